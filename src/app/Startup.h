@@ -1,0 +1,29 @@
+#pragma once
+#include <QSize>
+
+class Stage;
+
+// Starting the app: the global services in their order, the screen table, the window.
+namespace Startup {
+
+void configure_application();  // names, the app-wide font and direction; once, after QApplication
+void register_screens();       // the one table of screens by path
+void start_services(Stage* stage);
+void stop_services();
+
+// The app as a pupil starts it: a stage window, the services, the intro screen.
+class App {
+public:
+    explicit App(QSize size = QSize(412, 915));
+    ~App();
+    Stage* stage() const { return _stage; }
+    void start_real_time();  // shows the window and runs the frame clock at 60 Hz
+    void open_intro();
+    // Dark mode for tools; the palette applies it once it exists.
+    void set_dark(bool dark);
+
+private:
+    Stage* _stage;
+};
+
+}  // namespace Startup

@@ -1,0 +1,11 @@
+#include "app/Startup.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Startup::configure_application();
+    Startup::App qalamiro;
+    qalamiro.start_real_time();
+    return app.exec();
+}

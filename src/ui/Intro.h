@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/Screen.h"
+
+class QMediaPlayer;
+class QVideoWidget;
+
+// The opening video; moves on to the boot screen when it ends or after 11 seconds, once.
+class Intro : public Screen {
+    Q_OBJECT
+public:
+    static inline const QString NEXT = QStringLiteral("ui/Boot");
+    static constexpr double MAX_SECONDS = 11.0;
+    static inline const QString VIDEO_RESOURCE = QStringLiteral("intro/intro.mp4");
+
+    explicit Intro(QWidget* parent = nullptr);
+    bool done() const { return _done; }
+    void move_on();
+
+protected:
+    void ready() override;
+
+private:
+    bool _done = false;
+};
