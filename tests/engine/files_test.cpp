@@ -1,0 +1,116 @@
+#include "support/AppFixture.h"
+
+#include "engine/ConfigFile.h"
+#include "engine/Files.h"
+#include "engine/JsonFile.h"
+#include "engine/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <nlohmann/json.hpp>
+
+namespace {
+using FilesTest = AppFixture;
+
+QByteArray slurp(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
+    const QString path = data_path("sub/profile.json");
+    ASSERT_TRUE(Files::atomic_write(path, "first"));
+    ASSERT_TRUE(Files::atomic_write(path, "second, longer"));
+    EXPECT_EQ(slurp(path), "second, longer");
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+}
+
+TEST_F(FilesTest, AtomicWriteRefusesWhenAFolderOnTheWayIsAFile) {
+    ASSERT_TRUE(Files::atomic_write(data_path("blocker"), "x"));
+    QString error;
+    EXPECT_FALSE(Files::atomic_write(data_path("blocker/inner.json"), "y", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(slurp(data_path("blocker")), "x");
+}
+
+TEST_F(FilesTest, ReadCappedChecksTheSizeBeforeReading) {
+    QByteArray out;
+    EXPECT_EQ(Files::read_capped(data_path("none"), 10, &out), Files::ReadStatus::Missing);
+    ASSERT_TRUE(Files::atomic_write(data_path("big"), QByteArray(11, 'a')));
+    EXPECT_EQ(Files::read_capped(data_path("big"), 10, &out), Files::ReadStatus::TooLarge);
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_EQ(Files::read_capped(data_path("big"), 11, &out), Files::ReadStatus::Ok);
+    EXPECT_EQ(out.size(), 11);
+}
+
+TEST_F(FilesTest, JsonLoadRejectsBrokenAndOversizedFiles) {
+    struct Case {
+        QByteArray text;
+        qint64 cap;
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"({"a": 1})", 100, true},
+        {R"({"a": 1)", 100, false},
+        {"", 100, false},
+        {R"({"a": "0123456789"})", 10, false},
+        {"\xff\xfe", 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ASSERT_TRUE(Files::atomic_write(data_path("f.json"), c.text));
+        nlohmann::json j;
+        EXPECT_EQ(JsonFile::load(data_path("f.json"), j, c.cap), c.ok);
+    }
+}
+
+TEST_F(FilesTest, JsonIsWrittenInItsKeyOrderWithTabs) {
+    nlohmann::ordered_json j;
+    j["zeta"] = 1;
+    j["alpha"] = {{"x", "نص"}};
+    ASSERT_TRUE(JsonFile::save_tabs(data_path("o.json"), j));
+    EXPECT_EQ(slurp(data_path("o.json")), QByteArray("{\n\t\"zeta\": 1,\n\t\"alpha\": {\n\t\t\"x\": \"نص\"\n\t}\n}"));
+    nlohmann::ordered_json back;
+    ASSERT_TRUE(JsonFile::load(data_path("o.json"), back));
+    EXPECT_EQ(back.begin().key(), "zeta");
+}
+
+TEST_F(FilesTest, ConfigFileRoundTripsTypesAndKeepsForeignKeys) {
+    ConfigFile cfg;
+    ASSERT_TRUE(cfg.parse("[ui]\nmode=\"dark\"\nscale=1.25\n[sound]\nmusic=false\nvolume=7\nfuture_key=\"kept\"\n"));
+    EXPECT_EQ(cfg.get_value("ui", "mode").toString(), "dark");
+    EXPECT_DOUBLE_EQ(cfg.get_value("ui", "scale").toDouble(), 1.25);
+    EXPECT_EQ(cfg.get_value("sound", "music").typeId(), QMetaType::Bool);
+    EXPECT_EQ(cfg.get_value("sound", "volume").toInt(), 7);
+    EXPECT_EQ(cfg.get_value("sound", "missing", 3).toInt(), 3);
+
+    cfg.set_value("sound", "music", true);
+    ASSERT_TRUE(cfg.save(data_path("prefs.cfg")));
+    ConfigFile again;
+    ASSERT_TRUE(again.load(data_path("prefs.cfg")));
+    EXPECT_TRUE(again.get_value("sound", "music").toBool());
+    EXPECT_EQ(again.get_value("sound", "future_key").toString(), "kept");
+    EXPECT_EQ(again.sections(), (QStringList{"ui", "sound"}));
+}
+
+TEST_F(FilesTest, ConfigTextWithQuotesAndNewlinesSurvives) {
+    ConfigFile cfg;
+    const QString tricky = QStringLiteral("a \"quoted\" line\nand = another [x]");
+    cfg.set_value("s", "k", tricky);
+    ConfigFile back;
+    ASSERT_TRUE(back.parse(cfg.to_text()));
+    EXPECT_EQ(back.get_value("s", "k").toString(), tricky);
+}
+
+TEST_F(FilesTest, PackagedDataPrefersTheOverrideFolder) {
+    QDir(data_path("pkg")).mkpath("games");
+    ASSERT_TRUE(Files::atomic_write(data_path("pkg/games/x.json"), "{}"));
+    Paths::set_packaged_override(data_path("pkg"));
+    bool ok = false;
+    EXPECT_EQ(Paths::read_packaged("games/x.json", &ok), "{}");
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(Paths::packaged_exists("games/none.json"));
+    Paths::set_packaged_override({});
+}
+
+}  // namespace
