@@ -44,6 +44,14 @@ NavStatus BackButtonManager::change_scene(const QString& requested, bool animate
     return NavStatus::Success;
 }
 
+void BackButtonManager::change_scene_when_free(QObject* owner, const QString& path, bool animated) {
+    if (change_scene(path, animated) != NavStatus::Busy) return;
+    QPointer<QObject> guard(owner);
+    FrameClock::instance().next_frame(this, [this, guard, path, animated] {
+        if (guard) change_scene_when_free(guard, path, animated);
+    });
+}
+
 NavStatus BackButtonManager::reload_scene() {
     if (_busy || _back_pending) return NavStatus::Busy;
     const QString path = ScreenRegistry::path_of(current());
@@ -105,13 +113,17 @@ void BackButtonManager::replace_action(const QString& path) {
     install(fresh);
 }
 
-void BackButtonManager::return_action() {
+void BackButtonManager::drop_freed_records() {
     // A record whose screen someone else freed can never be returned to: drop it and go on to the
     // one below, so the back key keeps working.
     while (!_history.empty() && !_history.back().scene) {
         qCritical("BackButton: Navigation history scene was freed outside BackButton");
         _history.pop_back();
     }
+}
+
+void BackButtonManager::return_action() {
+    drop_freed_records();
     if (_history.empty()) return;
     HistoryRecord record = std::move(_history.back());
     _history.pop_back();
@@ -161,6 +173,12 @@ void BackButtonManager::clear_history() {
     _history.clear();
 }
 
+void BackButtonManager::register_overlay(QObject* node, std::function<void()> close) {
+    if (!node) return;
+    Node::add_to_group(node, OVERLAY_GROUP);
+    if (close) Node::set_callable(node, CLOSE_META, std::move(close));
+}
+
 void BackButtonManager::go_back() {
     const qint64 now = Clock::instance().monotonic_ms();
     if (_busy || _back_pending || now - _last_back_ms < DEBOUNCE_MS) return;
@@ -176,6 +194,7 @@ void BackButtonManager::handle_back() {
     QWidget* cur = current();
     if (!cur) return;
     if (auto* consumer = dynamic_cast<BackConsumer*>(cur); consumer && consumer->consume_system_back()) return;
+    drop_freed_records();
     if (ScreenRegistry::path_of(cur) == HOME || _history.empty()) {
         show_exit_question();
         return;

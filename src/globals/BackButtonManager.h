@@ -38,6 +38,8 @@ public:
     ~BackButtonManager() override;
 
     NavStatus change_scene(const QString& path, bool animated = false);
+    // Like change_scene, but a Busy refusal is asked again each frame while `owner` lives.
+    void change_scene_when_free(QObject* owner, const QString& path, bool animated = false);
     NavStatus reload_scene();
     Q_INVOKABLE void go_back();
     Q_INVOKABLE void _nav_back() { go_back(); }
@@ -71,6 +73,7 @@ private:
     void restore(HistoryRecord& record);
     void retire(QWidget* screen);
     void clear_history();
+    void drop_freed_records();
     void handle_back();
     bool close_topmost_overlay();
     void show_exit_question();

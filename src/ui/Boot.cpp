@@ -16,8 +16,6 @@ void Boot::ready() {
 void Boot::route() {
     auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
     if (!nav) return;
-    if (nav->is_navigating() || nav->change_scene(LOGIN, false) == NavStatus::Busy) {
-        // Our own installation (or a back press) is still running: try again when it ends.
-        connect(nav, &BackButtonManager::navigation_finished, this, &Boot::route, Qt::SingleShotConnection);
-    }
+    // Our own installation (or a back press) may still be running.
+    nav->change_scene_when_free(this, LOGIN, false);
 }

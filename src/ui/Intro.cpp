@@ -29,16 +29,22 @@ Intro::Intro(QWidget* parent) : Screen(parent) {
 }
 
 void Intro::ready() {
-    auto* player = findChild<QMediaPlayer*>(QStringLiteral("VideoPlayer"));
-    if (!findChild<QVideoWidget*>(QStringLiteral("Video")) || !player || player->source().isEmpty()) {
+    if (!start_video()) {
         move_on();
         return;
     }
+    FrameTimer::once(this, MAX_SECONDS, [this] { move_on(); });
+}
+
+bool Intro::start_video() {
+    auto* player = findChild<QMediaPlayer*>(QStringLiteral("VideoPlayer"));
+    if (!findChild<QVideoWidget*>(QStringLiteral("Video")) || !player || player->source().isEmpty()) return false;
+    // A video that cannot be played ends at once rather than holding a black screen for 11 s.
     connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia) move_on();
+        if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia) video_ended();
     });
     player->play();
-    FrameTimer::once(this, MAX_SECONDS, [this] { move_on(); });
+    return true;
 }
 
 void Intro::move_on() {
@@ -46,11 +52,6 @@ void Intro::move_on() {
     _done = true;
     auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
     if (!nav) return;
-    // Refused while another change runs (a back press in the same frame): ask again after it.
-    if (nav->change_scene(NEXT, false) == NavStatus::Busy) {
-        QPointer<Intro> self(this);
-        connect(nav, &BackButtonManager::navigation_finished, this, [self, nav] {
-            if (self && nav->change_scene(NEXT, false) != NavStatus::Busy) disconnect(nav, nullptr, self, nullptr);
-        });
-    }
+    // A back press in the same frame makes the first request busy.
+    nav->change_scene_when_free(this, NEXT, false);
 }

@@ -15,9 +15,12 @@ public:
     explicit Intro(QWidget* parent = nullptr);
     bool done() const { return _done; }
     void move_on();
+    void video_ended() { move_on(); }
 
 protected:
     void ready() override;
+    // Starts the packaged video in the Video node; false when there is none to play.
+    virtual bool start_video();
 
 private:
     bool _done = false;

@@ -5,3 +5,9 @@
 #include <QtGui>
 #include <QtWidgets>
 #include <nlohmann/json.hpp>
+
+// Readable Qt values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '[' << l.join(", ").toStdString() << ']';
+}
