@@ -13,6 +13,8 @@
 
 #include <QApplication>
 
+#include <vector>
+
 namespace Startup {
 
 void configure_application() {
@@ -28,16 +30,32 @@ void register_screens() {
     screens.add(QStringLiteral("ui/LoginScreen"), [] { return new LoginScreen; });
 }
 
-// The start order: the lifecycle first (others listen to it), then navigation.
+namespace {
+std::vector<QString>& started() {
+    static std::vector<QString> names;
+    return names;
+}
+
+void start(const QString& name, QObject* service) {
+    Services::add(name, service);
+    started().push_back(name);
+}
+}  // namespace
+
+// The start order: the lifecycle first (others listen to it), then navigation. Services stop in
+// the reverse order, so each can still reach those started before it.
 void start_services(Stage* stage) {
-    Services::add(QStringLiteral("AppLifecycle"), new AppLifecycle(stage));
-    Services::add(QStringLiteral("BackButton"), new BackButtonManager(stage));
+    start(QStringLiteral("AppLifecycle"), new AppLifecycle(stage));
+    start(QStringLiteral("BackButton"), new BackButtonManager(stage));
 }
 
 void stop_services() {
-    for (const char* name : {"BackButton", "AppLifecycle"}) {
-        delete Services::find(QString::fromLatin1(name));
-        Services::remove(QString::fromLatin1(name));
+    auto& names = started();
+    while (!names.empty()) {
+        const QString name = names.back();
+        names.pop_back();
+        delete Services::find(name);
+        Services::remove(name);
     }
 }
 
