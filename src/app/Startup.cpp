@@ -2,11 +2,16 @@
 
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
+#include "engine/Plugins.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "globals/AppLifecycle.h"
 #include "globals/BackButtonManager.h"
+#include "globals/FacebookAuthManager.h"
+#include "globals/GoogleAuthManager.h"
+#include "globals/LevelLockManager.h"
+#include "engine/plugins/DesktopGoogleSignIn.h"
 #include "ui/Boot.h"
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
@@ -42,11 +47,24 @@ void start(const QString& name, QObject* service) {
 }
 }  // namespace
 
-// The start order: the lifecycle first (others listen to it), then navigation. Services stop in
-// the reverse order, so each can still reach those started before it.
+void register_platform_plugins(Stage* stage) {
+#ifndef Q_OS_ANDROID
+    Plugins::register_plugin(DesktopGoogleSignIn::REGISTERED_NAME, new DesktopGoogleSignIn(
+        DesktopGoogleSignIn::default_endpoints(), {}, stage));
+#else
+    Q_UNUSED(stage);
+#endif
+}
+
+// The start order: the lifecycle first (others listen to it), then navigation. Google sign-in
+// reads its cached account before the backend restores its session, which it checks against
+// that account. Services stop in the reverse order, so each can still reach those started before.
 void start_services(Stage* stage) {
     start(QStringLiteral("AppLifecycle"), new AppLifecycle(stage));
     start(QStringLiteral("BackButton"), new BackButtonManager(stage));
+    start(QStringLiteral("GoogleAuth"), new GoogleAuthManager);
+    start(QStringLiteral("FacebookAuth"), new FacebookAuthManager);
+    start(QStringLiteral("LevelLock"), new LevelLockManager);
 }
 
 void stop_services() {
@@ -62,6 +80,7 @@ void stop_services() {
 App::App(QSize size) : _stage(new Stage) {
     register_screens();
     _stage->resize(size);
+    register_platform_plugins(_stage);
     start_services(_stage);
 }
 

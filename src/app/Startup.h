@@ -8,6 +8,8 @@ namespace Startup {
 
 void configure_application();  // names, the app-wide font and direction; once, after QApplication
 void register_screens();       // the one table of screens by path
+// Plugins the platform lacks natively, ours in their place; they live as long as the stage.
+void register_platform_plugins(Stage* stage);
 void start_services(Stage* stage);
 void stop_services();
 

@@ -5,6 +5,7 @@
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
 #include "engine/Paths.h"
+#include "engine/Plugins.h"
 #include "engine/Quit.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
@@ -25,6 +26,7 @@ void AppFixture::SetUp() {
     FrameClock::instance().stop();
     FrameClock::instance().reset();
     Services::clear();
+    Plugins::clear();
     ScreenRegistry::instance().clear();
     Node::set_tree_paused(false);
     auto quits = _quits;
@@ -34,6 +36,7 @@ void AppFixture::SetUp() {
 void AppFixture::TearDown() {
     FrameClock::instance().reset();
     Services::clear();
+    Plugins::clear();
     ScreenRegistry::instance().clear();
     Quit::set_handler({});
     Node::set_tree_paused(false);
