@@ -11,6 +11,7 @@
 #include "globals/FacebookAuthManager.h"
 #include "globals/GoogleAuthManager.h"
 #include "globals/LevelLockManager.h"
+#include "globals/ReminderScheduler.h"
 #include "engine/plugins/DesktopGoogleSignIn.h"
 #include "ui/Boot.h"
 #include "ui/Intro.h"
@@ -65,6 +66,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("GoogleAuth"), new GoogleAuthManager);
     start(QStringLiteral("FacebookAuth"), new FacebookAuthManager);
     start(QStringLiteral("LevelLock"), new LevelLockManager);
+    start(QStringLiteral("Reminders"), new ReminderScheduler);
 }
 
 void stop_services() {
