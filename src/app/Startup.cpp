@@ -7,6 +7,9 @@
 #include "engine/Stage.h"
 #include "globals/AppLifecycle.h"
 #include "globals/BackButtonManager.h"
+#include "globals/FlashcardManager.h"
+#include "globals/LessonManager.h"
+#include "globals/SpacedRepetition.h"
 #include "ui/Boot.h"
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
@@ -47,6 +50,11 @@ void start(const QString& name, QObject* service) {
 void start_services(Stage* stage) {
     start(QStringLiteral("AppLifecycle"), new AppLifecycle(stage));
     start(QStringLiteral("BackButton"), new BackButtonManager(stage));
+    start(QStringLiteral("FlashcardManager"), new FlashcardManager(stage));
+    // One object under both names; stopping deletes it once, under its own name.
+    Services::add(QStringLiteral("FlashcardManagerAutoload"), Services::find(QStringLiteral("FlashcardManager")));
+    start(QStringLiteral("Lessons"), new LessonManager(stage));
+    start(QStringLiteral("SRS"), new SpacedRepetitionManager(stage));
 }
 
 void stop_services() {
