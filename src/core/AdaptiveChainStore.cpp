@@ -66,7 +66,8 @@ bool is_bool(const json& obj, const char* key) {
 bool present_not_empty(const json& obj, const char* key) {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return false;
-    if (it->is_string() || it->is_array() || it->is_object()) return !it->empty();
+    if (it->is_string()) return !it->get_ref<const std::string&>().empty();
+    if (it->is_array() || it->is_object()) return !it->empty();
     return true;
 }
 
