@@ -261,12 +261,12 @@ json RevisionEngine::revision_cards(int limit) {
     if (limit <= 0 || rows.size() >= std::size_t(limit)) return rows;
     std::unordered_set<std::string> listed;
     for (const json& row : rows) listed.insert(row["id"].get<std::string>());
-    json pool = pool_of(scope);
-    if (scope.srs) pool = scope.srs->get_due_first(pool);
+    const std::vector<const json*> pool = scope.srs ? scope.srs->get_due_first(scope.pool) : scope.pool;
     const Plain plain;
     static const json no_records = json::object();
     const json& records = scope.srs ? scope.srs->all_records() : no_records;
-    for (const json& card : pool) {
+    for (const json* entry : pool) {
+        const json& card = *entry;
         if (rows.size() >= std::size_t(limit)) break;
         const std::string id = FlashcardManager::card_id(card);
         if (!listed.insert(id).second) continue;

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <numeric>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -17,11 +17,31 @@ using nlohmann::json;
 
 const QString SpacedRepetitionManager::SAVE_PATH = QStringLiteral("srs_state.json");
 
+namespace {
+struct Timing {
+    bool has_due;
+    double due;
+    double ease;
+};
+}  // namespace
+
 struct SpacedRepetitionManager::State {
     json records = json::object();  // sorted by card id, as the file wants
     // Reasons of each card in the order they were first counted (file order after a restart);
     // ties of dominant_error_type go to the earliest.
     std::unordered_map<std::string, std::vector<std::string>> error_order;
+    // Each record's `"id":{...}` text, sorted by id: an answer re-serialises one record, not all.
+    std::map<std::string, std::string> fragments;
+    bool fragments_ready = false;
+    // Due time and ease by card id, beside the records: ordering a deck costs a hash lookup per card.
+    std::unordered_map<std::string, Timing> timing;
+
+    void index(const std::string& id, const json& record);
+
+    std::string fragment(const std::string& id) const {
+        const json::error_handler_t replace = json::error_handler_t::replace;
+        return json(id).dump(-1, ' ', false, replace) + ':' + records.at(id).dump(-1, ' ', false, replace);
+    }
 };
 
 namespace {
@@ -41,19 +61,37 @@ std::int64_t whole(const json& record, const char* key) {
 
 std::string key_of(const QString& card_id) { return card_id.toStdString(); }
 
-double priority_at(const json& records, const std::string& id, double now) {
-    auto it = records.find(id);
-    if (it == records.end()) return -1.0;
-    const double due = number(*it, "due", now);
-    const double ease = number(*it, "ease", SpacedRepetitionManager::START_EASE);
-    return -((now - due) / SpacedRepetitionManager::DAY) - (3.0 - ease);
+using Timings = std::unordered_map<std::string, Timing>;
+
+// Long-overdue and hard cards first; a card without a record ranks like one due now at ease 2.0.
+double priority_at(const Timings& timing, const std::string& id, double now) {
+    auto it = timing.find(id);
+    if (it == timing.end()) return -1.0;
+    const double due = it->second.has_due ? it->second.due : now;
+    return -((now - due) / SpacedRepetitionManager::DAY) - (3.0 - it->second.ease);
 }
 
-bool due_at(const json& records, const std::string& id, double now) {
-    auto it = records.find(id);
-    return it == records.end() || now >= number(*it, "due", 0.0);
+bool due_at(const Timings& timing, const std::string& id, double now) {
+    auto it = timing.find(id);
+    return it == timing.end() || now >= (it->second.has_due ? it->second.due : 0.0);
+}
+
+// The card's id without a copy in the usual case of a text id.
+template <class Use>
+auto with_id(const json& card, Use use) {
+    if (card.is_object()) {
+        auto it = card.find("id");
+        if (it != card.end() && it->is_string()) return use(it->get_ref<const std::string&>());
+    }
+    return use(FlashcardManager::card_id(card));
 }
 }  // namespace
+
+void SpacedRepetitionManager::State::index(const std::string& id, const json& record) {
+    auto due = record.find("due");
+    const bool has_due = due != record.end() && due->is_number();
+    timing[id] = Timing{has_due, has_due ? due->get<double>() : 0.0, number(record, "ease", START_EASE)};
+}
 
 SpacedRepetitionManager::SpacedRepetitionManager(QObject* parent) : QObject(parent), _s(std::make_unique<State>()) {
     _load();
@@ -72,6 +110,7 @@ void SpacedRepetitionManager::_load() {
     _s->records = std::move(parsed);
     for (auto& [id, record] : _s->records.items()) {
         if (!record.is_object()) continue;
+        _s->index(id, record);
         auto types = record.find("error_types");
         if (types == record.end() || !types->is_object()) continue;
         auto& order = _s->error_order[id];
@@ -82,9 +121,25 @@ void SpacedRepetitionManager::_load() {
 #endif
 }
 
-void SpacedRepetitionManager::_save() {
-    if (!Files::atomic_write(Paths::user_file(SAVE_PATH), JsonFile::dump_compact(_s->records)))
-        qCritical("SRS: failed to save state");
+void SpacedRepetitionManager::_save(const std::string& changed_id) {
+    if (!_s->fragments_ready) {
+        for (const auto& [id, record] : _s->records.items()) _s->fragments[id] = _s->fragment(id);
+        _s->fragments_ready = true;
+    } else {
+        _s->fragments[changed_id] = _s->fragment(changed_id);
+    }
+    // The same bytes as dumping the whole (sorted, compact) object.
+    QByteArray text;
+    text.reserve(qsizetype(_s->fragments.size() * 192 + 2));
+    text.append('{');
+    bool first = true;
+    for (const auto& [id, piece] : _s->fragments) {
+        if (!first) text.append(',');
+        first = false;
+        text.append(piece.data(), qsizetype(piece.size()));
+    }
+    text.append('}');
+    if (!Files::atomic_write(Paths::user_file(SAVE_PATH), text)) qCritical("SRS: failed to save state");
 }
 
 void SpacedRepetitionManager::record_result(const QString& card_id, bool correct) {
@@ -119,7 +174,8 @@ void SpacedRepetitionManager::record_result(const QString& card_id, bool correct
         record["error_types"] = json::object();
         _s->error_order.erase(id);
     }
-    _save();
+    _s->index(id, record);
+    _save(id);
 }
 
 void SpacedRepetitionManager::record_error_type(const QString& card_id, const QString& error_type) {
@@ -134,7 +190,7 @@ void SpacedRepetitionManager::record_error_type(const QString& card_id, const QS
         order.push_back(reason);
     types[reason] = whole(types, reason.c_str()) + 1;
     (*it)["last_error_type"] = reason;
-    _save();
+    _save(it.key());
 }
 
 bool SpacedRepetitionManager::has_record(const QString& card_id) const {
@@ -149,34 +205,39 @@ json SpacedRepetitionManager::get_record(const QString& card_id) const {
 const json& SpacedRepetitionManager::all_records() const { return _s->records; }
 
 bool SpacedRepetitionManager::is_due(const QString& card_id) const {
-    return due_at(_s->records, key_of(card_id), now_seconds());
+    return due_at(_s->timing, key_of(card_id), now_seconds());
 }
 
 double SpacedRepetitionManager::priority(const QString& card_id) const {
-    return priority_at(_s->records, key_of(card_id), now_seconds());
+    return priority_at(_s->timing, key_of(card_id), now_seconds());
 }
 
-json SpacedRepetitionManager::get_due_first(const json& cards) const {
-    if (!cards.is_array()) return json::array();
+std::vector<const json*> SpacedRepetitionManager::get_due_first(const json& cards) const {
+    std::vector<const json*> list;
+    if (!cards.is_array()) return list;
+    list.reserve(cards.size());
+    for (const json& card : cards) list.push_back(&card);
+    return get_due_first(std::move(list));
+}
+
+std::vector<const json*> SpacedRepetitionManager::get_due_first(std::vector<const json*> cards) const {
     // One "now" for the whole sort: a comparison that read the clock could contradict itself.
     const double now = now_seconds();
-    std::vector<double> prio;
-    prio.reserve(cards.size());
-    for (const json& card : cards) prio.push_back(priority_at(_s->records, FlashcardManager::card_id(card), now));
-    std::vector<std::size_t> order(cards.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return prio[a] < prio[b]; });
-    json out = json::array();
-    out.get_ref<json::array_t&>().reserve(cards.size());
-    for (std::size_t i : order) out.push_back(cards[i]);
-    return out;
+    std::vector<std::pair<double, const json*>> keyed;
+    keyed.reserve(cards.size());
+    for (const json* card : cards)
+        keyed.emplace_back(with_id(*card, [&](const std::string& id) { return priority_at(_s->timing, id, now); }), card);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) cards[i] = keyed[i].second;
+    return cards;
 }
 
 int SpacedRepetitionManager::count_due(const json& cards) const {
     if (!cards.is_array()) return 0;
     const double now = now_seconds();
     int due = 0;
-    for (const json& card : cards) due += due_at(_s->records, FlashcardManager::card_id(card), now) ? 1 : 0;
+    for (const json& card : cards)
+        due += with_id(card, [&](const std::string& id) { return due_at(_s->timing, id, now); }) ? 1 : 0;
     return due;
 }
 

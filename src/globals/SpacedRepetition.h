@@ -4,6 +4,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 // One review record per flashcard card id, for the whole device: when the card is next due, how
 // easy it has proved, how often it was seen and answered correctly, and why it went wrong. Kept in
@@ -30,13 +32,16 @@ public:
 
     nlohmann::json get_record(const QString& card_id) const;  // a copy, or an empty object
     const nlohmann::json& all_records() const;                // card id -> record; read only
-    nlohmann::json get_due_first(const nlohmann::json& cards) const;
+    // The cards in ascending priority of their "id", equal priorities in the given order. Points
+    // into the given list, which must outlive the result.
+    std::vector<const nlohmann::json*> get_due_first(const nlohmann::json& cards) const;
+    std::vector<const nlohmann::json*> get_due_first(std::vector<const nlohmann::json*> cards) const;
     int count_due(const nlohmann::json& cards) const;
     nlohmann::json stats() const;  // {"tracked", "due"}
 
 private:
     void _load();
-    void _save();
+    void _save(const std::string& changed_id);
     struct State;
     std::unique_ptr<State> _s;
 };

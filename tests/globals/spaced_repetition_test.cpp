@@ -108,9 +108,9 @@ TEST_F(SpacedRepetitionTest, PriorityAndDueOrderForAFixedNow) {
     }
     const json cards = {{{"id", "never_seen"}}, {{"id", "future_easy"}}, {{"id", "overdue_easy"}},
                         {{"id", "due_now_hard"}}, {{"q", "without id"}}};
-    const json sorted = srs.get_due_first(cards);
+    const auto sorted = srs.get_due_first(cards);
     std::vector<std::string> ids;
-    for (const json& card : sorted) ids.push_back(card.value("id", "-"));
+    for (const json* card : sorted) ids.push_back(card->value("id", "-"));
     // Equal priorities (-1) keep their given order.
     EXPECT_EQ(ids, (std::vector<std::string>{"due_now_hard", "never_seen", "overdue_easy", "-", "future_easy"}));
     EXPECT_EQ(srs.get_due_first(cards), sorted);
@@ -170,6 +170,7 @@ TEST_F(SpacedRepetitionTest, TheFileIsCompactSortedAndReadOnceAtStart) {
     EXPECT_FALSE(text.contains('\n'));
     EXPECT_FALSE(text.contains(' '));
     SpacedRepetitionManager again;
+    EXPECT_EQ(text, JsonFile::dump_compact(again.all_records()));
     EXPECT_EQ(again.stats()["tracked"], 2);
     EXPECT_NEAR(again.get_record("zeta")["ease"].get<double>(), 2.6, 1e-9);
 }
