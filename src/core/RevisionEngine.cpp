@@ -2,6 +2,7 @@
 
 #include "core/LearnerScope.h"
 #include "engine/Clock.h"
+#include "engine/JsonFile.h"
 #include "engine/Services.h"
 #include "globals/FlashcardManager.h"
 #include "globals/SpacedRepetition.h"
@@ -43,10 +44,7 @@ std::string text_of(const json& card, const char* key) {
     return {};
 }
 
-double number(const json& record, const char* key, double fallback) {
-    auto it = record.find(key);
-    return it != record.end() && it->is_number() ? it->get<double>() : fallback;
-}
+constexpr auto number = JsonFile::number_or;
 
 // The deck as the learner sees it, read once per operation.
 struct Scope {

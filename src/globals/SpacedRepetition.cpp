@@ -48,10 +48,7 @@ namespace {
 double now_seconds() { return double(Clock::instance().unix_ms()) / 1000.0; }
 
 // Loaded records are not validated: a field of the wrong type reads as its default.
-double number(const json& record, const char* key, double fallback) {
-    auto it = record.find(key);
-    return it != record.end() && it->is_number() ? it->get<double>() : fallback;
-}
+constexpr auto number = JsonFile::number_or;
 
 std::int64_t whole(const json& record, const char* key) {
     auto it = record.find(key);
