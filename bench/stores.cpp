@@ -109,7 +109,7 @@ void BM_LoadBank(benchmark::State& state) {
     for (auto _ : state) {
         auto fresh = std::make_unique<FlashcardManager>();
         benchmark::DoNotOptimize(fresh->get_all_flashcards("ported/ALL"));
-        state.PauseTiming();  // freeing the bank is not part of loading it
+        state.PauseTiming();  // freeing the bank is not loading it
         fresh.reset();
         state.ResumeTiming();
     }

@@ -30,8 +30,8 @@ const json& empty_list() {
     return none;
 }
 
-const json& part(const json& document, const char* key, bool list) {
-    // A part of the wrong kind reads as absent.
+const json& field_of(const json& document, const char* key, bool list) {
+    // A field of the wrong kind reads as absent.
     auto it = document.find(key);
     if (it == document.end() || (list ? !it->is_array() : !it->is_object())) return list ? empty_list() : empty_object();
     return *it;
@@ -73,15 +73,15 @@ const json& LessonManager::load_lesson(const QString& lesson_file) {
 }
 
 const json& LessonManager::get_sections(const QString& lesson_file) {
-    return part(load_lesson(lesson_file), "sections", true);
+    return field_of(load_lesson(lesson_file), "sections", true);
 }
 
 const json& LessonManager::get_objectives(const QString& lesson_file) {
-    return part(load_lesson(lesson_file), "objectives", true);
+    return field_of(load_lesson(lesson_file), "objectives", true);
 }
 
 const json& LessonManager::get_practice(const QString& lesson_file) {
-    return part(load_lesson(lesson_file), "practice", false);
+    return field_of(load_lesson(lesson_file), "practice", false);
 }
 
 QStringList LessonManager::list_lessons() const {

@@ -130,10 +130,10 @@ void SpacedRepetitionManager::_save(const std::string& changed_id) {
     text.reserve(qsizetype(_s->fragments.size() * 192 + 2));
     text.append('{');
     bool first = true;
-    for (const auto& [id, piece] : _s->fragments) {
+    for (const auto& [id, fragment] : _s->fragments) {
         if (!first) text.append(',');
         first = false;
-        text.append(piece.data(), qsizetype(piece.size()));
+        text.append(fragment.data(), qsizetype(fragment.size()));
     }
     text.append('}');
     if (!Files::atomic_write(Paths::user_file(SAVE_PATH), text)) qCritical("SRS: failed to save state");

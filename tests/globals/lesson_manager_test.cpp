@@ -20,7 +20,7 @@ protected:
     LessonManager lessons;
 };
 
-TEST_F(LessonManagerTest, ADocumentIsReadOnceAndItsPartsComeFromIt) {
+TEST_F(LessonManagerTest, ADocumentIsReadOnceAndItsFieldsComeFromIt) {
     const json& first = lessons.load_lesson("1AS_M1_functions");
     const json& second = lessons.load_lesson("1AS_M1_functions");
     EXPECT_EQ(&first, &second);
@@ -32,7 +32,7 @@ TEST_F(LessonManagerTest, ADocumentIsReadOnceAndItsPartsComeFromIt) {
     EXPECT_EQ(lessons.file_reads(), 1);
 }
 
-TEST_F(LessonManagerTest, UnusableDocumentsGiveEmptyPartsAndAreTriedAgain) {
+TEST_F(LessonManagerTest, UnusableDocumentsGiveEmptyFieldsAndAreTriedAgain) {
     const struct {
         const char* name;
         const char* line;
