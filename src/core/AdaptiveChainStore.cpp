@@ -96,7 +96,7 @@ bool valid_text_list(const json& state, const char* key, bool fingerprints) {
     return true;
 }
 
-bool whole_part_in_range(const json& obj, const char* key) {
+bool whole_number_within_0_14(const json& obj, const char* key) {
     auto it = obj.find(key);
     if (it == obj.end() || !it->is_number()) return false;
     const double whole = std::trunc(it->get<double>());
@@ -115,7 +115,7 @@ bool valid_evidence(const json& state) {
     for (const char* key : {"sufficient", "varied", "free_proof_assessed"})
         if (!is_bool(ev, key)) return false;
     for (const char* key : {"independent_correct", "distinct_items", "family_count"})
-        if (!whole_part_in_range(ev, key)) return false;
+        if (!whole_number_within_0_14(ev, key)) return false;
     return true;
 }
 
