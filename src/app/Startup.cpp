@@ -3,6 +3,7 @@
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
 #include "engine/Plugins.h"
+#include "engine/plugins/DesktopGoogleSignIn.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
@@ -12,7 +13,9 @@
 #include "globals/GoogleAuthManager.h"
 #include "globals/LevelLockManager.h"
 #include "globals/ReminderScheduler.h"
-#include "engine/plugins/DesktopGoogleSignIn.h"
+#include "globals/FlashcardManager.h"
+#include "globals/LessonManager.h"
+#include "globals/SpacedRepetition.h"
 #include "ui/Boot.h"
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
@@ -67,6 +70,11 @@ void start_services(Stage* stage) {
     start(QStringLiteral("FacebookAuth"), new FacebookAuthManager);
     start(QStringLiteral("LevelLock"), new LevelLockManager);
     start(QStringLiteral("Reminders"), new ReminderScheduler);
+    start(QStringLiteral("FlashcardManager"), new FlashcardManager(stage));
+    // One object under both names; stopping deletes it once, under its own name.
+    Services::add(QStringLiteral("FlashcardManagerAutoload"), Services::find(QStringLiteral("FlashcardManager")));
+    start(QStringLiteral("Lessons"), new LessonManager(stage));
+    start(QStringLiteral("SRS"), new SpacedRepetitionManager(stage));
 }
 
 void stop_services() {

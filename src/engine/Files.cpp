@@ -27,6 +27,8 @@ ReadStatus read_capped(const QString& path, qint64 max_bytes, QByteArray* out) {
 }
 
 namespace {
+RenameHook g_rename_hook = nullptr;
+
 bool fail(QString* error, const QString& message) {
     if (error) *error = message;
     return false;
@@ -77,6 +79,7 @@ bool atomic_write(const QString& path, const QByteArray& bytes, QString* error) 
         ::unlink(tmp.constData());
         return fail(error, QStringLiteral("cannot flush ") + path);
     }
+    if (g_rename_hook) g_rename_hook(path);
     if (std::rename(tmp.constData(), dst.constData()) != 0) {
         QString msg = QString::fromLocal8Bit(std::strerror(errno));
         ::unlink(tmp.constData());
@@ -84,6 +87,8 @@ bool atomic_write(const QString& path, const QByteArray& bytes, QString* error) 
     }
     return true;
 }
+
+void set_rename_hook(RenameHook hook) { g_rename_hook = hook; }
 
 bool write_plain(const QString& path, const QByteArray& bytes) {
     QFileInfo target(path);

@@ -67,4 +67,10 @@ QString to_qstring(const nlohmann::json& value) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+double number_or(const nlohmann::json& object, const char* key, double fallback) {
+    if (!object.is_object()) return fallback;
+    auto it = object.find(key);
+    return it != object.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
 }  // namespace JsonFile

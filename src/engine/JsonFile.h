@@ -25,5 +25,7 @@ QByteArray dump_compact(const nlohmann::ordered_json& value);
 bool save_tabs(const QString& path, const nlohmann::ordered_json& value, QString* error = nullptr);
 
 QString to_qstring(const nlohmann::json& value);  // a string value as text, else empty
+// A number field of an object, or the fallback when it is missing or not a number.
+double number_or(const nlohmann::json& object, const char* key, double fallback);
 
 }  // namespace JsonFile

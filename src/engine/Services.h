@@ -16,7 +16,11 @@ T* get(const QString& name) {
 // Calls a Q_INVOKABLE operation without arguments by name; false when the service or the
 // operation is missing.
 bool invoke(const QString& name, const char* method);
+// method is a bare name ("is_navigating", no arguments) or a full signature ("render_plain(QString)").
 bool has_method(const QObject* service, const char* method);
+// A text field of a service: its property of that name, else an operation of that name without
+// arguments; empty when it has neither.
+QString read_text(const QObject* service, const char* name);
 void clear();  // forgets every registration (tests)
 
 }  // namespace Services

@@ -95,3 +95,17 @@ TEST_F(StartupTest, ABusyRefusalIsAskedAgainAfterTheChange) {
 }
 
 }  // namespace
+
+namespace {
+using StartedServicesTest = StageFixture;
+
+TEST_F(StartedServicesTest, TheFlashcardServiceIsOneObjectUnderBothNames) {
+    QObject* cards = Services::find("FlashcardManager");
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(Services::find("FlashcardManagerAutoload"), cards);
+    for (const char* name : {"Lessons", "SRS"}) EXPECT_NE(Services::find(name), nullptr) << name;
+    Startup::stop_services();
+    EXPECT_EQ(Services::find("FlashcardManagerAutoload"), nullptr);
+    Startup::start_services(stage);  // the fixture stops them again
+}
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// One review record per flashcard card id, for the whole device: when the card is next due, how
+// easy it has proved, how often it was seen and answered correctly, and why it went wrong. Kept in
+// srs_state.json, rewritten whole (atomically) after every change.
+class SpacedRepetitionManager : public QObject {
+    Q_OBJECT
+public:
+    static const QString SAVE_PATH;  // "srs_state.json"
+    static constexpr double DAY = 86400.0;
+    static constexpr double START_EASE = 2.5;
+    static constexpr double MIN_EASE = 1.3;
+    static constexpr double MAX_EASE = 3.0;
+
+    explicit SpacedRepetitionManager(QObject* parent = nullptr);
+    ~SpacedRepetitionManager() override;
+
+    Q_INVOKABLE void record_result(const QString& card_id, bool correct);
+    Q_INVOKABLE void record_error_type(const QString& card_id, const QString& error_type);
+    Q_INVOKABLE bool has_record(const QString& card_id) const;
+    Q_INVOKABLE bool is_due(const QString& card_id) const;
+    Q_INVOKABLE double priority(const QString& card_id) const;
+    Q_INVOKABLE QString dominant_error_type(const QString& card_id) const;
+    Q_INVOKABLE static QString error_type_label(const QString& error_type);
+
+    nlohmann::json get_record(const QString& card_id) const;  // a copy, or an empty object
+    const nlohmann::json& all_records() const;                // card id -> record; read only
+    // The cards in ascending priority of their "id", equal priorities in the given order. Points
+    // into the given list, which must outlive the result.
+    std::vector<const nlohmann::json*> get_due_first(const nlohmann::json& cards) const;
+    std::vector<const nlohmann::json*> get_due_first(std::vector<const nlohmann::json*> cards) const;
+    int count_due(const nlohmann::json& cards) const;
+    nlohmann::json stats() const;  // {"tracked", "due"}
+
+private:
+    void _load();
+    void _save(const std::string& changed_id);
+    struct State;
+    std::unique_ptr<State> _s;
+};
