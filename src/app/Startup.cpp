@@ -7,11 +7,17 @@
 #include "engine/Stage.h"
 #include "globals/AppLifecycle.h"
 #include "globals/BackButtonManager.h"
+#include "core/Curriculum.h"
+#include "globals/AchievementManager.h"
+#include "globals/ContentFilter.h"
+#include "globals/GamificationManager.h"
+#include "globals/PlayerProfileManager.h"
 #include "ui/Boot.h"
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <vector>
 
@@ -31,14 +37,16 @@ void register_screens() {
 }
 
 namespace {
-std::vector<QString>& started() {
-    static std::vector<QString> names;
-    return names;
+// What start_services made, by name: stopping deletes these objects, not whatever a test has put
+// under the name since.
+std::vector<std::pair<QString, QPointer<QObject>>>& started() {
+    static std::vector<std::pair<QString, QPointer<QObject>>> services;
+    return services;
 }
 
 void start(const QString& name, QObject* service) {
     Services::add(name, service);
-    started().push_back(name);
+    started().emplace_back(name, service);
 }
 }  // namespace
 
@@ -47,15 +55,20 @@ void start(const QString& name, QObject* service) {
 void start_services(Stage* stage) {
     start(QStringLiteral("AppLifecycle"), new AppLifecycle(stage));
     start(QStringLiteral("BackButton"), new BackButtonManager(stage));
+    start(QStringLiteral("Curriculum"), new Curriculum);
+    start(QStringLiteral("Profile"), new PlayerProfileManager);
+    start(QStringLiteral("ContentFilter"), new ContentFilter);
+    start(QStringLiteral("Gamification"), new GamificationManager);
+    start(QStringLiteral("Achievements"), new AchievementManager);
 }
 
 void stop_services() {
-    auto& names = started();
-    while (!names.empty()) {
-        const QString name = names.back();
-        names.pop_back();
-        delete Services::find(name);
-        Services::remove(name);
+    auto& services = started();
+    while (!services.empty()) {
+        auto [name, service] = services.back();
+        services.pop_back();
+        if (Services::find(name) == service) Services::remove(name);
+        delete service.data();
     }
 }
 
