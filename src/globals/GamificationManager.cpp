@@ -1,5 +1,6 @@
 #include "globals/GamificationManager.h"
 
+#include "core/DayStreak.h"
 #include "engine/Clock.h"
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
@@ -185,9 +186,8 @@ void GamificationManager::_record(const QString& event_type, const QString& skil
     const bool day_moved = _roll_day();
     const bool week_moved = _roll_week();
     if (day_moved || week_moved) _save();
-    const QString today = _day;
     if (!source_id.trimmed().isEmpty()) {
-        const QString k = event_key(event_type, source_id, today);
+        const QString k = event_key(event_type, source_id, _day);
         if (_seen_set.contains(k)) return;
         _seen_events << k;
         _seen_set.insert(k);
@@ -208,11 +208,7 @@ void GamificationManager::_record(const QString& event_type, const QString& skil
         if (it == _skill_points.end()) _skill_points.emplace_back(skill, n);
         else it->second += n;
     }
-    if (_study_day != today) {
-        const QString yesterday = Clock::day_key(local_today().addDays(-1));
-        _study_streak = _study_day == yesterday ? _study_streak + 1 : 1;
-        _study_day = today;
-    }
+    advance_day_streak(_study_day, _study_streak);
     if (auto* badges = Services::get<AchievementManager>(QStringLiteral("Achievements")))
         badges->note_gamification_event(event_type, n);
     _save();

@@ -1,6 +1,7 @@
 #include "globals/PlayerProfileManager.h"
 
 #include "core/Curriculum.h"
+#include "core/DayStreak.h"
 #include "engine/Clock.h"
 #include "engine/JsonFile.h"
 #include "engine/JsonVariant.h"
@@ -257,11 +258,7 @@ QVariantMap PlayerProfileManager::record_game_result(const QString& game_id, int
     entry["best_score"] = best;
     entry["plays"] = plays + 1;
 
-    const QString today = _today();
-    if (_last_game_day != today) {
-        _game_streak = _last_game_day == _yesterday() ? _game_streak + 1 : 1;
-        _last_game_day = today;
-    }
+    advance_day_streak(_last_game_day, _game_streak);
     save_progress();
     result["stars"] = stars;
     result["new_record"] = new_record;

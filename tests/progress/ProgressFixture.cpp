@@ -28,6 +28,21 @@ void ProgressFixture::next_day() {
     clock.set_unix_ms(QDateTime(now.date().addDays(1), now.time(), clock.time_zone()).toMSecsSinceEpoch());
 }
 
+void ProgressFixture::expect_day_streak(const std::function<void()>& act, const std::function<int()>& streak) {
+    const struct {
+        const char* name;
+        int days_later;
+        int streak;
+    } steps[] = {{"first day", 0, 1}, {"same day", 0, 1}, {"next day", 1, 2},
+                 {"next day again", 1, 3}, {"a day missed", 2, 1}, {"next day", 1, 2}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        for (int d = 0; d < s.days_later; ++d) next_day();
+        act();
+        EXPECT_EQ(streak(), s.streak);
+    }
+}
+
 namespace {
 template <class T>
 T* keep(std::vector<std::pair<QString, std::unique_ptr<QObject>>>& services, const QString& name, T* service) {

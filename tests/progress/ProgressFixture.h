@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QTime>
 #include <QTimeZone>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,9 @@ protected:
     GamificationManager* start_gamification();
     AchievementManager* start_achievements();
     void stop(const QString& name);  // deletes and unregisters a service started here
+
+    // Acts on days spaced as a streak table says and checks the day streak after each act.
+    static void expect_day_streak(const std::function<void()>& act, const std::function<int()>& streak);
 
     QByteArray read_file(const QString& name) const;
     nlohmann::ordered_json read_json(const QString& name) const;

@@ -290,15 +290,7 @@ TEST_F(ProfileTest, GameResultsGiveStarsAndRecordsByTheRules) {
 
 TEST_F(ProfileTest, GameStreakCountsDaysWithResults) {
     auto* p = start_profile();
-    const struct {
-        int days_later;
-        int streak;
-    } steps[] = {{0, 1}, {0, 1}, {1, 2}, {1, 3}, {2, 1}, {1, 2}};
-    for (const auto& s : steps) {
-        for (int d = 0; d < s.days_later; ++d) next_day();
-        p->record_game_result("g", 1, 1, 1);
-        EXPECT_EQ(p->game_streak(), s.streak) << Clock::instance().today().toStdString();
-    }
+    expect_day_streak([p] { p->record_game_result("g", 1, 1, 1); }, [p] { return p->game_streak(); });
 }
 
 TEST_F(ProfileTest, DailyRewardRunsItsSevenDayCycle) {
