@@ -56,6 +56,12 @@ bool set_aside_if_bad(const char* component, const QString& path, const QStringL
     return true;
 }
 
+void append(nlohmann::ordered_json& object, std::string key, nlohmann::ordered_json value) {
+    if (!object.is_object()) object = nlohmann::ordered_json::object();
+    // ordered_map is a vector of pairs: pushing keeps the order and skips the linear lookup.
+    object.get_ref<nlohmann::ordered_json::object_t&>().emplace_back(std::move(key), std::move(value));
+}
+
 bool is_number(const nlohmann::ordered_json& value) { return value.is_number(); }
 
 qint64 to_integer(const nlohmann::ordered_json& value) {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 // Loading the JSON stores the app rewrites whole. A file that cannot be used is moved aside under
 // a name of its own (never overwritten) before anything is saved over it, so no progress it held
@@ -47,6 +48,9 @@ private:
     const nlohmann::ordered_json& _object;
     QStringList _bad;
 };
+
+// Adds a key known to be new at the end of an object, without the search operator[] makes.
+void append(nlohmann::ordered_json& object, std::string key, nlohmann::ordered_json value);
 
 bool is_number(const nlohmann::ordered_json& value);
 qint64 to_integer(const nlohmann::ordered_json& value);  // truncates decimals; 0 for non-numbers

@@ -160,7 +160,7 @@ bool AchievementManager::_save() {
     ordered_json root = ordered_json::object();
     const auto counts = [](const QMap<QString, qint64>& map) {
         ordered_json object = ordered_json::object();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) object[key(it.key())] = it.value();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) StoreFile::append(object, key(it.key()), it.value());
         return object;
     };
     for (const auto& [name, value] : _counters) {
@@ -171,10 +171,10 @@ bool AchievementManager::_save() {
             root["correct_by_tier"] = counts(_correct_by_tier);
         } else if (qstrcmp(name, "flawless_rounds") == 0) {
             ordered_json played = ordered_json::object();
-            for (const auto& [game, chapter] : _played_games) played[key(game)] = key(chapter);
+            for (const auto& [game, chapter] : _played_games) StoreFile::append(played, key(game), key(chapter));
             root["played_games"] = std::move(played);
             ordered_json unlocked = ordered_json::object();
-            for (const auto& [badge, at] : _unlocked_order) unlocked[key(badge)] = at;
+            for (const auto& [badge, at] : _unlocked_order) StoreFile::append(unlocked, key(badge), at);
             root["unlocked"] = std::move(unlocked);
         }
     }

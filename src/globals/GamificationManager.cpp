@@ -2,6 +2,7 @@
 
 #include "core/DayStreak.h"
 #include "engine/Clock.h"
+#include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
@@ -101,9 +102,7 @@ void GamificationManager::_load() {
     }
     QStringList seen;
     f.texts("seen_events", seen);
-    while (seen.size() > EVENT_RETENTION) seen.removeFirst();
-    _seen_events = seen;
-    _seen_set = QSet<QString>(seen.begin(), seen.end());
+    for (const QString& k : seen) _remember(k);
     f.text("study_day", _study_day);
     f.integer("study_streak", _study_streak);
     f.text("week", _week);
@@ -119,18 +118,42 @@ bool GamificationManager::_save() {
     root["daily_progress"] = std::move(daily);
     root["daily_claimed"] = false;
     ordered_json skills = ordered_json::object();
-    for (const auto& [skill, points] : _skill_points) skills[key(skill)] = points;
+    for (const auto& [skill, points] : _skill_points) StoreFile::append(skills, key(skill), points);
     root["skill_points"] = std::move(skills);
-    ordered_json seen = ordered_json::array();
-    for (const QString& k : _seen_events) seen.push_back(key(k));
-    root["seen_events"] = std::move(seen);
+    root["seen_events"] = ordered_json::array();  // spliced in below from the escaped keys
     root["study_day"] = key(_study_day);
     root["study_streak"] = _study_streak;
     root["week"] = key(_week);
     ordered_json weekly = ordered_json::object();
     for (int i = 0; i < 4; ++i) weekly[WEEKLY_GOALS[i].id] = _weekly_progress[i];
     root["weekly_progress"] = std::move(weekly);
-    return JsonFile::save_tabs(Paths::user_file(SAVE_FILE), root);  // a failed save is silent
+    // The seen list is most of the file: its keys are escaped once, when they are added, rather
+    // than on every save. The marker is unique: inside strings a newline is always escaped.
+    QByteArray text = JsonFile::dump_tabs(root);
+    if (!_seen_json.empty()) {
+        static const QByteArray marker = QByteArrayLiteral("\n\t\"seen_events\": []");
+        const qsizetype at = text.indexOf(marker);
+        if (at < 0) return false;
+        QByteArray list = QByteArrayLiteral("\n\t\"seen_events\": [");
+        for (size_t i = 0; i < _seen_json.size(); ++i) {
+            list += i == 0 ? QByteArrayLiteral("\n\t\t") : QByteArrayLiteral(",\n\t\t");
+            list.append(_seen_json[i].data(), qsizetype(_seen_json[i].size()));
+        }
+        list += QByteArrayLiteral("\n\t]");
+        text.replace(at, marker.size(), list);
+    }
+    return Files::atomic_write(Paths::user_file(SAVE_FILE), text);  // a failed save is silent
+}
+
+void GamificationManager::_remember(const QString& k) {
+    if (_seen_set.contains(k)) return;
+    _seen_events << k;
+    _seen_set.insert(k);
+    _seen_json.push_back(JsonFile::dump_compact(ordered_json(k.toStdString())).toStdString());
+    while (_seen_events.size() > EVENT_RETENTION) {
+        _seen_set.remove(_seen_events.takeFirst());
+        _seen_json.pop_front();
+    }
 }
 
 bool GamificationManager::_roll_day() {
@@ -189,9 +212,7 @@ void GamificationManager::_record(const QString& event_type, const QString& skil
     if (!source_id.trimmed().isEmpty()) {
         const QString k = event_key(event_type, source_id, _day);
         if (_seen_set.contains(k)) return;
-        _seen_events << k;
-        _seen_set.insert(k);
-        while (_seen_events.size() > EVENT_RETENTION) _seen_set.remove(_seen_events.takeFirst());
+        _remember(k);
     }
     const int n = std::max(1, quantity);
     if (const char* task = task_of(event_type)) {

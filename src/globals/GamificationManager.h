@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
+#include <string>
 #include <vector>
 
 // Turns learning activity into visible progress: passes XP to the profile, counts learning
@@ -63,6 +65,7 @@ private:
     bool _save();
     bool _roll_day();   // true when the daily state moved to today
     bool _roll_week();  // true when the weekly state moved to the current week
+    void _remember(const QString& event_key);
     void _record(const QString& event_type, const QString& skill, const QString& source_id, int quantity);
     int& _weekly(const char* id);
 
@@ -72,6 +75,7 @@ private:
     std::vector<std::pair<QString, qint64>> _skill_points;  // in the order skills were first recorded
     QStringList _seen_events;                               // oldest first
     QSet<QString> _seen_set;
+    std::deque<std::string> _seen_json;  // each key as a JSON string, escaped once when added
     QString _study_day;
     int _study_streak = 0;
     QString _week;

@@ -133,9 +133,11 @@ bool PlayerProfileManager::save_progress() {
     root["streak"] = _current_streak;
     root["last_active_unix"] = _last_active_unix;
     root["last_active_day"] = key(_last_active_day);
-    root["unlocked_chapters"] = _games->unlocked_chapters;
+    // The two JSON-held fields are lent to the document and taken back after the write, sparing
+    // a deep copy on every save.
+    root["unlocked_chapters"] = std::move(_games->unlocked_chapters);
     ordered_json days = ordered_json::object();
-    for (auto it = _xp_by_day.cbegin(); it != _xp_by_day.cend(); ++it) days[key(it.key())] = it.value();
+    for (auto it = _xp_by_day.cbegin(); it != _xp_by_day.cend(); ++it) StoreFile::append(days, key(it.key()), it.value());
     root["xp_by_day"] = std::move(days);
     root["last_daily_done_day"] = key(_last_daily_done_day);
     root["last_reward_claim_day"] = key(_last_reward_claim_day);
@@ -145,18 +147,18 @@ bool PlayerProfileManager::save_progress() {
     root["selected_year"] = key(_selected_year);
     root["student_id"] = key(_student_id);
     root["class_code"] = key(_class_code);
-    root["game_progress"] = _games->progress;
+    root["game_progress"] = std::move(_games->progress);
     root["last_game_day"] = key(_last_game_day);
     root["game_streak"] = _game_streak;
     ordered_json favorites = ordered_json::array();
     for (const QString& id : _game_favorites) favorites.push_back(key(id));
     root["game_favorites"] = std::move(favorites);
     root["battery_saver"] = _battery_saver;
-    if (!JsonFile::save_tabs(Paths::user_file(SAVE_FILE), root)) {
-        qCritical("PlayerProfile: Failed to save progress!");
-        return false;
-    }
-    return true;
+    const bool saved = JsonFile::save_tabs(Paths::user_file(SAVE_FILE), root);
+    _games->unlocked_chapters = std::move(root["unlocked_chapters"]);
+    _games->progress = std::move(root["game_progress"]);
+    if (!saved) qCritical("PlayerProfile: Failed to save progress!");
+    return saved;
 }
 
 bool PlayerProfileManager::has_profile() const { return !_student_name.trimmed().isEmpty(); }

@@ -267,6 +267,12 @@ TEST_F(GamificationTest, StateRoundTripsThroughItsFileInKeyOrder) {
     EXPECT_EQ(keys, (std::vector<std::string>{"day", "daily_progress", "daily_claimed", "skill_points", "seen_events",
                                               "study_day", "study_streak", "week", "weekly_progress"}));
     EXPECT_TRUE(read_file(FILE_NAME).contains("\n\t\"week\": \"2026-W09-14\",\n"));
+    // Written exactly as the JSON library writes it with tabs, also with keys that need escaping.
+    g->record_event("quote\"and\\back\nslash", "", "src");
+    const auto reread = read_json(FILE_NAME);
+    ASSERT_TRUE(reread.is_object());
+    EXPECT_EQ(reread.dump(1, '\t'), read_file(FILE_NAME).toStdString());
+    EXPECT_EQ(reread["seen_events"].back(), "quote\"and\\back\nslash:src:2026-09-15");
     stop("Gamification");
     auto* again = start_gamification();
     EXPECT_EQ(again->snapshot().value("skills").toMap(), (QVariantMap{{"M3", 1}, {"M1", 7}}));
