@@ -2,6 +2,10 @@
 
 #include "core/SchoolLevelAvailability.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
 namespace {
 
 struct Year {
@@ -87,9 +91,25 @@ const Stream* find_stream(const QString& id) {
     return nullptr;
 }
 
+// Content read with Qt's own JSON classes arrives as QJsonValue, QJsonArray or QJsonObject;
+// the rules look at plain variants.
+QVariant plain(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QJsonValue: return value.toJsonValue().toVariant();
+    case QMetaType::QJsonArray: return value.toJsonArray().toVariantList();
+    case QMetaType::QJsonObject: return value.toJsonObject().toVariantMap();
+    default: return value;
+    }
+}
+
+bool is_dictionary(const QVariant& value) {
+    return value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantHash;
+}
+
 // Tags in their text form, lower case, untrimmed; nullopt-like flag when the value opens the item
 // to everyone (nothing to match).
-bool open_to_all(const QVariant& streams, QStringList* tags) {
+bool open_to_all(const QVariant& value, QStringList* tags) {
+    const QVariant streams = plain(value);
     const int type = streams.typeId();
     if (type == QMetaType::QString) {
         const QString text = streams.toString();
@@ -163,8 +183,9 @@ bool Curriculum::game_matches(const QVariant& game_streams, const QString& filie
     return card_matches(game_streams, filiere);
 }
 
-bool Curriculum::item_passes(const QVariant& item, const QString& year, const QString& filiere) const {
-    if (item.typeId() != QMetaType::QVariantMap && item.typeId() != QMetaType::QVariantHash) return false;
+bool Curriculum::item_passes(const QVariant& value, const QString& year, const QString& filiere) const {
+    const QVariant item = plain(value);
+    if (!is_dictionary(item)) return false;
     const QVariantMap map = item.toMap();
     const QString level = map.value(QStringLiteral("level")).toString();
     if (!year.isEmpty() && !level.isEmpty() && level != year) return false;
@@ -174,10 +195,11 @@ bool Curriculum::item_passes(const QVariant& item, const QString& year, const QS
     return module_allowed(item, year, filiere);
 }
 
-bool Curriculum::module_allowed(const QVariant& item, const QString& year, const QString& filiere) const {
+bool Curriculum::module_allowed(const QVariant& value, const QString& year, const QString& filiere) const {
     if (SchoolLevelAvailability::is_coming_soon(year)) return false;
     if (year != QLatin1String("3AS")) return true;
-    if (item.typeId() != QMetaType::QVariantMap && item.typeId() != QMetaType::QVariantHash) return true;
+    const QVariant item = plain(value);
+    if (!is_dictionary(item)) return true;
     const QString module = item.toMap().value(QStringLiteral("module")).toString();
     for (const ModuleStreams& row : MODULE_STREAMS_3AS)
         if (module == QLatin1String(row.module)) return row.streams.contains(filiere);

@@ -4,6 +4,9 @@
 #include "globals/ContentFilter.h"
 #include "globals/PlayerProfileManager.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 namespace {
 
 using CurriculumTest = ProgressFixture;
@@ -124,6 +127,11 @@ TEST_F(CurriculumTest, ItemAndModuleRules) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(c.item_passes(k.item, k.year, k.filiere), k.passes);
     }
+    // Items read with Qt's JSON classes follow the same rules.
+    const QJsonObject json{{"streams", QJsonArray{"MT"}}, {"module", "M9"}};
+    EXPECT_TRUE(c.item_passes(QVariant(json), "3AS", "mathematics"));
+    EXPECT_FALSE(c.item_passes(QVariant(json), "3AS", "experimental_sciences"));
+    EXPECT_FALSE(c.card_matches(QVariant(QJsonValue(QJsonArray{"MT"})), "lettres_philo"));
     // Asked with an item made on the spot from a module and a year.
     EXPECT_FALSE(c.module_allowed(QVariantMap{{"module", "M9"}, {"level", "3AS"}}, "3AS", "experimental_sciences"));
     EXPECT_TRUE(c.module_allowed(QString("not a dictionary"), "3AS", "experimental_sciences"));

@@ -178,6 +178,7 @@ TEST_F(GamificationTest, TheWeekTurnsAtLocalMidnightBetweenSundayAndMonday) {
         QDate first, second;
         QTime first_time, second_time;
         bool same_week;
+        const char* zone = "Africa/Algiers";
     };
     const Case cases[] = {
         {"Sunday night, then Monday just after midnight", QDate(2026, 9, 20), QDate(2026, 9, 21), QTime(23, 59),
@@ -185,14 +186,18 @@ TEST_F(GamificationTest, TheWeekTurnsAtLocalMidnightBetweenSundayAndMonday) {
         {"Monday, then Sunday of the same week", QDate(2026, 9, 14), QDate(2026, 9, 20), QTime(0, 0), QTime(23, 59), true},
         {"across New Year, same week", QDate(2026, 12, 28), QDate(2027, 1, 3), QTime(9, 0), QTime(21, 0), true},
         {"across New Year, next week", QDate(2027, 1, 3), QDate(2027, 1, 4), QTime(23, 0), QTime(0, 30), false},
+        {"summer time starts on the Sunday", QDate(2026, 3, 29), QDate(2026, 3, 30), QTime(23, 59), QTime(0, 1), false,
+         "Europe/Paris"},
+        {"summer time ends within the week", QDate(2026, 10, 19), QDate(2026, 10, 25), QTime(0, 0), QTime(23, 59), true,
+         "Europe/Paris"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        at(c.first, c.first_time);
+        at(c.first, c.first_time, QTimeZone(c.zone));
         g->record_event("exercise_completed");
         const int first = weekly("practice");
         const QString first_key = g->weekly_summary().value("week").toString();
-        at(c.second, c.second_time);
+        at(c.second, c.second_time, QTimeZone(c.zone));
         g->record_event("exercise_completed");
         EXPECT_EQ(g->weekly_summary().value("week").toString() == first_key, c.same_week);
         EXPECT_EQ(weekly("practice"), c.same_week ? first + 1 : 1);
@@ -231,6 +236,12 @@ TEST_F(GamificationTest, TheSeenListKeepsTheFiveHundredNewest) {
 
 TEST_F(GamificationTest, StudyStreakCountsConsecutiveDaysWithEvents) {
     expect_day_streak([this] { g->record_event("some_event"); }, [this] { return g->study_streak(); });
+    // Across the start of summer time: 23:30 on 28 and 29 March in Paris, 23 real hours apart.
+    at(QDate(2026, 3, 28), QTime(23, 30), QTimeZone("Europe/Paris"));
+    g->record_event("some_event");
+    at(QDate(2026, 3, 29), QTime(23, 30), QTimeZone("Europe/Paris"));
+    g->record_event("some_event");
+    EXPECT_EQ(g->study_streak(), 2);
     // Days without events do not lower it until the next event.
     next_day();
     next_day();
