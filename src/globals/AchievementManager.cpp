@@ -7,8 +7,8 @@
 #include "engine/StoreFile.h"
 #include "globals/GamificationManager.h"
 #include "globals/PlayerProfileManager.h"
+#include "globals/SoundCues.h"
 
-#include <QMetaMethod>
 #include <nlohmann/json.hpp>
 
 using nlohmann::ordered_json;
@@ -32,14 +32,6 @@ std::string key(const QString& text) { return text.toStdString(); }
 PlayerProfileManager* profile() { return Services::get<PlayerProfileManager>(QStringLiteral("Profile")); }
 GamificationManager* gamification() { return Services::get<GamificationManager>(QStringLiteral("Gamification")); }
 
-void celebrate() {
-    QObject* audio = Services::find(QStringLiteral("Audio"));
-    if (!audio) return;
-    const QMetaObject* meta = audio->metaObject();
-    if (meta->indexOfMethod("play_sfx(QString)") >= 0)
-        QMetaObject::invokeMethod(audio, "play_sfx", Qt::DirectConnection, Q_ARG(QString, QStringLiteral("achievement")));
-    if (Services::has_method(audio, "vibrate_light")) QMetaObject::invokeMethod(audio, "vibrate_light", Qt::DirectConnection);
-}
 }  // namespace
 
 const std::vector<AchievementManager::Badge>& AchievementManager::table() {
@@ -298,7 +290,8 @@ void AchievementManager::_evaluate() {
         const qint64 now = Clock::instance().unix_seconds();
         _unlocked.insert(id, now);
         _unlocked_order.emplace_back(id, now);
-        celebrate();
+        SoundCues::play_sfx(QStringLiteral("achievement"));
+        SoundCues::vibrate_light();
         emit achievement_unlocked(record_of(badge));
     }
 }
