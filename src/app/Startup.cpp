@@ -15,6 +15,7 @@
 #include "ui/Boot.h"
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
+#include "ui/ParticleBackground.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -34,6 +35,7 @@ void register_screens() {
     screens.add(QStringLiteral("ui/Intro"), [] { return new Intro; });
     screens.add(QStringLiteral("ui/Boot"), [] { return new Boot; });
     screens.add(QStringLiteral("ui/LoginScreen"), [] { return new LoginScreen; });
+    screens.add(QStringLiteral("ui/ParticleBackground"), [] { return new ParticleBackground; });
 }
 
 namespace {
