@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "core/Curriculum.h"
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
 #include "engine/ScreenRegistry.h"
@@ -7,7 +8,6 @@
 #include "engine/Stage.h"
 #include "globals/AppLifecycle.h"
 #include "globals/BackButtonManager.h"
-#include "core/Curriculum.h"
 #include "globals/AchievementManager.h"
 #include "globals/ContentFilter.h"
 #include "globals/GamificationManager.h"
