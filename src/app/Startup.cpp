@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "core/Curriculum.h"
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
 #include "engine/Plugins.h"
@@ -9,6 +10,10 @@
 #include "engine/Stage.h"
 #include "globals/AppLifecycle.h"
 #include "globals/BackButtonManager.h"
+#include "globals/AchievementManager.h"
+#include "globals/ContentFilter.h"
+#include "globals/GamificationManager.h"
+#include "globals/PlayerProfileManager.h"
 #include "globals/FacebookAuthManager.h"
 #include "globals/GoogleAuthManager.h"
 #include "globals/LevelLockManager.h"
@@ -19,8 +24,10 @@
 #include "ui/Boot.h"
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
+#include "ui/ParticleBackground.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <vector>
 
@@ -37,17 +44,20 @@ void register_screens() {
     screens.add(QStringLiteral("ui/Intro"), [] { return new Intro; });
     screens.add(QStringLiteral("ui/Boot"), [] { return new Boot; });
     screens.add(QStringLiteral("ui/LoginScreen"), [] { return new LoginScreen; });
+    screens.add(QStringLiteral("ui/ParticleBackground"), [] { return new ParticleBackground; });
 }
 
 namespace {
-std::vector<QString>& started() {
-    static std::vector<QString> names;
-    return names;
+// What start_services made, by name: stopping deletes these objects, not whatever a test has put
+// under the name since.
+std::vector<std::pair<QString, QPointer<QObject>>>& started() {
+    static std::vector<std::pair<QString, QPointer<QObject>>> services;
+    return services;
 }
 
 void start(const QString& name, QObject* service) {
     Services::add(name, service);
-    started().push_back(name);
+    started().emplace_back(name, service);
 }
 }  // namespace
 
@@ -66,6 +76,11 @@ void register_platform_plugins(Stage* stage) {
 void start_services(Stage* stage) {
     start(QStringLiteral("AppLifecycle"), new AppLifecycle(stage));
     start(QStringLiteral("BackButton"), new BackButtonManager(stage));
+    start(QStringLiteral("Curriculum"), new Curriculum);
+    start(QStringLiteral("Profile"), new PlayerProfileManager);
+    start(QStringLiteral("ContentFilter"), new ContentFilter);
+    start(QStringLiteral("Gamification"), new GamificationManager);
+    start(QStringLiteral("Achievements"), new AchievementManager);
     start(QStringLiteral("GoogleAuth"), new GoogleAuthManager);
     start(QStringLiteral("FacebookAuth"), new FacebookAuthManager);
     start(QStringLiteral("LevelLock"), new LevelLockManager);
@@ -78,12 +93,12 @@ void start_services(Stage* stage) {
 }
 
 void stop_services() {
-    auto& names = started();
-    while (!names.empty()) {
-        const QString name = names.back();
-        names.pop_back();
-        delete Services::find(name);
-        Services::remove(name);
+    auto& services = started();
+    while (!services.empty()) {
+        auto [name, service] = services.back();
+        services.pop_back();
+        if (Services::find(name) == service) Services::remove(name);
+        delete service.data();
     }
 }
 

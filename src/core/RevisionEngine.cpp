@@ -1,5 +1,8 @@
 #include "core/RevisionEngine.h"
 
+#include "core/ContentTags.h"
+#include "core/Curriculum.h"
+
 #include "core/LearnerScope.h"
 #include "engine/Clock.h"
 #include "engine/JsonFile.h"
@@ -60,18 +63,11 @@ struct Scope {
         deck = cards->get_all_flashcards(RevisionEngine::CATALOG);
         const std::string year = LearnerScope::year().toStdString();
         const QString stream = LearnerScope::effective_stream();
-        Operation matches("Curriculum", "card_matches(nlohmann::json,QString)");
+        auto* curriculum = Services::get<Curriculum>(QStringLiteral("Curriculum"));
         for (const json& card : *deck) {
             if (!card.is_object()) continue;
             if (!year.empty() && text_of(card, "level") != year) continue;
-            if (matches) {
-                auto tags = card.find("streams");
-                const json streams = tags == card.end() ? json() : *tags;
-                bool ok = true;
-                matches.method.invoke(matches.service, Qt::DirectConnection, Q_RETURN_ARG(bool, ok),
-                                      Q_ARG(nlohmann::json, streams), Q_ARG(QString, stream));
-                if (!ok) continue;
-            }
+            if (curriculum && !curriculum->card_matches(ContentTags::value(card, "streams"), stream)) continue;
             catalogue[FlashcardManager::card_id(card)] = &card;
             if (FlashcardManager::is_mcq(card)) pool.push_back(&card);
         }

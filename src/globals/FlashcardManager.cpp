@@ -1,5 +1,8 @@
 #include "globals/FlashcardManager.h"
 
+#include "core/ContentTags.h"
+#include "globals/ContentFilter.h"
+
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
@@ -57,13 +60,11 @@ bool is_input(const json& card) {
 
 // The content filter when it exists; the list unfiltered otherwise.
 FlashcardManager::Cards through_filter(const FlashcardManager::Cards& cards) {
-    QObject* filter = Services::find(QStringLiteral("ContentFilter"));
-    if (!Services::has_method(filter, "filter_items(nlohmann::json)")) return cards;
-    json out;
-    if (!QMetaObject::invokeMethod(filter, "filter_items", Qt::DirectConnection, Q_RETURN_ARG(nlohmann::json, out),
-                                   Q_ARG(nlohmann::json, *cards)) ||
-        !out.is_array())
-        return cards;
+    auto* filter = Services::get<ContentFilter>(QStringLiteral("ContentFilter"));
+    if (!filter || !cards->is_array()) return cards;
+    json out = json::array();
+    for (const json& card : *cards)
+        if (card.is_object() && filter->passes(ContentTags::of(card))) out.push_back(card);
     return std::make_shared<const json>(std::move(out));
 }
 }  // namespace

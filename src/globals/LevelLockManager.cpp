@@ -1,8 +1,8 @@
 #include "globals/LevelLockManager.h"
 
+#include "core/Curriculum.h"
 #include "engine/Clock.h"
 #include "engine/JsonFile.h"
-#include "engine/MetaCall.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 
@@ -148,12 +148,12 @@ void LevelLockManager::commit(const QString& new_year, const QString& new_stream
 std::pair<QString, QString> LevelLockManager::labels() const {
     const QString year = locked_year();
     const QString stream = locked_stream();
-    QObject* curriculum = Services::find(QStringLiteral("Curriculum"));
+    auto* curriculum = Services::get<Curriculum>(QStringLiteral("Curriculum"));
     if (!curriculum) return {year, {}};
-    const QString year_part = MetaCall::value(curriculum, "year_label", {year}, year).toString();
-    const bool no_streams = MetaCall::value(curriculum, "year_has_no_filiere", {year}, true).toBool();
-    if (no_streams || stream.isEmpty() || stream == QLatin1String("common_core")) return {year_part, {}};
-    return {year_part, QStringLiteral(" — ") + MetaCall::value(curriculum, "filiere_label", {stream}, stream).toString()};
+    const QString year_part = curriculum->year_label(year);
+    if (curriculum->year_has_no_filiere(year) || stream.isEmpty() || stream == QLatin1String("common_core"))
+        return {year_part, {}};
+    return {year_part, QStringLiteral(" — ") + curriculum->filiere_label(stream)};
 }
 
 QVariantMap LevelLockManager::ui_notice() const {

@@ -1,6 +1,7 @@
 #include "support/AppFixture.h"
 #include "support/FakeServices.h"
 
+#include "core/Curriculum.h"
 #include "core/RevisionEngine.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
@@ -62,7 +63,7 @@ protected:
         return deck;
     }
     std::unique_ptr<FakeProfile> profile;
-    FakeCurriculum curriculum;
+    Curriculum curriculum;
     std::unique_ptr<FlashcardManager> cards;
     std::unique_ptr<SpacedRepetitionManager> srs;
     QObject root;

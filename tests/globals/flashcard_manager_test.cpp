@@ -5,6 +5,8 @@
 #include "engine/Files.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
+#include "core/Curriculum.h"
+#include "globals/ContentFilter.h"
 #include "globals/FlashcardManager.h"
 
 #include <nlohmann/json.hpp>
@@ -36,12 +38,18 @@ TEST_F(FlashcardManagerTest, ViewsSortCardsByHowTheyAreAnswered) {
     EXPECT_EQ(ids(cards.get_filtered_mcq("views")), ids(cards.get_mcq_flashcards("views")));
     EXPECT_EQ(ids(cards.get_filtered_input_problems("views")), (V{"typed", "typed_maths_only"}));
 
-    FakeContentFilter filter("science_core");
+    Curriculum curriculum;
+    ContentFilter filter;
+    FakeProfile profile("1AS", "science_core");
+    Services::add("Curriculum", &curriculum);
     Services::add("ContentFilter", &filter);
+    Services::add("Profile", &profile);
     EXPECT_EQ(ids(cards.get_filtered_mcq("views")), (V{"mcq_default", "mcq_named"}));
     EXPECT_EQ(ids(cards.get_filtered_input_problems("views")), (V{"typed"}));
     EXPECT_EQ(cards.get_filtered_flashcards("views")->size(), 6u);
     Services::remove("ContentFilter");
+    Services::remove("Curriculum");
+    Services::remove("Profile");
 }
 
 TEST_F(FlashcardManagerTest, ABankIsReadOnceWhileCached) {

@@ -1,5 +1,6 @@
 #include "support/AppFixture.h"
 
+#include "core/Curriculum.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Paths.h"
@@ -17,14 +18,6 @@ class FakeAccount : public QObject {
     Q_PROPERTY(QString account_id MEMBER account_id)
 public:
     QString email, account_id;
-};
-
-class FakeCurriculum : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE QString year_label(const QString& y) const { return y == "2AS" ? "السنة الثانية ثانوي" : y; }
-    Q_INVOKABLE QString filiere_label(const QString& s) const { return s == "mathematics" ? "رياضيات" : s; }
-    Q_INVOKABLE bool year_has_no_filiere(const QString& y) const { return y == "4AM"; }
 };
 
 const QTimeZone ALGIERS("Africa/Algiers");
@@ -100,7 +93,8 @@ TEST_F(LevelLockTest, AJuneChangeOpensANewWindowThatOutlastsJune) {
 }
 
 TEST_F(LevelLockTest, TheNoticeCountsTheHoursLeftRoundedUp) {
-    Services::add("Curriculum", new FakeCurriculum);
+    Curriculum curriculum;
+    Services::add("Curriculum", &curriculum);
     LevelLockManager lock;
     now(at(2026, 10, 5, 10));
     EXPECT_EQ(lock.ui_notice().value("title").toString(), "⚠\uFE0F تنبيه مهم جداً — اقرأ بعناية");
@@ -119,7 +113,6 @@ TEST_F(LevelLockTest, TheNoticeCountsTheHoursLeftRoundedUp) {
     EXPECT_EQ(lock.ui_notice().value("title").toString(), "🔒 مستواك مُقفل");
     EXPECT_TRUE(lock.evaluate("1AS", "science_core").value("message").toString().contains(
         "حسابك مقفل على: السنة الثانية ثانوي — رياضيات."));
-    delete Services::find("Curriculum");
 }
 
 TEST_F(LevelLockTest, AccountsAreKeyedByMailWithoutCaseThenIdThenFacebookThenDevice) {

@@ -29,33 +29,6 @@ public:
     QString account_id;
 };
 
-// Stream rule: untagged items pass, tagged ones only when the stream is among their tags.
-class FakeCurriculum : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE bool card_matches(const nlohmann::json& streams, const QString& filiere) const {
-        if (!streams.is_array() || streams.empty()) return true;
-        for (const auto& tag : streams)
-            if (tag == filiere.toStdString()) return true;
-        return false;
-    }
-};
-
-// Keeps the objects without "streams" or tagged with the one stream given.
-class FakeContentFilter : public QObject {
-    Q_OBJECT
-public:
-    explicit FakeContentFilter(QString stream_id) : stream(std::move(stream_id)) {}
-    Q_INVOKABLE nlohmann::json filter_items(const nlohmann::json& items) const {
-        nlohmann::json out = nlohmann::json::array();
-        for (const auto& item : items)
-            if (item.is_object() && (!item.contains("streams") || item["streams"].contains(stream.toStdString())))
-                out.push_back(item);
-        return out;
-    }
-    QString stream;
-};
-
 // Drops the maths delimiters.
 class FakeTeX : public QObject {
     Q_OBJECT
