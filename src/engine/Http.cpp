@@ -54,7 +54,7 @@ void send(const QByteArray& method, const QUrl& url, const Headers& headers, con
         Reply r;
         r.started = true;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        r.body = reply->readAll();
+        if (reply->isOpen()) r.body = reply->readAll();
         const auto error = reply->error();
         // An HTTP error status is still a complete reply; transport failures (codes below the
         // content range: refused, time-out, aborted, TLS) are not.

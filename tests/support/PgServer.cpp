@@ -233,10 +233,20 @@ PgResult PgConnection::exec_as(const QString& user_id, const QString& sql,
         claims[QStringLiteral("sub")] = user_id;
         claims[QStringLiteral("role")] = QStringLiteral("authenticated");
     }
-    const QString role = user_id.isEmpty() ? QStringLiteral("anon") : QStringLiteral("authenticated");
+    return exec_with_claims(claims[QStringLiteral("role")].toString(),
+                            QString::fromUtf8(QJsonDocument(claims).toJson(QJsonDocument::Compact)), sql, params);
+}
+
+PgResult PgConnection::exec_with_claims(const QString& role, const QString& claims, const QString& sql,
+                                        const std::vector<std::optional<QString>>& params) {
+    if (role != QLatin1String("anon") && role != QLatin1String("authenticated")) {
+        PgResult refused;
+        refused.sqlstate = QStringLiteral("42501");
+        refused.message = QStringLiteral("unknown role");
+        return refused;
+    }
     exec(QStringLiteral("begin"));
-    PgResult setup = exec(QStringLiteral("select set_config('request.jwt.claims', $1, true)"),
-                          {QString::fromUtf8(QJsonDocument(claims).toJson(QJsonDocument::Compact))});
+    PgResult setup = exec(QStringLiteral("select set_config('request.jwt.claims', $1, true)"), {claims});
     if (setup.ok) setup = exec(QStringLiteral("set local role ") + role);
     if (!setup.ok) {
         exec(QStringLiteral("rollback"));
