@@ -16,7 +16,9 @@ constexpr int SALT_LEN = 16;
 constexpr int NONCE_LEN = 12;
 constexpr int TAG_LEN = 16;
 constexpr int KEY_LEN = 32;
-constexpr int PBKDF2_ROUNDS = 100000;
+// The passwords here are derived from keys, not typed by people, so heavy stretching buys little
+// and each session save would cost a phone a noticeable pause.
+constexpr int PBKDF2_ROUNDS = 10000;
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 

@@ -7,6 +7,7 @@
 #include "engine/Http.h"
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
+#include "engine/Services.h"
 #include "globals/BackendService.h"
 #include "globals/BackendSettings.h"
 #include "globals/RestResult.h"
@@ -159,4 +160,31 @@ TEST(BackendValues, SealedDataOpensOnlyWithItsPassword) {
     EXPECT_NE(Crypto::seal("session record", "password-a"), sealed) << "a fresh salt and nonce each time";
 }
 
+// Stands for the profile service: its stored stream, and optionally the effective one.
+class StreamProfile : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString stream MEMBER stream)
+public:
+    QString stream = QStringLiteral("science_core");
+};
+
+class EffectiveStreamProfile : public StreamProfile {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QString effective_stream() const { return QStringLiteral("mathematics"); }
+};
+
+TEST_F(BackendConfigTest, EffectiveStreamAsTheProfileOffersIt) {
+    EXPECT_EQ(BackendService::_effective_stream(), QString()) << "no profile service";
+    StreamProfile stored;
+    Services::add(QStringLiteral("Profile"), &stored);
+    EXPECT_EQ(BackendService::_effective_stream(), QStringLiteral("science_core"));
+    EffectiveStreamProfile effective;
+    Services::add(QStringLiteral("Profile"), &effective);
+    EXPECT_EQ(BackendService::_effective_stream(), QStringLiteral("mathematics"));
+    Services::remove(QStringLiteral("Profile"));
+}
+
 }  // namespace
+
+#include "backend_config_test.moc"

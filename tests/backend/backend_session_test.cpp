@@ -7,7 +7,9 @@
 #include "engine/Http.h"
 #include "globals/SupabaseSession.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -289,6 +291,37 @@ TEST_F(SessionTest, SignInNeedsItsArgumentsAndAConfiguredService) {
     ASSERT_TRUE(outcome.has_value());
     EXPECT_FALSE(*outcome);
     EXPECT_EQ(server->id_token_requests, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionTest, AnUnwritableCacheKeepsTheSessionPendingUntilItIsWritten) {
+    ASSERT_TRUE(sign_in(SUB));
+    const QString path = session()->cache_path();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));  // a folder where the cache file goes
+    expire_token();
+    EXPECT_FALSE(ensure());
+    EXPECT_EQ(session()->last_error(), QStringLiteral("session_save_failed"));
+    EXPECT_FALSE(session()->access_token().isEmpty()) << "the new tokens stay in memory";
+    EXPECT_FALSE(ensure()) << "and are not used while unsaved";
+    EXPECT_EQ(server->refresh_requests, 1);
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    EXPECT_TRUE(ensure());
+    EXPECT_TRUE(session()->last_error().isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(server->refresh_requests, 1);
+}
+
+TEST_F(SessionTest, ASignInWhoseCacheCannotBeWrittenFails) {
+    google->account_id = SUB;
+    ASSERT_TRUE(QDir().mkpath(session()->cache_path()));
+    EXPECT_FALSE(sign_in(SUB));
+    EXPECT_EQ(session()->last_error(), QStringLiteral("invalid_auth_response"));
+    EXPECT_TRUE(backend->cloud_student_id().isEmpty());
 }
 
 }  // namespace
