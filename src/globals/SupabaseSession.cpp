@@ -237,10 +237,13 @@ void SupabaseSession::ensure_session(Done done) {
     _request(QStringLiteral("token?grant_type=refresh_token"), json{{"refresh_token", _refresh_token.toStdString()}},
              [this, generation, finish](const AuthResult& result) {
                  if (generation != _generation) {
-                     // clear_session already released the waiters and may have started a new
-                     // sign-in; the stale reply must not end that one.
+                     // clear_session already released the waiters, and a sign-in started since
+                     // owns the state: the stale reply only tells its own caller.
+                     const QString current = _last_error;
                      _last_error = QStringLiteral("auth_project_changed");
-                     return finish(false);
+                     finish(false);
+                     _last_error = current;
+                     return;
                  }
                  bool success = false;
                  if (result.ok) {

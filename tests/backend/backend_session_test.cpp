@@ -263,6 +263,7 @@ TEST_F(SessionTest, AStaleRefreshDoesNotEndANewSignIn) {
     EXPECT_FALSE(*refreshed);
     EXPECT_TRUE(*signed_in);
     EXPECT_FALSE(session()->busy());
+    EXPECT_TRUE(session()->last_error().isEmpty()) << "the stale reply leaves the new sign-in's state alone";
     EXPECT_TRUE(backend->test_session_matches_google());
 }
 

@@ -78,7 +78,10 @@ PgServer* PgServer::shared() {
 
 QString PgServer::unavailable_reason() { return reason(); }
 
-void PgServer::stop_shared() { instance().reset(); }
+void PgServer::stop_shared() {
+    instance().reset();
+    tried() = false;  // a repeated run starts a new one
+}
 
 bool PgServer::start(QString* why) {
     if (!QFile::exists(PG_BIN + QStringLiteral("/initdb"))) {
