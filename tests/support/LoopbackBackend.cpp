@@ -240,11 +240,139 @@ LoopbackBackend::Response LoopbackBackend::auth(const QHttpServerRequest& reques
     return refuse(400, "unsupported_grant_type", "unsupported grant");
 }
 
+namespace {
+// One REST request as SQL: the statement, its parameters and what a success answers.
+struct Statement {
+    QString sql;
+    std::vector<std::optional<QString>> params;
+    int success_status = 200;
+    bool empty_reply = false;
+    int error_status = 0;  // set when the request cannot be turned into SQL
+    QByteArray error;
+};
+
+Statement refused(int status, const char* code, const QString& message) {
+    Statement s;
+    s.error_status = status;
+    s.error = error_body(code, message);
+    return s;
+}
+
+// Quoted column names of a row object; false when one is not a plain name.
+bool row_columns(const json& row, QStringList* columns) {
+    for (const auto& [name, value] : row.items()) {
+        if (!is_identifier(QString::fromStdString(name))) return false;
+        columns->append(quoted(QString::fromStdString(name)));
+    }
+    return !columns->isEmpty();
+}
+
+Statement rpc_statement(PgConnection& db, const QString& function, const json& body) {
+    if (!body.is_null() && !body.is_object())
+        return refused(400, "PGRST100", QStringLiteral("rpc takes an object of arguments"));
+    const PgResult proc = db.exec(
+        QStringLiteral("select proretset from pg_proc where proname = $1 and pronamespace = 'public'::regnamespace"),
+        {function});
+    if (!proc.ok || proc.rows.empty()) return refused(404, "PGRST202", QStringLiteral("no such function"));
+    Statement s;
+    QStringList args;
+    if (body.is_object()) {
+        for (const auto& [name, value] : body.items()) {
+            if (!is_identifier(QString::fromStdString(name)))
+                return refused(400, "PGRST100", QStringLiteral("bad argument name"));
+            s.params.push_back(param_text(value));
+            args << quoted(QString::fromStdString(name)) + QStringLiteral(" => $") + QString::number(s.params.size());
+        }
+    }
+    const QString call = quoted(function) + QLatin1Char('(') + args.join(QLatin1String(", ")) + QLatin1Char(')');
+    // A set-returning procedure answers a list of its rows, any other its value.
+    s.sql = proc.value() == QLatin1String("t")
+                ? QStringLiteral("select coalesce(json_agg(_r), '[]'::json)::text from ") + call + QStringLiteral(" as _r")
+                : QStringLiteral("select to_json(") + call + QStringLiteral(")::text");
+    return s;
+}
+
+Statement select_statement(const QString& table, const Query& q, const QString& where) {
+    Statement s;
+    s.params = q.params;
+    s.sql = QStringLiteral("select coalesce(json_agg(_row), '[]'::json)::text from (select ") + q.select +
+            QStringLiteral(" from ") + quoted(table) + where +
+            (q.order.isEmpty() ? QString() : QStringLiteral(" order by ") + q.order) +
+            (q.limit.isEmpty() ? QString() : QStringLiteral(" limit ") + q.limit) + QStringLiteral(") _row");
+    return s;
+}
+
+// Only the columns sent are written, so the others keep their defaults; with merge-duplicates an
+// existing row with the same key takes the values sent.
+Statement insert_statement(const QString& table, const Query& q, const json& body, bool merge) {
+    const json rows = body.is_object() ? json::array({body}) : body;
+    QStringList columns;
+    if (!rows.is_array() || rows.empty() || !rows[0].is_object() || !row_columns(rows[0], &columns))
+        return refused(400, "PGRST102", QStringLiteral("the body must hold rows"));
+    Statement s;
+    const QString cols = columns.join(QLatin1String(", "));
+    s.params.push_back(QString::fromStdString(rows.dump()));
+    s.sql = QStringLiteral("insert into ") + quoted(table) + QStringLiteral(" (") + cols + QStringLiteral(") select ") +
+            cols + QStringLiteral(" from json_populate_recordset(null::") + quoted(table) + QStringLiteral(", $1::json)");
+    if (!q.on_conflict.isEmpty() && merge) {
+        QStringList sets;
+        for (const QString& c : columns) sets << c + QStringLiteral(" = excluded.") + c;
+        s.sql += QStringLiteral(" on conflict (") + q.on_conflict.join(QLatin1String(", ")) +
+                 QStringLiteral(") do update set ") + sets.join(QLatin1String(", "));
+    }
+    s.success_status = 201;
+    return s;
+}
+
+Statement update_statement(const QString& table, const Query& q, const QString& where, const json& body) {
+    QStringList columns;
+    if (!body.is_object() || !row_columns(body, &columns))
+        return refused(400, "PGRST102", QStringLiteral("the body must be an object of columns"));
+    Statement s;
+    QStringList sets;
+    for (const QString& c : columns) sets << c + QStringLiteral(" = _body.") + c;
+    s.params.push_back(QString::fromStdString(body.dump()));
+    for (const auto& p : q.params) s.params.push_back(p);
+    s.sql = QStringLiteral("update ") + quoted(table) + QStringLiteral(" set ") + sets.join(QLatin1String(", ")) +
+            QStringLiteral(" from json_populate_record(null::") + quoted(table) + QStringLiteral(", $1::json) as _body") +
+            where;
+    s.success_status = 204;
+    return s;
+}
+
+Statement table_statement(const QHttpServerRequest& request, const QString& table, const json& body,
+                          const QStringList& prefer) {
+    const auto method = request.method();
+    // The body, when there is one, is parameter $1; the filters follow it.
+    const Query q = parse_query(request.query(), table, method == QHttpServerRequest::Method::Get ? 1 : 2);
+    if (!q.error.isEmpty()) return refused(400, "PGRST100", QStringLiteral("unsupported query part ") + q.error);
+    const QString where = q.where.isEmpty() ? QString() : QStringLiteral(" where ") + q.where.join(QLatin1String(" and "));
+    if (method == QHttpServerRequest::Method::Get) return select_statement(table, q, where);
+
+    Statement s;
+    if (method == QHttpServerRequest::Method::Post)
+        s = insert_statement(table, q, body, prefer.contains(QStringLiteral("resolution=merge-duplicates")));
+    else if (method == QHttpServerRequest::Method::Patch)
+        s = update_statement(table, q, where, body);
+    else
+        return refused(405, "PGRST117", QStringLiteral("unsupported method"));
+    if (s.error_status) return s;
+    if (prefer.contains(QStringLiteral("return=representation"))) {
+        s.sql = QStringLiteral("with _changed as (") + s.sql + QStringLiteral(" returning ") + quoted(table) +
+                QStringLiteral(".*) select coalesce(json_agg(_changed), '[]'::json)::text from _changed");
+        if (s.success_status == 204) s.success_status = 200;
+    } else {
+        s.empty_reply = true;
+    }
+    return s;
+}
+}  // namespace
+
 LoopbackBackend::Response LoopbackBackend::rest(const QHttpServerRequest& request) {
     if (QString::fromUtf8(header(request, "apikey")) != _anon_key)
         return {401, error_body("PGRST301", QStringLiteral("Invalid API key"))};
     // The caller: the bearer token's role and claims; without a token, the anonymous role.
-    QByteArray bearer = header(request, "Authorization");
+    const QByteArray bearer = header(request, "Authorization");
     json claims = {{"role", "anon"}};
     if (!bearer.isEmpty()) {
         if (!bearer.startsWith("Bearer ")) return {401, error_body("PGRST301", QStringLiteral("bad authorization"))};
@@ -254,7 +382,6 @@ LoopbackBackend::Response LoopbackBackend::rest(const QHttpServerRequest& reques
             return {401, error_body("PGRST301", QStringLiteral("JWT expired"))};
     }
     const QString role = QString::fromStdString(claims.value("role", ""));
-    const bool anonymous = role != QLatin1String("authenticated");
 
     QString target = request.url().path().mid(int(qstrlen("/rest/v1/")));
     const bool rpc = target.startsWith(QLatin1String("rpc/"));
@@ -263,98 +390,18 @@ LoopbackBackend::Response LoopbackBackend::rest(const QHttpServerRequest& reques
 
     QStringList prefer;
     for (const QByteArray& p : header(request, "Prefer").split(',')) prefer << QString::fromUtf8(p.trimmed());
-    const bool representation = prefer.contains(QStringLiteral("return=representation"));
-    const bool merge = prefer.contains(QStringLiteral("resolution=merge-duplicates"));
-    const auto method = request.method();
-    const json body = request.body().trimmed().isEmpty() ? json() : json::parse(request.body().toStdString(), nullptr, false);
+    const json body =
+        request.body().trimmed().isEmpty() ? json() : json::parse(request.body().toStdString(), nullptr, false);
 
-    QString sql;
-    std::vector<std::optional<QString>> params;
-    int success_status = 200;
-    bool empty_reply = false;
+    Statement s;
+    if (rpc && request.method() != QHttpServerRequest::Method::Post)
+        s = refused(405, "PGRST117", QStringLiteral("rpc takes a POST"));
+    else
+        s = rpc ? rpc_statement(*_db, target, body) : table_statement(request, target, body, prefer);
+    if (s.error_status) return {s.error_status, s.error};
 
-    if (rpc) {
-        if (method != QHttpServerRequest::Method::Post || (!body.is_null() && !body.is_object()))
-            return {400, error_body("PGRST100", QStringLiteral("rpc takes a POST with an object"))};
-        const PgResult proc = _db->exec(
-            QStringLiteral("select proretset from pg_proc where proname = $1 and pronamespace = 'public'::regnamespace"),
-            {target});
-        if (!proc.ok || proc.rows.empty()) return {404, error_body("PGRST202", QStringLiteral("no such function"))};
-        QStringList args;
-        if (body.is_object()) {
-            for (const auto& [name, value] : body.items()) {
-                if (!is_identifier(QString::fromStdString(name)))
-                    return {400, error_body("PGRST100", QStringLiteral("bad argument name"))};
-                params.push_back(param_text(value));
-                args << quoted(QString::fromStdString(name)) + QStringLiteral(" => $") + QString::number(params.size());
-            }
-        }
-        const QString call = quoted(target) + QLatin1Char('(') + args.join(QLatin1String(", ")) + QLatin1Char(')');
-        sql = proc.value() == QLatin1String("t")
-                  ? QStringLiteral("select coalesce(json_agg(_r), '[]'::json)::text from ") + call + QStringLiteral(" as _r")
-                  : QStringLiteral("select to_json(") + call + QStringLiteral(")::text");
-    } else {
-        const int first_param = method == QHttpServerRequest::Method::Get ? 1 : 2;
-        const Query q = parse_query(request.query(), target, first_param);
-        if (!q.error.isEmpty()) return {400, error_body("PGRST100", QStringLiteral("unsupported query part ") + q.error)};
-        const QString where = q.where.isEmpty() ? QString() : QStringLiteral(" where ") + q.where.join(QLatin1String(" and "));
-        if (method == QHttpServerRequest::Method::Get) {
-            params = q.params;
-            sql = QStringLiteral("select coalesce(json_agg(_row), '[]'::json)::text from (select ") + q.select +
-                  QStringLiteral(" from ") + quoted(target) + where +
-                  (q.order.isEmpty() ? QString() : QStringLiteral(" order by ") + q.order) +
-                  (q.limit.isEmpty() ? QString() : QStringLiteral(" limit ") + q.limit) + QStringLiteral(") _row");
-        } else if (method == QHttpServerRequest::Method::Post) {
-            const json rows = body.is_object() ? json::array({body}) : body;
-            if (!rows.is_array() || rows.empty() || !rows[0].is_object())
-                return {400, error_body("PGRST102", QStringLiteral("body must hold rows"))};
-            QStringList columns;
-            for (const auto& [name, value] : rows[0].items()) {
-                if (!is_identifier(QString::fromStdString(name)))
-                    return {400, error_body("PGRST102", QStringLiteral("bad column name"))};
-                columns << quoted(QString::fromStdString(name));
-            }
-            const QString cols = columns.join(QLatin1String(", "));
-            params.push_back(QString::fromStdString(rows.dump()));
-            sql = QStringLiteral("insert into ") + quoted(target) + QStringLiteral(" (") + cols + QStringLiteral(") select ") +
-                  cols + QStringLiteral(" from json_populate_recordset(null::") + quoted(target) + QStringLiteral(", $1::json)");
-            if (!q.on_conflict.isEmpty() && merge) {
-                QStringList sets;
-                for (const QString& c : columns) sets << c + QStringLiteral(" = excluded.") + c;
-                sql += QStringLiteral(" on conflict (") + q.on_conflict.join(QLatin1String(", ")) +
-                       QStringLiteral(") do update set ") + sets.join(QLatin1String(", "));
-            }
-            success_status = 201;
-        } else if (method == QHttpServerRequest::Method::Patch) {
-            if (!body.is_object() || body.empty())
-                return {400, error_body("PGRST102", QStringLiteral("body must be an object"))};
-            QStringList sets;
-            for (const auto& [name, value] : body.items()) {
-                if (!is_identifier(QString::fromStdString(name)))
-                    return {400, error_body("PGRST102", QStringLiteral("bad column name"))};
-                sets << quoted(QString::fromStdString(name)) + QStringLiteral(" = _body.") + quoted(QString::fromStdString(name));
-            }
-            params.push_back(QString::fromStdString(body.dump()));
-            for (const auto& p : q.params) params.push_back(p);
-            sql = QStringLiteral("update ") + quoted(target) + QStringLiteral(" set ") + sets.join(QLatin1String(", ")) +
-                  QStringLiteral(" from json_populate_record(null::") + quoted(target) + QStringLiteral(", $1::json) as _body") +
-                  where;
-            success_status = representation ? 200 : 204;
-        } else {
-            return {405, error_body("PGRST117", QStringLiteral("unsupported method"))};
-        }
-        if (method != QHttpServerRequest::Method::Get) {
-            if (representation) {
-                sql = QStringLiteral("with _changed as (") + sql + QStringLiteral(" returning ") + quoted(target) +
-                      QStringLiteral(".*) select coalesce(json_agg(_changed), '[]'::json)::text from _changed");
-            } else {
-                empty_reply = true;
-            }
-        }
-    }
-
-    const PgResult r = _db->exec_with_claims(role, QString::fromStdString(claims.dump()), sql, params);
-    if (!r.ok) return {status_for(r.sqlstate, anonymous), error_body(r.sqlstate.toLatin1().constData(), r.message)};
-    if (empty_reply) return {success_status, {}};
-    return {success_status, r.value().toUtf8()};
+    const PgResult r = _db->exec_with_claims(role, QString::fromStdString(claims.dump()), s.sql, s.params);
+    if (!r.ok) return {status_for(r.sqlstate, role != QLatin1String("authenticated")), error_body(r.sqlstate.toLatin1().constData(), r.message)};
+    if (s.empty_reply) return {s.success_status, {}};
+    return {s.success_status, r.value().toUtf8()};
 }

@@ -96,7 +96,9 @@ bool PgServer::start(QString* why) {
         }
         _run_as = QStringLiteral("postgres");
     }
-    QByteArray templ = QDir::temp().filePath(QStringLiteral("qalamiro-pg-XXXXXX")).toLocal8Bit();
+    // The postgres user must reach the folder, which a root-only TMPDIR would not let it.
+    const QString base = _run_as.isEmpty() ? QDir::tempPath() : QStringLiteral("/tmp");
+    QByteArray templ = QDir(base).filePath(QStringLiteral("qalamiro-pg-XXXXXX")).toLocal8Bit();
     if (!mkdtemp(templ.data())) {
         *why = QStringLiteral("cannot create a temporary folder");
         return false;
