@@ -62,7 +62,8 @@ void BackendService::_load_config() {
 }
 
 QString BackendService::_deobfuscate(const QString& encoded) {
-    const auto decoded = QByteArray::fromBase64Encoding(encoded.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(encoded.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty()) return {};
     const QByteArray key = BackendSettings::config_key();
     if (key.isEmpty()) return {};
@@ -178,7 +179,8 @@ void BackendService::_rest(const QString& method, const QString& path, const QBy
     _ensure_session([self, method, path, body, extra_headers, finish](bool ok) {
         if (!self) return;
         if (!ok) return finish({false, 0, nullptr, self->_last_error});
-        const QUrl url = QUrl::fromEncoded((self->_url + QStringLiteral("/rest/v1/") + path).toUtf8(), QUrl::StrictMode);
+        const QUrl url =
+            QUrl::fromEncoded((self->_url + QStringLiteral("/rest/v1/") + path).toUtf8(), QUrl::StrictMode);
         const QByteArray payload = method == QLatin1String("GET") ? QByteArray() : body;
         Http::send(method.toLatin1(), url, to_pairs(self->_headers(extra_headers)), payload, REST_TIMEOUT_SECONDS,
                    self.data(), [self, finish](const Http::Reply& reply) {
@@ -210,9 +212,9 @@ QString BackendService::_friendly_error(const RestResult& result) {
     if (kind == QLatin1String("not_configured")) return QStringLiteral("هذه الميزة غير متاحة حاليًا. حاول لاحقًا.");
     if (kind == QLatin1String("session_cache_invalid") || kind == QLatin1String("session_save_failed"))
         return QStringLiteral("تعذّر استعادة جلسة المزامنة بأمان؛ تقدّمك المحلي محفوظ");
-    static const QStringList sign_in_kinds = {
-        QStringLiteral("auth_http_400"), QStringLiteral("auth_http_401"), QStringLiteral("auth_http_403"),
-        QStringLiteral("invalid_auth_response"), QStringLiteral("auth_not_configured")};
+    static const QStringList sign_in_kinds = {QStringLiteral("auth_http_400"), QStringLiteral("auth_http_401"),
+                                              QStringLiteral("auth_http_403"), QStringLiteral("invalid_auth_response"),
+                                              QStringLiteral("auth_not_configured")};
     if (sign_in_kinds.contains(kind)) return QStringLiteral("تعذّر تسجيل الدخول للمزامنة. حاول لاحقًا.");
     if (kind == QLatin1String("network_error") || kind == QLatin1String("request_failed"))
         return QStringLiteral("تعذّر الاتصال بالإنترنت");

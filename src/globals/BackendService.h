@@ -34,7 +34,9 @@ public:
     QStringList _headers(const QStringList& extra = {}) const;
     void _rest(const QString& method, const QString& path, const QByteArray& body, const QStringList& extra_headers,
                RestDone done);
-    void _rest(const QString& method, const QString& path, RestDone done) { _rest(method, path, {}, {}, std::move(done)); }
+    void _rest(const QString& method, const QString& path, RestDone done) {
+        _rest(method, path, {}, {}, std::move(done));
+    }
     static QString _friendly_error(const RestResult& result);
 
     static QString week_id_at(qint64 unix_seconds);

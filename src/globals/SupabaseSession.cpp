@@ -21,8 +21,8 @@ using nlohmann::json;
 namespace {
 constexpr double AUTH_TIMEOUT_SECONDS = 20.0;
 constexpr qint64 CACHE_MAX_BYTES = 64 * 1024;
-constexpr qint64 USABLE_MARGIN_SECONDS = 60;   // refresh this long before expiry
-constexpr qint64 ACCEPT_MARGIN_SECONDS = 30;   // a new token must outlive this
+constexpr qint64 USABLE_MARGIN_SECONDS = 60;  // refresh this long before expiry
+constexpr qint64 ACCEPT_MARGIN_SECONDS = 30;  // a new token must outlive this
 
 QString text_of(const json& object, const char* key) {
     if (!object.is_object()) return {};

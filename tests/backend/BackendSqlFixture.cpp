@@ -3,7 +3,8 @@
 void BackendSqlFixture::SetUp() {
     AppFixture::SetUp();
     PgServer* server = PgServer::shared();
-    if (!server) GTEST_SKIP() << "no PostgreSQL for the backend tests: " << PgServer::unavailable_reason().toStdString();
+    if (!server)
+        GTEST_SKIP() << "no PostgreSQL for the backend tests: " << PgServer::unavailable_reason().toStdString();
     ASSERT_TRUE(server->reset_tables());
     admin = std::make_unique<PgConnection>(server->conninfo());
     ASSERT_TRUE(admin->ok()) << admin->error().toStdString();

@@ -21,8 +21,8 @@ void LoopbackFixture::SetUp() {
     BackendSettings::set_expected_project_url_for_tests(server->url());
     _packaged = std::make_unique<QTemporaryDir>();
     Paths::set_packaged_override(_packaged->path());
-    write_config({{"url", (server->url() + QStringLiteral("/")).toStdString()},
-                  {"anon_key", server->anon_key().toStdString()}});
+    write_config(
+        {{"url", (server->url() + QStringLiteral("/")).toStdString()}, {"anon_key", server->anon_key().toStdString()}});
     Device::set_unique_id_override("device-one");
     google = new FakeGoogleAuth;
     Services::add(QStringLiteral("GoogleAuth"), google);

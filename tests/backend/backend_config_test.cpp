@@ -53,8 +53,9 @@ TEST_F(BackendConfigTest, ConfiguredOnlyForTheExpectedProjectWithAKey) {
     const QByteArray enc = obfuscated("public-key-é").toLatin1();
     const Case cases[] = {
         {"trailing_slash_and_spaces", R"({"url":"  https://project.example/ ","anon_key":" k1 "})", true, "k1"},
-        {"obfuscated_key_wins", R"({"url":"https://project.example","anon_key_enc":")" + enc + R"(","anon_key":"plain"})",
-         true, QStringLiteral("public-key-é")},
+        {"obfuscated_key_wins",
+         R"({"url":"https://project.example","anon_key_enc":")" + enc + R"(","anon_key":"plain"})", true,
+         QStringLiteral("public-key-é")},
         {"bad_base64_falls_back", R"({"url":"https://project.example","anon_key_enc":"%%%","anon_key":"plain"})", true,
          "plain"},
         {"no_key", R"({"url":"https://project.example","anon_key_enc":"","anon_key":"  "})", false, ""},
@@ -86,7 +87,8 @@ TEST_F(BackendConfigTest, AnUnconfiguredServiceSendsNothing) {
     EXPECT_EQ(BackendService::_friendly_error(*result), QStringLiteral("هذه الميزة غير متاحة حاليًا. حاول لاحقًا."));
 
     std::optional<bool> signed_in;
-    backend.test_google_sign_in(QStringLiteral("t"), QStringLiteral("n"), QStringLiteral("s"), [&](bool ok) { signed_in = ok; });
+    backend.test_google_sign_in(QStringLiteral("t"), QStringLiteral("n"), QStringLiteral("s"),
+                                [&](bool ok) { signed_in = ok; });
     ASSERT_TRUE(signed_in.has_value());
     EXPECT_FALSE(*signed_in);
     EXPECT_EQ(Http::sent_count(), sent);
@@ -99,9 +101,8 @@ TEST(BackendValues, WeekIds) {
         const char* week;
     };
     const Case cases[] = {
-        {1704067200, "W0"},           {1704067200 + 604799, "W0"}, {1704067200 + 604800, "W1"},
-        {1704067199, "W-1"},          {1704067200 - 604800, "W-1"}, {1704067200 - 604801, "W-2"},
-        {1789455600, "W141"},  // 2026-09-15
+        {1704067200, "W0"},           {1704067200 + 604799, "W0"},  {1704067200 + 604800, "W1"}, {1704067199, "W-1"},
+        {1704067200 - 604800, "W-1"}, {1704067200 - 604801, "W-2"}, {1789455600, "W141"},  // 2026-09-15
     };
     for (const Case& c : cases) EXPECT_EQ(BackendService::week_id_at(c.t), QLatin1String(c.week)) << c.t;
 }

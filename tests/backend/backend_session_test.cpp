@@ -68,7 +68,8 @@ struct BadReply {
 const BadReply BAD_REPLIES[] = {
     {"anonymous_user", [](nlohmann::json& r) { r["user"]["is_anonymous"] = true; }},
     {"anonymity_missing", [](nlohmann::json& r) { r["user"].erase("is_anonymous"); }},
-    {"other_google_subject", [](nlohmann::json& r) { r["user"]["identities"][0]["identity_data"]["sub"] = "intruder"; }},
+    {"other_google_subject",
+     [](nlohmann::json& r) { r["user"]["identities"][0]["identity_data"]["sub"] = "intruder"; }},
     {"no_google_identity", [](nlohmann::json& r) { r["user"]["identities"][0]["provider"] = "facebook"; }},
     {"identities_not_a_list", [](nlohmann::json& r) { r["user"]["identities"] = nlohmann::json::object(); }},
     {"user_id_not_a_uuid", [](nlohmann::json& r) { r["user"]["id"] = "not-a-uuid"; }},
@@ -198,7 +199,8 @@ TEST_P(UnusableCacheTest, IsRefusedUntilTheNextGoogleSignIn) {
     const RestResult r = rest(QStringLiteral("GET"), QStringLiteral("profiles?select=*"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, QStringLiteral("session_cache_invalid"));
-    EXPECT_EQ(BackendService::_friendly_error(r), QStringLiteral("تعذّر استعادة جلسة المزامنة بأمان؛ تقدّمك المحلي محفوظ"));
+    EXPECT_EQ(BackendService::_friendly_error(r),
+              QStringLiteral("تعذّر استعادة جلسة المزامنة بأمان؛ تقدّمك المحلي محفوظ"));
     EXPECT_EQ(server->rest_requests, rest_before) << "no request without a session";
     EXPECT_TRUE(QFile::exists(path)) << "a bad cache is left in place";
 

@@ -12,14 +12,16 @@ QStringList column(const PgResult& r, int c = 0) {
 class ProcedureTest : public BackendSqlFixture {};
 
 TEST_F(ProcedureTest, RankingsComeBestFirstAndFilteredByYearAndStream) {
-    ASSERT_TRUE(admin->exec(with_ids(QStringLiteral(R"sql(
+    ASSERT_TRUE(admin
+                    ->exec(with_ids(QStringLiteral(R"sql(
         insert into leaderboard (student_id, week_id, year, stream, name, xp) values
           ('{B}', 'W140', '1AS', 'science_core', 'Bilal', 90), ('{M}', 'W140', '1AS', 'science_core', 'Maya', 10),
           ('{T}', 'W140', '3AS', 'mathematics', 'Tarek', 500), ('{B}', 'W139', '1AS', 'science_core', 'Bilal', 900);
         insert into game_scores (student_id, game_id, week_id, name, year, best) values
           ('{B}', 'g1', 'W140', 'Bilal', '1AS', 30), ('{M}', 'g1', 'W140', 'Maya', '1AS', 5),
           ('{T}', 'g1', 'W140', 'Tarek', '3AS', 99), ('{M}', 'g2', 'W140', 'Maya', '1AS', 80);
-    )sql"))).ok);
+    )sql")))
+                    .ok);
 
     struct Case {
         const char* name;
@@ -28,12 +30,16 @@ TEST_F(ProcedureTest, RankingsComeBestFirstAndFilteredByYearAndStream) {
     };
     const Case cases[] = {
         {"weekly", "select name from ql_weekly_leaderboard('W140', 'science_core', '1AS')", {"Bilal", "Amina", "Maya"}},
-        {"weekly_all_years", "select name from ql_weekly_leaderboard('W140', '', '')", {"Tarek", "Bilal", "Amina", "Maya"}},
+        {"weekly_all_years",
+         "select name from ql_weekly_leaderboard('W140', '', '')",
+         {"Tarek", "Bilal", "Amina", "Maya"}},
         {"weekly_other_week", "select name from ql_weekly_leaderboard('W139', '', '1AS')", {"Bilal"}},
         {"global", "select name from ql_global_leaderboard('1AS', 'science_core')", {"Amina", "Maya", "Bilal"}},
         {"global_other_stream", "select name from ql_global_leaderboard('3AS', 'mathematics')", {"Tarek"}},
         {"game", "select name from ql_game_leaderboard('g1', 'W140', '1AS')", {"Bilal", "Amina", "Maya"}},
-        {"game_all_years", "select name from ql_game_leaderboard('g1', 'W140', '')", {"Tarek", "Bilal", "Amina", "Maya"}},
+        {"game_all_years",
+         "select name from ql_game_leaderboard('g1', 'W140', '')",
+         {"Tarek", "Bilal", "Amina", "Maya"}},
     };
     for (const Case& c : cases) {
         const PgResult r = as(QLatin1String(B), QLatin1String(c.sql));
@@ -51,12 +57,15 @@ TEST_F(ProcedureTest, RankingRowsCarryTheirFields) {
 }
 
 TEST_F(ProcedureTest, ClassChallengeOrdersClassesByTheirMembersWeek) {
-    ASSERT_TRUE(admin->exec(with_ids(QStringLiteral(R"sql(
+    ASSERT_TRUE(admin
+                    ->exec(with_ids(QStringLiteral(R"sql(
         insert into classes (code, name, teacher_id) values ('CLS002', 'Class two', '{T}'), ('CLS003', 'Empty', '{T}');
         insert into class_members (class_code, student_id, name, xp) values
           ('CLS002', '{A}', 'Amina', 15), ('CLS002', '{B}', 'Bilal', 12), ('CLS001', '{B}', 'Bilal', 3);
-    )sql"))).ok);
-    const PgResult r = as(QLatin1String(A), QStringLiteral("select class_code, class_name, members, best, xp from ql_class_challenge()"));
+    )sql")))
+                    .ok);
+    const PgResult r = as(QLatin1String(A),
+                          QStringLiteral("select class_code, class_name, members, best, xp from ql_class_challenge()"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     ASSERT_EQ(r.rows.size(), 2u) << "a class without members is not ranked";
     EXPECT_EQ(column(r, 0), (QStringList{"CLS002", "CLS001"}));
@@ -69,8 +78,10 @@ TEST_F(ProcedureTest, ClassChallengeOrdersClassesByTheirMembersWeek) {
 TEST_F(ProcedureTest, JoinDuelMakesTheCallerTheGuestOfAnOpenDuel) {
     const PgResult r = as(QLatin1String(B), QStringLiteral("select ql_join_duel(' open01 ', 'Bilal', '1AS')::jsonb"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.value(), QStringLiteral(R"({"code": "OPEN01", "seed": 77, "year": "", "topic": "limits", "host_name": "Amina"})"));
-    const PgResult row = admin->exec(QStringLiteral("select status, guest_id, guest_name from duels where code = 'OPEN01'"));
+    EXPECT_EQ(r.value(),
+              QStringLiteral(R"({"code": "OPEN01", "seed": 77, "year": "", "topic": "limits", "host_name": "Amina"})"));
+    const PgResult row =
+        admin->exec(QStringLiteral("select status, guest_id, guest_name from duels where code = 'OPEN01'"));
     EXPECT_EQ(row.value(0, 0), QStringLiteral("active"));
     EXPECT_EQ(row.value(0, 1), QLatin1String(B));
     EXPECT_EQ(row.value(0, 2), QStringLiteral("Bilal"));
@@ -107,8 +118,9 @@ TEST_F(ProcedureTest, JoinClassAddsTheCallerFromItsProfileOnce) {
         ASSERT_TRUE(r.ok) << r.message.toStdString();
         EXPECT_EQ(r.value(), QStringLiteral("Class one"));
     }
-    const PgResult member = as(QLatin1String(B), QStringLiteral(
-        "select name, year, stream, total_xp from class_members where class_code = 'CLS001' and student_id = '{B}'"));
+    const PgResult member =
+        as(QLatin1String(B), QStringLiteral("select name, year, stream, total_xp from class_members where class_code = "
+                                            "'CLS001' and student_id = '{B}'"));
     ASSERT_EQ(member.rows.size(), 1u);
     EXPECT_EQ(member.rows[0], (PgRow{QStringLiteral("Bilal"), QStringLiteral("1AS"), QStringLiteral("science_core"),
                                      QStringLiteral("50")}));

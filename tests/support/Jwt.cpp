@@ -67,18 +67,23 @@ QByteArray GoogleTestIssuer::id_token(const QString& sub, const QString& raw_non
                                       const QString& audience) const {
     const qint64 now = Clock::instance().unix_seconds();
     const nlohmann::json claims = {
-        {"iss", "https://accounts.google.com"}, {"aud", audience.toStdString()},
-        {"sub", sub.toStdString()},             {"email", (sub + QStringLiteral("@example.com")).toStdString()},
-        {"iat", now},                           {"exp", now + lifetime},
+        {"iss", "https://accounts.google.com"},
+        {"aud", audience.toStdString()},
+        {"sub", sub.toStdString()},
+        {"email", (sub + QStringLiteral("@example.com")).toStdString()},
+        {"iat", now},
+        {"exp", now + lifetime},
         {"nonce", Crypto::sha256_hex(raw_nonce.toUtf8()).toStdString()},
     };
-    const QByteArray input = Jwt::base64url(QByteArray::fromStdString(nlohmann::json({{"alg", "RS256"}, {"typ", "JWT"}}).dump())) +
-                             '.' + Jwt::base64url(QByteArray::fromStdString(claims.dump()));
+    const QByteArray input =
+        Jwt::base64url(QByteArray::fromStdString(nlohmann::json({{"alg", "RS256"}, {"typ", "JWT"}}).dump())) + '.' +
+        Jwt::base64url(QByteArray::fromStdString(claims.dump()));
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     size_t length = 0;
     QByteArray signature;
     if (EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, _key) == 1 &&
-        EVP_DigestSign(ctx, nullptr, &length, reinterpret_cast<const unsigned char*>(input.constData()), size_t(input.size())) == 1) {
+        EVP_DigestSign(ctx, nullptr, &length, reinterpret_cast<const unsigned char*>(input.constData()),
+                       size_t(input.size())) == 1) {
         signature.resize(qsizetype(length));
         EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(signature.data()), &length,
                        reinterpret_cast<const unsigned char*>(input.constData()), size_t(input.size()));
@@ -92,11 +97,11 @@ nlohmann::json GoogleTestIssuer::verify(const QByteArray& token) const {
     Jwt::Parts p;
     if (!Jwt::split(token, &p) || p.header.value("alg", "") != "RS256") return nullptr;
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    const bool ok =
-        EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, _key) == 1 &&
-        EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(p.signature.constData()), size_t(p.signature.size()),
-                         reinterpret_cast<const unsigned char*>(p.signing_input.constData()),
-                         size_t(p.signing_input.size())) == 1;
+    const bool ok = EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, _key) == 1 &&
+                    EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(p.signature.constData()),
+                                     size_t(p.signature.size()),
+                                     reinterpret_cast<const unsigned char*>(p.signing_input.constData()),
+                                     size_t(p.signing_input.size())) == 1;
     EVP_MD_CTX_free(ctx);
     return ok ? p.claims : nlohmann::json();
 }

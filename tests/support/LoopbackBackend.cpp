@@ -182,10 +182,13 @@ void LoopbackBackend::release_held() {
 
 LoopbackBackend::Response LoopbackBackend::grant_reply(const QString& user_id, const QString& sub) {
     const qint64 now = now_s();
-    const QByteArray access = Jwt::hs256(
-        {{"sub", user_id.toStdString()}, {"role", "authenticated"}, {"aud", "authenticated"},
-         {"exp", now + access_lifetime}, {"iat", now}, {"is_anonymous", false}},
-        _jwt_secret);
+    const QByteArray access = Jwt::hs256({{"sub", user_id.toStdString()},
+                                          {"role", "authenticated"},
+                                          {"aud", "authenticated"},
+                                          {"exp", now + access_lifetime},
+                                          {"iat", now},
+                                          {"is_anonymous", false}},
+                                         _jwt_secret);
     const QString refresh = QString::fromLatin1(Crypto::secure_random_bytes(18).toHex());
     _refresh_tokens.insert(refresh, {user_id, sub});
     json reply = {
@@ -207,7 +210,8 @@ LoopbackBackend::Response LoopbackBackend::grant_reply(const QString& user_id, c
 
 LoopbackBackend::Response LoopbackBackend::auth(const QHttpServerRequest& request) {
     auto refuse = [](int status, const char* error, const char* description) {
-        return Response{status, QByteArray::fromStdString(json{{"error", error}, {"error_description", description}}.dump())};
+        return Response{status,
+                        QByteArray::fromStdString(json{{"error", error}, {"error_description", description}}.dump())};
     };
     if (request.method() != QHttpServerRequest::Method::Post) return refuse(405, "invalid_request", "POST only");
     if (QString::fromUtf8(header(request, "apikey")) != _anon_key) return refuse(401, "invalid_api_key", "bad apikey");
@@ -286,9 +290,10 @@ Statement rpc_statement(PgConnection& db, const QString& function, const json& b
     }
     const QString call = quoted(function) + QLatin1Char('(') + args.join(QLatin1String(", ")) + QLatin1Char(')');
     // A set-returning procedure answers a list of its rows, any other its value.
-    s.sql = proc.value() == QLatin1String("t")
-                ? QStringLiteral("select coalesce(json_agg(_r), '[]'::json)::text from ") + call + QStringLiteral(" as _r")
-                : QStringLiteral("select to_json(") + call + QStringLiteral(")::text");
+    s.sql =
+        proc.value() == QLatin1String("t")
+            ? QStringLiteral("select coalesce(json_agg(_r), '[]'::json)::text from ") + call + QStringLiteral(" as _r")
+            : QStringLiteral("select to_json(") + call + QStringLiteral(")::text");
     return s;
 }
 
@@ -313,7 +318,8 @@ Statement insert_statement(const QString& table, const Query& q, const json& bod
     const QString cols = columns.join(QLatin1String(", "));
     s.params.push_back(QString::fromStdString(rows.dump()));
     s.sql = QStringLiteral("insert into ") + quoted(table) + QStringLiteral(" (") + cols + QStringLiteral(") select ") +
-            cols + QStringLiteral(" from json_populate_recordset(null::") + quoted(table) + QStringLiteral(", $1::json)");
+            cols + QStringLiteral(" from json_populate_recordset(null::") + quoted(table) +
+            QStringLiteral(", $1::json)");
     if (!q.on_conflict.isEmpty() && merge) {
         QStringList sets;
         for (const QString& c : columns) sets << c + QStringLiteral(" = excluded.") + c;
@@ -334,8 +340,8 @@ Statement update_statement(const QString& table, const Query& q, const QString& 
     s.params.push_back(QString::fromStdString(body.dump()));
     for (const auto& p : q.params) s.params.push_back(p);
     s.sql = QStringLiteral("update ") + quoted(table) + QStringLiteral(" set ") + sets.join(QLatin1String(", ")) +
-            QStringLiteral(" from json_populate_record(null::") + quoted(table) + QStringLiteral(", $1::json) as _body") +
-            where;
+            QStringLiteral(" from json_populate_record(null::") + quoted(table) +
+            QStringLiteral(", $1::json) as _body") + where;
     s.success_status = 204;
     return s;
 }
@@ -346,7 +352,8 @@ Statement table_statement(const QHttpServerRequest& request, const QString& tabl
     // The body, when there is one, is parameter $1; the filters follow it.
     const Query q = parse_query(request.query(), table, method == QHttpServerRequest::Method::Get ? 1 : 2);
     if (!q.error.isEmpty()) return refused(400, "PGRST100", QStringLiteral("unsupported query part ") + q.error);
-    const QString where = q.where.isEmpty() ? QString() : QStringLiteral(" where ") + q.where.join(QLatin1String(" and "));
+    const QString where =
+        q.where.isEmpty() ? QString() : QStringLiteral(" where ") + q.where.join(QLatin1String(" and "));
     if (method == QHttpServerRequest::Method::Get) return select_statement(table, q, where);
 
     Statement s;
@@ -401,7 +408,9 @@ LoopbackBackend::Response LoopbackBackend::rest(const QHttpServerRequest& reques
     if (s.error_status) return {s.error_status, s.error};
 
     const PgResult r = _db->exec_with_claims(role, QString::fromStdString(claims.dump()), s.sql, s.params);
-    if (!r.ok) return {status_for(r.sqlstate, role != QLatin1String("authenticated")), error_body(r.sqlstate.toLatin1().constData(), r.message)};
+    if (!r.ok)
+        return {status_for(r.sqlstate, role != QLatin1String("authenticated")),
+                error_body(r.sqlstate.toLatin1().constData(), r.message)};
     if (s.empty_reply) return {s.success_status, {}};
     return {s.success_status, r.value().toUtf8()};
 }

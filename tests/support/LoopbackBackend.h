@@ -25,7 +25,7 @@ public:
     ~LoopbackBackend() override;
 
     bool start();
-    QString url() const;             // https://127.0.0.1:<port>
+    QString url() const;  // https://127.0.0.1:<port>
     QString anon_key() const { return _anon_key; }
     const GoogleTestIssuer& issuer() const { return _issuer; }
     QString user_id_for(const QString& google_sub) const;  // empty until that account signed in
@@ -36,7 +36,7 @@ public:
     int rest_requests = 0;
     qint64 access_lifetime = 3600;
     std::function<void(nlohmann::json& reply)> auth_reply_hook;  // edits a successful grant reply
-    bool hold_auth = false;  // keep auth replies until release_held()
+    bool hold_auth = false;                                      // keep auth replies until release_held()
     bool hold_rest = false;  // keep REST replies until release_held() (or the client gives up)
     int held_count() const { return int(_held.size()); }
     void release_held();

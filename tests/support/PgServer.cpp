@@ -45,8 +45,9 @@ bool run_tool(const QString& run_as, const QString& tool, const QStringList& arg
     if (run_as.isEmpty()) {
         process.start(PG_BIN + QLatin1Char('/') + tool, args);
     } else {
-        process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), run_as, QStringLiteral("--"),
-                                                             PG_BIN + QLatin1Char('/') + tool} + args);
+        process.start(
+            QStringLiteral("runuser"),
+            QStringList{QStringLiteral("-u"), run_as, QStringLiteral("--"), PG_BIN + QLatin1Char('/') + tool} + args);
     }
     const bool finished = process.waitForFinished(60000);
     if (output) *output = QString::fromLocal8Bit(process.readAll());
@@ -123,8 +124,9 @@ bool PgServer::start(QString* why) {
     // A port taken between the probe and the start makes pg_ctl fail; try a few.
     for (int attempt = 0; attempt < 5 && !_running; ++attempt) {
         _port = free_port();
-        const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -c unix_socket_directories='' "
-                                               "-c fsync=off -c synchronous_commit=off -c full_page_writes=off")
+        const QString options = QStringLiteral(
+                                    "-c listen_addresses=127.0.0.1 -p %1 -c unix_socket_directories='' "
+                                    "-c fsync=off -c synchronous_commit=off -c full_page_writes=off")
                                     .arg(_port);
         _running = run_tool(_run_as, QStringLiteral("pg_ctl"),
                             {QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-w"),
@@ -154,8 +156,8 @@ bool PgServer::start(QString* why) {
 PgServer::~PgServer() {
     if (_running) {
         run_tool(_run_as, QStringLiteral("pg_ctl"),
-                 {QStringLiteral("-D"), _dir + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("immediate"),
-                  QStringLiteral("-w"), QStringLiteral("stop")},
+                 {QStringLiteral("-D"), _dir + QStringLiteral("/data"), QStringLiteral("-m"),
+                  QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
                  nullptr);
     }
     if (!_dir.isEmpty()) QDir(_dir).removeRecursively();
@@ -167,8 +169,9 @@ QString PgServer::conninfo() const {
 
 bool PgServer::reset_tables() {
     PgConnection admin(conninfo());
-    return admin.exec(QStringLiteral("truncate profiles, leaderboard, game_scores, duels, classes, class_members, "
-                                     "assignments, assignment_results, solutions cascade"))
+    return admin
+        .exec(QStringLiteral("truncate profiles, leaderboard, game_scores, duels, classes, class_members, "
+                             "assignments, assignment_results, solutions cascade"))
         .ok;
 }
 

@@ -58,7 +58,8 @@ public:
     PgResult exec(const QString& sql, const std::vector<std::optional<QString>>& params = {});
     // Runs sql as a signed-in learner (role `authenticated`, JWT claims with sub = user_id), or as an
     // anonymous caller when user_id is empty, inside a transaction that is then committed.
-    PgResult exec_as(const QString& user_id, const QString& sql, const std::vector<std::optional<QString>>& params = {});
+    PgResult exec_as(const QString& user_id, const QString& sql,
+                     const std::vector<std::optional<QString>>& params = {});
     // The same with a role (`anon` or `authenticated`) and the JWT claims as JSON text.
     PgResult exec_with_claims(const QString& role, const QString& claims, const QString& sql,
                               const std::vector<std::optional<QString>>& params = {});
