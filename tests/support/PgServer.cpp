@@ -137,6 +137,7 @@ bool PgServer::start(QString* why) {
         *why = QStringLiteral("pg_ctl start failed: ") + output;
         return false;
     }
+    start_watchdog();
     PgConnection admin(conninfo());
     if (!admin.ok()) {
         *why = QStringLiteral("cannot connect: ") + admin.error();
@@ -151,6 +152,21 @@ bool PgServer::start(QString* why) {
         }
     }
     return true;
+}
+
+void PgServer::start_watchdog() const {
+    // Should this process die without stopping the server, a small shell stops it and removes its
+    // folder, so no database outlives its tests.
+    const QString pg_ctl =
+        (_run_as.isEmpty() ? QString() : QStringLiteral("runuser -u ") + _run_as + QStringLiteral(" -- ")) + PG_BIN +
+        QStringLiteral("/pg_ctl");
+    const QString script = QStringLiteral(
+                               "while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                               "if [ -d '%2/data' ]; then %3 -D '%2/data' -m immediate stop >/dev/null 2>&1; "
+                               "rm -rf '%2'; fi")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(_dir, pg_ctl);
+    QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), script});
 }
 
 PgServer::~PgServer() {

@@ -27,6 +27,7 @@ public:
 private:
     PgServer() = default;
     bool start(QString* why);
+    void start_watchdog() const;
     QString _dir;
     QString _run_as;  // empty: this process's user
     int _port = 0;
