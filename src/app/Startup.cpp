@@ -21,6 +21,7 @@
 #include "globals/FlashcardManager.h"
 #include "globals/LessonManager.h"
 #include "globals/SpacedRepetition.h"
+#include "globals/BackendService.h"
 #include "ui/Boot.h"
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
@@ -90,6 +91,7 @@ void start_services(Stage* stage) {
     Services::add(QStringLiteral("FlashcardManagerAutoload"), Services::find(QStringLiteral("FlashcardManager")));
     start(QStringLiteral("Lessons"), new LessonManager(stage));
     start(QStringLiteral("SRS"), new SpacedRepetitionManager(stage));
+    start(QStringLiteral("Backend"), new BackendService);
 }
 
 void stop_services() {

@@ -12,5 +12,5 @@ public:
     virtual void test_google_sign_in(const QString& token, const QString& nonce, const QString& subject,
                                      std::function<void(bool)> done) = 0;
     virtual void test_google_sign_out() = 0;
-    virtual bool test_session_matches_google() = 0;
+    virtual bool test_session_matches_google() const = 0;
 };

@@ -48,7 +48,7 @@ public:
         else finish(answer);
     }
     void test_google_sign_out() override { session_subject.clear(); }
-    bool test_session_matches_google() override {
+    bool test_session_matches_google() const override {
         auto* google = Services::find(QStringLiteral("GoogleAuth"));
         return !session_subject.isEmpty() && google && google->property("account_id").toString() == session_subject;
     }

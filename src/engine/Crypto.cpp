@@ -1,0 +1,111 @@
+#include "engine/Crypto.h"
+
+#include <QCryptographicHash>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <memory>
+
+namespace Crypto {
+
+namespace {
+constexpr char MAGIC[] = "QLS1";
+constexpr int MAGIC_LEN = 4;
+constexpr int SALT_LEN = 16;
+constexpr int NONCE_LEN = 12;
+constexpr int TAG_LEN = 16;
+constexpr int KEY_LEN = 32;
+// The passwords here are derived from keys, not typed by people, so heavy stretching buys little
+// and each session save would cost a phone a noticeable pause.
+constexpr int PBKDF2_ROUNDS = 10000;
+
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+bool derive_key(const QByteArray& password, const QByteArray& salt, unsigned char* key) {
+    return PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                             reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), PBKDF2_ROUNDS,
+                             EVP_sha256(), KEY_LEN, key) == 1;
+}
+
+const unsigned char* u8(const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); }
+}  // namespace
+
+QString sha256_hex(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray secure_random_bytes(int n) {
+    QByteArray out(n, '\0');
+    if (n > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), n) != 1) return {};
+    return out;
+}
+
+bool secure_random_below(uint32_t bound, uint32_t* out) {
+    if (bound == 0) return false;
+    // Values at or above the largest multiple of bound are drawn again.
+    const uint32_t limit = UINT32_MAX - (UINT32_MAX % bound);
+    for (;;) {
+        uint32_t v = 0;
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(&v), sizeof v) != 1) return false;
+        if (v < limit) {
+            *out = v % bound;
+            return true;
+        }
+    }
+}
+
+QByteArray seal(const QByteArray& plain, const QByteArray& password) {
+    const QByteArray salt = secure_random_bytes(SALT_LEN);
+    const QByteArray nonce = secure_random_bytes(NONCE_LEN);
+    unsigned char key[KEY_LEN];
+    if (salt.isEmpty() || nonce.isEmpty() || !derive_key(password, salt, key)) return {};
+    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    QByteArray cipher(plain.size(), '\0');
+    QByteArray tag(TAG_LEN, '\0');
+    int len = 0;
+    int tail = 0;
+    bool ok =
+        ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, NONCE_LEN, nullptr) == 1 &&
+        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key, u8(nonce)) == 1 &&
+        // The header is authenticated too, so no part of the file can be swapped.
+        EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(MAGIC), MAGIC_LEN) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &len, u8(plain),
+                          int(plain.size())) == 1 &&
+        EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + len, &tail) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TAG_LEN, tag.data()) == 1;
+    OPENSSL_cleanse(key, sizeof key);
+    if (!ok) return {};
+    return QByteArray(MAGIC, MAGIC_LEN) + salt + nonce + cipher + tag;
+}
+
+bool open_sealed(const QByteArray& sealed, const QByteArray& password, QByteArray* plain) {
+    const int header = MAGIC_LEN + SALT_LEN + NONCE_LEN;
+    if (sealed.size() < header + TAG_LEN || !sealed.startsWith(QByteArray(MAGIC, MAGIC_LEN))) return false;
+    const QByteArray salt = sealed.mid(MAGIC_LEN, SALT_LEN);
+    const QByteArray nonce = sealed.mid(MAGIC_LEN + SALT_LEN, NONCE_LEN);
+    const QByteArray cipher = sealed.mid(header, sealed.size() - header - TAG_LEN);
+    QByteArray tag = sealed.right(TAG_LEN);
+    unsigned char key[KEY_LEN];
+    if (!derive_key(password, salt, key)) return false;
+    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    QByteArray out(cipher.size(), '\0');
+    int len = 0;
+    int tail = 0;
+    bool ok =
+        ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, NONCE_LEN, nullptr) == 1 &&
+        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key, u8(nonce)) == 1 &&
+        EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(MAGIC), MAGIC_LEN) == 1 &&
+        EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len, u8(cipher),
+                          int(cipher.size())) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TAG_LEN, tag.data()) == 1 &&
+        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + len, &tail) == 1;
+    OPENSSL_cleanse(key, sizeof key);
+    if (!ok) return false;
+    if (plain) *plain = out;
+    return true;
+}
+
+}  // namespace Crypto

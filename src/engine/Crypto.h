@@ -1,0 +1,22 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+// Cryptography the app needs beyond Qt's hashes, from OpenSSL.
+namespace Crypto {
+
+QString sha256_hex(const QByteArray& bytes);  // lowercase
+
+// Bytes from the operating system's secure random source; empty when it fails.
+QByteArray secure_random_bytes(int n);
+// A uniform value in [0, bound) from the secure source (no modulo bias); false when it fails.
+bool secure_random_below(uint32_t bound, uint32_t* out);
+
+// Password-based authenticated encryption: PBKDF2-HMAC-SHA256 with a random salt derives an
+// AES-256-GCM key; the container is a magic, the salt, the nonce, the cipher text and the tag.
+// A wrong password or any changed byte makes open_sealed fail.
+QByteArray seal(const QByteArray& plain, const QByteArray& password);
+bool open_sealed(const QByteArray& sealed, const QByteArray& password, QByteArray* plain);
+
+}  // namespace Crypto

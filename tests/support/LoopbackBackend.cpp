@@ -1,0 +1,416 @@
+#include "support/LoopbackBackend.h"
+
+#include "support/PgServer.h"
+#include "support/TestTls.h"
+
+#include "engine/Clock.h"
+#include "engine/Crypto.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QUrlQuery>
+#include <QUuid>
+
+using nlohmann::json;
+
+namespace {
+qint64 now_s() { return Clock::instance().unix_seconds(); }
+
+QByteArray error_body(const char* code, const QString& message) {
+    return QByteArray::fromStdString(
+        json{{"code", code}, {"message", message.toStdString()}, {"details", nullptr}, {"hint", nullptr}}.dump());
+}
+
+// The REST interface's statuses for database errors.
+int status_for(const QString& sqlstate, bool anonymous) {
+    if (sqlstate.startsWith(QLatin1String("PT")) && sqlstate.size() == 5) return sqlstate.mid(2).toInt();
+    if (sqlstate == QLatin1String("23505") || sqlstate == QLatin1String("23503")) return 409;
+    if (sqlstate == QLatin1String("42501")) return anonymous ? 401 : 403;
+    if (sqlstate == QLatin1String("42P01") || sqlstate == QLatin1String("42883")) return 404;
+    if (sqlstate == QLatin1String("P0001")) return 400;
+    static const QStringList server_classes = {"08", "09", "25", "38", "39", "40", "53", "55", "57", "58", "XX", "P0"};
+    if (server_classes.contains(sqlstate.left(2))) return 500;
+    return 400;
+}
+
+bool is_identifier(const QString& name) {
+    static const QRegularExpression identifier(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    return identifier.match(name).hasMatch();
+}
+
+QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+// "a,b" into quoted identifiers; false when one is not a plain name.
+bool identifier_list(const QString& text, QStringList* out) {
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed();
+        if (!is_identifier(name)) return false;
+        out->append(quoted(name));
+    }
+    return !out->isEmpty();
+}
+
+std::optional<QString> param_text(const json& value) {
+    if (value.is_null()) return std::nullopt;
+    if (value.is_string()) return QString::fromStdString(value.get<std::string>());
+    return QString::fromStdString(value.dump());
+}
+
+QByteArray header(const QHttpServerRequest& request, const char* name) {
+    for (const auto& [key, value] : request.headers())
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+    return {};
+}
+
+struct Query {
+    QStringList where;  // conditions with $n placeholders
+    std::vector<std::optional<QString>> params;
+    QString select = QStringLiteral("*");
+    QString order;
+    QString limit;
+    QStringList on_conflict;
+    QString error;
+};
+
+Query parse_query(const QUrlQuery& query, const QString& table, int first_param) {
+    Query q;
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("select")) {
+            QStringList cols;
+            if (value.trimmed() != QLatin1String("*") && !identifier_list(value, &cols)) q.error = key;
+            if (!cols.isEmpty()) q.select = cols.join(QLatin1String(", "));
+        } else if (key == QLatin1String("order")) {
+            QStringList terms;
+            for (const QString& term : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QStringList bits = term.trimmed().split(QLatin1Char('.'));
+                const bool desc = bits.size() == 2 && bits[1] == QLatin1String("desc");
+                const bool asc = bits.size() == 1 || (bits.size() == 2 && bits[1] == QLatin1String("asc"));
+                if (!is_identifier(bits[0]) || (!desc && !asc)) q.error = key;
+                terms << quoted(bits[0]) + (desc ? QStringLiteral(" desc nulls last") : QStringLiteral(" asc"));
+            }
+            q.order = terms.join(QLatin1String(", "));
+        } else if (key == QLatin1String("limit")) {
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || n < 0) q.error = key;
+            q.limit = QString::number(n);
+        } else if (key == QLatin1String("on_conflict")) {
+            if (!identifier_list(value, &q.on_conflict)) q.error = key;
+        } else if (value.startsWith(QLatin1String("eq.")) && is_identifier(key)) {
+            q.params.push_back(value.mid(3));
+            q.where << quoted(table) + QLatin1Char('.') + quoted(key) + QStringLiteral(" = $") +
+                           QString::number(first_param + int(q.params.size()) - 1);
+        } else {
+            q.error = key;  // an operator or a form this server does not speak
+        }
+    }
+    return q;
+}
+}  // namespace
+
+LoopbackBackend::LoopbackBackend(const QString& conninfo, QObject* parent)
+    : QAbstractHttpServer(parent), _db(std::make_unique<PgConnection>(conninfo)) {
+    _jwt_secret = Crypto::secure_random_bytes(32);
+    // As on the hosted platform, the public key is itself a token of the anonymous role.
+    _anon_key = QString::fromLatin1(Jwt::hs256({{"role", "anon"}, {"iss", "loopback"}}, _jwt_secret));
+}
+
+LoopbackBackend::~LoopbackBackend() = default;
+
+bool LoopbackBackend::start() {
+    if (!_db->ok()) return false;
+    const TestTls& tls = TestTls::shared();
+    tls.trust();
+    sslSetup(tls.server_certificate, tls.server_key);
+    _port = listen(QHostAddress::LocalHost, 0);
+    return _port != 0;
+}
+
+QString LoopbackBackend::url() const { return QStringLiteral("https://127.0.0.1:%1").arg(_port); }
+
+QString LoopbackBackend::user_id_for(const QString& google_sub) const { return _users_by_sub.value(google_sub); }
+
+void LoopbackBackend::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    send(request, socket, {404, error_body("PGRST000", QStringLiteral("not found"))}, false);
+}
+
+bool LoopbackBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    const QString path = request.url().path();
+    if (path == QLatin1String("/auth/v1/token")) {
+        send(request, socket, auth(request), hold_auth);
+        return true;
+    }
+    if (path.startsWith(QLatin1String("/rest/v1/"))) {
+        ++rest_requests;
+        send(request, socket, rest(request), hold_rest);
+        return true;
+    }
+    return false;
+}
+
+void LoopbackBackend::send(const QHttpServerRequest& request, QTcpSocket* socket, const Response& response, bool hold) {
+    auto responder = std::make_unique<QHttpServerResponder>(makeResponder(request, socket));
+    if (hold) {
+        _held.push_back({std::move(responder), QPointer<QTcpSocket>(socket), response});
+        return;
+    }
+    const auto status = QHttpServerResponder::StatusCode(response.status);
+    if (response.body.isEmpty())
+        responder->write(status);
+    else
+        responder->write(response.body, "application/json", status);
+}
+
+void LoopbackBackend::release_held() {
+    std::vector<Held> held = std::move(_held);
+    _held.clear();
+    for (Held& h : held) {
+        if (!h.socket) {
+            // The client hung up; its responder must not touch the socket that is gone.
+            (void)h.responder.release();
+            continue;
+        }
+        const auto status = QHttpServerResponder::StatusCode(h.response.status);
+        if (h.response.body.isEmpty())
+            h.responder->write(status);
+        else
+            h.responder->write(h.response.body, "application/json", status);
+    }
+}
+
+LoopbackBackend::Response LoopbackBackend::grant_reply(const QString& user_id, const QString& sub) {
+    const qint64 now = now_s();
+    const QByteArray access = Jwt::hs256({{"sub", user_id.toStdString()},
+                                          {"role", "authenticated"},
+                                          {"aud", "authenticated"},
+                                          {"exp", now + access_lifetime},
+                                          {"iat", now},
+                                          {"is_anonymous", false}},
+                                         _jwt_secret);
+    const QString refresh = QString::fromLatin1(Crypto::secure_random_bytes(18).toHex());
+    _refresh_tokens.insert(refresh, {user_id, sub});
+    json reply = {
+        {"access_token", access.toStdString()},
+        {"token_type", "bearer"},
+        {"expires_in", access_lifetime},
+        {"expires_at", now + access_lifetime},
+        {"refresh_token", refresh.toStdString()},
+        {"user",
+         {{"id", user_id.toStdString()},
+          {"aud", "authenticated"},
+          {"role", "authenticated"},
+          {"is_anonymous", false},
+          {"identities", json::array({{{"provider", "google"}, {"identity_data", {{"sub", sub.toStdString()}}}}})}}},
+    };
+    if (auth_reply_hook) auth_reply_hook(reply);
+    return {200, QByteArray::fromStdString(reply.dump())};
+}
+
+LoopbackBackend::Response LoopbackBackend::auth(const QHttpServerRequest& request) {
+    auto refuse = [](int status, const char* error, const char* description) {
+        return Response{status,
+                        QByteArray::fromStdString(json{{"error", error}, {"error_description", description}}.dump())};
+    };
+    if (request.method() != QHttpServerRequest::Method::Post) return refuse(405, "invalid_request", "POST only");
+    if (QString::fromUtf8(header(request, "apikey")) != _anon_key) return refuse(401, "invalid_api_key", "bad apikey");
+    const json body = json::parse(request.body().toStdString(), nullptr, false);
+    if (!body.is_object()) return refuse(400, "invalid_request", "body is not an object");
+    const QString grant = request.query().queryItemValue(QStringLiteral("grant_type"));
+
+    if (grant == QLatin1String("refresh_token")) {
+        ++refresh_requests;
+        const QString token = QString::fromStdString(body.value("refresh_token", ""));
+        if (!_refresh_tokens.contains(token)) return refuse(400, "invalid_grant", "Invalid Refresh Token");
+        const Refresh owner = _refresh_tokens.take(token);  // refresh tokens are used once
+        return grant_reply(owner.user_id, owner.sub);
+    }
+    if (grant == QLatin1String("id_token")) {
+        ++id_token_requests;
+        if (body.value("provider", "") != "google") return refuse(400, "invalid_request", "unknown provider");
+        const json claims = _issuer.verify(QByteArray::fromStdString(body.value("id_token", "")));
+        const std::string nonce_hash =
+            Crypto::sha256_hex(QByteArray::fromStdString(body.value("nonce", ""))).toStdString();
+        if (!claims.is_object() || claims.value("iss", "") != "https://accounts.google.com" ||
+            claims.value("aud", "") != GoogleTestIssuer::CLIENT_ID || claims.value("exp", qint64(0)) <= now_s() ||
+            claims.value("nonce", "") != nonce_hash || claims.value("sub", "").empty())
+            return refuse(400, "invalid_grant", "Bad ID token");
+        const QString sub = QString::fromStdString(claims.value("sub", ""));
+        QString& user = _users_by_sub[sub];
+        if (user.isEmpty()) user = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        return grant_reply(user, sub);
+    }
+    return refuse(400, "unsupported_grant_type", "unsupported grant");
+}
+
+namespace {
+// One REST request as SQL: the statement, its parameters and what a success answers.
+struct Statement {
+    QString sql;
+    std::vector<std::optional<QString>> params;
+    int success_status = 200;
+    bool empty_reply = false;
+    int error_status = 0;  // set when the request cannot be turned into SQL
+    QByteArray error;
+};
+
+Statement refused(int status, const char* code, const QString& message) {
+    Statement s;
+    s.error_status = status;
+    s.error = error_body(code, message);
+    return s;
+}
+
+// Quoted column names of a row object; false when one is not a plain name.
+bool row_columns(const json& row, QStringList* columns) {
+    for (const auto& [name, value] : row.items()) {
+        if (!is_identifier(QString::fromStdString(name))) return false;
+        columns->append(quoted(QString::fromStdString(name)));
+    }
+    return !columns->isEmpty();
+}
+
+Statement rpc_statement(PgConnection& db, const QString& function, const json& body) {
+    if (!body.is_null() && !body.is_object())
+        return refused(400, "PGRST100", QStringLiteral("rpc takes an object of arguments"));
+    const PgResult proc = db.exec(
+        QStringLiteral("select proretset from pg_proc where proname = $1 and pronamespace = 'public'::regnamespace"),
+        {function});
+    if (!proc.ok || proc.rows.empty()) return refused(404, "PGRST202", QStringLiteral("no such function"));
+    Statement s;
+    QStringList args;
+    if (body.is_object()) {
+        for (const auto& [name, value] : body.items()) {
+            if (!is_identifier(QString::fromStdString(name)))
+                return refused(400, "PGRST100", QStringLiteral("bad argument name"));
+            s.params.push_back(param_text(value));
+            args << quoted(QString::fromStdString(name)) + QStringLiteral(" => $") + QString::number(s.params.size());
+        }
+    }
+    const QString call = quoted(function) + QLatin1Char('(') + args.join(QLatin1String(", ")) + QLatin1Char(')');
+    // A set-returning procedure answers a list of its rows, any other its value.
+    s.sql =
+        proc.value() == QLatin1String("t")
+            ? QStringLiteral("select coalesce(json_agg(_r), '[]'::json)::text from ") + call + QStringLiteral(" as _r")
+            : QStringLiteral("select to_json(") + call + QStringLiteral(")::text");
+    return s;
+}
+
+Statement select_statement(const QString& table, const Query& q, const QString& where) {
+    Statement s;
+    s.params = q.params;
+    s.sql = QStringLiteral("select coalesce(json_agg(_row), '[]'::json)::text from (select ") + q.select +
+            QStringLiteral(" from ") + quoted(table) + where +
+            (q.order.isEmpty() ? QString() : QStringLiteral(" order by ") + q.order) +
+            (q.limit.isEmpty() ? QString() : QStringLiteral(" limit ") + q.limit) + QStringLiteral(") _row");
+    return s;
+}
+
+// Only the columns sent are written, so the others keep their defaults; with merge-duplicates an
+// existing row with the same key takes the values sent.
+Statement insert_statement(const QString& table, const Query& q, const json& body, bool merge) {
+    const json rows = body.is_object() ? json::array({body}) : body;
+    QStringList columns;
+    if (!rows.is_array() || rows.empty() || !rows[0].is_object() || !row_columns(rows[0], &columns))
+        return refused(400, "PGRST102", QStringLiteral("the body must hold rows"));
+    Statement s;
+    const QString cols = columns.join(QLatin1String(", "));
+    s.params.push_back(QString::fromStdString(rows.dump()));
+    s.sql = QStringLiteral("insert into ") + quoted(table) + QStringLiteral(" (") + cols + QStringLiteral(") select ") +
+            cols + QStringLiteral(" from json_populate_recordset(null::") + quoted(table) +
+            QStringLiteral(", $1::json)");
+    if (!q.on_conflict.isEmpty() && merge) {
+        QStringList sets;
+        for (const QString& c : columns) sets << c + QStringLiteral(" = excluded.") + c;
+        s.sql += QStringLiteral(" on conflict (") + q.on_conflict.join(QLatin1String(", ")) +
+                 QStringLiteral(") do update set ") + sets.join(QLatin1String(", "));
+    }
+    s.success_status = 201;
+    return s;
+}
+
+Statement update_statement(const QString& table, const Query& q, const QString& where, const json& body) {
+    QStringList columns;
+    if (!body.is_object() || !row_columns(body, &columns))
+        return refused(400, "PGRST102", QStringLiteral("the body must be an object of columns"));
+    Statement s;
+    QStringList sets;
+    for (const QString& c : columns) sets << c + QStringLiteral(" = _body.") + c;
+    s.params.push_back(QString::fromStdString(body.dump()));
+    for (const auto& p : q.params) s.params.push_back(p);
+    s.sql = QStringLiteral("update ") + quoted(table) + QStringLiteral(" set ") + sets.join(QLatin1String(", ")) +
+            QStringLiteral(" from json_populate_record(null::") + quoted(table) +
+            QStringLiteral(", $1::json) as _body") + where;
+    s.success_status = 204;
+    return s;
+}
+
+Statement table_statement(const QHttpServerRequest& request, const QString& table, const json& body,
+                          const QStringList& prefer) {
+    const auto method = request.method();
+    // The body, when there is one, is parameter $1; the filters follow it.
+    const Query q = parse_query(request.query(), table, method == QHttpServerRequest::Method::Get ? 1 : 2);
+    if (!q.error.isEmpty()) return refused(400, "PGRST100", QStringLiteral("unsupported query part ") + q.error);
+    const QString where =
+        q.where.isEmpty() ? QString() : QStringLiteral(" where ") + q.where.join(QLatin1String(" and "));
+    if (method == QHttpServerRequest::Method::Get) return select_statement(table, q, where);
+
+    Statement s;
+    if (method == QHttpServerRequest::Method::Post)
+        s = insert_statement(table, q, body, prefer.contains(QStringLiteral("resolution=merge-duplicates")));
+    else if (method == QHttpServerRequest::Method::Patch)
+        s = update_statement(table, q, where, body);
+    else
+        return refused(405, "PGRST117", QStringLiteral("unsupported method"));
+    if (s.error_status) return s;
+    if (prefer.contains(QStringLiteral("return=representation"))) {
+        s.sql = QStringLiteral("with _changed as (") + s.sql + QStringLiteral(" returning ") + quoted(table) +
+                QStringLiteral(".*) select coalesce(json_agg(_changed), '[]'::json)::text from _changed");
+        if (s.success_status == 204) s.success_status = 200;
+    } else {
+        s.empty_reply = true;
+    }
+    return s;
+}
+}  // namespace
+
+LoopbackBackend::Response LoopbackBackend::rest(const QHttpServerRequest& request) {
+    if (QString::fromUtf8(header(request, "apikey")) != _anon_key)
+        return {401, error_body("PGRST301", QStringLiteral("Invalid API key"))};
+    // The caller: the bearer token's role and claims; without a token, the anonymous role.
+    const QByteArray bearer = header(request, "Authorization");
+    json claims = {{"role", "anon"}};
+    if (!bearer.isEmpty()) {
+        if (!bearer.startsWith("Bearer ")) return {401, error_body("PGRST301", QStringLiteral("bad authorization"))};
+        claims = Jwt::verify_hs256(bearer.mid(7).trimmed(), _jwt_secret);
+        if (!claims.is_object()) return {401, error_body("PGRST301", QStringLiteral("JWT invalid"))};
+        if (claims.contains("exp") && claims.value("exp", qint64(0)) <= now_s())
+            return {401, error_body("PGRST301", QStringLiteral("JWT expired"))};
+    }
+    const QString role = QString::fromStdString(claims.value("role", ""));
+
+    QString target = request.url().path().mid(int(qstrlen("/rest/v1/")));
+    const bool rpc = target.startsWith(QLatin1String("rpc/"));
+    if (rpc) target = target.mid(4);
+    if (!is_identifier(target)) return {404, error_body("PGRST202", QStringLiteral("unknown target"))};
+
+    QStringList prefer;
+    for (const QByteArray& p : header(request, "Prefer").split(',')) prefer << QString::fromUtf8(p.trimmed());
+    const json body =
+        request.body().trimmed().isEmpty() ? json() : json::parse(request.body().toStdString(), nullptr, false);
+
+    Statement s;
+    if (rpc && request.method() != QHttpServerRequest::Method::Post)
+        s = refused(405, "PGRST117", QStringLiteral("rpc takes a POST"));
+    else
+        s = rpc ? rpc_statement(*_db, target, body) : table_statement(request, target, body, prefer);
+    if (s.error_status) return {s.error_status, s.error};
+
+    const PgResult r = _db->exec_with_claims(role, QString::fromStdString(claims.dump()), s.sql, s.params);
+    if (!r.ok)
+        return {status_for(r.sqlstate, role != QLatin1String("authenticated")),
+                error_body(r.sqlstate.toLatin1().constData(), r.message)};
+    if (s.empty_reply) return {s.success_status, {}};
+    return {s.success_status, r.value().toUtf8()};
+}

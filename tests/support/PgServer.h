@@ -1,0 +1,70 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct pg_conn;
+
+// A throw-away PostgreSQL 15 for the backend tests: its own data folder, a free loopback port, a
+// non-root owner (the system's `postgres` user when the tests run as root), the platform roles
+// and the app's schema applied. Started once per test binary on first use, stopped at exit.
+class PgServer {
+public:
+    // The shared server, or null when none can be started (see unavailable_reason()).
+    static PgServer* shared();
+    static QString unavailable_reason();
+    static void stop_shared();
+
+    QString conninfo() const;
+    // Empties every table of the app's schema, so each test starts from nothing.
+    bool reset_tables();
+
+    ~PgServer();
+
+private:
+    PgServer() = default;
+    bool start(QString* why);
+    void start_watchdog() const;
+    QString _dir;
+    QString _run_as;  // empty: this process's user
+    int _port = 0;
+    bool _running = false;
+};
+
+// One row of a result: text values, nullopt for SQL NULL.
+using PgRow = std::vector<std::optional<QString>>;
+
+struct PgResult {
+    bool ok = false;
+    QString sqlstate;  // of the failure
+    QString message;
+    QStringList columns;
+    std::vector<PgRow> rows;
+    QString value(int row = 0, int column = 0) const;  // "" for NULL or out of range
+};
+
+// A libpq connection; statements with $n parameters sent as text.
+class PgConnection {
+public:
+    explicit PgConnection(const QString& conninfo);
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    bool ok() const;
+    QString error() const;
+    PgResult exec(const QString& sql, const std::vector<std::optional<QString>>& params = {});
+    // Runs sql as a signed-in learner (role `authenticated`, JWT claims with sub = user_id), or as an
+    // anonymous caller when user_id is empty, inside a transaction that is then committed.
+    PgResult exec_as(const QString& user_id, const QString& sql,
+                     const std::vector<std::optional<QString>>& params = {});
+    // The same with a role (`anon` or `authenticated`) and the JWT claims as JSON text.
+    PgResult exec_with_claims(const QString& role, const QString& claims, const QString& sql,
+                              const std::vector<std::optional<QString>>& params = {});
+
+private:
+    pg_conn* _conn = nullptr;
+};
