@@ -7,6 +7,7 @@
 #include "engine/Stage.h"
 #include "globals/AppLifecycle.h"
 #include "globals/BackButtonManager.h"
+#include "globals/TeXEngine.h"
 #include "ui/Boot.h"
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
@@ -47,6 +48,7 @@ void start(const QString& name, QObject* service) {
 void start_services(Stage* stage) {
     start(QStringLiteral("AppLifecycle"), new AppLifecycle(stage));
     start(QStringLiteral("BackButton"), new BackButtonManager(stage));
+    start(QStringLiteral("TeX"), new TeXEngine(stage));
 }
 
 void stop_services() {
