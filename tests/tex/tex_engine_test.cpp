@@ -1,4 +1,4 @@
-#include "support/AppFixture.h"
+#include "TeXCases.h"
 
 #include "globals/TeXEngine.h"
 #include "ui/RichText.h"
@@ -12,13 +12,7 @@ const QChar LRI(0x2066), PDI(0x2069);
 
 QString without_isolates(QString s) { return s.remove(LRI).remove(PDI); }
 
-struct Case {
-    const char* name;
-    const char16_t* in;
-    const char16_t* out;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = TextCase;
 
 class RenderPlain : public ::testing::TestWithParam<Case> {};
 
