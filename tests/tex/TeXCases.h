@@ -5,7 +5,7 @@
 #include <memory>
 #include <ostream>
 
-class MathBoxes;
+#include "ui/math/MathBoxes.h"
 
 // One row of a text-in, text-out table; rows are named after their case in test output.
 struct TextCase {
