@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 #include <cmath>
 
 bool math_has_arabic(const QString& s) {
@@ -20,6 +21,7 @@ struct MathBoxes::Sized {
     QFontMetricsF fm;
     double asc, desc;
     QHash<QString, double> widths;
+    QHash<QString, QStaticText> runs;  // shaped once, drawn often
 };
 
 namespace {
@@ -194,12 +196,25 @@ MathMetrics MathBoxes::_measure_cases(const MathNode& n, int fs) const {
 
 void MathBoxes::draw_text(QPainter& p, const QString& s, double x, double y, int size, const QColor& ink) const {
     if (s.isEmpty()) return;
-    p.setFont(at(size).font);
+    Sized& z = const_cast<Sized&>(at(size));
+    auto it = z.runs.find(s);
+    if (it == z.runs.end()) {
+        if (z.runs.size() >= MAX_CACHED_WIDTHS) z.runs.clear();
+        QStaticText run(s);
+        run.setTextFormat(Qt::PlainText);
+        run.setPerformanceHint(QStaticText::AggressiveCaching);
+        // The run's own direction: an Arabic word shapes right to left, anything else left to
+        // right, whatever the widget's direction.
+        QTextOption option;
+        option.setTextDirection(math_has_arabic(s) ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setWrapMode(QTextOption::NoWrap);
+        run.setTextOption(option);
+        run.prepare(QTransform(), z.font);
+        it = z.runs.insert(s, run);
+    }
+    p.setFont(z.font);
     p.setPen(ink);
-    // The run's own direction: an Arabic word shapes right to left, anything else left to right,
-    // whatever the widget's direction.
-    p.setLayoutDirection(math_has_arabic(s) ? Qt::RightToLeft : Qt::LeftToRight);
-    p.drawText(QPointF(x, y), s);
+    p.drawStaticText(QPointF(x, y - z.asc), *it);
 }
 
 double MathBoxes::_draw_node(QPainter& p, const MathNode& n, double x, double y, int fs, const QColor& ink) const {
