@@ -163,9 +163,8 @@ double MathTeXLabel::natural_width() const {
     return w;
 }
 
-QSize MathTeXLabel::sizeHint() const {
-    return QSize(int(std::ceil(natural_width())) + 8, std::max(minimumHeight(), font_size));
-}
+// Width is the caller's to give (as a rule the row's); a long text must not widen its screen.
+QSize MathTeXLabel::sizeHint() const { return QSize(minimumWidth(), std::max(minimumHeight(), font_size)); }
 
 void MathTeXLabel::resizeEvent(QResizeEvent*) { _relayout(); }
 

@@ -126,6 +126,13 @@ TEST_F(MathLabelTest, NarrowLabelsScaleInsteadOfWrapping) {
     EXPECT_LT(l->minimumHeight(), wide->minimumHeight());
 }
 
+TEST_F(MathLabelTest, OverlongTextIsCut) {
+    MathTeXLabel* l = label_in_host(300);
+    l->set_source(QString("x ").repeated(MathTeXLabel::MAX_SOURCE));
+    EXPECT_LE(l->_source.size(), MathTeXLabel::MAX_SOURCE);
+    EXPECT_FALSE(l->_atoms.empty());
+}
+
 TEST_F(MathLabelTest, LongArabicInstructionFirstGivesAnEmptyFirstLine) {
     const QString instruction = QString::fromUtf16(u"$\\text{احسب مشتقة الدالة التالية ثم ادرس تغيراتها}$");
     MathTeXLabel* l = label_in_host(2000);
