@@ -80,6 +80,9 @@ TEST(MathParserBounds, DeepInputShowsItsCharacters) {
         QString("\\sqrt{").repeated(n) + "x",
         QString("x^{").repeated(n) + "y",
         QString("\\begin{cases}").repeated(2000) + "x",
+        QString("\\sqrt").repeated(n) + "x",
+        QString("\\left\\vec").repeated(n) + "x",
+        QString("\\frac\\not").repeated(n) + "x",
     };
     for (const QString& tex : cases) {
         const QString dump = math_dump(MathParser::_parse_string(tex));

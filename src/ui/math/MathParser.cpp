@@ -107,8 +107,15 @@ private:
         _skip_arg_space();
         if (at_end()) return MathNode::text({});
         if (peek() == '{') return group(depth);
-        if (peek() == '\\') return _parse_command(depth);
+        if (peek() == '\\') return nested_command(depth);
         return MathNode::text(take_char());
+    }
+
+    // A command as the argument of another ("\sqrt\sqrt x") nests as deep as a group does.
+    MathNodePtr nested_command(int depth) {
+        if (depth + 1 < MathParser::MAX_DEPTH) return _parse_command(depth + 1);
+        ++_pos;
+        return MathNode::text(command_name());
     }
 
     QString _read_group_raw() {
@@ -249,7 +256,7 @@ private:
             ++_pos;
             return MathNode::text({});
         }
-        if (peek() == '\\') return _parse_command(depth);
+        if (peek() == '\\') return nested_command(depth);
         return MathNode::text(take_char(), scale);
     }
 
