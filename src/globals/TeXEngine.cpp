@@ -510,12 +510,15 @@ QString run_mapping(const QString& inside, const QHash<QChar, QChar>& map, QChar
     return mapped;
 }
 
-// Scripts inside scripts are mapped innermost first, so e^{x^{2}} reads e^(x²).
+// Scripts inside scripts are mapped innermost first, so e^{x^{2}} reads e^(x²). Each pass reads
+// the whole text, so passes are bounded: tags nested deeper (only typed ones can be) stay as text.
+constexpr int MAX_SCRIPT_PASSES = MAX_DEPTH + 2;
+
 QString plain_conversion(const QString& tagged) {
     static const QRegularExpression innermost(
         QStringLiteral("\\[(sup|sub)\\]((?:(?!\\[/?su[bp]\\])[\\s\\S])*?)\\[/\\1\\]"));
     QString s = bare_scripts_to_tags(tagged);
-    for (;;) {
+    for (int pass = 0; pass < MAX_SCRIPT_PASSES; ++pass) {
         QString out;
         qsizetype last = 0;
         bool changed = false;

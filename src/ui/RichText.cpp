@@ -72,9 +72,14 @@ QString from_tags(const QString& tagged) {
             escape_into(out, c);
             continue;
         }
-        const qsizetype end = tagged.indexOf(']', i + 1);
-        // Tags are short; a far "]" belongs to text, not to this bracket.
-        if (end < 0 || end - i > 24) {
+        // Tags are short: a "]" is looked for only nearby, so text full of "[" stays linear.
+        qsizetype end = -1;
+        for (qsizetype j = i + 1; j < std::min(n, i + 25); ++j)
+            if (tagged[j] == ']') {
+                end = j;
+                break;
+            }
+        if (end < 0) {
             escape_into(out, c);
             continue;
         }
