@@ -13,6 +13,8 @@ struct Golden {
     const char* name;
     const char16_t* text;
     int width;
+    bool clear_radical = false;
+    bool compact_accent_bars = false;
 };
 
 const Golden CATALOGUE[] = {
@@ -24,6 +26,8 @@ const Golden CATALOGUE[] = {
     {"cases_and_sets", u"الدالة $f(x) = \\begin{cases} x^2 & x \\ge 0 \\\\ -x & x < 0 \\end{cases}$ على $\\mathbb{R}$", 380},
     {"binomial_wrapped", u"عدد الطرق هو $\\binom{n}{k}$ حيث $n$ عدد العناصر و $k$ عدد العناصر المختارة من بينها", 220},
     {"wide_formula_split", u"$a^2 + 2ab + b^2 = (a+b)^2 = a^2 + b^2 + 2ab$", 200},
+    {"clear_radical", u"$\\sqrt{x} + \\sqrt[3]{8}$", 200, true},
+    {"compact_bars", u"$\\bar{x} \\overline{z} \\overline{AB}$", 200, false, true},
 };
 
 QImage draw(const Golden& g) {
@@ -34,6 +38,8 @@ QImage draw(const Golden& g) {
     page.setPalette(p);
     auto* label = new MathTeXLabel(&page);
     label->set_color(Qt::black);
+    label->clear_radical = g.clear_radical;
+    label->compact_accent_bars = g.compact_accent_bars;
     label->resize(g.width, 10);
     label->set_source(QString::fromUtf16(g.text));
     label->resize(g.width, label->minimumHeight());
