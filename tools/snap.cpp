@@ -4,6 +4,8 @@
 #include "engine/Paths.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Stage.h"
+#include "engine/Services.h"
+#include "ui/MathTeXLabel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,8 +17,34 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N]\n"
-                 "       qalamiro-snap --app --out FILE.png [--frames N]\n");
+                 "       qalamiro-snap --app --out FILE.png [--frames N]\n"
+                 "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n");
     return 2;
+}
+
+// One math label on the page background, as tall as its text needs.
+int snap_tex(const QString& tex, int width, int font_size, bool dark, const QString& out) {
+    QWidget page;
+    page.setAutoFillBackground(true);
+    QPalette colours = page.palette();
+    colours.setColor(QPalette::Window, dark ? QColor(0x0B, 0x16, 0x29) : QColor(0xF3, 0xF7, 0xFE));
+    page.setPalette(colours);
+    auto* label = new MathTeXLabel(&page);
+    label->font_size = font_size;
+    // Without a palette service the label falls back to the light text colour.
+    if (dark && !Services::find(QStringLiteral("Palette"))) label->set_color(QColor(0xF7, 0xF9, 0xFF));
+    const int margin = 12;
+    label->setGeometry(margin, margin, width - 2 * margin, 10);
+    label->set_source(tex);
+    label->resize(width - 2 * margin, label->minimumHeight());
+    page.resize(width, label->minimumHeight() + 2 * margin);
+    page.show();
+    QCoreApplication::processEvents();
+    if (!page.grab().toImage().save(out, "PNG")) {
+        std::fprintf(stderr, "qalamiro-snap: cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    return 0;
 }
 }  // namespace
 
@@ -25,9 +53,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Startup::configure_application();
 
-    QString screen, out;
-    bool whole_app = false, dark = false;
-    int frames = 30;
+    QString screen, out, tex;
+    bool whole_app = false, dark = false, has_tex = false;
+    int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -38,13 +66,20 @@ int main(int argc, char** argv) {
         else if (a == "--app") whole_app = true;
         else if (a == "--dark") dark = true;
         else if (a == "--frames") frames = value().toInt();
+        else if (a == "--tex" || a == "--formula") {
+            tex = value();
+            has_tex = true;
+        } else if (a == "--width") width = value().toInt();
+        else if (a == "--font-size") font_size = value().toInt();
         else if (a == "--size") {
             const QStringList wh = value().split('x');
             if (wh.size() != 2 || wh[0].toInt() <= 0 || wh[1].toInt() <= 0) return usage();
             size = QSize(wh[0].toInt(), wh[1].toInt());
         } else return usage();
     }
-    if (out.isEmpty() || whole_app == !screen.isEmpty() || frames < 0) return usage();
+    if (out.isEmpty() || frames < 0) return usage();
+    if (!has_tex && whole_app == !screen.isEmpty()) return usage();
+    if (has_tex && (whole_app || !screen.isEmpty() || width < 40 || font_size < 6)) return usage();
 
     // A throwaway data folder, so a snapshot never touches a learner's files.
     QTemporaryDir data;
@@ -53,6 +88,7 @@ int main(int argc, char** argv) {
     Startup::App qalamiro(size);
     Stage* stage = qalamiro.stage();
     qalamiro.set_dark(dark);
+    if (has_tex) return snap_tex(tex, width, font_size, dark, out);
     stage->show();
     auto& clock = FrameClock::instance();
     if (whole_app) {

@@ -8,20 +8,21 @@
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
+#include "globals/AchievementManager.h"
 #include "globals/AppLifecycle.h"
 #include "globals/BackButtonManager.h"
-#include "globals/AchievementManager.h"
-#include "globals/ContentFilter.h"
-#include "globals/GamificationManager.h"
-#include "globals/PlayerProfileManager.h"
-#include "globals/FacebookAuthManager.h"
-#include "globals/GoogleAuthManager.h"
-#include "globals/LevelLockManager.h"
-#include "globals/ReminderScheduler.h"
-#include "globals/FlashcardManager.h"
-#include "globals/LessonManager.h"
-#include "globals/SpacedRepetition.h"
 #include "globals/BackendService.h"
+#include "globals/ContentFilter.h"
+#include "globals/FacebookAuthManager.h"
+#include "globals/FlashcardManager.h"
+#include "globals/GamificationManager.h"
+#include "globals/GoogleAuthManager.h"
+#include "globals/LessonManager.h"
+#include "globals/LevelLockManager.h"
+#include "globals/PlayerProfileManager.h"
+#include "globals/ReminderScheduler.h"
+#include "globals/SpacedRepetition.h"
+#include "globals/TeXEngine.h"
 #include "ui/Boot.h"
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
@@ -77,6 +78,7 @@ void register_platform_plugins(Stage* stage) {
 void start_services(Stage* stage) {
     start(QStringLiteral("AppLifecycle"), new AppLifecycle(stage));
     start(QStringLiteral("BackButton"), new BackButtonManager(stage));
+    start(QStringLiteral("TeX"), new TeXEngine(stage));
     start(QStringLiteral("Curriculum"), new Curriculum);
     start(QStringLiteral("Profile"), new PlayerProfileManager);
     start(QStringLiteral("ContentFilter"), new ContentFilter);

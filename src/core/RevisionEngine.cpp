@@ -9,6 +9,7 @@
 #include "engine/Services.h"
 #include "globals/FlashcardManager.h"
 #include "globals/SpacedRepetition.h"
+#include "globals/TeXEngine.h"
 
 #include <QMetaMethod>
 #include <nlohmann/json.hpp>
@@ -86,15 +87,10 @@ struct Scope {
 };
 
 struct Plain {
-    Operation render{"TeX", "render_plain(QString)"};
+    bool render = Services::get<TeXEngine>(QStringLiteral("TeX")) != nullptr;
     std::string operator()(const std::string& maths) const {
         QString text = QString::fromStdString(maths);
-        if (render) {
-            QString out;
-            if (render.method.invoke(render.service, Qt::DirectConnection, Q_RETURN_ARG(QString, out),
-                                     Q_ARG(QString, text)))
-                text = out;
-        }
+        if (render) text = TeXEngine::render_plain(text);
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         return text.trimmed().toStdString();
     }

@@ -3,6 +3,7 @@
 
 #include "core/Curriculum.h"
 #include "core/RevisionEngine.h"
+#include "globals/TeXEngine.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
@@ -118,23 +119,23 @@ TEST_F(RevisionEngineTest, RevisionRowsCarryTheCardAsMathsAndPlainText) {
                          {"answer", "أربعة"}};
     start(json::array({card, summary_only}), {{"c1", record(2, 0, 2.0)}, {"c2", record(1, 0, 2.0)}});
     srs->record_error_type("c1", "sign");
-    FakeTeX tex;
+    TeXEngine tex;
     Services::add("TeX", &tex);
 
     const json rows = RevisionEngine::weak_cards(5);
     ASSERT_EQ(rows.size(), 2u);
     const json& row = rows[0]["id"] == "c1" ? rows[0] : rows[1];
     EXPECT_EQ(row["q_math"], card["question"]);
-    EXPECT_EQ(row["q"], "احسب x^2 عند x=2");
+    EXPECT_EQ(row["q"], "احسب\u2066 x²\u2069 عند\u2066 x=2 \u2069");  // maths kept left to right
     EXPECT_EQ(row["a_math"], "صواب c1");
-    EXPECT_EQ(row["hint"], "x^2=x\\times x");
+    EXPECT_EQ(row["hint"], "\u2066x²=x× x\u2069");
     EXPECT_EQ(row["title"], "M3");
     EXPECT_EQ(row["error_type"], "sign");
     EXPECT_EQ(row["seen"], 2);
     EXPECT_EQ(row["acc"], 0.0);
     const json& other = rows[0]["id"] == "c2" ? rows[0] : rows[1];
     EXPECT_EQ(other["q_math"], "c2");  // no question: the id
-    EXPECT_EQ(other["a"], "4");
+    EXPECT_EQ(other["a"], "\u20664\u2069");
     EXPECT_EQ(other["title"], "");
     Services::remove("TeX");
     EXPECT_EQ(RevisionEngine::weak_cards(5)[0]["q"].get<std::string>().find('$') != std::string::npos, true);

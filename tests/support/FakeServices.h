@@ -29,13 +29,6 @@ public:
     QString account_id;
 };
 
-// Drops the maths delimiters.
-class FakeTeX : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE QString render_plain(const QString& text) const { return QString(text).remove(QLatin1Char('$')); }
-};
-
 // The adaptive next step: a fixed featured row, and the documented choice between it and a
 // revision recommendation.
 class FakeStudyBridge : public QObject {
