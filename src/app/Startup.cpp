@@ -6,7 +6,13 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "globals/AppLifecycle.h"
+#include "globals/AudioManager.h"
 #include "globals/BackButtonManager.h"
+#include "globals/Palette.h"
+#include "globals/SafeArea.h"
+#include "globals/SmoothScroll.h"
+#include "globals/UIFX.h"
+#include "globals/ZoomController.h"
 #include "ui/Boot.h"
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
@@ -47,6 +53,12 @@ void start(const QString& name, QObject* service) {
 void start_services(Stage* stage) {
     start(QStringLiteral("AppLifecycle"), new AppLifecycle(stage));
     start(QStringLiteral("BackButton"), new BackButtonManager(stage));
+    start(QStringLiteral("SafeArea"), new SafeArea(stage));
+    start(QStringLiteral("Palette"), new Palette(stage));
+    start(QStringLiteral("UIFX"), new UIFX(stage));
+    start(QStringLiteral("Audio"), new GlobalAudioManager(stage));
+    start(QStringLiteral("SmoothScroll"), new SmoothScroll(stage));
+    start(QStringLiteral("ZoomController"), new ZoomController(stage));
 }
 
 void stop_services() {
