@@ -4,6 +4,8 @@
 #include "engine/Paths.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Stage.h"
+#include "globals/Palette.h"
+#include "KitPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,7 +17,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N]\n"
-                 "       qalamiro-snap --app --out FILE.png [--frames N]\n");
+                 "       qalamiro-snap --app --out FILE.png [--frames N]\n"
+                 "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n");
     return 2;
 }
 }  // namespace
@@ -26,7 +29,7 @@ int main(int argc, char** argv) {
     Startup::configure_application();
 
     QString screen, out;
-    bool whole_app = false, dark = false;
+    bool whole_app = false, dark = false, kit = false;
     int frames = 30;
     QSize size(412, 915);
     const QStringList args = app.arguments();
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
         if (a == "--screen") screen = value();
         else if (a == "--out") out = value();
         else if (a == "--app") whole_app = true;
+        else if (a == "--kit") kit = true;
         else if (a == "--dark") dark = true;
         else if (a == "--frames") frames = value().toInt();
         else if (a == "--size") {
@@ -44,7 +48,7 @@ int main(int argc, char** argv) {
             size = QSize(wh[0].toInt(), wh[1].toInt());
         } else return usage();
     }
-    if (out.isEmpty() || whole_app == !screen.isEmpty() || frames < 0) return usage();
+    if (out.isEmpty() || int(whole_app) + int(kit) + int(!screen.isEmpty()) != 1 || frames < 0) return usage();
 
     // A throwaway data folder, so a snapshot never touches a learner's files.
     QTemporaryDir data;
@@ -57,6 +61,10 @@ int main(int argc, char** argv) {
     auto& clock = FrameClock::instance();
     if (whole_app) {
         qalamiro.open_intro();
+    } else if (kit) {
+        auto* page = new KitPage;
+        stage->add_screen(page);
+        stage->set_current_screen(page);
     } else {
         QWidget* root = ScreenRegistry::instance().instantiate(screen);
         if (!root) {

@@ -87,6 +87,9 @@ void Palette::style_progress(QProgressBar* bar, bool done) const {
     if (!bar) return;
     bar->setTextVisible(false);
     bar->setMinimumHeight(8);
+    // Without its percentage text a bar needs no more than its minimum height: keep layouts from
+    // giving it the taller height Qt's style asks for text.
+    bar->setMaximumHeight(bar->minimumHeight());
     StyleBox track;
     track.set_corner_radius_all(999);
     track.bg_color = _light ? QColor::fromRgbF(0, 0, 0, 0.07f) : QColor::fromRgbF(1, 1, 1, 0.08f);
