@@ -19,7 +19,7 @@ struct State {
     double opacity = 1.0;
     QPointF pivot;
     bool centered = false;
-    QPointer<SnapshotProxy> proxy;
+    QPointer<QWidget> proxy;  // a SnapshotProxy
     QPointer<QGraphicsOpacityEffect> hider;
 };
 
@@ -47,8 +47,12 @@ State& state_for(QWidget* w) {
     auto& table = states();
     if (!table.contains(w)) {
         QObject::connect(w, &QObject::destroyed, [w] {
+            // Later: the proxy is a sibling, and the parent may be deleting its children now.
             State s = states().take(w);
-            delete s.proxy.data();
+            if (s.proxy) {
+                s.proxy->hide();
+                s.proxy->deleteLater();
+            }
         });
         w->installEventFilter(&watcher());
     }
@@ -112,15 +116,16 @@ bool Watcher::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
     case QEvent::Resize:
         if (it->centered) it->pivot = QPointF(w->width() / 2.0, w->height() / 2.0);
-        if (it->proxy) it->proxy->invalidate();
-        [[fallthrough]];
+        if (auto* proxy = static_cast<SnapshotProxy*>(it->proxy.data())) {
+            proxy->invalidate();
+            proxy->follow();
+            proxy->refresh_if_stale(it->hider);
+        }
+        break;
     case QEvent::Move:
     case QEvent::Show:
     case QEvent::Hide:
-        if (it->proxy) {
-            it->proxy->follow();
-            it->proxy->refresh_if_stale(it->hider);
-        }
+        if (auto* proxy = static_cast<SnapshotProxy*>(it->proxy.data())) proxy->follow();
         break;
     default:
         break;
@@ -146,8 +151,9 @@ void sync(QWidget* w) {
         w->setGraphicsEffect(s.hider);
     }
     if (!s.proxy) s.proxy = new SnapshotProxy(w);
-    s.proxy->refresh_if_stale(s.hider);
-    s.proxy->update();
+    auto* proxy = static_cast<SnapshotProxy*>(s.proxy.data());
+    proxy->refresh_if_stale(s.hider);
+    proxy->update();
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ std::shared_ptr<const Theme> Palette::current_theme() const {
 
 void Palette::apply_theme() {
     if (!_stage) return;
+    // The window's style sheet first: a new sheet puts back the palette the window had before it.
+    const auto theme = current_theme();
+    Themes::set_theme(_stage, theme);
     QPalette colours = _stage->palette();
     colours.setColor(QPalette::Window, background_color());
     colours.setColor(QPalette::WindowText, PremiumUI::ink());
@@ -36,8 +39,6 @@ void Palette::apply_theme() {
     colours.setColor(QPalette::ButtonText, PremiumUI::ink());
     _stage->setPalette(colours);
     _stage->setAutoFillBackground(true);
-    const auto theme = current_theme();
-    Themes::set_theme(_stage, theme);
     if (QWidget* screen = _stage->current_screen()) Themes::set_theme(screen, theme);
 }
 

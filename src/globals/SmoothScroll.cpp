@@ -40,11 +40,7 @@ void SmoothScroll::handle(QAbstractScrollArea* view) {
 
 void SmoothScroll::stop(QAbstractScrollArea* view) {
     Node::set_meta(view, kActive, false);
-    if (auto* tween = qobject_cast<Tween*>(Node::get_meta(view, kTween).value<QObject*>())) {
-        tween->kill();
-        Node::queue_free(tween);
-    }
-    Node::remove_meta(view, kTween);
+    Tween::kill_named(view, QString::fromLatin1(kTween));
 }
 
 bool SmoothScroll::eventFilter(QObject* watched, QEvent* e) {
@@ -98,7 +94,7 @@ bool SmoothScroll::on_wheel(QAbstractScrollArea* view, QEvent* e) {
     connect(tween, &Tween::finished, view, [guard] {
         if (guard) Node::set_meta(guard, kActive, false);
     });
-    Node::set_meta(view, kTween, QVariant::fromValue<QObject*>(tween));
+    tween->setObjectName(QString::fromLatin1(kTween));
     e->accept();
     return true;
 }

@@ -90,22 +90,12 @@ protected:
     }
 };
 
-Tween* running(const QObject* control, const char* key) {
-    auto* tween = qobject_cast<Tween*>(Node::get_meta(control, key).value<QObject*>());
-    return tween && tween->is_running() ? tween : nullptr;
-}
+Tween* running(const QObject* control, const char* key) { return Tween::named(control, QString::fromLatin1(key)); }
 
-void stop(QObject* control, const char* key) {
-    if (Tween* tween = running(control, key)) {
-        tween->kill();
-        Node::queue_free(tween);
-    }
-    Node::remove_meta(control, key);
-}
+void stop(QObject* control, const char* key) { Tween::kill_named(control, QString::fromLatin1(key)); }
 
-void keep(QObject* control, const char* key, Tween* tween) {
-    Node::set_meta(control, key, QVariant::fromValue<QObject*>(tween));
-}
+// The running animation is kept as a named tween bound to the control.
+void keep(Tween* tween, const char* key) { tween->setObjectName(QString::fromLatin1(key)); }
 
 Tweener& animate_scale(Tween* tween, QWidget* w, double from, double to, double seconds) {
     return tween->method(w, [w](double v) { Transform::set_scale(w, v); }, from, to, seconds);
@@ -255,7 +245,7 @@ void UIFX::scale_step(QWidget* control, double target, double seconds, QEasingCu
     }
     Tween* tween = Tween::create(control);
     animate_scale(tween, control, Transform::scale(control), target, seconds).set_ease(curve);
-    keep(control, kScaleTween, tween);
+    keep(tween, kScaleTween);
 }
 
 void UIFX::pop_in(QWidget* control, double delay) {
@@ -274,7 +264,7 @@ void UIFX::pop_in(QWidget* control, double delay) {
     animate_opacity(tween, control, 0.0, 1.0, POP_TIME).set_delay(delay);
     tween->parallel();
     animate_scale(tween, control, 0.92, 1.0, POP_TIME).set_delay(delay).set_ease(QEasingCurve::OutBack);
-    keep(control, kEntranceTween, tween);
+    keep(tween, kEntranceTween);
 }
 
 void UIFX::stagger(const QList<QObject*>& nodes, double step) {
@@ -294,7 +284,7 @@ void UIFX::bounce(QWidget* control) {
     Tween* tween = Tween::create(control);
     animate_scale(tween, control, Transform::scale(control), 1.15, 0.12).set_ease(QEasingCurve::OutQuad);
     animate_scale(tween, control, 1.15, 1.0, 0.18).set_ease(QEasingCurve::OutBack);
-    keep(control, kScaleTween, tween);
+    keep(tween, kScaleTween);
 }
 
 void UIFX::loading(QLabel* label, const QString& base) {
