@@ -1,7 +1,9 @@
 #include "engine/StyleBox.h"
 
 #include <QPainter>
+#include <QCache>
 #include <QPainterPath>
+#include <QPixmap>
 
 StyleBox StyleBox::empty() {
     StyleBox box;
@@ -43,13 +45,23 @@ QPainterPath rounded(const QRectF& r, const int radius[4]) {
 }
 }  // namespace
 
-void StyleBox::paint(QPainter& painter, const QRectF& rect) const {
-    if (!flat || rect.isEmpty()) return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, anti_aliasing);
-    painter.setPen(Qt::NoPen);
-    if (shadow_size > 0 && shadow_color.alpha() > 0) {
-        // A soft shadow as a few widening rounded rings of falling opacity.
+void StyleBox::paint_shadow(QPainter& painter, const QRectF& rect) const {
+    // A soft shadow as a few widening rounded rings of falling opacity. Drawing them is dear, so
+    // each shadow is drawn once into a picture kept for its size and reused on every redraw.
+    static QCache<QString, QPixmap> cache(64);
+    const QSize size = rect.size().toSize();
+    const QString key = QStringLiteral("%1x%2/%3,%4,%5,%6/%7/%8")
+                            .arg(size.width()).arg(size.height())
+                            .arg(corner_radius[0]).arg(corner_radius[1]).arg(corner_radius[2]).arg(corner_radius[3])
+                            .arg(shadow_size).arg(shadow_color.rgba());
+    QPixmap* picture = cache.object(key);
+    if (!picture) {
+        picture = new QPixmap(size + QSize(2 * shadow_size, 2 * shadow_size));
+        picture->fill(Qt::transparent);
+        QPainter p(picture);
+        p.setRenderHint(QPainter::Antialiasing, anti_aliasing);
+        p.setPen(Qt::NoPen);
+        const QRectF box(shadow_size, shadow_size, size.width(), size.height());
         const int rings = std::min(shadow_size, 6);
         for (int i = rings; i >= 1; --i) {
             const double grow = shadow_size * double(i) / rings;
@@ -57,10 +69,21 @@ void StyleBox::paint(QPainter& painter, const QRectF& rect) const {
             c.setAlphaF(shadow_color.alphaF() * (1.0 - double(i - 1) / rings) / rings * 2.0);
             int radius[4];
             for (int k = 0; k < 4; ++k) radius[k] = corner_radius[k] + int(grow);
-            painter.setBrush(c);
-            painter.drawPath(rounded(rect.translated(shadow_offset).adjusted(-grow, -grow, grow, grow), radius));
+            p.setBrush(c);
+            p.drawPath(rounded(box.adjusted(-grow, -grow, grow, grow), radius));
         }
+        p.end();
+        cache.insert(key, picture);
     }
+    painter.drawPixmap(rect.topLeft() + shadow_offset - QPointF(shadow_size, shadow_size), *picture);
+}
+
+void StyleBox::paint(QPainter& painter, const QRectF& rect) const {
+    if (!flat || rect.isEmpty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, anti_aliasing);
+    painter.setPen(Qt::NoPen);
+    if (shadow_size > 0 && shadow_color.alpha() > 0) paint_shadow(painter, rect);
     const QPainterPath outer = rounded(rect, corner_radius);
     const bool has_border = border_color.alpha() > 0 && border_width_max() > 0;
     QPainterPath centre = outer;
@@ -70,9 +93,13 @@ void StyleBox::paint(QPainter& painter, const QRectF& rect) const {
         int radius[4];
         for (int k = 0; k < 4; ++k) radius[k] = std::max(0, corner_radius[k] - border_width_max());
         centre = rounded(inner, radius);
-        // A ring, so a translucent centre never shows the border colour through it.
+        // A ring (the two outlines filled even-odd), so a translucent centre never shows the
+        // border colour through it.
+        QPainterPath ring = outer;
+        ring.addPath(centre);
+        ring.setFillRule(Qt::OddEvenFill);
         painter.setBrush(border_color);
-        painter.drawPath(outer.subtracted(centre));
+        painter.drawPath(ring);
     }
     if (draw_center && bg_color.alpha() > 0) {
         painter.setBrush(bg_color);

@@ -38,4 +38,7 @@ struct StyleBox {
     QString css() const;
     static QString css_color(const QColor& c);
     bool operator==(const StyleBox& other) const;
+
+private:
+    void paint_shadow(QPainter& painter, const QRectF& rect) const;
 };

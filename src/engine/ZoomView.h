@@ -1,6 +1,8 @@
 #pragma once
 #include <QPointF>
+#include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 // Shows a widget (a screen root) zoomed: a view over the widget's place that paints the widget's
@@ -20,6 +22,9 @@ public:
     double scale() const { return _scale; }
     QPointF position() const { return _position; }
     QPointF map_to_target(const QPointF& local) const;
+    // While fingers pan or pinch, the target itself need not be painted under the view: its
+    // updates wait, and once the gesture ends it is painted, and zoomed, afresh.
+    void set_gesture(bool on);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -30,9 +35,16 @@ private:
     explicit ZoomView(QWidget* target);
     void follow();
     bool forward(QEvent* e);
+    QPoint shown_position() const;  // the position in whole pixels, as painted
+    void render_into_cache(const QRegion& region);
     QPointer<QWidget> _target;
     QPointer<QWidget> _grab;  // the control that took the press, until release
     double _scale = 1.0;
     QPointF _position;
-    int _frame_id = 0;
+    QPixmap _cache;
+    double _cache_scale = 0.0;
+    QPoint _cache_position;
+    QRegion _requested;
+    bool _settle_pending = false;
+    bool _gesture = false;  // parts of the view this view asked to repaint itself
 };

@@ -42,10 +42,21 @@ public:
     }
     double alpha = 0.0;
 
+    // While the old screen fades out it cannot change under the colour: a picture of it is
+    // painted instead, and the rectangle and its layer count as opaque, so Qt does not paint the
+    // screen below on every frame of the fade.
+    void cover_with_picture(const QPixmap& under) {
+        _under = under;
+        const bool opaque = !_under.isNull();
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        if (parentWidget()) parentWidget()->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (alpha <= 0.0) return;
         QPainter p(this);
+        if (!_under.isNull()) p.drawPixmap(0, 0, _under);
+        if (alpha <= 0.0) return;
         QColor c = _colour;
         c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
         p.fillRect(rect(), c);
@@ -69,6 +80,7 @@ protected:
 
 private:
     QColor _colour;
+    QPixmap _under;
 };
 
 // A shimmering placeholder row.
@@ -337,11 +349,13 @@ void UIFX::transition_navigation(std::function<void()> action, bool is_return, s
         guard->update();
     };
     rect->alpha = 0.0;
+    if (_stage) rect->cover_with_picture(_stage->grab());
     rect->show();
     rect->raise();
     Tween* out = Tween::create(this);
     out->method(rect, set_alpha, 0.0, 1.0, FADE_TIME).set_ease(QEasingCurve::InSine);
     connect(out, &Tween::finished, this, [this, action, is_return, done, set_alpha, guard] {
+        if (guard) guard->cover_with_picture({});  // the new screen shows through as it fades in
         action();
         FrameClock::instance().next_frame(this, [this, is_return, done, set_alpha, guard] {
             QWidget* screen = _stage ? _stage->current_screen() : nullptr;

@@ -11,6 +11,8 @@
 #include "globals/ZoomController.h"
 #include "ui/premium/KitButton.h"
 
+#include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -221,6 +223,29 @@ TEST_F(DeviceTest, AZoomedScreenTakesTapsWhereTheyFallOnIt) {
     EXPECT_EQ(clicks.count(), 0);
     QTest::mouseClick(stage->windowHandle(), Qt::LeftButton, {}, QPoint(220, 220));  // (110, 110)
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(DeviceTest, AChangeOnAZoomedScreenShowsZoomed) {
+    auto* label = new QLabel(screen());
+    label->setGeometry(10, 10, 120, 30);
+    label->setStyleSheet("background: #000000;");
+    label->show();
+    frames(2);
+    ZoomView::set_zoom(screen(), 2.0, QPointF(0, 0));
+    stage->repaint();
+    auto shown = [&] { return stage->screen()->grabWindow(stage->winId()).toImage(); };
+    // The black label covers (20, 20) to (260, 80) zoomed; (150, 50) is inside it.
+    EXPECT_EQ(shown().pixelColor(150, 50), QColor(Qt::black));
+    label->setStyleSheet("background: #FF0000;");
+    stage->repaint(label->geometry());  // only where the label changed
+    ZoomView::of(screen())->repaint(140, 40, 20, 20);  // the view's own follow-up paint
+    EXPECT_EQ(shown().pixelColor(150, 50), QColor(Qt::red));
+    // During a gesture the screen waits; when it ends the view catches up.
+    ZoomView::of(screen())->set_gesture(true);
+    label->setStyleSheet("background: #00FF00;");
+    ZoomView::of(screen())->set_gesture(false);
+    stage->repaint();
+    EXPECT_EQ(shown().pixelColor(150, 50), QColor(Qt::green));
 }
 
 TEST_F(DeviceTest, RawTouchesReachTheZoomBeforeTheScreen) {
