@@ -151,18 +151,13 @@ void BM_FadeSwapFrames(benchmark::State& state) {
 }
 
 // A frame: the frame clock, then painting, now, what the frame made dirty.
-void app_frame(QWidget* dirty, const QRect& rect = {}) {
+void app_frame(QWidget* dirty) {
     FrameClock::instance().step();
-    if (rect.isNull()) dirty->repaint();
-    else dirty->repaint(rect);
+    dirty->repaint();
 }
 
-// A zoomed screen on which a button is pressed: the zoomed picture is redrawn where it changed.
-void BM_ZoomedScreenFrame(benchmark::State& state) {
-    App& a = app();
-    ZoomView::set_zoom(a.screen, 2.0, QPointF(-300, -2400));  // the buttons in view
-    app_frame(ZoomView::of(a.screen));
-    KitButton* b = a.screen->buttons.front();
+// Frames of a pressed kit button: each frame a new scale, and the button repaints.
+void pressed_button_frames(benchmark::State& state, KitButton* b) {
     Transform::center_pivot(b);
     double scale = 0.94;
     for (auto _ : state) {
@@ -171,6 +166,14 @@ void BM_ZoomedScreenFrame(benchmark::State& state) {
         app_frame(b);
     }
     Transform::set_scale(b, 1.0);
+}
+
+// A zoomed screen on which a button is pressed: the zoomed picture is redrawn where it changed.
+void BM_ZoomedScreenFrame(benchmark::State& state) {
+    App& a = app();
+    ZoomView::set_zoom(a.screen, 2.0, QPointF(-300, -2400));  // the buttons in view
+    app_frame(ZoomView::of(a.screen));
+    pressed_button_frames(state, a.screen->buttons.front());
     ZoomView::set_zoom(a.screen, 1.0, QPointF());
 }
 
@@ -205,18 +208,7 @@ void BM_ZoomPinchFrame(benchmark::State& state) {
     ZoomView::set_zoom(a.screen, 1.0, QPointF());
 }
 
-void BM_PressedKitButtonFrame(benchmark::State& state) {
-    App& a = app();
-    KitButton* b = a.screen->buttons.front();
-    Transform::center_pivot(b);
-    double scale = 0.94;
-    for (auto _ : state) {
-        scale = scale < 0.97 ? scale + 0.005 : 0.94;
-        Transform::set_scale(b, scale);
-        b->repaint();
-    }
-    Transform::set_scale(b, 1.0);
-}
+void BM_PressedKitButtonFrame(benchmark::State& state) { pressed_button_frames(state, app().screen->buttons.front()); }
 
 BENCHMARK(BM_FadeFrame)->Unit(benchmark::kMillisecond);
 // The slowest frame of a change (the swap and the new screen's first painting), for the record.

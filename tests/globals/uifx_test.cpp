@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -291,6 +292,22 @@ TEST_F(UIFXTest, FieldsGetTheirKeyboardFromTheirName) {
     EXPECT_EQ(code->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(secret->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(secret->inputMethodHints() & Qt::ImhHiddenText);
+}
+
+TEST_F(UIFXTest, APlainButtonPressedThroughItsSnapshotStillClicks) {
+    auto* plain = new QPushButton("حسنًا", screen());
+    plain->setGeometry(50, 500, 160, 50);
+    plain->show();
+    frames(2);
+    QSignalSpy clicks(plain, &QAbstractButton::clicked);
+    QTest::mousePress(stage->windowHandle(), Qt::LeftButton, {}, QPoint(130, 525));
+    seconds(UIFX::PRESS_TIME + 0.02);
+    EXPECT_NEAR(Transform::scale(plain), UIFX::PRESS_SCALE, 1e-6);
+    EXPECT_TRUE(Transform::shows_snapshot(plain));  // a plain Qt button scales as a picture
+    QTest::mouseRelease(stage->windowHandle(), Qt::LeftButton, {}, QPoint(130, 525));
+    EXPECT_EQ(clicks.count(), 1);
+    seconds(UIFX::RELEASE_TIME + 0.05);
+    EXPECT_FALSE(Transform::shows_snapshot(plain));
 }
 
 TEST_F(UIFXTest, OptionButtonsAndMarkedButtonsAreLeftAlone) {
