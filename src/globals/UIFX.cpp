@@ -321,12 +321,12 @@ void UIFX::skeleton(QWidget* container, int rows, double row_height) {
     if (!container) return;
     for (QObject* child : container->children())
         if (child->isWidgetType()) Node::queue_free(child);
-    auto* box = qobject_cast<QBoxLayout*>(container->layout());
-    if (!box && !container->layout()) box = new QVBoxLayout(container);
+    QLayout* box = container->layout();
+    if (!box) box = new QVBoxLayout(container);
     for (int i = 0; i < rows; ++i) {
         auto* row = new SkeletonRow(container);
         row->setMinimumHeight(int(std::ceil(row_height)));
-        if (box) box->addWidget(row);
+        box->addWidget(row);
         Transform::set_opacity(row, 0.45);
         Tween* tween = Tween::create(row);
         tween->set_loops(0);

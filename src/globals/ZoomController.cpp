@@ -29,8 +29,22 @@ ZoomController::ZoomController(Stage* stage) : QObject(stage), _stage(stage) {
 
 QWidget* ZoomController::screen() const { return _stage ? _stage->current_screen() : nullptr; }
 
+void ZoomController::hold(QWidget* s) {
+    ZoomView* view = ZoomView::of(s);
+    if (!view || view == _held) return;
+    release();
+    _held = view;
+    view->set_gesture(true);
+}
+
+void ZoomController::release() {
+    // The screen the gesture began on, also when another screen has become current since.
+    if (_held) _held->set_gesture(false);
+    _held = nullptr;
+}
+
 void ZoomController::forget_touches() {
-    if (QWidget* s = screen(); s && ZoomView::of(s)) ZoomView::of(s)->set_gesture(false);
+    release();
     _touches.clear();
     _pinching = false;
     _prev_dist = 0.0;
@@ -54,7 +68,7 @@ QPointF ZoomController::clamped(QWidget* s, double scale, QPointF pos) const {
 void ZoomController::pan(QWidget* s, const QPointF& by) {
     const double scale = ZoomView::scale_of(s);
     ZoomView::set_zoom(s, scale, clamped(s, scale, ZoomView::position_of(s) + by));
-    if (ZoomView* view = ZoomView::of(s)) view->set_gesture(true);
+    hold(s);
 }
 
 bool ZoomController::finger_down(int index, const QPointF& pos) {
@@ -74,7 +88,7 @@ bool ZoomController::finger_up(int index) {
     if (_touches.size() < 2) _pinching = false;
     if (_touches.empty()) {
         QWidget* s = screen();
-        if (s && ZoomView::of(s)) ZoomView::of(s)->set_gesture(false);
+        release();
         if (s && ZoomView::scale_of(s) <= MIN_ZOOM + 0.02) ZoomView::set_zoom(s, 1.0, QPointF());
     }
     return false;
@@ -108,7 +122,7 @@ bool ZoomController::finger_drag(int index, const QPointF& pos) {
     QPointF position = mid - ratio * (mid - ZoomView::position_of(s));
     position += mid - _prev_center;
     ZoomView::set_zoom(s, scale, clamped(s, scale, position));
-    if (ZoomView* view = ZoomView::of(s)) view->set_gesture(true);
+    hold(s);
     _prev_center = mid;
     _prev_dist = dist;
     return true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QWidget;
+class ZoomView;
 class Stage;
 
 // Pinch zoom of the current screen from 1x to 4x, and one-finger panning of a zoomed screen, from
@@ -37,10 +38,13 @@ private:
     void pan(QWidget* screen, const QPointF& by);
     QPointF clamped(QWidget* screen, double scale, QPointF pos) const;
     void first_two(QPointF& mid, double& dist) const;
+    void hold(QWidget* screen);  // the screen waits to be painted while fingers move it
+    void release();
     Stage* _stage;
     std::vector<Touch> _touches;  // in the order the fingers went down
     QPointF _prev_center;
     double _prev_dist = 0.0;
     bool _pinching = false;
     QPointer<QObject> _window;
+    QPointer<ZoomView> _held;
 };

@@ -188,6 +188,17 @@ TEST_F(DeviceTest, OneFingerPansAZoomedScreenAndScrollsAtOneTimes) {
     zoom()->finger_up(0);
 }
 
+TEST_F(DeviceTest, AScreenLeftDuringAPanIsPaintedAgain) {
+    QWidget* a = screen();
+    pinch({100, 400}, {200, 400}, {300, 400});
+    zoom()->finger_up(1);
+    EXPECT_FALSE(a->updatesEnabled());  // held while the fingers move it
+    nav()->change_scene("ui/B");
+    frames(2);
+    zoom()->finger_up(0);
+    EXPECT_TRUE(a->updatesEnabled());
+}
+
 TEST_F(DeviceTest, AScreenOutOfTheGlobalZoomNeverZooms) {
     Node::add_to_group(screen(), ZoomController::NO_ZOOM_GROUP);
     pinch({100, 400}, {200, 400}, {300, 400});
