@@ -3,6 +3,7 @@
 #include "engine/Paths.h"
 
 #include <QFontInfo>
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 #include <nlohmann/json.hpp>
@@ -106,6 +107,15 @@ QString css(const QColor& c) { return StyleBox::css_color(c); }
 
 }  // namespace
 
+QPalette Theme::palette(QPalette base) const {
+    if (auto c = color(QStringLiteral("font_color"), QStringLiteral("Label"))) base.setColor(QPalette::WindowText, *c);
+    if (auto c = color(QStringLiteral("default_color"), QStringLiteral("RichTextLabel"))) base.setColor(QPalette::Text, *c);
+    if (auto c = color(QStringLiteral("font_placeholder_color"), QStringLiteral("LineEdit")))
+        base.setColor(QPalette::PlaceholderText, *c);
+    if (auto c = color(QStringLiteral("font_color"), QStringLiteral("Button"))) base.setColor(QPalette::ButtonText, *c);
+    return base;
+}
+
 QString Theme::style_sheet() const {
     QString out;
     auto rule = [&](const QString& selector, const QString& body) {
@@ -119,8 +129,8 @@ QString Theme::style_sheet() const {
         auto b = stylebox(name, type);
         return b ? b->css() : QString();
     };
-    rule(QStringLiteral("QLabel"), color_rule("color", QStringLiteral("font_color"), QStringLiteral("Label")));
-    rule(QStringLiteral("QTextBrowser"), color_rule("color", QStringLiteral("default_color"), QStringLiteral("RichTextLabel")));
+    // Label colours go to the window's palette instead (see palette()): a style sheet rule would
+    // win over the palettes that screens give their own labels.
     for (const auto& [selector, state] : {std::pair{QStringLiteral("QPushButton"), QStringLiteral("normal")},
                                           {QStringLiteral("QPushButton:hover"), QStringLiteral("hover")},
                                           {QStringLiteral("QPushButton:pressed"), QStringLiteral("pressed")},

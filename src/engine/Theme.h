@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QPalette>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -34,8 +35,10 @@ public:
     // The packaged JSON form of a base theme; an empty theme for a missing or bad file.
     static std::shared_ptr<Theme> load_packaged(const QString& relative);
 
-    // Plain Qt widgets take the theme as a style sheet; kit controls paint from the items.
+    // Plain Qt widgets take the theme as a style sheet and a palette; kit controls paint from
+    // the items.
     QString style_sheet() const;
+    QPalette palette(QPalette base) const;
 
 private:
     static QString key(const QString& name, const QString& type) { return type + QLatin1Char('/') + name; }

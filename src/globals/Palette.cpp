@@ -29,14 +29,10 @@ void Palette::apply_theme() {
     // The window's style sheet first: a new sheet puts back the palette the window had before it.
     const auto theme = current_theme();
     Themes::set_theme(_stage, theme);
-    QPalette colours = _stage->palette();
+    QPalette colours = theme->palette(_stage->palette());
     colours.setColor(QPalette::Window, background_color());
-    colours.setColor(QPalette::WindowText, PremiumUI::ink());
-    colours.setColor(QPalette::Text, PremiumUI::ink());
-    colours.setColor(QPalette::PlaceholderText, PremiumUI::muted());
     colours.setColor(QPalette::Base, PremiumUI::surface());
     colours.setColor(QPalette::Button, PremiumUI::surface());
-    colours.setColor(QPalette::ButtonText, PremiumUI::ink());
     _stage->setPalette(colours);
     _stage->setAutoFillBackground(true);
     if (QWidget* screen = _stage->current_screen()) Themes::set_theme(screen, theme);

@@ -50,6 +50,7 @@ TEST_F(PaletteTest, SwitchingWritesAnnouncesAndRebuildsTheScreen) {
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toBool(), false);
     EXPECT_EQ(stage->palette().window().color(), QColor("#0B1629"));
+    EXPECT_EQ(stage->palette().windowText().color(), QColor("#F4F6FF"));  // labels' ink in dark mode
     frames(3);
     EXPECT_NE(stage->current_screen(), before.data());
     EXPECT_EQ(ScreenRegistry::path_of(stage->current_screen()), "ui/A");
