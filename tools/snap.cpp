@@ -3,9 +3,11 @@
 #include "engine/FrameClock.h"
 #include "engine/Paths.h"
 #include "engine/ScreenRegistry.h"
-#include "engine/Stage.h"
 #include "engine/Services.h"
+#include "engine/Stage.h"
+#include "globals/Palette.h"
 #include "ui/MathTeXLabel.h"
+#include "KitPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +20,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N]\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
-                 "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n");
+                 "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
+                 "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n");
     return 2;
 }
 
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
     Startup::configure_application();
 
     QString screen, out, tex;
-    bool whole_app = false, dark = false, has_tex = false;
+    bool whole_app = false, dark = false, has_tex = false, kit = false;
     int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
     const QStringList args = app.arguments();
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
         if (a == "--screen") screen = value();
         else if (a == "--out") out = value();
         else if (a == "--app") whole_app = true;
+        else if (a == "--kit") kit = true;
         else if (a == "--dark") dark = true;
         else if (a == "--frames") frames = value().toInt();
         else if (a == "--tex" || a == "--formula") {
@@ -77,9 +81,10 @@ int main(int argc, char** argv) {
             size = QSize(wh[0].toInt(), wh[1].toInt());
         } else return usage();
     }
-    if (out.isEmpty() || frames < 0) return usage();
-    if (!has_tex && whole_app == !screen.isEmpty()) return usage();
-    if (has_tex && (whole_app || !screen.isEmpty() || width < 40 || font_size < 6)) return usage();
+    // Exactly one thing to shoot.
+    if (out.isEmpty() || frames < 0 || int(whole_app) + int(kit) + int(!screen.isEmpty()) + int(has_tex) != 1)
+        return usage();
+    if (has_tex && (width < 40 || font_size < 6)) return usage();
 
     // A throwaway data folder, so a snapshot never touches a learner's files.
     QTemporaryDir data;
@@ -93,6 +98,10 @@ int main(int argc, char** argv) {
     auto& clock = FrameClock::instance();
     if (whole_app) {
         qalamiro.open_intro();
+    } else if (kit) {
+        auto* page = new KitPage;
+        stage->add_screen(page);
+        stage->set_current_screen(page);
     } else {
         QWidget* root = ScreenRegistry::instance().instantiate(screen);
         if (!root) {

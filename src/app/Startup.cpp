@@ -10,6 +10,7 @@
 #include "engine/Stage.h"
 #include "globals/AchievementManager.h"
 #include "globals/AppLifecycle.h"
+#include "globals/AudioManager.h"
 #include "globals/BackButtonManager.h"
 #include "globals/BackendService.h"
 #include "globals/ContentFilter.h"
@@ -23,6 +24,11 @@
 #include "globals/ReminderScheduler.h"
 #include "globals/SpacedRepetition.h"
 #include "globals/TeXEngine.h"
+#include "globals/Palette.h"
+#include "globals/SafeArea.h"
+#include "globals/SmoothScroll.h"
+#include "globals/UIFX.h"
+#include "globals/ZoomController.h"
 #include "ui/Boot.h"
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
@@ -72,12 +78,18 @@ void register_platform_plugins(Stage* stage) {
 #endif
 }
 
-// The start order: the lifecycle first (others listen to it), then navigation. Google sign-in
+// The start order: the lifecycle first (others listen to it), then navigation and the look. Google sign-in
 // reads its cached account before the backend restores its session, which it checks against
 // that account. Services stop in the reverse order, so each can still reach those started before.
 void start_services(Stage* stage) {
     start(QStringLiteral("AppLifecycle"), new AppLifecycle(stage));
     start(QStringLiteral("BackButton"), new BackButtonManager(stage));
+    start(QStringLiteral("SafeArea"), new SafeArea(stage));
+    start(QStringLiteral("Palette"), new Palette(stage));
+    start(QStringLiteral("UIFX"), new UIFX(stage));
+    start(QStringLiteral("Audio"), new GlobalAudioManager(stage));
+    start(QStringLiteral("SmoothScroll"), new SmoothScroll(stage));
+    start(QStringLiteral("ZoomController"), new ZoomController(stage));
     start(QStringLiteral("TeX"), new TeXEngine(stage));
     start(QStringLiteral("Curriculum"), new Curriculum);
     start(QStringLiteral("Profile"), new PlayerProfileManager);

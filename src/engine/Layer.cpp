@@ -1,5 +1,7 @@
 #include "engine/Layer.h"
 
+#include "engine/Pointer.h"
+
 #include <QChildEvent>
 #include <QRegion>
 #include <QTimer>
@@ -61,18 +63,7 @@ bool Layer::forward_pointer(QEvent* e) {
         if (e->type() != QEvent::Wheel) _forward_target = target;
     }
     if (!target || target == this) return false;
-    QPointF local = target->mapFromGlobal(pe->globalPosition());
-    if (e->type() == QEvent::Wheel) {
-        auto* we = static_cast<QWheelEvent*>(e);
-        QWheelEvent copy(local, we->globalPosition(), we->pixelDelta(), we->angleDelta(), we->buttons(),
-                         we->modifiers(), we->phase(), we->inverted(), we->source(), we->pointingDevice());
-        QCoreApplication::sendEvent(target, &copy);
-    } else {
-        auto* me = static_cast<QMouseEvent*>(e);
-        QMouseEvent copy(me->type(), local, me->scenePosition(), me->globalPosition(), me->button(), me->buttons(),
-                         me->modifiers(), me->pointingDevice());
-        QCoreApplication::sendEvent(target, &copy);
-    }
+    Pointer::resend(e, target, target->mapFromGlobal(pe->globalPosition()));
     if (e->type() == QEvent::MouseButtonRelease && pe->buttons() == Qt::NoButton) _forward_target = nullptr;
     return true;
 }
@@ -82,14 +73,8 @@ void Layer::fit_parent() {
 }
 
 bool Layer::event(QEvent* e) {
+    if (Pointer::is_mouse_or_wheel(e->type()) && forward_pointer(e)) return true;
     switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-        if (forward_pointer(e)) return true;
-        break;
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved: {
         QObject* child = static_cast<QChildEvent*>(e)->child();

@@ -154,6 +154,22 @@ Tween& Tween::set_ease(QEasingCurve::Type curve) {
     return *this;
 }
 
+Tween* Tween::named(const QObject* owner, const QString& name) {
+    if (!owner) return nullptr;
+    for (QObject* child : owner->children()) {
+        auto* tween = qobject_cast<Tween*>(child);
+        if (tween && tween->is_running() && tween->objectName() == name) return tween;
+    }
+    return nullptr;
+}
+
+void Tween::kill_named(const QObject* owner, const QString& name) {
+    if (Tween* tween = named(owner, name)) {
+        tween->kill();
+        Node::queue_free(tween);
+    }
+}
+
 void Tween::kill() {
     _running = false;
     _killed = true;

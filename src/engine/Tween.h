@@ -56,6 +56,12 @@ public:
 
     static QVariant interpolate(const QVariant& a, const QVariant& b, double t);
 
+    // A tween kept under a name on the node it is bound to (a node's "running animation" mark);
+    // null once it has finished or was killed.
+    static Tween* named(const QObject* owner, const QString& name);
+    // Kills the named tween of owner, if one runs.
+    static void kill_named(const QObject* owner, const QString& name);
+
 signals:
     void step_finished(int index);
     void loop_finished(int loop);

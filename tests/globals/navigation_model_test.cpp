@@ -52,7 +52,14 @@ struct Model {
     }
 };
 
-class NavigationModelTest : public StageFixture {};
+// The navigation service on its own: without the transition service every change is plain.
+class NavigationModelTest : public StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        Services::remove("UIFX");
+    }
+};
 
 TEST_F(NavigationModelTest, RandomSequencesMatchTheModel) {
     const QStringList paths{"ui/A", "ui/B", "ui/C", BackButtonManager::HOME, "ui/LoginScreen"};

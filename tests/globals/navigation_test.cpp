@@ -24,6 +24,8 @@ class NavigationTest : public StageFixture {
 protected:
     void SetUp() override {
         StageFixture::SetUp();
+        // The navigation service on its own: without the transition service every change is plain.
+        Services::remove("UIFX");
         register_test_screens({A, B, C, HOME, LOGIN, "ui/Intro", "ui/Boot"});
         TestScreen::on_ready = nullptr;
     }

@@ -11,14 +11,17 @@ class FakeProfile : public QObject {
     Q_PROPERTY(QString selected_year MEMBER selected_year)
     Q_PROPERTY(QString stream MEMBER stream)
     Q_PROPERTY(QString student_id MEMBER student_id)
+    Q_PROPERTY(bool battery_saver MEMBER battery_saver)
 public:
-    FakeProfile(QString year, QString stream_id, QString id = QStringLiteral("stu_0123456789abcdef01234567"))
+    explicit FakeProfile(QString year = {}, QString stream_id = {},
+                         QString id = QStringLiteral("stu_0123456789abcdef01234567"))
         : selected_year(std::move(year)), stream(std::move(stream_id)), student_id(std::move(id)) {}
     // The middle-school years have the one stream.
     Q_INVOKABLE QString effective_stream() const {
         return selected_year.endsWith(QLatin1String("AM")) ? QStringLiteral("common_core") : stream;
     }
     QString selected_year, stream, student_id;
+    bool battery_saver = false;
 };
 
 class FakeAccount : public QObject {

@@ -1,0 +1,231 @@
+// One frame of each transform strategy at a phone's full size (1080 × 2400): the fade of a screen
+// change, a zoomed screen, and a pressed kit button.
+#include "app/Startup.h"
+#include "engine/Containers.h"
+#include "engine/FrameClock.h"
+#include "engine/Paths.h"
+#include "engine/Screen.h"
+#include "engine/Services.h"
+#include "engine/Stage.h"
+#include "engine/Theme.h"
+#include "engine/Transform.h"
+#include "engine/ZoomView.h"
+#include "globals/Palette.h"
+#include "globals/UIFX.h"
+#include "ui/premium/KitButton.h"
+#include "ui/premium/PremiumUI.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QSize kPhone(1080, 2400);
+
+// A screen like the home hub's pages: panes with texts and a column of kit buttons.
+class SampleScreen : public Screen {
+public:
+    SampleScreen() {
+        auto* column = new QVBoxLayout(this);
+        for (int i = 0; i < 6; ++i) {
+            auto* pane = new PanelContainer(this);
+            Themes::set_stylebox_override(pane, QStringLiteral("panel"), PremiumUI::pane(2.625));
+            auto* text = new QLabel(QStringLiteral("مراجعة الفصل %1: الدوال والمشتقات").arg(i + 1), pane);
+            text->setStyleSheet(QStringLiteral("font-size: 42px;"));
+            pane->add(text);
+            pane->refresh_style();
+            column->addWidget(pane);
+        }
+        for (int i = 0; i < 4; ++i) {
+            auto* b = new KitButton(QStringLiteral("ابدأ التمرين %1").arg(i + 1), this);
+            PremiumUI::button(b, 2.625, i == 0);
+            column->addWidget(b);
+            buttons.push_back(b);
+        }
+    }
+    std::vector<KitButton*> buttons;
+};
+
+struct App {
+    App() {
+        Paths::set_data_dir(data.path());
+        app = std::make_unique<Startup::App>(kPhone);
+        stage = app->stage();
+        screen = new SampleScreen;
+        screen->setProperty("_no_setup", true);
+        stage->add_screen(screen);
+        stage->set_current_screen(screen);
+        stage->show();
+        for (int i = 0; i < 3; ++i) {
+            FrameClock::instance().step();
+            QCoreApplication::processEvents();
+        }
+        stage->repaint();
+    }
+    QTemporaryDir data;
+    std::unique_ptr<Startup::App> app;
+    Stage* stage = nullptr;
+    SampleScreen* screen = nullptr;
+};
+
+App& app() {
+    static App* a = new App;
+    return *a;
+}
+
+// The frames of one animated change, in order, with the index of the frame that swaps the screens.
+struct FadeRun {
+    int frames = 0;
+    int swap = -1;
+};
+
+FadeRun run_fade(App& a, const std::function<void(int frame, bool swap_frame)>& around_frame) {
+    auto* fx = Services::get<UIFX>(QStringLiteral("UIFX"));
+    FadeRun run;
+    bool running = true;
+    bool swapped = false;
+    fx->transition_navigation([&swapped] { swapped = true; }, false, [&running] { running = false; });
+    while (running) {
+        const bool before = swapped;
+        around_frame(run.frames, false);
+        if (!before && swapped) run.swap = run.frames;
+        ++run.frames;
+    }
+    return run;
+}
+
+// A steady frame of the fade: the old screen under its fading colour, or the new one entering
+// under the colour as it clears. The frame that swaps the screens and the one after it (the new
+// screen's first painting) are measured apart.
+void BM_FadeFrame(benchmark::State& state) {
+    App& a = app();
+    const FadeRun shape = run_fade(a, [&](int, bool) {
+        FrameClock::instance().step();
+        a.stage->repaint();
+    });
+    int frame = 0;
+    bool running = false;
+    auto* fx = Services::get<UIFX>(QStringLiteral("UIFX"));
+    for (auto _ : state) {
+        if (!running || frame >= shape.frames) {
+            state.PauseTiming();
+            while (running) {
+                FrameClock::instance().step();
+            }
+            running = true;
+            frame = 0;
+            fx->transition_navigation([] {}, false, [&running] { running = false; });
+            state.ResumeTiming();
+        }
+        const bool swap = frame == shape.swap || frame == shape.swap + 1;
+        if (swap) state.PauseTiming();
+        FrameClock::instance().step();
+        a.stage->repaint();
+        if (swap) state.ResumeTiming();
+        ++frame;
+    }
+    while (running) FrameClock::instance().step();
+}
+
+void BM_FadeSwapFrames(benchmark::State& state) {
+    App& a = app();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FadeRun shape;
+        QElapsedTimer timer;
+        qint64 swap_ns = 0;
+        shape = run_fade(a, [&](int, bool) {
+            timer.start();
+            FrameClock::instance().step();
+            a.stage->repaint();
+            const qint64 ns = timer.nsecsElapsed();
+            swap_ns = std::max(swap_ns, ns);
+        });
+        state.ResumeTiming();
+        state.SetIterationTime(double(swap_ns) / 1e9);
+    }
+}
+
+// A frame: the frame clock, then painting, now, what the frame made dirty.
+void app_frame(QWidget* dirty) {
+    FrameClock::instance().step();
+    dirty->repaint();
+}
+
+// Frames of a pressed kit button: each frame a new scale, and the button repaints.
+void pressed_button_frames(benchmark::State& state, KitButton* b) {
+    Transform::center_pivot(b);
+    double scale = 0.94;
+    for (auto _ : state) {
+        scale = scale < 0.97 ? scale + 0.005 : 0.94;
+        Transform::set_scale(b, scale);
+        app_frame(b);
+    }
+    Transform::set_scale(b, 1.0);
+}
+
+// A zoomed screen on which a button is pressed: the zoomed picture is redrawn where it changed.
+void BM_ZoomedScreenFrame(benchmark::State& state) {
+    App& a = app();
+    ZoomView::set_zoom(a.screen, 2.0, QPointF(-300, -2400));  // the buttons in view
+    app_frame(ZoomView::of(a.screen));
+    pressed_button_frames(state, a.screen->buttons.front());
+    ZoomView::set_zoom(a.screen, 1.0, QPointF());
+}
+
+// A zoomed screen panned by a finger: the picture moves and only the uncovered strips are drawn;
+// the screen below is not painted while the fingers are down.
+void BM_ZoomPanFrame(benchmark::State& state) {
+    App& a = app();
+    ZoomView::set_zoom(a.screen, 2.0, QPointF(-300, -600));
+    app_frame(ZoomView::of(a.screen));
+    int step = 0;
+    ZoomView::of(a.screen)->set_gesture(true);
+    for (auto _ : state) {
+        const double y = -600 + 12 * (step++ % 40);
+        ZoomView::set_zoom(a.screen, 2.0, QPointF(-300, y));
+        app_frame(ZoomView::of(a.screen));
+    }
+    ZoomView::of(a.screen)->set_gesture(false);
+    ZoomView::set_zoom(a.screen, 1.0, QPointF());
+}
+
+// A pinch step: every frame a new scale; the last sharp picture is stretched meanwhile.
+void BM_ZoomPinchFrame(benchmark::State& state) {
+    App& a = app();
+    int step = 0;
+    ZoomView::set_zoom(a.screen, 1.5, QPointF(-300, -600));
+    ZoomView::of(a.screen)->set_gesture(true);
+    for (auto _ : state) {
+        ZoomView::set_zoom(a.screen, 1.5 + 0.01 * (step++ % 50), QPointF(-300, -600));
+        app_frame(ZoomView::of(a.screen));
+    }
+    ZoomView::of(a.screen)->set_gesture(false);
+    ZoomView::set_zoom(a.screen, 1.0, QPointF());
+}
+
+void BM_PressedKitButtonFrame(benchmark::State& state) { pressed_button_frames(state, app().screen->buttons.front()); }
+
+BENCHMARK(BM_FadeFrame)->Unit(benchmark::kMillisecond);
+// The slowest frame of a change (the swap and the new screen's first painting), for the record.
+BENCHMARK(BM_FadeSwapFrames)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_ZoomedScreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomPanFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomPinchFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PressedKitButtonFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    Startup::configure_application();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QPointF>
+
+class QPainter;
+class QWidget;
+
+// Widgets cannot scale or fade a subtree, so controls get scale, pivot and opacity here.
+// A control that paints itself (kit buttons and panels) derives from SelfTransforming and applies
+// the state in its own painting. Any other control is shown, while it is not at rest, as a
+// snapshot drawn over its place with the live widget made invisible (it still takes input); at
+// rest (scale 1, opacity 1) the snapshot goes and the live widget shows again.
+class SelfTransforming {
+public:
+    virtual ~SelfTransforming() = default;
+};
+
+namespace Transform {
+
+double scale(const QWidget* w);
+void set_scale(QWidget* w, double scale);
+double opacity(const QWidget* w);
+void set_opacity(QWidget* w, double opacity);
+QPointF pivot(const QWidget* w);
+void set_pivot(QWidget* w, const QPointF& pivot);
+void center_pivot(QWidget* w);  // the pivot at the centre, now and after every resize
+bool at_rest(const QWidget* w);
+bool shows_snapshot(const QWidget* w);
+
+// For self-painting controls: the painter's opacity and a scale about the pivot.
+void apply(QPainter& painter, const QWidget* w);
+
+}  // namespace Transform

@@ -1,0 +1,34 @@
+#pragma once
+#include <QWidget>
+#include <vector>
+
+// One column on narrow screens, two on wide ones (width / unit at least column_threshold); texts
+// take a full row of their own. In right-to-left layout a row fills from the right.
+class PremiumColumns : public QWidget {
+    Q_OBJECT
+public:
+    explicit PremiumColumns(QWidget* parent = nullptr);
+    double unit = 1.0;
+    double column_threshold = 680.0;
+
+    void set_unit(double u);
+    int columns() const;
+    void relayout();
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    struct Row {
+        std::vector<QWidget*> cells;
+        bool full = false;
+    };
+    std::vector<Row> rows() const;
+    int min_height_of(QWidget* child, int width) const;
+    int total_height(int width) const;
+    int _min_height = 0;
+    bool _laying_out = false;
+};
