@@ -473,6 +473,16 @@ struct Walker {
                     if (!reduced.match(clean(a.toString())).hasMatch())
                         fault(file, card, QString("accepted answer \"%1\" can never pass the reduced-fraction rule").arg(a.toString()));
             }
+            // Pupils here write decimals with a comma, which the validator does not read as a
+            // number: a decimal answer needs its comma form listed.
+            if (type == "number" && std::fabs(ref - std::round(ref)) > tol) {
+                const bool comma = std::any_of(accepted.begin(), accepted.end(), [&](const QJsonValue& a) {
+                    double v;
+                    const QString t = a.toString();
+                    return t.contains(',') && evaluate(QString(t).replace(',', '.'), &v) && std::fabs(v - ref) <= tol;
+                });
+                if (!comma) fault(file, card, "a decimal value needs its decimal-comma form among the accepted answers");
+            }
             double shown;
             if (shown_number(c.value("answer").toString(), &shown) && std::fabs(shown - ref) > tol)
                 fault(file, card, "the model answer does not show the reference value");

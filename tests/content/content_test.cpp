@@ -233,6 +233,9 @@ TEST_F(ContentFixture, EachKindOfFaultIsReportedWithItsFileAndCard) {
         {"unreduced accepted fraction", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
              c["answer_spec"] = QJsonObject{{"type", "fraction"}, {"value", "4"}, {"require_reduced", true}, {"accepted", QJsonArray{"4"}}}; }); },
          BANK, "4AM_M1_100", "can never pass the reduced-fraction rule"},
+        {"decimal value without its comma form", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
+             c["answer_spec"] = QJsonObject{{"type", "number"}, {"value", 2.5}, {"accepted", QJsonArray{"5/2"}}}; c["answer"] = "$2{,}5$"; }); },
+         BANK, "4AM_M1_100", "decimal-comma form"},
         {"type the validator does not grade", [](Tree& t) { t.edit(12, [](QJsonObject& c) { c["answer_spec"] = QJsonObject{{"type", "text"}, {"value", "4"}}; }); },
          BANK, "4AM_M1_100", "not one the validator grades"},
         {"point answer against its spec", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
