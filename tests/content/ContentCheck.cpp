@@ -547,7 +547,13 @@ struct Walker {
         if (seen.contains(id)) fault(file, id, "the id is used by another card");
         seen.insert(id);
         const QString year = tags(file, id, c);
-        text_key(file, id, c, "question");
+        if (text_key(file, id, c, "question")) {
+            // The statement is read in Arabic: a bare formula gives the pupil no task.
+            static const QRegularExpression maths("\\$[^$]*\\$");
+            static const QRegularExpression arabic("[\\x{0600}-\\x{06FF}]");
+            if (!QString(c.value("question").toString()).remove(maths).contains(arabic))
+                fault(file, id, "the question has no Arabic words around its maths");
+        }
         text_key(file, id, c, "hint");
         text_key(file, id, c, "flashcard_summary");
         text_list(file, id, c, "visual_reveal_steps");

@@ -215,6 +215,8 @@ TEST_F(ContentFixture, EachKindOfFaultIsReportedWithItsFileAndCard) {
          BANK, "4AM_M1_007", "\"tier\""},
         {"broken maths in a question", [](Tree& t) { t.edit(7, [](QJsonObject& c) { c["question"] = "$\\frac{1}{2$"; }); },
          BANK, "4AM_M1_008", "question: an opening brace"},
+        {"question that is a bare formula", [](Tree& t) { t.edit(7, [](QJsonObject& c) { c["question"] = "$\\int_{0}^{1}x\\,dx$:"; }); },
+         BANK, "4AM_M1_008", "no Arabic words"},
         {"broken maths in an option", [&](Tree& t) { t.edit(7, [&](QJsonObject& c) { c["options"] = options({option("$\\sqrtt{2}$", true), option("$2$", false)}); }); },
          BANK, "4AM_M1_008", "option: an unknown command"},
         {"no hint", [](Tree& t) { t.edit(8, [](QJsonObject& c) { c.remove("hint"); }); },
