@@ -1023,7 +1023,7 @@ MR = Module(Y, "MR", "مراجعة BEM", S, lesson(
     mcq(r"حجم أسطوانة نصف قطر قاعدتها $2$ وارتفاعها $5$:", r"$20\pi$", [r"$10\pi$", r"$\frac{20}{3}\pi$", r"$40\pi$"],
         r"$V=\pi r^{2}h$", r"$\pi\times 4\times 5=20\pi$", [r"$\pi r^{2}=4\pi$"], 2),
     mcq(r"أي عبارة تساوي $\frac{\sqrt{2}}{2}$؟", r"$\frac{1}{\sqrt{2}}$", [r"$\sqrt{2}-1$", r"$\frac{2}{\sqrt{2}}$", r"$\sqrt{\frac{1}{4}}$"],
-        r"اجعل مقام $\frac{1}{\sqrt{2}}$ ناطقًا.", r"$\frac{1}{\sqrt{2}}=\frac{\sqrt{2}}{2}$", [r"$\frac{1\times\sqrt{2}}{\sqrt{2}\times\sqrt{2}}$"], 3),
+        "جرّب جعل مقام كل كسر ناطقًا ثم قارن.", r"$\frac{1}{\sqrt{2}}=\frac{\sqrt{2}}{2}$", [r"$\frac{1\times\sqrt{2}}{\sqrt{2}\times\sqrt{2}}$"], 3),
     inp(r"حلّل $x^{2}-6x+9$ ثم أعط حل المعادلة $x^{2}-6x+9=0$.", num(3), "$3$",
         r"$(x-3)^{2}$", [r"$x^{2}-6x+9=(x-3)^{2}$", r"$x-3=0$ ومنه $x=3$"], 2),
     inp(r"$ABC$ قائم في $A$ مع $AB=6$ و $BC=10$. احسب $\cos\widehat{B}$.", num(0.6, accepted=["3/5", "0,6"]), "$0{,}6$",
