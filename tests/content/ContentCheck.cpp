@@ -664,6 +664,11 @@ const QList<QPair<QString, QString>>& hub_lessons() {
     return names;
 }
 
+const QStringList& badge_keywords() {
+    static const QStringList words = {QStringLiteral("اشتقاق"), QStringLiteral("الأسية"), QStringLiteral("احتمال")};
+    return words;
+}
+
 bool Report::has(const QString& file, const QString& card, const QString& part) const {
     return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
         return f.file == file && f.card == card && f.message.contains(part);
@@ -801,8 +806,19 @@ void check_programme(Report& report) {
     // What is packaged, as listed (a test tree shadows the packaged folders whole).
     const QString bank_root = Paths::packaged("flashcards");
     QSet<QString> banks;
+    QSet<QString> module_titles;
     QDirIterator bit(bank_root, QDir::Files, QDirIterator::Subdirectories);
-    while (bit.hasNext()) banks.insert(QDir(bank_root).relativeFilePath(bit.next()));
+    while (bit.hasNext()) {
+        QFile f(bit.next());
+        banks.insert(QDir(bank_root).relativeFilePath(f.fileName()));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QJsonValue& c : QJsonDocument::fromJson(f.readAll()).array())
+            module_titles.insert(c.toObject().value("module_title").toString());
+    }
+    // The badges count correct answers by words in the module title; each word must be reachable.
+    for (const QString& word : badge_keywords())
+        if (std::none_of(module_titles.begin(), module_titles.end(), [&](const QString& t) { return t.contains(word); }))
+            report.findings.append({"flashcards/", "", QString("no module title holds \"%1\", so its badge cannot be earned").arg(word)});
     QMap<QString, QJsonObject> lessons;  // file name -> document
     QDirIterator lit(Paths::packaged("lessons"), QDir::Files);
     while (lit.hasNext()) {

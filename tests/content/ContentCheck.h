@@ -38,6 +38,9 @@ const QList<ModuleInfo>& programme();
 // Lessons the home hub opens by name, with the year each belongs to.
 const QList<QPair<QString, QString>>& hub_lessons();
 
+// Words the badges look for in module titles.
+const QStringList& badge_keywords();
+
 // Every file under lessons/ and flashcards/: formats, tags, ids, options, answer specs, maths text,
 // the general deck, and the practice banks the lessons name.
 Report check_files();

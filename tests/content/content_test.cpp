@@ -281,6 +281,8 @@ TEST_F(ContentFixture, ProgrammeNamesTheMissingHubLessonAndModules) {
     EXPECT_TRUE(r.has("lessons/4AM_DZX_L01_LESSON.json", "", "the home hub opens this lesson")) << r.text().toStdString();
     EXPECT_TRUE(r.has("flashcards/ported/4AM_M2.json", "", "has no flashcard bank")) << r.text().toStdString();
     EXPECT_TRUE(r.has("lessons/", "", "4AM M2 has no lesson")) << r.text().toStdString();
+    for (const QString& word : ContentCheck::badge_keywords())
+        EXPECT_TRUE(r.has("flashcards/", "", word)) << word.toStdString();
     EXPECT_FALSE(r.has("flashcards/ported/4AM_M1.json", "", "has no flashcard bank"));
     EXPECT_FALSE(r.has("lessons/", "", "4AM M1 has no lesson"));
 
