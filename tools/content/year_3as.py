@@ -588,4 +588,13 @@ M8.lesson["sections"].append(sec(
         (r"$P(X=6)=\frac{1}{6}$ و $P(X=-1)=\frac{5}{6}$", "القانون"),
         (r"$E(X)=6\times\frac{1}{6}-1\times\frac{5}{6}=\frac{1}{6}$: اللعبة في صالح اللاعب", "الأمل الرياضي"))]))
 
+
+# More practice where the banks were thinnest (new cards go last so existing ids keep their place).
+M2.cards += [
+    mcq(r"$f(x)=\frac{x^{2}-1}{x-1}$ من أجل $x\ne 1$ و $f(1)=a$. تكون $f$ مستمرة عند $1$ إذا كان:", "$a=2$", ["$a=0$", "$a=1$", r"لا توجد قيمة مناسبة"],
+        r"احسب $\lim_{x\to 1}f(x)$.", r"$\lim_{x\to 1}(x+1)=2$", [r"$\frac{(x-1)(x+1)}{x-1}=x+1$"], 3),
+    mcq(r"احسب $\lim_{x\to+\infty}\frac{\cos x}{x^{2}}$.", "$0$", ["$1$", "غير موجودة", r"$+\infty$"],
+        r"$-1\le\cos x\le 1$", "مبرهنة الحصر.", [r"$\left|\frac{\cos x}{x^{2}}\right|\le\frac{1}{x^{2}}$"], 3),
+]
+
 MODULES = [M1, M2, M3, M4, M5, M6, M7, M8, M9, MR, LETTRES, ECO]

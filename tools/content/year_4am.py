@@ -1067,4 +1067,30 @@ M12.lesson["sections"].append(sec(
         (r"$V=\pi\times 0{,}25\times 2=0{,}5\pi\approx 1{,}57\,m^{3}$", "حجم الأسطوانة"),
         (r"$1{,}57\,m^{3}=1570\,L$", "التحويل"))]))
 
+
+# More practice where the banks were thinnest (new cards go last so existing ids keep their place).
+M9.cards += [
+    mcq(r"مثلث $ABC$ قائم في $A$ مع $AB=4$ و $AC=4$. قيس $\widehat{B}$:", r"$45^{\circ}$", [r"$30^{\circ}$", r"$60^{\circ}$", r"$90^{\circ}$"],
+        "احسب الظل.", r"$\tan\widehat{B}=\frac{4}{4}=1$", [r"$\tan\widehat{B}=1$"], 2),
+    mcq(r"$\sin\alpha=0{,}5$ لزاوية حادة $\alpha$. إذن $\alpha$:", r"$30^{\circ}$", [r"$60^{\circ}$", r"$45^{\circ}$", r"$50^{\circ}$"],
+        "القيم الشهيرة.", r"$\sin 30^{\circ}=0{,}5$", [r"$\sin 30^{\circ}=\frac{1}{2}$"], 2),
+]
+M10.cards += [
+    mcq(r"$\vec{u}(4;-2)$. مركبتا الشعاع المعاكس $-\vec{u}$:", r"$(-4;2)$", [r"$(4;2)$", r"$(-4;-2)$", r"$(2;-4)$"],
+        "نغير إشارة المركبتين.", r"$-\vec{u}(-4;2)$", [r"$-(4)=-4$ ، $-(-2)=2$"], 1),
+    mcq(r"$ABCD$ متوازي أضلاع. $\overrightarrow{AB}+\overrightarrow{AD}$ يساوي:", r"$\overrightarrow{AC}$", [r"$\overrightarrow{BD}$", r"$\overrightarrow{DB}$", r"$\overrightarrow{CA}$"],
+        "قاعدة متوازي الأضلاع.", r"$\overrightarrow{AD}=\overrightarrow{BC}$ ومنه $\overrightarrow{AB}+\overrightarrow{BC}=\overrightarrow{AC}$", [r"$\overrightarrow{AD}=\overrightarrow{BC}$"], 3),
+]
+M11.cards += [
+    mcq("قيس الزاوية الداخلية للمربع بصفته مضلعًا منتظمًا:", r"$90^{\circ}$", [r"$45^{\circ}$", r"$360^{\circ}$", r"$120^{\circ}$"],
+        r"$\frac{(n-2)\times 180^{\circ}}{n}$ مع $n=4$", r"$\frac{2\times 180^{\circ}}{4}=90^{\circ}$", [r"$n=4$"], 1),
+    mcq(r"صورة قطعة طولها $5\,cm$ بدوران:", r"قطعة طولها $5\,cm$", [r"قطعة طولها $10\,cm$", "نقطة", r"قطعة طولها يتعلق بزاوية الدوران"],
+        "الدوران يحافظ على الأطوال.", "الدوران تقايس.", ["الأطوال محفوظة"], 1),
+]
+M12.cards += [
+    mcq(r"حجم أسطوانة نصف قطر قاعدتها $3$ وارتفاعها $10$:", r"$90\pi$", [r"$30\pi$", r"$60\pi$", r"$300\pi$"],
+        r"$V=\pi r^{2}h$", r"$\pi\times 9\times 10=90\pi$", [r"$r^{2}=9$"], 1),
+    mcq(r"$1\,dm^{3}$ يساوي:", r"$1\,L$", [r"$10\,L$", r"$0{,}1\,L$", r"$1000\,L$"], "تحويل وحدات الحجم.", r"$1\,L=1\,dm^{3}$", [r"$1\,m^{3}=1000\,L$"], 1),
+]
+
 MODULES = [M1, M2, M3, M4, M5, M6, M7, M8, M9, M10, M11, M12, MR]
