@@ -1,0 +1,57 @@
+#pragma once
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// Checks the packaged lessons and flashcard banks against their formats, the curriculum tables and
+// the maths-text rules, so a faulty card is caught before a pupil meets it. It reads the files as
+// packaged (through Paths), without the loaders, and names the file and the card of each fault.
+namespace ContentCheck {
+
+struct Finding {
+    QString file;     // packaged path, e.g. "flashcards/ported/4AM_M1.json"
+    QString card;     // card id, or empty for a lesson or a whole file
+    QString message;
+};
+
+struct Report {
+    QList<Finding> findings;
+    QMap<QString, int> lessons_per_year;  // year code -> lesson documents
+    QMap<QString, int> mcq_per_bank;      // bank name -> multiple-choice cards
+    QMap<QString, int> input_per_bank;    // bank name -> typed-answer cards
+
+    bool has(const QString& file, const QString& card, const QString& message_part) const;
+    QString text() const;    // one line per finding
+    QString counts() const;  // lessons per year and cards per bank, for reading at a glance
+};
+
+// One module of a year's programme.
+struct ModuleInfo {
+    QString year;
+    QString module;
+    QString title;
+};
+const QList<ModuleInfo>& programme();
+// Lessons the home hub opens by name, with the year each belongs to.
+const QList<QPair<QString, QString>>& hub_lessons();
+
+// Words the badges look for in module titles.
+const QStringList& badge_keywords();
+
+// Every file under lessons/ and flashcards/: formats, tags, ids, options, answer specs, maths text,
+// the general deck, and the practice banks the lessons name.
+Report check_files();
+// Adds what the programme requires: a lesson and a bank for each module, and the hub's lessons.
+void check_programme(Report& report);
+
+// The faults of one maths text (Arabic prose with TeX between `$`); empty when it reads right.
+QStringList tex_problems(const QString& text);
+
+// Numeric value of an answer written the way pupils type it ("3/4", "2sqrt(3)", "x^2+1" at x),
+// as the answer validator reads it; false when it does not evaluate.
+bool evaluate(const QString& typed, double* value, const double* x = nullptr);
+
+}  // namespace ContentCheck

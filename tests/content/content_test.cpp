@@ -1,0 +1,296 @@
+// The packaged lessons and flashcard banks pass the content checker, and the checker catches each
+// kind of fault on a small tree of files written for the purpose.
+#include "ContentCheck.h"
+
+#include "engine/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <functional>
+#include <iostream>
+
+using ContentCheck::Report;
+
+TEST(PackagedContent, PassesEveryCheck) {
+    Paths::set_packaged_override(QString());
+    Report report = ContentCheck::check_files();
+    ContentCheck::check_programme(report);
+    std::cout << report.counts().toStdString() << std::endl;
+    EXPECT_TRUE(report.findings.isEmpty()) << report.text().toStdString();
+    // Every served year has lessons, so the hub never shows an empty year.
+    for (const char* year : {"4AM", "1AS", "2AS", "3AS"}) EXPECT_GT(report.lessons_per_year.value(year), 0) << year;
+}
+
+TEST(MathsText, FaultsAreNamed) {
+    struct Case { const char* text; const char* fault; };  // fault empty: the text reads right
+    const Case cases[] = {
+        {"احسب $\\frac{1}{2}+x^{2}$ ثم بسّط.", ""},
+        {"$\\begin{cases} x+y=3\\\\ x-y=1 \\end{cases}$", ""},
+        {"$\\left(\\frac{2}{3}\\right)^{2}$ و $\\mathbb{R}$", ""},
+        {"$x^10$", "several digits"},
+        {"$\\frac{1}{2$", "opening brace without"},
+        {"$a}+b$", "closing brace without"},
+        {"$\\fraq{1}{2}$", "unknown command \\fraq"},
+        {"النتيجة $x+1", "unclosed $"},
+        {"x^2 خارج الصيغة", "script outside $"},
+        {"\\sqrt{2} خارج الصيغة", "TeX command outside $"},
+        {"$\\mathbb{W}$", "blackboard letter"},
+        {"$\\left (x\\right)$", "not followed at once"},
+        {"$\\left(x$", "do not pair"},
+        {"$\\begin{cases} a \\end{array}$", "without its \\begin"},
+        {"$\\begin{bcases} a \\end{bcases}$", "unknown environment"},
+        {"$a$$b$", "double dollar"},
+        {"$x^{}$", "empty script"},
+    };
+    for (const Case& c : cases) {
+        const QStringList problems = ContentCheck::tex_problems(QString::fromUtf8(c.text));
+        if (QByteArray(c.fault).isEmpty()) {
+            EXPECT_TRUE(problems.isEmpty()) << c.text << ": " << problems.join("; ").toStdString();
+        } else {
+            EXPECT_TRUE(problems.join('\n').contains(QString::fromUtf8(c.fault)))
+                << c.text << " gave: " << problems.join("; ").toStdString();
+        }
+    }
+}
+
+TEST(AnswerEvaluation, ReadsTypedAnswersAsTheValidatorDoes) {
+    struct Case { const char* typed; bool with_x; double x; bool ok; double value; };
+    const Case cases[] = {
+        {"3/4", false, 0, true, 0.75},
+        {"2sqrt(3)", false, 0, true, 2 * std::sqrt(3.0)},
+        {"x^2+1", true, 2, true, 5},
+        {"2x-3", true, 4, true, 5},
+        {"(1+2)(4)", false, 0, true, 12},
+        {"-2^2", false, 0, true, -4},
+        {"7,5", false, 0, false, 0},
+        {"x+1", false, 0, false, 0},
+        {"1/0", false, 0, false, 0},
+        {"3*", false, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = 0;
+        const bool ok = ContentCheck::evaluate(c.typed, &v, c.with_x ? &c.x : nullptr);
+        EXPECT_EQ(ok, c.ok) << c.typed;
+        if (ok && c.ok) EXPECT_NEAR(v, c.value, 1e-9) << c.typed;
+    }
+}
+
+namespace {
+
+const QString TITLE = QStringLiteral("الأعداد الناطقة والحساب عليها");
+const QString BANK = "flashcards/ported/4AM_M1.json";
+const QString ALL = "flashcards/ported/ALL.json";
+const QString LESSON = "lessons/4AM_MATH_M1_LESSON.json";
+
+QJsonObject tagged(const QString& id) {
+    return {{"id", id}, {"level", "4AM"}, {"streams", QJsonArray{"common_core"}}, {"module", "M1"},
+            {"module_title", TITLE}, {"tier", 2}, {"hint", QStringLiteral("اجمع العددين.")},
+            {"flashcard_summary", QStringLiteral("الناتج صحيح.")},
+            {"visual_reveal_steps", QJsonArray{"$1+1=2$"}}};
+}
+
+QJsonObject option(const QString& text, bool correct) { return {{"text", text}, {"is_correct", correct}}; }
+
+QJsonObject mcq_card(int n) {
+    QJsonObject c = tagged(QString("4AM_M1_%1").arg(n, 3, 10, QChar('0')));
+    c["question"] = QString::fromUtf8("كم يساوي $%1+1$؟").arg(n);
+    c["validation"] = "mcq";
+    c["options"] = QJsonArray{option(QString("$%1$").arg(n + 1), true), option(QString("$%1$").arg(n + 2), false),
+                              option(QString("$%1$").arg(n), false)};
+    return c;
+}
+
+QJsonObject input_card() {
+    QJsonObject c = tagged("4AM_M1_100");
+    c["question"] = QString::fromUtf8("احسب $2+2$.");
+    c["validation"] = "input";
+    c["answer_spec"] = QJsonObject{{"type", "number"}, {"value", 4}};
+    c["answer"] = "$4$";
+    c["solution_steps"] = QJsonArray{"$2+2=4$"};
+    return c;
+}
+
+QJsonObject section() {
+    return {{"heading", QStringLiteral("الجمع")}, {"body", QStringLiteral("نجمع $a$ و $b$.")},
+            {"key_points", QJsonArray{"$a+b=b+a$"}},
+            {"examples", QJsonArray{QJsonObject{{"prompt", "$2+3$"},
+                                                {"solution_steps", QJsonArray{QJsonObject{{"text", "$=5$"}, {"rule", ""}}}}}}}};
+}
+
+// A small packaged tree that passes every file check: one lesson, its bank and the general deck.
+struct Tree {
+    QJsonObject lesson{{"title", QStringLiteral("الجمع")}, {"module_title", TITLE}, {"est_minutes", 20},
+                       {"level", "4AM"}, {"module", "M1"}, {"streams", QJsonArray{"common_core"}},
+                       {"objectives", QJsonArray{QStringLiteral("جمع عددين.")}},
+                       {"sections", QJsonArray{section(), section(), section()}},
+                       {"summary", QStringLiteral("نجمع.")},
+                       {"practice", QJsonObject{{"file", "ported/4AM_M1"}, {"module", "M1"}, {"label", QStringLiteral("تدرّب")}}}};
+    QJsonArray bank;
+    QJsonArray all;
+    QByteArray bank_text;  // when set, written as the bank instead of `bank`
+    Tree() {
+        for (int n = 1; n <= 12; ++n) bank.append(mcq_card(n));
+        bank.append(input_card());
+        all = bank;
+    }
+    static QJsonObject card(QJsonArray& a, int i) { return a[i].toObject(); }
+    // Changes card i the same way in its bank and in the general deck.
+    void edit(int i, const std::function<void(QJsonObject&)>& f) {
+        QJsonObject c = bank[i].toObject();
+        f(c);
+        bank[i] = c;
+        all[i] = c;
+    }
+};
+
+class ContentFixture : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    void TearDown() override { Paths::set_packaged_override(QString()); }
+    void write(const QString& rel, const QByteArray& bytes) {
+        const QString path = dir.filePath(rel);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    Report check(const Tree& t) {
+        write(LESSON, QJsonDocument(t.lesson).toJson());
+        write(BANK, t.bank_text.isEmpty() ? QJsonDocument(t.bank).toJson() : t.bank_text);
+        write(ALL, QJsonDocument(t.all).toJson());
+        Paths::set_packaged_override(dir.path());
+        return ContentCheck::check_files();
+    }
+};
+
+}  // namespace
+
+TEST_F(ContentFixture, ValidTreeHasNoFinding) {
+    const Report r = check(Tree());
+    EXPECT_TRUE(r.findings.isEmpty()) << r.text().toStdString();
+    EXPECT_EQ(r.mcq_per_bank.value("ported/4AM_M1"), 12);
+    EXPECT_EQ(r.input_per_bank.value("ported/4AM_M1"), 1);
+    EXPECT_EQ(r.lessons_per_year.value("4AM"), 1);
+}
+
+TEST_F(ContentFixture, EachKindOfFaultIsReportedWithItsFileAndCard) {
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> fault;
+        QString file;
+        QString card;
+        QString message;
+    };
+    auto options = [](std::initializer_list<QJsonObject> list) {
+        QJsonArray a;
+        for (const QJsonObject& o : list) a.append(o);
+        return a;
+    };
+    const QList<Case> cases = {
+        {"two correct options", [&](Tree& t) { t.edit(0, [&](QJsonObject& c) { c["options"] = options({option("$1$", true), option("$2$", true)}); }); },
+         BANK, "4AM_M1_001", "2 options are marked correct"},
+        {"no correct option", [&](Tree& t) { t.edit(1, [&](QJsonObject& c) { c["options"] = options({option("$1$", false), option("$2$", false)}); }); },
+         BANK, "4AM_M1_002", "0 options are marked correct"},
+        {"options alike", [&](Tree& t) { t.edit(2, [&](QJsonObject& c) { c["options"] = options({option("$1$", true), option(" $1$ ", false)}); }); },
+         BANK, "4AM_M1_003", "two options read alike"},
+        {"plain-text options", [&](Tree& t) { t.edit(2, [](QJsonObject& c) { c["options"] = QJsonArray{"$1$", "$2$"}; }); },
+         BANK, "4AM_M1_003", "an option must be an object"},
+        {"repeated id", [](Tree& t) { t.edit(3, [](QJsonObject& c) { c["id"] = "4AM_M1_001"; }); },
+         BANK, "4AM_M1_001", "used by another card"},
+        {"stream of another year", [](Tree& t) { t.edit(4, [](QJsonObject& c) { c["streams"] = QJsonArray{"mathematics"}; }); },
+         BANK, "4AM_M1_005", "not a stream of 4AM"},
+        {"unknown module", [](Tree& t) { t.edit(4, [](QJsonObject& c) { c["module"] = "M13"; }); },
+         BANK, "4AM_M1_005", "not a module of 4AM"},
+        {"card in the wrong bank", [](Tree& t) { t.edit(4, [](QJsonObject& c) { c["module"] = "M2"; c["module_title"] = QStringLiteral("مبرهنة طالس وتطبيقاتها"); }); },
+         BANK, "4AM_M1_005", "not those of its bank"},
+        {"module title the badges cannot match", [](Tree& t) { t.edit(5, [](QJsonObject& c) { c["module_title"] = QStringLiteral("الكسور"); }); },
+         BANK, "4AM_M1_006", "\"module_title\""},
+        {"tier out of range", [](Tree& t) { t.edit(6, [](QJsonObject& c) { c["tier"] = 7; }); },
+         BANK, "4AM_M1_007", "\"tier\""},
+        {"broken maths in a question", [](Tree& t) { t.edit(7, [](QJsonObject& c) { c["question"] = "$\\frac{1}{2$"; }); },
+         BANK, "4AM_M1_008", "question: an opening brace"},
+        {"question that is a bare formula", [](Tree& t) { t.edit(7, [](QJsonObject& c) { c["question"] = "$\\int_{0}^{1}x\\,dx$:"; }); },
+         BANK, "4AM_M1_008", "no Arabic words"},
+        {"broken maths in an option", [&](Tree& t) { t.edit(7, [&](QJsonObject& c) { c["options"] = options({option("$\\sqrtt{2}$", true), option("$2$", false)}); }); },
+         BANK, "4AM_M1_008", "option: an unknown command"},
+        {"no hint", [](Tree& t) { t.edit(8, [](QJsonObject& c) { c.remove("hint"); }); },
+         BANK, "4AM_M1_009", "\"hint\""},
+        {"3AS stream that cannot see the module", [](Tree& t) { t.edit(9, [](QJsonObject& c) {
+             c["id"] = "3AS_M9_001"; c["level"] = "3AS"; c["module"] = "M9"; c["module_title"] = QStringLiteral("الحساب في Z — رياضيات وتقني رياضي");
+             c["streams"] = QJsonArray{"experimental_sciences"}; }); },
+         BANK, "3AS_M9_001", "cannot see module M9 of 3AS"},
+        {"model answer against its spec", [](Tree& t) { t.edit(12, [](QJsonObject& c) { c["answer"] = "$5$"; }); },
+         BANK, "4AM_M1_100", "model answer does not show"},
+        {"accepted form against the value", [](Tree& t) { t.edit(12, [](QJsonObject& c) { c["answer_spec"] = QJsonObject{{"type", "number"}, {"value", 4}, {"accepted", QJsonArray{"8/2", "5"}}}; }); },
+         BANK, "4AM_M1_100", "accepted answer \"5\" differs"},
+        {"expression accepted form", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
+             c["answer_spec"] = QJsonObject{{"type", "expression"}, {"value", "x^2-1"}, {"accepted", QJsonArray{"(x-1)(x+1)", "x^2+1"}}}; }); },
+         BANK, "4AM_M1_100", "accepted answer \"x^2+1\" differs"},
+        {"unreduced accepted fraction", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
+             c["answer_spec"] = QJsonObject{{"type", "fraction"}, {"value", "4"}, {"require_reduced", true}, {"accepted", QJsonArray{"4"}}}; }); },
+         BANK, "4AM_M1_100", "can never pass the reduced-fraction rule"},
+        {"decimal value without its comma form", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
+             c["answer_spec"] = QJsonObject{{"type", "number"}, {"value", 2.5}, {"accepted", QJsonArray{"5/2"}}}; c["answer"] = "$2{,}5$"; }); },
+         BANK, "4AM_M1_100", "decimal-comma form"},
+        {"type the validator does not grade", [](Tree& t) { t.edit(12, [](QJsonObject& c) { c["answer_spec"] = QJsonObject{{"type", "text"}, {"value", "4"}}; }); },
+         BANK, "4AM_M1_100", "not one the validator grades"},
+        {"point answer against its spec", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
+             c["answer_spec"] = QJsonObject{{"type", "point"}, {"value", QJsonArray{1, 2}}}; c["answer"] = "$(2;1)$"; }); },
+         BANK, "4AM_M1_100", "model answer does not show"},
+        {"card missing from the general deck", [](Tree& t) { t.all.removeAt(10); }, ALL, "4AM_M1_011", "missing from the general deck"},
+        {"general deck copy differs", [](Tree& t) { QJsonObject c = t.all[10].toObject(); c["tier"] = 3; t.all[10] = c; },
+         ALL, "4AM_M1_011", "differs from its module bank's copy"},
+        {"too few cards to study", [](Tree& t) { t.bank.removeAt(0); t.all.removeAt(0); }, BANK, "", "at least 12 multiple-choice cards"},
+        {"bank that is not a list", [](Tree& t) { t.bank_text = "{\"id\": 1}"; }, BANK, "", "not a JSON array"},
+        {"truncated bank", [](Tree& t) { t.bank_text = "[{\"id\": "; }, BANK, "", "not a JSON array"},
+        {"lesson of a coming-soon year", [](Tree& t) { t.lesson["level"] = "2AM"; }, LESSON, "", "not a year the app serves"},
+        {"lesson with two sections", [](Tree& t) { t.lesson["sections"] = QJsonArray{section(), section()}; }, LESSON, "", "three to six sections"},
+        {"lesson example step without rule", [](Tree& t) {
+             QJsonObject s = section();
+             s["examples"] = QJsonArray{QJsonObject{{"prompt", "$1$"}, {"solution_steps", QJsonArray{"$=1$"}}}};
+             t.lesson["sections"] = QJsonArray{s, section(), section()}; },
+         LESSON, "", "needs a \"text\" and a \"rule\""},
+        {"lesson practising a missing bank", [](Tree& t) {
+             t.lesson["practice"] = QJsonObject{{"file", "ported/4AM_M9"}, {"module", "M9"}, {"label", "x"}}; },
+         LESSON, "", "practice bank \"ported/4AM_M9\" is not packaged"},
+        {"lesson practising a bank without typed cards of its module", [](Tree& t) {
+             t.lesson["practice"] = QJsonObject{{"file", "ported/4AM_M1"}, {"module", "M2"}, {"label", "x"}}; },
+         LESSON, "", "has no typed-answer card of module \"M2\""},
+        {"lesson minutes not whole", [](Tree& t) { t.lesson["est_minutes"] = 12.5; }, LESSON, "", "\"est_minutes\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t;
+        c.fault(t);
+        const Report r = check(t);
+        EXPECT_TRUE(r.has(c.file, c.card, c.message)) << r.text().toStdString();
+    }
+}
+
+TEST_F(ContentFixture, ProgrammeNamesTheMissingHubLessonAndModules) {
+    Tree t;
+    check(t);
+    Report r;
+    ContentCheck::check_programme(r);
+    EXPECT_TRUE(r.has("lessons/4AM_DZX_L01_LESSON.json", "", "the home hub opens this lesson")) << r.text().toStdString();
+    EXPECT_TRUE(r.has("flashcards/ported/4AM_M2.json", "", "has no flashcard bank")) << r.text().toStdString();
+    EXPECT_TRUE(r.has("lessons/", "", "4AM M2 has no lesson")) << r.text().toStdString();
+    for (const QString& word : ContentCheck::badge_keywords())
+        EXPECT_TRUE(r.has("flashcards/", "", word)) << word.toStdString();
+    EXPECT_FALSE(r.has("flashcards/ported/4AM_M1.json", "", "has no flashcard bank"));
+    EXPECT_FALSE(r.has("lessons/", "", "4AM M1 has no lesson"));
+
+    // A hub lesson packaged under the wrong year is as lost to the hub as a missing one.
+    QJsonObject wrong = t.lesson;
+    wrong["level"] = "3AS";
+    write("lessons/1AS_MATH_M1_LESSON.json", QJsonDocument(wrong).toJson());
+    Report r2;
+    ContentCheck::check_programme(r2);
+    EXPECT_TRUE(r2.has("lessons/1AS_MATH_M1_LESSON.json", "", "opens this lesson for 1AS")) << r2.text().toStdString();
+}

@@ -1,0 +1,145 @@
+"""Shared builders for the packaged lessons and flashcard banks.
+
+Each year file (year_4am.py, ...) describes its modules with these helpers; build_content.py
+turns them into data/lessons/*.json and data/flashcards/ported/*.json.
+"""
+import random
+
+SCIENCE_STREAMS_2AS_3AS = ["mathematics", "technical_math", "experimental_sciences"]
+
+
+def step(text, rule=""):
+    return {"text": text, "rule": rule}
+
+
+def ex(prompt, *steps):
+    """A worked example: the steps are (text, rule) pairs or bare texts."""
+    return {"prompt": prompt,
+            "solution_steps": [step(*s) if isinstance(s, tuple) else step(s) for s in steps]}
+
+
+def sec(heading, body, key_points, examples=()):
+    return {"heading": heading, "body": body, "key_points": list(key_points),
+            "examples": list(examples)}
+
+
+def lesson(title, minutes, objectives, sections, summary, practice_label="تدرّب الآن"):
+    return {"title": title, "est_minutes": minutes, "objectives": list(objectives),
+            "sections": list(sections), "summary": summary, "practice_label": practice_label}
+
+
+def mcq(question, right, wrong, hint, summary, steps, tier):
+    """A multiple-choice card; `right` is the correct option, `wrong` the distractors."""
+    return {"kind": "mcq", "question": question, "right": right, "wrong": list(wrong),
+            "hint": hint, "summary": summary, "steps": list(steps), "tier": tier}
+
+
+def inp(question, spec, answer, hint, steps, tier):
+    """A typed-answer card graded against `spec` (an answer spec)."""
+    return {"kind": "input", "question": question, "spec": spec, "answer": answer,
+            "hint": hint, "steps": list(steps), "tier": tier}
+
+
+def num(value, accepted=(), tolerance=None):
+    spec = {"type": "number", "value": value}
+    if accepted:
+        spec["accepted"] = list(accepted)
+    if tolerance is not None:
+        spec["tolerance"] = tolerance
+    return spec
+
+
+def frac(value, reduced=True, accepted=()):
+    spec = {"type": "fraction", "value": value, "require_reduced": reduced}
+    if accepted:
+        spec["accepted"] = list(accepted)
+    return spec
+
+
+def expr(value, accepted=()):
+    spec = {"type": "expression", "value": value}
+    if accepted:
+        spec["accepted"] = list(accepted)
+    return spec
+
+
+def sset(values, accepted=()):
+    spec = {"type": "set", "value": list(values)}
+    if accepted:
+        spec["accepted"] = list(accepted)
+    return spec
+
+
+def point(values, kind="point"):
+    return {"type": kind, "value": list(values)}
+
+
+def interval(value, accepted=()):
+    spec = {"type": "interval", "value": value}
+    if accepted:
+        spec["accepted"] = list(accepted)
+    return spec
+
+
+class Module:
+    def __init__(self, year, module, title, streams, lesson_doc, cards, lesson_file=None):
+        self.year = year
+        self.module = module
+        self.title = title
+        self.streams = list(streams)
+        self.lesson = lesson_doc
+        self.cards = cards
+        self.lesson_file = lesson_file or f"{year}_MATH_{module}_LESSON"
+
+    @property
+    def bank(self):
+        return f"ported/{self.year}_{self.module}"
+
+    def tags(self):
+        return {"level": self.year, "streams": list(self.streams), "module": self.module,
+                "module_title": self.title}
+
+    def lesson_json(self):
+        d = self.lesson
+        return {
+            "title": d["title"],
+            "module_title": self.title,
+            "est_minutes": d["est_minutes"],
+            "level": self.year,
+            "module": self.module,
+            "streams": list(self.streams),
+            "objectives": d["objectives"],
+            "sections": d["sections"],
+            "summary": d["summary"],
+            "practice": {"file": self.bank, "module": self.module, "label": d["practice_label"]},
+        }
+
+    def cards_json(self):
+        out = []
+        for n, c in enumerate(self.cards, start=1):
+            cid = f"{self.year}_{self.module}_{n:03d}"
+            card = {"id": cid}
+            card.update(self.tags())
+            card["tier"] = c["tier"]
+            card["question"] = c["question"]
+            if c["kind"] == "mcq":
+                options = [{"text": c["right"], "is_correct": True}]
+                options += [{"text": w, "is_correct": False} for w in c["wrong"]]
+                # Stable order per card, so the right answer is not always first.
+                random.Random(cid).shuffle(options)
+                card["options"] = options
+                card["validation"] = "mcq"
+                card["hint"] = c["hint"]
+                card["flashcard_summary"] = c["summary"]
+                card["visual_reveal_steps"] = c["steps"]
+            else:
+                card["validation"] = "input"
+                card["answer_spec"] = c["spec"]
+                card["answer"] = c["answer"]
+                card["hint"] = c["hint"]
+                card["flashcard_summary"] = c["answer"]
+                card["solution_steps"] = c["steps"]
+                card["visual_reveal_steps"] = c["steps"]
+            card["base_xp"] = 10 + 5 * (c["tier"] - 1)
+            out.append(card)
+        return out
