@@ -3,6 +3,8 @@
 #include "ContentCheck.h"
 
 #include "engine/Paths.h"
+#include "globals/FlashcardManager.h"
+#include "globals/LessonManager.h"
 
 #include <gtest/gtest.h>
 
@@ -294,3 +296,26 @@ TEST_F(ContentFixture, ProgrammeNamesTheMissingHubLessonAndModules) {
     ContentCheck::check_programme(r2);
     EXPECT_TRUE(r2.has("lessons/1AS_MATH_M1_LESSON.json", "", "opens this lesson for 1AS")) << r2.text().toStdString();
 }
+
+// The app's own loaders read every packaged bank and lesson as the checker sees them.
+
+namespace {
+TEST(PackagedContentLoads, EveryBankAndLessonOpensThroughTheLoaders) {
+    FlashcardManager cards;
+    const QStringList banks = QDir(Paths::packaged("flashcards/ported")).entryList({"*.json"}, QDir::Files);
+    ASSERT_FALSE(banks.isEmpty());
+    for (QString bank : banks) {
+        bank.chop(5);
+        SCOPED_TRACE(bank.toStdString());
+        EXPECT_FALSE(cards.get_all_flashcards("ported/" + bank)->empty());
+        EXPECT_FALSE(cards.get_mcq_flashcards("ported/" + bank)->empty());
+    }
+    LessonManager lessons;
+    const QStringList names = lessons.list_lessons();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(lessons.get_sections(name).empty());
+    }
+}
+}  // namespace

@@ -61,8 +61,10 @@ TEST_F(LessonManagerTest, ListingStripsPackagingSuffixesAndSkipsOtherEntries) {
         ASSERT_TRUE(Files::atomic_write(data_path(QStringLiteral("pkg/lessons/") + name), "{}"));
     ASSERT_TRUE(QDir().mkpath(data_path("pkg/lessons/folder.json")));
     EXPECT_EQ(lessons.list_lessons(), (QStringList{"a", "b"}));
+    // Without an override folder the packaged lessons are listed.
     Paths::set_packaged_override(data_path("none"));
-    EXPECT_TRUE(lessons.list_lessons().isEmpty());
+    EXPECT_TRUE(lessons.list_lessons().contains("1AS_MATH_M1_LESSON"));
+    EXPECT_FALSE(lessons.list_lessons().contains("a"));
 }
 
 }  // namespace
