@@ -33,6 +33,7 @@
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
 #include "ui/ParticleBackground.h"
+#include "ui/RemindersScreen.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -53,6 +54,7 @@ void register_screens() {
     screens.add(QStringLiteral("ui/Boot"), [] { return new Boot; });
     screens.add(QStringLiteral("ui/LoginScreen"), [] { return new LoginScreen; });
     screens.add(QStringLiteral("ui/ParticleBackground"), [] { return new ParticleBackground; });
+    screens.add(QStringLiteral("ui/RemindersScreen"), [] { return new RemindersScreen; });
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/FakeNotifications.h"
 
 #include "engine/Files.h"
 #include "engine/FrameClock.h"
@@ -12,36 +13,7 @@
 
 namespace {
 
-// The notification plugin's side, recording what it was asked.
-class FakeNotifications : public QObject {
-    Q_OBJECT
-public:
-    bool permission = false;
-    bool schedule_ok = true;
-    bool test_ok = true;
-    QStringList calls;
-    Q_INVOKABLE void requestPermission() { calls << "requestPermission"; }
-    Q_INVOKABLE bool hasPermission() { return permission; }
-    Q_INVOKABLE bool scheduleDaily(int id, int h, int m, const QString& title, const QString& body) {
-        calls << QStringLiteral("scheduleDaily:%1:%2:%3").arg(id).arg(h).arg(m);
-        last_title = title;
-        last_body = body;
-        return schedule_ok;
-    }
-    Q_INVOKABLE void cancelAll() { calls << "cancelAll"; }
-    Q_INVOKABLE void openSettings() { calls << "openSettings"; }
-    Q_INVOKABLE bool sendTest() { return test_ok; }
-    QString last_title, last_body;
-};
-
-class WithRetry : public FakeNotifications {
-    Q_OBJECT
-public:
-    Q_INVOKABLE bool recordRetryTomorrow() {
-        calls << "recordRetryTomorrow";
-        return true;
-    }
-};
+using WithRetry = FakeNotificationsWithRetry;
 
 class ReminderTest : public AppFixture {
 protected:
@@ -171,4 +143,3 @@ TEST_F(ReminderTest, PassesRunAtStartAndOnEveryReturnToTheForeground) {
 }
 
 }  // namespace
-#include "reminder_scheduler_test.moc"
