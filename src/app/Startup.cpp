@@ -34,6 +34,7 @@
 #include "ui/LoginScreen.h"
 #include "ui/ParticleBackground.h"
 #include "ui/RemindersScreen.h"
+#include "ui/DailyRewardsScreen.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -55,6 +56,7 @@ void register_screens() {
     screens.add(QStringLiteral("ui/LoginScreen"), [] { return new LoginScreen; });
     screens.add(QStringLiteral("ui/ParticleBackground"), [] { return new ParticleBackground; });
     screens.add(QStringLiteral("ui/RemindersScreen"), [] { return new RemindersScreen; });
+    screens.add(QStringLiteral("ui/DailyRewardsScreen"), [] { return new DailyRewardsScreen; });
 }
 
 namespace {

@@ -58,6 +58,12 @@ QLabel* label(const QString& text, int px, bool bold, const QColor& colour, QWid
     return l;
 }
 
+QColor blend(const QColor& base, const QColor& over, double amount) {
+    auto mix = [amount](double a, double b) { return a * (1.0 - amount) + b * amount; };
+    return QColor::fromRgbF(float(mix(base.redF(), over.redF())), float(mix(base.greenF(), over.greenF())),
+                            float(mix(base.blueF(), over.blueF())));
+}
+
 Card card(const StyleBox& box, int spacing, QWidget* parent) {
     auto* panel = new PanelContainer(parent);
     Themes::set_stylebox_override(panel, QStringLiteral("panel"), box);

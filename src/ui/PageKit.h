@@ -21,6 +21,9 @@ QFont font(int px, bool bold = false);
 QLabel* label(const QString& text, int px, bool bold, const QColor& colour, QWidget* parent = nullptr);
 void set_colour(QWidget* label, const QColor& colour);
 
+// `over` laid at `amount` opacity on `base`, as one opaque colour (shadows never show through).
+QColor blend(const QColor& base, const QColor& over, double amount);
+
 struct Card {
     PanelContainer* panel;
     QVBoxLayout* column;
