@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -18,7 +19,7 @@
 namespace {
 int usage() {
     std::fprintf(stderr,
-                 "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N]\n"
+                 "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N] [--data DIR]\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n");
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Startup::configure_application();
 
-    QString screen, out, tex;
+    QString screen, out, tex, seed;
     bool whole_app = false, dark = false, has_tex = false, kit = false;
     int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
         if (a == "--screen") screen = value();
         else if (a == "--out") out = value();
         else if (a == "--app") whole_app = true;
+        else if (a == "--data") seed = value();
         else if (a == "--kit") kit = true;
         else if (a == "--dark") dark = true;
         else if (a == "--frames") frames = value().toInt();
@@ -89,6 +91,11 @@ int main(int argc, char** argv) {
     // A throwaway data folder, so a snapshot never touches a learner's files.
     QTemporaryDir data;
     Paths::set_data_dir(data.path());
+    // Learner files to start from (a profile, badges, review records), copied so they stay as they are.
+    if (!seed.isEmpty()) {
+        const QDir from(seed);
+        for (const QString& name : from.entryList(QDir::Files)) QFile::copy(from.filePath(name), QDir(data.path()).filePath(name));
+    }
 
     Startup::App qalamiro(size);
     Stage* stage = qalamiro.stage();

@@ -35,6 +35,7 @@
 #include "ui/ParticleBackground.h"
 #include "ui/RemindersScreen.h"
 #include "ui/DailyRewardsScreen.h"
+#include "ui/AchievementsScreen.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -57,6 +58,7 @@ void register_screens() {
     screens.add(QStringLiteral("ui/ParticleBackground"), [] { return new ParticleBackground; });
     screens.add(QStringLiteral("ui/RemindersScreen"), [] { return new RemindersScreen; });
     screens.add(QStringLiteral("ui/DailyRewardsScreen"), [] { return new DailyRewardsScreen; });
+    screens.add(QStringLiteral("ui/AchievementsScreen"), [] { return new AchievementsScreen; });
 }
 
 namespace {

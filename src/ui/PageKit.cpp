@@ -34,6 +34,13 @@ void load_bold_face() {
 QFont font(int px, bool bold) {
     if (bold) load_bold_face();
     QFont f = QGuiApplication::font();
+    // Pictographs in colour, as on the phone, rather than the first outline font that has them.
+    static const bool colour_emoji = QFontDatabase::hasFamily(QStringLiteral("Noto Color Emoji"));
+    if (colour_emoji && !f.families().isEmpty()) {
+        QStringList families = f.families();
+        if (!families.contains(QStringLiteral("Noto Color Emoji"))) families << QStringLiteral("Noto Color Emoji");
+        f.setFamilies(families);
+    }
     f.setPixelSize(std::max(1, px));
     f.setBold(bold);
     return f;
@@ -126,6 +133,7 @@ KitButton* back_button(QWidget* parent, double unit) {
     PremiumUI::button(back, unit, false);
     back->setFont(font(int(std::round(15 * unit)), true));
     back->setMinimumHeight(int(std::round(44 * unit)));
+    back->set_autowrap(false);  // short enough for one line; wrapping would let a header squeeze it
     QObject::connect(back, &QPushButton::clicked, back, [] { go_back(); });
     if (auto* fx = Services::get<UIFX>(QStringLiteral("UIFX"))) fx->bind_button(back);
     return back;
