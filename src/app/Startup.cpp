@@ -36,6 +36,7 @@
 #include "ui/RemindersScreen.h"
 #include "ui/DailyRewardsScreen.h"
 #include "ui/AchievementsScreen.h"
+#include "ui/StudentDashboard.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -59,6 +60,7 @@ void register_screens() {
     screens.add(QStringLiteral("ui/RemindersScreen"), [] { return new RemindersScreen; });
     screens.add(QStringLiteral("ui/DailyRewardsScreen"), [] { return new DailyRewardsScreen; });
     screens.add(QStringLiteral("ui/AchievementsScreen"), [] { return new AchievementsScreen; });
+    screens.add(QStringLiteral("ui/StudentDashboard"), [] { return new StudentDashboard; });
 }
 
 namespace {

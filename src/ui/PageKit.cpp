@@ -54,8 +54,24 @@ void set_colour(QWidget* label, const QColor& colour) {
     label->setPalette(p);
 }
 
+namespace {
+// A plain label takes its paragraph direction from the first strong letter; Arabic text that opens
+// with a Latin word ("XP …") still reads right to left with a leading right-to-left mark.
+QString right_to_left(const QString& text) {
+    bool arabic = false;
+    for (QChar c : text) arabic = arabic || c.script() == QChar::Script_Arabic;
+    if (!arabic) return text;
+    for (QChar c : text) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirR || d == QChar::DirAL) return text;
+        if (d == QChar::DirL) return QChar(0x200F) + text;
+    }
+    return text;
+}
+}  // namespace
+
 QLabel* label(const QString& text, int px, bool bold, const QColor& colour, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(right_to_left(text), parent);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setLayoutDirection(Qt::RightToLeft);
