@@ -344,7 +344,7 @@ void RemindersScreen::style_button(QPushButton* b, const Colours& c, bool primar
         Themes::set_stylebox_override(b, QStringLiteral("hover"), focused);
         Themes::set_stylebox_override(b, QStringLiteral("pressed"), pressed);
         Themes::set_stylebox_override(b, QStringLiteral("disabled"), disabled);
-        Themes::set_stylebox_override(b, QStringLiteral("focus"), StyleBox::empty());
+        Themes::set_stylebox_override(b, QStringLiteral("focus"), focused);  // focus highlights the card
         for (const char* name : {"font_color", "font_hover_color", "font_pressed_color", "font_focus_color"})
             Themes::set_color_override(b, QString::fromLatin1(name), c.button_text);
         Themes::set_color_override(b, QStringLiteral("font_disabled_color"), c.muted);

@@ -361,7 +361,9 @@ void StudentDashboard::add_key_figures(QVBoxLayout* column) {
         box.border_width[StyleBox::Bottom] = std::max(2, u(3));
         auto card = PageKit::card(box, u(2));
         card.panel->setObjectName(QString::fromLatin1(f.name));
-        auto* value = PageKit::label(QString::number(f.value), u(22), true, f.accent);
+        // Four cards share a phone's width: long numbers take a smaller size rather than clip.
+        const QString number = QString::number(f.value);
+        auto* value = PageKit::label(number, u(number.size() > 4 ? (number.size() > 5 ? 15 : 18) : 22), true, f.accent);
         value->setObjectName(QStringLiteral("Value"));
         value->setAlignment(Qt::AlignCenter);
         value->setWordWrap(false);
