@@ -6,6 +6,7 @@
 #include "engine/Containers.h"
 #include "engine/Dialogs.h"
 #include "engine/FrameClock.h"
+#include "engine/Node.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "engine/Theme.h"
@@ -563,7 +564,6 @@ QString LoginScreen::_stream_label(const QString& stream) const {
 }
 
 void LoginScreen::_confirm_first_choice(const QString& name, const QString& year, const QString& stream) {
-    if (_confirm_dialog) _confirm_dialog->deleteLater();
     auto* dialog = new ConfirmationDialog(this);
     dialog->setObjectName(QStringLiteral("FirstChoiceDialog"));
     dialog->set_title(QStringLiteral("تأكيد المستوى والشعبة"));
@@ -572,17 +572,20 @@ void LoginScreen::_confirm_first_choice(const QString& name, const QString& year
                          .arg(_combo_label(year, stream)));
     dialog->set_ok_text(QStringLiteral("✅ نعم، أنا متأكّد"));
     dialog->set_cancel_text(QStringLiteral("↩\uFE0F تراجع"));
-    _confirm_dialog = dialog;
     QPointer<ConfirmationDialog> guard(dialog);
-    connect(dialog, &AcceptDialog::confirmed, this, [this, guard, name, year, stream] {
-        if (guard) guard->deleteLater();
+    // Made for this choice only: gone at the end of the frame it was answered in.
+    auto discard = [guard] {
+        if (!guard) return;
+        guard->setObjectName(QString());
+        Node::queue_free(guard);
+    };
+    connect(dialog, &AcceptDialog::confirmed, this, [this, discard, name, year, stream] {
+        discard();
         if (PlayerProfileManager* p = profile()) p->set_identity(name, year, stream);
         if (LevelLockManager* lock = level_lock()) lock->commit(year, stream, QStringLiteral("first"));
         _enter_app();
     });
-    connect(dialog, &AcceptDialog::canceled, this, [guard] {
-        if (guard) guard->deleteLater();
-    });
+    connect(dialog, &AcceptDialog::canceled, this, discard);
     _popup(dialog);
 }
 

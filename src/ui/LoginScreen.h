@@ -122,6 +122,5 @@ private:
     QLabel* _notice_full = nullptr;
     QStringList _stream_ids;  // the streams the stream picker offers now
     QPointer<AcceptDialog> _lock_dialog, _coming_soon_year_dialog, _coming_soon_dialog;
-    QPointer<ConfirmationDialog> _confirm_dialog;
     bool _lock_ok_enters_app = false;
 };
