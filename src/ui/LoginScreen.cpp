@@ -226,7 +226,7 @@ void LoginScreen::_setup_coming_soon_notice() {
     if (container->findChild<QLabel*>(QStringLiteral("ComingSoonLevelsNotice"), Qt::FindDirectChildrenOnly)) return;
     auto* notice = make_label(QStringLiteral("ComingSoonLevelsNotice"), SchoolLevelAvailability::NOTICE, 14, container);
     notice->setLayoutDirection(Qt::RightToLeft);
-    notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    notice->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     auto* box = qobject_cast<QBoxLayout*>(container->layout());
     if (box) box->insertWidget(box->indexOf(_year) + 1, notice);
 }
@@ -335,7 +335,7 @@ void LoginScreen::_setup_level_notice() {
 
     _notice_summary = make_label(QStringLiteral("LevelNoticeSummary"), QString(), 15, body);
     _notice_summary->setLayoutDirection(Qt::RightToLeft);
-    _notice_summary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _notice_summary->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     set_text_color(_notice_summary, text);
     column->addWidget(_notice_summary);
 
@@ -364,7 +364,7 @@ void LoginScreen::_setup_level_notice() {
 
     _notice_full = make_label(QStringLiteral("LevelNoticeFullText"), QString(), 15, body);
     _notice_full->setLayoutDirection(Qt::RightToLeft);
-    _notice_full->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _notice_full->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     set_text_color(_notice_full, text);
     _notice_full->hide();
     column->addWidget(_notice_full);
