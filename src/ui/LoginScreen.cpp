@@ -655,7 +655,8 @@ void LoginScreen::_enter_app() {
     // so a refused change shows here instead of leaving the learner waiting.
     auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
     const NavStatus status = nav ? nav->change_scene(MAIN_MENU, true) : NavStatus::NotConfigured;
-    if (status != NavStatus::Success) {
+    // Busy: a change is already under way (a second press during the fade); nothing to tell.
+    if (status != NavStatus::Success && status != NavStatus::Busy) {
         _error->setText(HOME_UNAVAILABLE);
         _error->show();
     }

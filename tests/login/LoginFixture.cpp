@@ -22,6 +22,14 @@
 
 void LoginFixture::SetUp() {
     AppFixture::SetUp();
+    // Tables run several screens through one fixture: each starts from fresh fakes.
+    plugin.calls.clear();
+    facebook_plugin.calls.clear();
+    backend.answer = true;
+    backend.hold = false;
+    backend.session_subject.clear();
+    backend.checks.clear();
+    with_facebook = false;
     ASSERT_TRUE(packaged.isValid());
     Paths::set_packaged_override(packaged.path());
     Files::atomic_write(QDir(packaged.path()).filePath("google_signin.json"),
@@ -78,6 +86,7 @@ LoginScreen* LoginFixture::open(bool with_home) {
     screens.add("ui/LoginScreen", [] { return new LoginScreen; });
     if (with_home) screens.add("ui/MainMenu", [] { return new HomeStandIn; });
     Plugins::register_plugin("QalaMiroGoogleSignIn", &plugin);
+    if (with_facebook) Plugins::register_plugin("QalaMiroFacebookLogin", &facebook_plugin);
     Startup::start_services(stage);
     Services::add("Backend", &backend);
     Services::get<BackButtonManager>("BackButton")->change_scene("ui/LoginScreen");

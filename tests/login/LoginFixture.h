@@ -1,5 +1,6 @@
 #pragma once
 #include "support/AppFixture.h"
+#include "support/FakeFacebookLogin.h"
 #include "support/FakeGoogleSignIn.h"
 
 #include <QPointer>
@@ -50,6 +51,8 @@ public:  // the cases of a table reach it through a reference
     QTemporaryDir packaged;
     FakeGooglePlugin plugin;
     FakeGoogleBackend backend;
+    FakeFacebookPlugin facebook_plugin;
+    bool with_facebook = false;  // register the Facebook plugin too
     Stage* stage = nullptr;
     QSize stage_size{412, 915};
     QPointer<LoginScreen> screen;

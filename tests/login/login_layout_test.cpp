@@ -66,6 +66,14 @@ TEST_F(LoginLayoutTest, TheFormIsCentredAndNothingInItIsClipped) {
         const int size = title->font().pixelSize();
         EXPECT_EQ(size, LoginScreen::fitted_title_size(title->font(), title->text(), std::max(120, title->width() - 4)));
         EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), title->width());
+        // Narrowed later, the title is fitted again (at 24 it may wrap, never clip).
+        stage->resize(320, c.size.height());
+        frames(2);
+        EXPECT_EQ(title->font().pixelSize(),
+                  LoginScreen::fitted_title_size(title->font(), title->text(), std::max(120, title->width() - 4)));
+        EXPECT_LT(title->font().pixelSize(), size);
+        EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+        EXPECT_EQ(scroll->width(), 320 - 2 * int(16 * c.unit));
         TearDown();
         SetUp();
     }

@@ -157,6 +157,46 @@ TEST_F(LoginScreenTest, ASignOutDuringTheBackendCheckLeavesTheFormLocked) {
     EXPECT_EQ(button("GoogleSignInButton")->text(), LoginScreen::GOOGLE_SIGN_IN);
 }
 
+TEST_F(LoginScreenTest, FacebookSignInOpensTheFormAndSuggestsItsName) {
+    struct Case {
+        const char* name;
+        bool google_signed_in;
+        QString profile_name;
+        QVariant payload;  // invalid: the plugin reports a failure
+        QString expected_name;
+        bool form_open;
+    } cases[] = {
+        {"display name", false, "", QVariantMap{{"user_id", "77"}, {"name", " Amina B "}}, "Amina B", true},
+        {"e-mail when no name", false, "", QVariantMap{{"user_id", "77"}, {"email", "sara@example.com"}}, "sara", true},
+        {"typed name kept", false, "أمينة", QVariantMap{{"user_id", "77"}, {"name", "Amina"}}, "أمينة", true},
+        {"failure, nobody signed in", false, "", {}, "", false},
+        {"failure while Google holds the form open", true, "أمينة", {}, "أمينة", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        with_facebook = true;
+        write_profile(c.profile_name, "1AS", "science_core");
+        if (c.google_signed_in) {
+            write_google_account("1089", EMAIL);
+            backend.session_subject = "1089";
+        }
+        ASSERT_TRUE(open());
+        ASSERT_NE(button("FacebookSignInButton"), nullptr);
+        EXPECT_EQ(button("FacebookSignInButton")->text(), LoginScreen::FACEBOOK_SIGN_IN);
+        button("FacebookSignInButton")->click();
+        EXPECT_EQ(facebook_plugin.calls, QStringList{"login:public_profile,email"});
+        if (c.payload.isValid()) emit facebook_plugin.login_success(c.payload);
+        else emit facebook_plugin.login_failed("network");
+        EXPECT_EQ(button("FacebookSignInButton")->text(),
+                  c.payload.isValid() ? LoginScreen::FACEBOOK_SIGNED : LoginScreen::FACEBOOK_FAILED);
+        EXPECT_EQ(name_field()->text(), c.expected_name);
+        EXPECT_EQ(c.form_open ? form_open() : form_locked(), true);
+        EXPECT_NE(label("GateLabel")->text(), "network");  // Facebook's message is not shown
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(LoginScreenTest, TheYearPickerFollowsTheProfileOnlyWhenItHasAName) {
     struct Case {
         const char* name;
