@@ -698,5 +698,5 @@ void LoginScreen::paintEvent(QPaintEvent*) {
     };
     const double r = std::max(width(), height()) * 0.55;
     glow(QPointF(width() * 0.9, height() * 0.08), r, QColor(57, 72, 181, light ? 46 : 70));
-    glow(QPointF(width() * 0.1, height() * 0.95), r * 0.9, QColor(242, 183, 70, light ? 40 : 34));
+    glow(QPointF(width() * 0.1, height() * 0.95), r * 0.9, QColor(242, 183, 70, light ? 40 : 16));
 }

@@ -1,6 +1,7 @@
 #include "login/LoginFixture.h"
 
 #include "engine/Dialogs.h"
+#include "engine/Files.h"
 #include "engine/Services.h"
 #include "globals/BackButtonManager.h"
 #include "globals/GoogleAuthManager.h"
@@ -9,6 +10,7 @@
 #include "ui/LoginScreen.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +147,17 @@ TEST_F(LoginScreenTest, AGoogleFailureShowsTheServiceMessageInRedAndALaterSucces
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(LoginScreenTest, WithoutAConfiguredProviderGoogleSaysSoAtOnce) {
+    Files::atomic_write(QDir(packaged.path()).filePath("google_signin.json"), R"({"web_client_id": ""})");
+    ASSERT_TRUE(open());
+    button("GoogleSignInButton")->click();
+    EXPECT_EQ(label("GateLabel")->text(), GoogleAuthManager::MSG_INIT_FAILED);
+    EXPECT_EQ(button("GoogleSignInButton")->text(), LoginScreen::GOOGLE_FAILED);
+    EXPECT_FALSE(plugin.calls.contains("signIn"));
+    EXPECT_FALSE(Services::get<GoogleAuthManager>("GoogleAuth")->is_pending());  // a new press may try again
+    EXPECT_TRUE(form_locked());
 }
 
 TEST_F(LoginScreenTest, ASignOutDuringTheBackendCheckLeavesTheFormLocked) {
