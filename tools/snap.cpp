@@ -8,11 +8,13 @@
 #include "globals/Palette.h"
 #include "ui/MathTeXLabel.h"
 #include "KitPage.h"
+#include "LoginStates.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -20,6 +22,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N] [--data DIR]\n"
+                 "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n");
@@ -57,7 +60,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Startup::configure_application();
 
-    QString screen, out, tex, seed;
+    QString screen, out, tex, seed, login_state;
     bool whole_app = false, dark = false, has_tex = false, kit = false;
     int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
         else if (a == "--out") out = value();
         else if (a == "--app") whole_app = true;
         else if (a == "--data") seed = value();
+        else if (a == "--login-state") login_state = value();
         else if (a == "--kit") kit = true;
         else if (a == "--dark") dark = true;
         else if (a == "--frames") frames = value().toInt();
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
     if (out.isEmpty() || frames < 0 || int(whole_app) + int(kit) + int(!screen.isEmpty()) + int(has_tex) != 1)
         return usage();
     if (has_tex && (width < 40 || font_size < 6)) return usage();
+    if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
 
     // A throwaway data folder, so a snapshot never touches a learner's files.
     QTemporaryDir data;
@@ -97,8 +102,12 @@ int main(int argc, char** argv) {
         for (const QString& name : from.entryList(QDir::Files)) QFile::copy(from.filePath(name), QDir(data.path()).filePath(name));
     }
 
+    if (!login_state.isEmpty()) LoginStates::prepare(login_state);
     Startup::App qalamiro(size);
     Stage* stage = qalamiro.stage();
+    // The cached Google account counts as signed in through this stand-in session.
+    SnapGoogleSession session;
+    if (!login_state.isEmpty()) Services::add(QStringLiteral("Backend"), &session);
     qalamiro.set_dark(dark);
     if (has_tex) return snap_tex(tex, width, font_size, dark, out);
     stage->show();
@@ -121,6 +130,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames; ++i) {
         clock.step();
         QCoreApplication::processEvents();
+        if (login_state == QLatin1String("confirm") && i == 2)
+            if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();
     }
     const QImage image = stage->grab().toImage();
     if (!image.save(out, "PNG")) {

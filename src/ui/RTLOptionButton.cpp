@@ -11,8 +11,9 @@ void RTLOptionButton::apply_rtl(QComboBox* button) {
     // Kept for the style kit, which draws the arrow this far from the edge.
     button->setProperty("arrow_margin", ARROW_MARGIN);
     if (QAbstractItemView* list = button->view()) list->setLayoutDirection(Qt::RightToLeft);
+    // Absolute: a plain right alignment is mirrored to the left in a right-to-left widget.
     for (int i = 0; i < button->count(); ++i)
-        button->setItemData(i, int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+        button->setItemData(i, int(ITEM_ALIGNMENT), Qt::TextAlignmentRole);
 }
 
 bool RTLOptionButton::event(QEvent* e) {

@@ -9,6 +9,7 @@ public:
     explicit RTLOptionButton(QWidget* parent = nullptr);
     static void apply_rtl(QComboBox* button);  // none: nothing
     static constexpr int ARROW_MARGIN = 12;
+    static constexpr Qt::Alignment ITEM_ALIGNMENT = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
 
 protected:
     bool event(QEvent* e) override;

@@ -4,22 +4,12 @@
 #include "engine/Paths.h"
 #include "engine/Plugins.h"
 #include "globals/FacebookAuthManager.h"
+#include "support/FakeFacebookLogin.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
-
-class FakeFacebookPlugin : public QObject {
-    Q_OBJECT
-public:
-    QStringList calls;
-    Q_INVOKABLE void login(const QStringList& permissions) { calls << "login:" + permissions.join(','); }
-    Q_INVOKABLE void logout() { calls << "logout"; }
-signals:
-    void login_success(const QVariant& payload);
-    void login_failed(const QString& message);
-};
 
 // A plugin that reports records only and has no login method.
 class MutePlugin : public QObject {

@@ -7,60 +7,18 @@
 #include "engine/Services.h"
 #include "globals/GoogleAuthManager.h"
 #include "globals/GoogleSessionBridge.h"
+#include "support/FakeGoogleSignIn.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
 
-// A sign-in plugin that records what it is asked and reports what the test says.
-class FakeGooglePlugin : public QObject {
-    Q_OBJECT
-public:
-    QStringList calls;
-    Q_INVOKABLE void initialize(const QString& client_id) { calls << "initialize:" + client_id; }
-    Q_INVOKABLE void signIn() { calls << "signIn"; }
-    Q_INVOKABLE void signOut() { calls << "signOut"; }
-signals:
-    void sign_in_success_with_nonce(const QString& token, const QString& email, const QString& name,
-                                    const QString& nonce);
-    void sign_in_failed(const QString& message);
-};
-
-// The backend's side: answers a check at once or when the test releases it.
-class FakeBackend : public QObject, public GoogleSessionBridge {
-    Q_OBJECT
-public:
-    bool answer = true;
-    bool hold = false;
-    QString session_subject;
-    QStringList checks;
-    std::function<void()> pending;
-    void test_google_sign_in(const QString& token, const QString& nonce, const QString& subject,
-                             std::function<void(bool)> done) override {
-        checks << token + "|" + nonce + "|" + subject;
-        session_subject.clear();
-        auto finish = [this, subject, done](bool ok) {
-            if (ok) session_subject = subject;
-            done(ok);
-        };
-        if (hold) pending = [finish, this] { finish(answer); };
-        else finish(answer);
-    }
-    void test_google_sign_out() override { session_subject.clear(); }
-    bool test_session_matches_google() const override {
-        auto* google = Services::find(QStringLiteral("GoogleAuth"));
-        return !session_subject.isEmpty() && google && google->property("account_id").toString() == session_subject;
-    }
-};
-
 QString b64url(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-QString jwt(const QByteArray& claims_json) {
-    return b64url(R"({"alg":"RS256"})") + "." + b64url(claims_json) + ".sig";
-}
+QString jwt(const QByteArray& claims_json) { return fake_id_token(claims_json); }
 
 const QString CLIENT = QStringLiteral("123-abc.apps.googleusercontent.com");
 
@@ -91,7 +49,7 @@ protected:
 
     QTemporaryDir _packaged;
     FakeGooglePlugin plugin;
-    FakeBackend backend;
+    FakeGoogleBackend backend;
     const QString token = jwt(R"({"sub":" 1089 ","email":"claim@example.com"})");
 };
 
@@ -250,4 +208,3 @@ TEST(JwtPayload, ReadsBase64UrlWithoutPaddingAndRefusesTheRest) {
 }
 
 }  // namespace
-#include "google_auth_test.moc"

@@ -8,6 +8,7 @@
 #include "ui/SharedUIManager.h"
 
 #include <QAbstractItemView>
+#include <QStyle>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 
@@ -148,14 +149,18 @@ TEST_F(HudTest, OptionButtonsTurnRightToLeft) {
     EXPECT_EQ(plain.layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(plain.view()->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(plain.property("arrow_margin").toInt(), 12);
-    for (int i = 0; i < plain.count(); ++i)
-        EXPECT_EQ(plain.itemData(i, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    // Items sit on the right as drawn: a bare right alignment would be mirrored to the left.
+    auto drawn_on_right = [](const QComboBox& box, int i) {
+        const auto align = Qt::Alignment(box.itemData(i, Qt::TextAlignmentRole).toInt());
+        return bool(QStyle::visualAlignment(box.layoutDirection(), align) & Qt::AlignRight);
+    };
+    for (int i = 0; i < plain.count(); ++i) EXPECT_TRUE(drawn_on_right(plain, i)) << i;
 
     auto* own = new RTLOptionButton;
     own->addItems({"رياضيات", "تقني رياضي"});
     own->setParent(&screen);  // entering the screen
     EXPECT_EQ(own->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(own->itemData(1, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_TRUE(drawn_on_right(*own, 1));
 }
 
 }  // namespace
