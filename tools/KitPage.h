@@ -1,6 +1,7 @@
 // A page of the style kit for looking at both colour modes: panes, buttons in every state,
 // fields, progress bars, icons, columns and surfaces. Built in the mode in force.
 #pragma once
+#include "ToolPage.h"
 #include "engine/Containers.h"
 #include "engine/Screen.h"
 #include "engine/Services.h"
@@ -41,12 +42,7 @@ class KitPage : public Screen {
 public:
     KitPage() {
         setObjectName(QStringLiteral("KitPage"));
-        auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
-        setAutoFillBackground(true);
-        QPalette colours;
-        colours.setColor(QPalette::Window, palette ? palette->background_color() : Palette::BG_LIGHT);
-        setPalette(colours);
-        if (palette) Themes::set_theme(this, palette->current_theme());
+        Palette* palette = dress_tool_page(this);
 
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include "globals/Palette.h"
 #include "ui/MathTeXLabel.h"
 #include "KitPage.h"
+#include "WidgetsPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,7 +22,8 @@ int usage() {
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N]\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
-                 "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n");
+                 "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
+                 "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n");
     return 2;
 }
 
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
     Startup::configure_application();
 
     QString screen, out, tex;
-    bool whole_app = false, dark = false, has_tex = false, kit = false;
+    bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false;
     int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
     const QStringList args = app.arguments();
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
         else if (a == "--out") out = value();
         else if (a == "--app") whole_app = true;
         else if (a == "--kit") kit = true;
+        else if (a == "--widgets") widgets = true;
         else if (a == "--dark") dark = true;
         else if (a == "--frames") frames = value().toInt();
         else if (a == "--tex" || a == "--formula") {
@@ -82,7 +85,7 @@ int main(int argc, char** argv) {
         } else return usage();
     }
     // Exactly one thing to shoot.
-    if (out.isEmpty() || frames < 0 || int(whole_app) + int(kit) + int(!screen.isEmpty()) + int(has_tex) != 1)
+    if (out.isEmpty() || frames < 0 || int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) != 1)
         return usage();
     if (has_tex && (width < 40 || font_size < 6)) return usage();
 
@@ -98,8 +101,8 @@ int main(int argc, char** argv) {
     auto& clock = FrameClock::instance();
     if (whole_app) {
         qalamiro.open_intro();
-    } else if (kit) {
-        auto* page = new KitPage;
+    } else if (kit || widgets) {
+        Screen* page = kit ? static_cast<Screen*>(new KitPage) : new WidgetsPage;
         stage->add_screen(page);
         stage->set_current_screen(page);
     } else {

@@ -4,11 +4,14 @@
 #include "engine/Services.h"
 #include "globals/GamificationManager.h"
 #include "globals/PlayerProfileManager.h"
+#include "engine/Theme.h"
 #include "ui/RTLOptionButton.h"
+#include "ui/premium/PremiumUI.h"
 #include "ui/SharedUIManager.h"
 
 #include <QAbstractItemView>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
 
 namespace {
@@ -156,6 +159,31 @@ TEST_F(HudTest, OptionButtonsTurnRightToLeft) {
     own->setParent(&screen);  // entering the screen
     EXPECT_EQ(own->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(own->itemData(1, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+// The current text is drawn at the right of the picker, also under a window's style sheet.
+TEST_F(HudTest, OptionButtonTextSitsAtTheRight) {
+    for (bool styled : {false, true}) {
+        SCOPED_TRACE(styled);
+        QWidget window;
+        if (styled) Themes::set_theme(&window, PremiumUI::make_theme(nullptr, true));
+        auto* plain = new QComboBox(&window);
+        plain->addItem("أ");
+        plain->setGeometry(0, 0, 300, 44);
+        RTLOptionButton::apply_rtl(plain);
+        window.resize(300, 44);
+        window.show();
+        QImage image(plain->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        plain->render(&image);
+        // Dark text pixels, away from the border, lie in the right half only.
+        int left = 0, right = 0;
+        for (int y = 8; y < 36; ++y)
+            for (int x = 40; x < 296; ++x)
+                if (qGray(image.pixel(x, y)) < 100) ++(x < 150 ? left : right);
+        EXPECT_GT(right, 0);
+        EXPECT_EQ(left, 0);
+    }
 }
 
 }  // namespace
