@@ -132,6 +132,9 @@ TEST_F(HudTest, FeedbackShowsTintedThenFadesAway) {
     EXPECT_FALSE(overlay->isHidden());
     EXPECT_EQ(overlay->findChild<QLabel*>("MessageLabel")->text(), "أحسنت!");
     EXPECT_EQ(overlay->palette().color(QPalette::Window), tint);
+    // The floating XP texts stay above the message.
+    QWidget* pool = h->findChild<QWidget*>("ObjectPool");
+    EXPECT_GT(h->children().indexOf(pool), h->children().indexOf(overlay));
     seconds(0.9);
     h->show_feedback("حاول مجددًا", Qt::red, 1.0);  // a new message starts its wait anew
     seconds(1.1);
