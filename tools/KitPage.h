@@ -1,6 +1,7 @@
 // A page of the style kit for looking at both colour modes: panes, buttons in every state,
 // fields, progress bars, icons, columns and surfaces. Built in the mode in force.
 #pragma once
+#include "ToolPage.h"
 #include "engine/Containers.h"
 #include "engine/Screen.h"
 #include "engine/Services.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -40,17 +42,21 @@ class KitPage : public Screen {
 public:
     KitPage() {
         setObjectName(QStringLiteral("KitPage"));
-        auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
-        setAutoFillBackground(true);
-        QPalette colours;
-        colours.setColor(QPalette::Window, palette ? palette->background_color() : Palette::BG_LIGHT);
-        setPalette(colours);
-        if (palette) Themes::set_theme(this, palette->current_theme());
+        Palette* palette = dress_tool_page(this);
 
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(0, 0, 0, 0);
-        auto* margin = new MarginContainer(this);
-        outer->addWidget(margin);
+        // The page is taller than a phone: it scrolls rather than squeezing its rows together.
+        auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("KitScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        scroll->viewport()->setAutoFillBackground(false);
+        outer->addWidget(scroll);
+        auto* margin = new MarginContainer;
+        scroll->setWidget(margin);
+        margin->setAutoFillBackground(false);  // the page colour shows through
         PremiumUI::responsive_margin(margin, 1.0);
         auto* body = new QWidget(margin);
         margin->add(body);
@@ -102,9 +108,12 @@ public:
         }
         column->addLayout(states);
 
-        auto* icons = new QHBoxLayout;
-        for (const char* icon : {"book", "review", "chart", "clock", "target", "sound", "moon", "user", "award", "play"})
-            icons->addWidget(new KitIcon(QString::fromLatin1(icon), body));
+        // Two rows of five: ten icons in one row do not fit a phone's width.
+        auto* icons = new QGridLayout;
+        icons->setSpacing(10);
+        const char* icon_names[] = {"book", "review", "chart", "clock", "target", "sound", "moon", "user", "award", "play"};
+        for (int i = 0; i < 10; ++i)
+            icons->addWidget(new KitIcon(QString::fromLatin1(icon_names[i]), body), i / 5, i % 5, Qt::AlignCenter);
         column->addLayout(icons);
 
         auto* columns = new PremiumColumns(body);

@@ -9,6 +9,7 @@
 #include "ui/MathTeXLabel.h"
 #include "KitPage.h"
 #include "LoginStates.h"
+#include "WidgetsPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +26,8 @@ int usage() {
                  "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
-                 "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n");
+                 "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
+                 "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n");
     return 2;
 }
 
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
     Startup::configure_application();
 
     QString screen, out, tex, seed, login_state;
-    bool whole_app = false, dark = false, has_tex = false, kit = false;
+    bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false;
     int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
     const QStringList args = app.arguments();
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
         else if (a == "--data") seed = value();
         else if (a == "--login-state") login_state = value();
         else if (a == "--kit") kit = true;
+        else if (a == "--widgets") widgets = true;
         else if (a == "--dark") dark = true;
         else if (a == "--frames") frames = value().toInt();
         else if (a == "--tex" || a == "--formula") {
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
         } else return usage();
     }
     // Exactly one thing to shoot.
-    if (out.isEmpty() || frames < 0 || int(whole_app) + int(kit) + int(!screen.isEmpty()) + int(has_tex) != 1)
+    if (out.isEmpty() || frames < 0 || int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) != 1)
         return usage();
     if (has_tex && (width < 40 || font_size < 6)) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
@@ -114,8 +117,8 @@ int main(int argc, char** argv) {
     auto& clock = FrameClock::instance();
     if (whole_app) {
         qalamiro.open_intro();
-    } else if (kit) {
-        auto* page = new KitPage;
+    } else if (kit || widgets) {
+        Screen* page = kit ? static_cast<Screen*>(new KitPage) : new WidgetsPage;
         stage->add_screen(page);
         stage->set_current_screen(page);
     } else {

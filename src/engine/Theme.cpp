@@ -131,15 +131,26 @@ QString Theme::style_sheet() const {
     };
     // Label colours go to the window's palette instead (see palette()): a style sheet rule would
     // win over the palettes that screens give their own labels.
-    for (const auto& [selector, state] : {std::pair{QStringLiteral("QPushButton"), QStringLiteral("normal")},
-                                          {QStringLiteral("QPushButton:hover"), QStringLiteral("hover")},
-                                          {QStringLiteral("QPushButton:pressed"), QStringLiteral("pressed")},
-                                          {QStringLiteral("QPushButton:disabled"), QStringLiteral("disabled")}}) {
-        QString body = box_rule(state, QStringLiteral("Button"));
-        const QString font = state == QLatin1String("normal") ? QStringLiteral("font_color")
-                                                              : QStringLiteral("font_%1_color").arg(state);
-        body += color_rule("color", font, QStringLiteral("Button"));
-        rule(selector, body);
+    // Buttons and option buttons (drop-down pickers), each state in its own style.
+    auto state_rules = [&](const QString& widget, const QString& type, const QString& pressed) {
+        for (const auto& [suffix, state] : {std::pair{QString(), QStringLiteral("normal")},
+                                            {QStringLiteral(":hover"), QStringLiteral("hover")},
+                                            {pressed, QStringLiteral("pressed")},
+                                            {QStringLiteral(":disabled"), QStringLiteral("disabled")}}) {
+            const QString font = state == QLatin1String("normal") ? QStringLiteral("font_color")
+                                                                  : QStringLiteral("font_%1_color").arg(state);
+            rule(widget + suffix, box_rule(state, type) + color_rule("color", font, type));
+        }
+    };
+    state_rules(QStringLiteral("QPushButton"), QStringLiteral("Button"), QStringLiteral(":pressed"));
+    state_rules(QStringLiteral("QComboBox"), QStringLiteral("OptionButton"), QStringLiteral(":on"));
+    if (stylebox(QStringLiteral("normal"), QStringLiteral("OptionButton"))) {
+        rule(QStringLiteral("QComboBox::drop-down"), QStringLiteral("border:none;width:24px;"));
+        rule(QStringLiteral("QComboBox::down-arrow"),
+             QStringLiteral("image:url(%1);width:14px;height:14px;").arg(Paths::packaged(QStringLiteral("ui/premium/chevron.svg"))));
+        rule(QStringLiteral("QComboBox QAbstractItemView"),
+             box_rule(QStringLiteral("panel"), QStringLiteral("PopupMenu")) +
+                 color_rule("color", QStringLiteral("font_color"), QStringLiteral("PopupMenu")));
     }
     const QString field = box_rule(QStringLiteral("normal"), QStringLiteral("LineEdit")) +
                           color_rule("color", QStringLiteral("font_color"), QStringLiteral("LineEdit"));

@@ -40,7 +40,8 @@ public:
     QColor pick(const QColor& dark, const QColor& light) const { return _light ? light : dark; }
     QColor background_color() const { return pick(BG_DARK, BG_LIGHT); }
     QColor surface() const { return pick(C_SURFACE, C_SURFACE_L); }
-    QColor text_primary() const { return pick(C_TEXT, C_TEXT_L); }
+    // Invokable: the math label reads it by name, at every drawing.
+    Q_INVOKABLE QColor text_primary() const { return pick(C_TEXT, C_TEXT_L); }
     QColor text_mute() const { return pick(C_MUTE, C_MUTE_L); }
     std::shared_ptr<const Theme> current_theme() const;
 

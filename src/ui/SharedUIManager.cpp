@@ -140,6 +140,7 @@ void SharedUIManager::show_feedback(const QString& message, const QColor& colour
     fade->setOpacity(1.0);
     _overlay->show();
     _overlay->raise();
+    _pool_host->raise();  // XP floating at that moment stays readable over the message
     Tween* tween = Tween::create(_overlay);
     tween->interval(std::max(0.0, duration));
     tween->property(fade, "opacity", 0.0, 0.3);

@@ -294,3 +294,29 @@ TEST_F(StyleKitTest, SurfacePaintsItsGradientOnlyWithAVisibleStart) {
 }
 
 }  // namespace
+
+// A layout asks the height at the width it is about to give, before the columns have been laid
+// out at that width: the answer must follow that width, not the last one.
+TEST_F(StyleKitTest, ColumnsAnswerTheHeightForAnyWidth) {
+    PremiumColumns columns;
+    auto card = [&](int h) {
+        auto* w = new QWidget(&columns);
+        w->setMinimumHeight(h);
+    };
+    card(50);
+    card(70);
+    auto* label = new QLabel(QStringLiteral("نص يلتفّ على عدة أسطر ").repeated(8), &columns);
+    label->setWordWrap(true);
+    columns.resize(716, 10);
+    columns.relayout();
+    ASSERT_TRUE(columns.hasHeightForWidth());
+    struct Case {
+        int width;
+        int cards;  // height of the card rows: side by side at two columns, stacked at one
+    } cases[] = {{716, 70}, {400, 50 + 16 + 70}, {700, 70}, {320, 50 + 16 + 70}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(columns.heightForWidth(c.width), c.cards + 16 + label->heightForWidth(c.width));
+    }
+    EXPECT_GT(label->heightForWidth(320), label->heightForWidth(716));  // the text wraps more when narrow
+}

@@ -4,12 +4,15 @@
 #include "engine/Services.h"
 #include "globals/GamificationManager.h"
 #include "globals/PlayerProfileManager.h"
+#include "engine/Theme.h"
 #include "ui/RTLOptionButton.h"
+#include "ui/premium/PremiumUI.h"
 #include "ui/SharedUIManager.h"
 
 #include <QAbstractItemView>
 #include <QStyle>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
 
 namespace {
@@ -130,6 +133,9 @@ TEST_F(HudTest, FeedbackShowsTintedThenFadesAway) {
     EXPECT_FALSE(overlay->isHidden());
     EXPECT_EQ(overlay->findChild<QLabel*>("MessageLabel")->text(), "أحسنت!");
     EXPECT_EQ(overlay->palette().color(QPalette::Window), tint);
+    // The floating XP texts stay above the message.
+    QWidget* pool = h->findChild<QWidget*>("ObjectPool");
+    EXPECT_GT(h->children().indexOf(pool), h->children().indexOf(overlay));
     seconds(0.9);
     h->show_feedback("حاول مجددًا", Qt::red, 1.0);  // a new message starts its wait anew
     seconds(1.1);
@@ -161,6 +167,31 @@ TEST_F(HudTest, OptionButtonsTurnRightToLeft) {
     own->setParent(&screen);  // entering the screen
     EXPECT_EQ(own->layoutDirection(), Qt::RightToLeft);
     EXPECT_TRUE(drawn_on_right(*own, 1));
+}
+
+// The current text is drawn at the right of the picker, also under a window's style sheet.
+TEST_F(HudTest, OptionButtonTextSitsAtTheRight) {
+    for (bool styled : {false, true}) {
+        SCOPED_TRACE(styled);
+        QWidget window;
+        if (styled) Themes::set_theme(&window, PremiumUI::make_theme(nullptr, true));
+        auto* plain = new QComboBox(&window);
+        plain->addItem("أ");
+        plain->setGeometry(0, 0, 300, 44);
+        RTLOptionButton::apply_rtl(plain);
+        window.resize(300, 44);
+        window.show();
+        QImage image(plain->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        plain->render(&image);
+        // Dark text pixels, away from the border, lie in the right half only.
+        int left = 0, right = 0;
+        for (int y = 8; y < 36; ++y)
+            for (int x = 40; x < 296; ++x)
+                if (qGray(image.pixel(x, y)) < 100) ++(x < 150 ? left : right);
+        EXPECT_GT(right, 0);
+        EXPECT_EQ(left, 0);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@ bool is_text(const QWidget* w) { return qobject_cast<const QLabel*>(w) || qobjec
 }  // namespace
 
 PremiumColumns::PremiumColumns(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void PremiumColumns::set_unit(double u) {
@@ -17,10 +19,9 @@ void PremiumColumns::set_unit(double u) {
     relayout();
 }
 
-int PremiumColumns::columns() const { return width() / std::max(unit, 1e-6) >= column_threshold ? 2 : 1; }
+int PremiumColumns::columns_at(int width) const { return width / std::max(unit, 1e-6) >= column_threshold ? 2 : 1; }
 
-std::vector<PremiumColumns::Row> PremiumColumns::rows() const {
-    const int cols = columns();
+std::vector<PremiumColumns::Row> PremiumColumns::rows(int cols) const {
     std::vector<Row> out;
     Row current;
     for (QObject* o : children()) {
@@ -47,10 +48,10 @@ int PremiumColumns::min_height_of(QWidget* child, int width) const {
 
 int PremiumColumns::total_height(int width) const {
     const double gap = 16.0 * unit;
-    const int cols = columns();
+    const int cols = columns_at(width);
     const double cell = std::max(0.0, (width - gap * (cols - 1)) / cols);
     double total = 0.0;
-    for (const Row& row : rows()) {
+    for (const Row& row : rows(cols)) {
         int tallest = 0;
         for (QWidget* w : row.cells) tallest = std::max(tallest, min_height_of(w, int(row.full ? width : cell)));
         total += tallest + gap;
@@ -70,7 +71,7 @@ void PremiumColumns::relayout() {
     const double cell = std::max(0.0, (w - gap * (cols - 1)) / cols);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     double y = 0.0;
-    for (const Row& row : rows()) {
+    for (const Row& row : rows(cols)) {
         int tallest = 0;
         for (QWidget* c : row.cells) tallest = std::max(tallest, min_height_of(c, int(row.full ? w : cell)));
         for (size_t i = 0; i < row.cells.size(); ++i) {

@@ -12,10 +12,15 @@ public:
     double column_threshold = 680.0;
 
     void set_unit(double u);
-    int columns() const;
+    int columns() const { return columns_at(width()); }
+    int columns_at(int width) const;
     void relayout();
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
+    // The height the rows need at a width, so a layout or scroll view gives it room before the
+    // columns have been laid out at that width.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return total_height(width); }
 
 protected:
     bool event(QEvent* e) override;
@@ -26,7 +31,7 @@ private:
         std::vector<QWidget*> cells;
         bool full = false;
     };
-    std::vector<Row> rows() const;
+    std::vector<Row> rows(int columns) const;
     int min_height_of(QWidget* child, int width) const;
     int total_height(int width) const;
     int _min_height = 0;

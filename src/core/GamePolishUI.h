@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+class MathTeXLabel;
+class QAbstractButton;
+class QScrollArea;
+class QWidget;
+
+// The finish games, lessons and tools share: formula labels and answer buttons showing typeset
+// maths, the verdict mark on an answered option, a scrolling body in page margins, touch-sized
+// buttons and wrapping for crowded controls. Callers pass "✔" or "✖" to mark, and call
+// touch_targets and fit_controls deferred, once their controls are built.
+class GamePolishUI {
+public:
+    static constexpr int BUTTON_MIN_HEIGHT = 58;
+    static constexpr int TOUCH_MIN_HEIGHT = 44;
+    static constexpr int PAGE_MARGIN = 16;
+    static constexpr int WRAP_BUTTON_TEXT = 24;  // longer button texts wrap
+    static constexpr int WRAP_LABEL_TEXT = 32;   // longer label texts wrap
+
+    static MathTeXLabel* math(const QString& src, int font_size = 19);
+    static void button_math(QAbstractButton* b, const QString& src, int font_size = 21);
+    static void mark(QAbstractButton* b, const QString& symbol, bool positive);
+    static QScrollArea* scroll_body(QWidget* host, QWidget* body);
+    static void touch_targets(QWidget* node);
+    static void fit_controls(QWidget* node);
+};
