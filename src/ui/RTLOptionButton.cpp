@@ -25,8 +25,12 @@ public:
         p.drawComplexControl(QStyle::CC_ComboBox, option);
         // Style sheets keep the label at the left, so the text is drawn here.
         const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-        const QString text = box->fontMetrics().elidedText(box->currentText(), Qt::ElideRight, field.width());
-        p.setPen(option.palette.color(box->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+        // With nothing chosen the placeholder stands in, in its own colour.
+        const bool placeholder = box->currentIndex() < 0;
+        const QString shown = placeholder ? box->placeholderText() : box->currentText();
+        const QString text = box->fontMetrics().elidedText(shown, Qt::ElideRight, field.width());
+        p.setPen(option.palette.color(box->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                      placeholder ? QPalette::PlaceholderText : QPalette::Text));
         p.drawText(field, int(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute), text);
         return true;
     }

@@ -169,29 +169,34 @@ TEST_F(HudTest, OptionButtonsTurnRightToLeft) {
     EXPECT_TRUE(drawn_on_right(*own, 1));
 }
 
-// The current text is drawn at the right of the picker, also under a window's style sheet.
+// The current text, or the placeholder while nothing is chosen, is drawn at the right of the
+// picker, also under a window's style sheet.
 TEST_F(HudTest, OptionButtonTextSitsAtTheRight) {
-    for (bool styled : {false, true}) {
-        SCOPED_TRACE(styled);
-        QWidget window;
-        if (styled) Themes::set_theme(&window, PremiumUI::make_theme(nullptr, true));
-        auto* plain = new QComboBox(&window);
-        plain->addItem("أ");
-        plain->setGeometry(0, 0, 300, 44);
-        RTLOptionButton::apply_rtl(plain);
-        window.resize(300, 44);
-        window.show();
-        QImage image(plain->size(), QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        plain->render(&image);
-        // Dark text pixels, away from the border, lie in the right half only.
-        int left = 0, right = 0;
-        for (int y = 8; y < 36; ++y)
-            for (int x = 40; x < 296; ++x)
-                if (qGray(image.pixel(x, y)) < 100) ++(x < 150 ? left : right);
-        EXPECT_GT(right, 0);
-        EXPECT_EQ(left, 0);
-    }
+    for (bool styled : {false, true})
+        for (bool chosen : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "styled " << styled << ", chosen " << chosen);
+            QWidget window;
+            if (styled) Themes::set_theme(&window, PremiumUI::make_theme(nullptr, true));
+            auto* plain = new QComboBox(&window);
+            plain->addItem("أ");
+            plain->setPlaceholderText("اختر مستواك");
+            plain->setCurrentIndex(chosen ? 0 : -1);
+            plain->setGeometry(0, 0, 300, 44);
+            RTLOptionButton::apply_rtl(plain);
+            window.resize(300, 44);
+            window.show();
+            QImage image(plain->size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            plain->render(&image);
+            // Text pixels, away from the border, lie in the right half only (the placeholder is paler).
+            const int ink = chosen ? 100 : 200;
+            int left = 0, right = 0;
+            for (int y = 8; y < 36; ++y)
+                for (int x = 40; x < 296; ++x)
+                    if (qGray(image.pixel(x, y)) < ink) ++(x < 150 ? left : right);
+            EXPECT_GT(right, 0);
+            EXPECT_EQ(left, 0);
+        }
 }
 
 }  // namespace
