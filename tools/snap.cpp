@@ -6,6 +6,8 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "globals/Palette.h"
+#include "globals/PlayerProfileManager.h"
+#include "ui/MainMenu.h"
 #include "ui/MathTeXLabel.h"
 #include "KitPage.h"
 
@@ -19,6 +21,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N]\n"
+                 "                     [--year YEAR] [--stream STREAM] [--name NAME] [--tab N]\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n");
@@ -56,7 +59,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Startup::configure_application();
 
-    QString screen, out, tex;
+    QString screen, out, tex, year, stream, name = QStringLiteral("أمين");
+    int tab = 0;
     bool whole_app = false, dark = false, has_tex = false, kit = false;
     int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
@@ -70,6 +74,10 @@ int main(int argc, char** argv) {
         else if (a == "--kit") kit = true;
         else if (a == "--dark") dark = true;
         else if (a == "--frames") frames = value().toInt();
+        else if (a == "--year") year = value();
+        else if (a == "--stream") stream = value();
+        else if (a == "--name") name = value();
+        else if (a == "--tab") tab = value().toInt();
         else if (a == "--tex" || a == "--formula") {
             tex = value();
             has_tex = true;
@@ -103,6 +111,11 @@ int main(int argc, char** argv) {
         stage->add_screen(page);
         stage->set_current_screen(page);
     } else {
+        // A learner of the given year and stream, for screens that read the profile.
+        if (!year.isEmpty())
+            if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
+                profile->set_identity(name, year, stream);
+        MainMenu::_last_tab = std::clamp(tab, 0, 3);
         QWidget* root = ScreenRegistry::instance().instantiate(screen);
         if (!root) {
             std::fprintf(stderr, "qalamiro-snap: no screen %s\n", qPrintable(screen));

@@ -32,6 +32,7 @@
 #include "ui/Boot.h"
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
+#include "ui/MainMenu.h"
 #include "ui/ParticleBackground.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ void register_screens() {
     screens.add(QStringLiteral("ui/Boot"), [] { return new Boot; });
     screens.add(QStringLiteral("ui/LoginScreen"), [] { return new LoginScreen; });
     screens.add(QStringLiteral("ui/ParticleBackground"), [] { return new ParticleBackground; });
+    screens.add(QStringLiteral("ui/MainMenu"), [] { return new MainMenu; });
 }
 
 namespace {
