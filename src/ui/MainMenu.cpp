@@ -238,6 +238,7 @@ QScrollArea* MainMenu::_new_page() {
     v->setSpacing(SECTION_GAP);
     margin->add(column);
     page->setWidget(margin);
+    margin->setAutoFillBackground(false);  // setWidget turns it on; the wash shows through
     return page;
 }
 
@@ -375,6 +376,8 @@ QLabel* MainMenu::_text(const QString& text, int size, const QColor& colour, boo
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
+    // Inside a button a label would take the button's text role.
+    label->setForegroundRole(QPalette::WindowText);
     _align_rtl(label);
     return label;
 }
@@ -557,6 +560,7 @@ MainMenu::NavItem MainMenu::_make_nav_item(const QString& label, int idx) {
     QPalette pal = text->palette();
     pal.setColor(QPalette::WindowText, _c.nav_inactive);
     text->setPalette(pal);
+    text->setForegroundRole(QPalette::WindowText);
     column->addWidget(text);
     column->addStretch(1);
     QPointer<MainMenu> self(this);

@@ -69,7 +69,7 @@ QString entry_title(const QVariantMap& entry) {
 }
 
 // Lesson and catalog titles may carry maths; plain buttons show it as plain text.
-QString plain(const QString& text) { return TeXEngine::render_plain(text); }
+QString plain(const QString& text) { return text.contains(QLatin1Char('$')) ? TeXEngine::render_plain(text) : text; }
 }  // namespace
 
 // --- chapters ----------------------------------------------------------------------------------
@@ -285,6 +285,7 @@ void MainMenu::_on_lessons_pressed() {
     _populate_lessons(list);
     list->addStretch(1);
     scroll->setWidget(list_host);
+    list_host->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     picker->setGeometry(rect());
     picker->show();

@@ -573,7 +573,7 @@ QScrollArea* MainMenu::_build_lessons_page() {
         const QString file = entry.value(QStringLiteral("file")).toString();
         QString title = entry.value(QStringLiteral("title")).toString();
         if (title.isEmpty()) title = file;
-        _lesson_row(column, QStringLiteral("book"), TeXEngine::render_plain(title), [this, file] { _open_lesson(file); })
+        _lesson_row(column, QStringLiteral("book"), title.contains(QLatin1Char('$')) ? TeXEngine::render_plain(title) : title, [this, file] { _open_lesson(file); })
             ->setObjectName(QStringLiteral("LessonRow"));
     }
     if (lessons.isEmpty()) {

@@ -13,7 +13,7 @@
 void HubFixture::SetUp() {
     StageFixture::SetUp();
     ScreenRegistry::instance().add(QStringLiteral("ui/MainMenu"), [] { return new MainMenu; });
-    ScreenRegistry::instance().add(QStringLiteral("ui/LoginScreen"), [] { return new StandInScreen; });
+    stand_in({QStringLiteral("ui/LoginScreen"), QStringLiteral("ui/Elsewhere")});
     MainMenu::_last_tab = 0;
     HubLinks::reset();
     StandInOverlay::log.clear();
@@ -40,9 +40,26 @@ void HubFixture::stand_in_overlay(const QString& path) {
 
 MainMenu* HubFixture::open_home() {
     auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
+    // Opening the screen one is on does nothing: a new instance comes from elsewhere.
+    if (qobject_cast<MainMenu*>(stage->current_screen())) {
+        nav->change_scene(QStringLiteral("ui/Elsewhere"));
+        frames(3);
+    }
     nav->change_scene(QStringLiteral("ui/MainMenu"));
     frames(4);
     return qobject_cast<MainMenu*>(stage->current_screen());
+}
+
+MainMenu* HubFixture::open_home_unsettled() {
+    if (qobject_cast<MainMenu*>(stage->current_screen())) {
+        Services::get<BackButtonManager>(QStringLiteral("BackButton"))->change_scene(QStringLiteral("ui/Elsewhere"));
+        frames(3);
+    }
+    // Made by hand so the test sees the frame in which it starts.
+    auto* home = qobject_cast<MainMenu*>(ScreenRegistry::instance().instantiate(QStringLiteral("ui/MainMenu")));
+    stage->add_screen(home);
+    stage->set_current_screen(home);
+    return home;
 }
 
 QWidget* HubFixture::current() const { return stage->current_screen(); }

@@ -34,6 +34,7 @@ protected:
     static void stand_in(const QStringList& screens);
     static void stand_in_overlay(const QString& path);
     MainMenu* open_home();  // through the navigation service, settled
+    MainMenu* open_home_unsettled();  // as soon as its start-up has run
     QWidget* current() const;
     static QAbstractButton* button(QWidget* root, const QString& name);
     static QStringList button_texts(QWidget* root);

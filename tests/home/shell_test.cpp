@@ -100,7 +100,6 @@ TEST_F(HubShell, EveryNewInstanceStartsOneSyncWhenTheBackendIsConfigured) {
         frames(40);
         EXPECT_EQ(backend->syncs, 2 * c.syncs);
         Services::remove(QStringLiteral("Backend"));
-        stage->set_current_screen(nullptr);
     }
 }
 
