@@ -101,7 +101,8 @@ public:
     void _open_lesson(const QString& lesson_file);
     void _on_annales_pressed();
     void _on_arcade_pressed();
-    void _on_resume(const QString& chapter_id);
+    void _on_resume(const QString& chapter_id);  // click, then the resume point or the chapter
+    void _resume_or_launch(const QString& chapter_id);
     static QVariantMap _read_lesson_info(const QString& file);
     static bool lesson_packaged(const QString& file);
 

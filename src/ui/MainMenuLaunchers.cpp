@@ -168,6 +168,10 @@ void MainMenu::_on_arcade_pressed() {
 
 void MainMenu::_on_resume(const QString& chapter_id) {
     _click();
+    _resume_or_launch(chapter_id);
+}
+
+void MainMenu::_resume_or_launch(const QString& chapter_id) {
     QObject* session = Services::find(QStringLiteral("SessionState"));
     if (session && MetaCall::has_method(session, "has_resume") && MetaCall::has_method(session, "resume") &&
         MetaCall::value(session, "has_resume", {}, false).toBool()) {

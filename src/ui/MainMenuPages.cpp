@@ -387,7 +387,7 @@ QWidget* MainMenu::_daily_mission_center() {
                                    challenge, [this] { _change_scene(DAILY_CHALLENGE); }, QString()));
     column->addWidget(_mission_row(QStringLiteral("play"), QStringLiteral("تابع رحلة التعلّم"),
                                    QStringLiteral("المرحلة الحالية جاهزة"), false,
-                                   [this, chapter_id] { _on_resume(chapter_id); }, QString()));
+                                   [this, chapter_id] { _resume_or_launch(chapter_id); }, QString()));
     return panel;
 }
 
@@ -439,10 +439,9 @@ QWidget* MainMenu::_mission_row(const QString& icon, const QString& title, const
     row->addWidget(end, 0, Qt::AlignVCenter);
     if (!due_format.isEmpty()) _track_due_text(dl, due_format);
     QPointer<MainMenu> self(this);
-    const bool sounds = title != QLatin1String("تابع رحلة التعلّم");  // the resume action clicks itself
-    connect(b, &QAbstractButton::clicked, this, [self, action, sounds] {
+    connect(b, &QAbstractButton::clicked, this, [self, action] {
         if (!self) return;
-        if (sounds) self->_click();
+        self->_click();
         if (action) action();
     });
     return b;
