@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -96,6 +97,10 @@ StyleBox flat_box(const QColor& bg, int radius) {
 
 // A packaged icon of the style kit drawn in one colour.
 QIcon hub_tinted_icon(const QString& file, const QColor& colour, int px) {
+    // Few icons in few colours: each is drawn once per run.
+    static QHash<QString, QIcon> drawn;
+    const QString key = file + QLatin1Char('|') + colour.name(QColor::HexArgb) + QLatin1Char('|') + QString::number(px);
+    if (auto it = drawn.constFind(key); it != drawn.constEnd()) return *it;
     QSvgRenderer svg(file);
     QPixmap pixmap(px * 2, px * 2);
     pixmap.fill(Qt::transparent);
@@ -108,6 +113,7 @@ QIcon hub_tinted_icon(const QString& file, const QColor& colour, int px) {
     pixmap.setDevicePixelRatio(2.0);
     QIcon icon;
     for (QIcon::Mode m : {QIcon::Normal, QIcon::Active, QIcon::Selected}) icon.addPixmap(pixmap, m);
+    drawn.insert(key, icon);
     return icon;
 }
 

@@ -104,6 +104,7 @@ public:
     void _on_resume(const QString& chapter_id);  // click, then the resume point or the chapter
     void _resume_or_launch(const QString& chapter_id);
     static QVariantMap _read_lesson_info(const QString& file);
+    static QVariantMap _parse_lesson_info(const QString& file, const QByteArray& text);
     static bool lesson_packaged(const QString& file);
 
     // Explainers, catalog and the due-review counter.

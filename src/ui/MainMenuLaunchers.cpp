@@ -24,7 +24,10 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -184,9 +187,24 @@ void MainMenu::_resume_or_launch(const QString& chapter_id) {
 
 QVariantMap MainMenu::_read_lesson_info(const QString& file) {
     QVariantMap info{{"file", file}, {"title", file}, {"level", QString()}, {"streams", QVariantList()}};
-    QFile f(Paths::packaged(QStringLiteral("lessons/%1.json").arg(file)));
+    const QString path = Paths::packaged(QStringLiteral("lessons/%1.json").arg(file));
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return info;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+    // Packaged documents do not change while the app runs; a test folder's may, so the key holds
+    // the size and time too.
+    static QHash<QString, QVariantMap> read;
+    const QFileInfo stat(path);
+    const QString key = path + QLatin1Char('|') + QString::number(stat.size()) + QLatin1Char('|') +
+                        QString::number(stat.lastModified().toMSecsSinceEpoch());
+    if (auto it = read.constFind(key); it != read.constEnd()) return *it;
+    info = _parse_lesson_info(file, f.readAll());
+    read.insert(key, info);
+    return info;
+}
+
+QVariantMap MainMenu::_parse_lesson_info(const QString& file, const QByteArray& text) {
+    QVariantMap info{{"file", file}, {"title", file}, {"level", QString()}, {"streams", QVariantList()}};
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
     if (!doc.isObject()) return info;
     const QJsonObject o = doc.object();
     const QString title = o.value(QStringLiteral("title")).toVariant().toString();
