@@ -106,10 +106,20 @@ QSize KitButton::minimumSizeHint() const {
 }
 
 int KitButton::heightForWidth(int width) const {
+    // Layouts ask again and again at the same width; shaping the text is the costly part.
+    const QFont font = text_font();
     const QMarginsF m = margins();
+    const QString key = QString::number(width) + QLatin1Char('|') + QString::number(m.left() + m.right()) +
+                        QLatin1Char('|') + QString::number(m.top() + m.bottom()) + QLatin1Char('|') + QString::number(font.pixelSize()) +
+                        QLatin1Char('|') + QString::number(iconSize().width() * !icon().isNull()) + QLatin1Char('|') +
+                        QString::number(minimumHeight()) + QLatin1Char('|') + QString::number(_gap) + QLatin1Char('|') +
+                        font.key() + QLatin1Char('|') + text();
+    if (key == _hfw_key) return _hfw_value;
     const double inner = width * (1 - 2 * kGrowRoom) - m.left() - m.right() - (icon().isNull() ? 0 : iconSize().width() + _gap);
-    const double h = wrapped_height(text(), text_font(), inner, _wrap) + m.top() + m.bottom();
-    return std::max(minimumHeight(), int(std::ceil(h * (1 + 2 * kGrowRoom))) + 2);
+    const double h = wrapped_height(text(), font, inner, _wrap) + m.top() + m.bottom();
+    _hfw_key = key;
+    _hfw_value = std::max(minimumHeight(), int(std::ceil(h * (1 + 2 * kGrowRoom))) + 2);
+    return _hfw_value;
 }
 
 void KitButton::changeEvent(QEvent* e) {

@@ -33,5 +33,7 @@ private:
     QColor text_color() const;
     bool _wrap = false;
     bool _start = false;
+    mutable QString _hfw_key;
+    mutable int _hfw_value = 0;
     int _gap = 8;
 };
