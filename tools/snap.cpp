@@ -6,6 +6,8 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "globals/Palette.h"
+#include "globals/PlayerProfileManager.h"
+#include "ui/MainMenu.h"
 #include "ui/MathTeXLabel.h"
 #include "KitPage.h"
 #include "LoginStates.h"
@@ -23,6 +25,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N] [--data DIR]\n"
+                 "                     [--year YEAR] [--stream STREAM] [--name NAME] [--tab N]\n"
                  "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
@@ -62,7 +65,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Startup::configure_application();
 
-    QString screen, out, tex, seed, login_state;
+    QString screen, out, tex, seed, login_state, year, stream, name = QStringLiteral("أمين");
+    int tab = 0;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false;
     int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
@@ -79,6 +83,10 @@ int main(int argc, char** argv) {
         else if (a == "--widgets") widgets = true;
         else if (a == "--dark") dark = true;
         else if (a == "--frames") frames = value().toInt();
+        else if (a == "--year") year = value();
+        else if (a == "--stream") stream = value();
+        else if (a == "--name") name = value();
+        else if (a == "--tab") tab = value().toInt();
         else if (a == "--tex" || a == "--formula") {
             tex = value();
             has_tex = true;
@@ -102,7 +110,7 @@ int main(int argc, char** argv) {
     // Learner files to start from (a profile, badges, review records), copied so they stay as they are.
     if (!seed.isEmpty()) {
         const QDir from(seed);
-        for (const QString& name : from.entryList(QDir::Files)) QFile::copy(from.filePath(name), QDir(data.path()).filePath(name));
+        for (const QString& file : from.entryList(QDir::Files)) QFile::copy(from.filePath(file), QDir(data.path()).filePath(file));
     }
 
     if (!login_state.isEmpty()) LoginStates::prepare(login_state);
@@ -122,6 +130,11 @@ int main(int argc, char** argv) {
         stage->add_screen(page);
         stage->set_current_screen(page);
     } else {
+        // A learner of the given year and stream, for screens that read the profile.
+        if (!year.isEmpty())
+            if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
+                profile->set_identity(name, year, stream);
+        MainMenu::_last_tab = std::clamp(tab, 0, 3);
         QWidget* root = ScreenRegistry::instance().instantiate(screen);
         if (!root) {
             std::fprintf(stderr, "qalamiro-snap: no screen %s\n", qPrintable(screen));

@@ -32,6 +32,7 @@
 #include "ui/Boot.h"
 #include "ui/Intro.h"
 #include "ui/LoginScreen.h"
+#include "ui/MainMenu.h"
 #include "ui/ParticleBackground.h"
 #include "ui/RemindersScreen.h"
 #include "ui/DailyRewardsScreen.h"
@@ -61,6 +62,7 @@ void register_screens() {
     screens.add(QStringLiteral("ui/DailyRewardsScreen"), [] { return new DailyRewardsScreen; });
     screens.add(QStringLiteral("ui/AchievementsScreen"), [] { return new AchievementsScreen; });
     screens.add(QStringLiteral("ui/StudentDashboard"), [] { return new StudentDashboard; });
+    screens.add(QStringLiteral("ui/MainMenu"), [] { return new MainMenu; });
 }
 
 namespace {

@@ -82,10 +82,13 @@ public:
     }
     void refresh_if_stale(QGraphicsOpacityEffect* hider) {
         if (!_target || _target->size().isEmpty()) return;
+        if (_grabbing) return;  // a grab lays the control out, which may resize it again
         if (!_pixmap.isNull() && _pixmap.deviceIndependentSize().toSize() == _target->size()) return;
+        _grabbing = true;
         if (hider) hider->setEnabled(false);
         _pixmap = _target->grab();
         if (hider) hider->setEnabled(true);
+        _grabbing = false;
     }
     void invalidate() { _pixmap = QPixmap(); }
 
@@ -107,6 +110,7 @@ private:
     QPointer<QWidget> _target;
     QPixmap _pixmap;
     QPoint _bleed;
+    bool _grabbing = false;
 };
 
 bool Watcher::eventFilter(QObject* watched, QEvent* e) {

@@ -263,6 +263,23 @@ TEST_F(StyleKitTest, ColumnsGiveTextsFullRowsAndFillRightToLeft) {
     EXPECT_EQ(columns.minimumSizeHint().height(), 70 + 40 + label->height() + 30 + 3 * 16);
 }
 
+TEST_F(StyleKitTest, WrappedButtonsTakeTheirHeightAtTheCellWidth) {
+    PremiumColumns columns;
+    columns.setLayoutDirection(Qt::RightToLeft);
+    auto* b = new KitButton(QStringLiteral("مهارات حسب برنامج مستواك وشعبتك في كل المحاور"), &columns);
+    PremiumUI::button(b);
+    columns.resize(400, 10);
+    columns.show();
+    columns.relayout();
+    // One line fits in 400: the button is as tall as at that width, not as at its narrowest.
+    EXPECT_EQ(b->height(), b->heightForWidth(400));
+    EXPECT_LT(b->height(), b->minimumSizeHint().height());
+    // Its remembered height follows a new text.
+    const int one_line = b->heightForWidth(200);
+    b->setText(b->text().repeated(3));
+    EXPECT_GT(b->heightForWidth(200), one_line);
+}
+
 TEST_F(StyleKitTest, SurfaceOutlineAndGradient) {
     const QPolygonF outline = PremiumSurface::outline(200, 100, 16);
     ASSERT_EQ(outline.size(), 52);

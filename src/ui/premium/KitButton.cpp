@@ -30,6 +30,13 @@ void KitButton::set_theme_type_variation(const QString& variation) {
     update();
 }
 
+void KitButton::set_start_aligned(bool on, int icon_gap) {
+    _start = on;
+    _gap = std::max(0, icon_gap);
+    updateGeometry();
+    update();
+}
+
 QString KitButton::state_name() const {
     if (!isEnabled()) return QStringLiteral("disabled");
     if (isDown() || isChecked()) return QStringLiteral("pressed");
@@ -86,7 +93,7 @@ QSize KitButton::sizeHint() const {
     const QMarginsF m = margins();
     QFontMetricsF fm(text_font());
     double w = fm.horizontalAdvance(text()) + m.left() + m.right();
-    if (!icon().isNull()) w += iconSize().width() + 8;
+    if (!icon().isNull()) w += iconSize().width() + _gap;
     double h = std::max<double>(fm.height(), icon().isNull() ? 0 : iconSize().height()) + m.top() + m.bottom();
     QSize s(int(std::ceil(w * (1 + 2 * kGrowRoom))) + 2, int(std::ceil(h * (1 + 2 * kGrowRoom))) + 2);
     return s.expandedTo(minimumSize());
@@ -99,10 +106,20 @@ QSize KitButton::minimumSizeHint() const {
 }
 
 int KitButton::heightForWidth(int width) const {
+    // Layouts ask again and again at the same width; shaping the text is the costly part.
+    const QFont font = text_font();
     const QMarginsF m = margins();
-    const double inner = width * (1 - 2 * kGrowRoom) - m.left() - m.right() - (icon().isNull() ? 0 : iconSize().width() + 8);
-    const double h = wrapped_height(text(), text_font(), inner, _wrap) + m.top() + m.bottom();
-    return std::max(minimumHeight(), int(std::ceil(h * (1 + 2 * kGrowRoom))) + 2);
+    const QString key = QString::number(width) + QLatin1Char('|') + QString::number(m.left() + m.right()) +
+                        QLatin1Char('|') + QString::number(m.top() + m.bottom()) + QLatin1Char('|') + QString::number(font.pixelSize()) +
+                        QLatin1Char('|') + QString::number(iconSize().width() * !icon().isNull()) + QLatin1Char('|') +
+                        QString::number(minimumHeight()) + QLatin1Char('|') + QString::number(_gap) + QLatin1Char('|') +
+                        font.key() + QLatin1Char('|') + text();
+    if (key == _hfw_key) return _hfw_value;
+    const double inner = width * (1 - 2 * kGrowRoom) - m.left() - m.right() - (icon().isNull() ? 0 : iconSize().width() + _gap);
+    const double h = wrapped_height(text(), font, inner, _wrap) + m.top() + m.bottom();
+    _hfw_key = key;
+    _hfw_value = std::max(minimumHeight(), int(std::ceil(h * (1 + 2 * kGrowRoom))) + 2);
+    return _hfw_value;
 }
 
 void KitButton::changeEvent(QEvent* e) {
@@ -126,21 +143,23 @@ void KitButton::paintEvent(QPaintEvent*) {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     if (!icon().isNull()) {
         const QSize is = iconSize();
-        const double total = is.width() + (text().isEmpty() ? 0 : 8 + std::min<double>(content.width() - is.width() - 8,
+        const double total = is.width() + (text().isEmpty() ? 0 : _gap + std::min<double>(content.width() - is.width() - _gap,
                                                                     QFontMetricsF(text_font()).horizontalAdvance(text())));
-        const double start = content.center().x() + (rtl ? total / 2 - is.width() : -total / 2);
+        double start = content.center().x() + (rtl ? total / 2 - is.width() : -total / 2);
+        if (_start) start = rtl ? content.right() - is.width() : content.left();
         const QRectF icon_rect(start, content.center().y() - is.height() / 2.0, is.width(), is.height());
         icon().paint(&p, icon_rect.toRect(), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
         if (!text().isEmpty()) {
-            if (rtl) content.setRight(icon_rect.left() - 8);
-            else content.setLeft(icon_rect.right() + 8);
+            if (rtl) content.setRight(icon_rect.left() - _gap);
+            else content.setLeft(icon_rect.right() + _gap);
             content.setWidth(std::max(0.0, content.width()));
         }
     }
     if (text().isEmpty()) return;
     p.setFont(text_font());
     p.setPen(text_color());
-    QTextOption option(icon().isNull() ? Qt::AlignCenter : Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+    const bool at_start = _start || !icon().isNull();
+    QTextOption option(at_start ? Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) : Qt::AlignCenter);
     option.setTextDirection(layoutDirection());
     option.setWrapMode(_wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
     p.drawText(content, text(), option);

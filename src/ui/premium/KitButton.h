@@ -14,6 +14,8 @@ public:
     void set_autowrap(bool on);
     bool autowrap() const { return _wrap; }
     void set_theme_type_variation(const QString& variation);
+    // Icon and text at the reading start instead of centred, with this gap between them.
+    void set_start_aligned(bool on, int icon_gap = 8);
     QString state_name() const;  // "normal", "hover", "pressed" or "disabled"
 
     QSize sizeHint() const override;
@@ -30,4 +32,8 @@ private:
     QFont text_font() const;
     QColor text_color() const;
     bool _wrap = false;
+    bool _start = false;
+    mutable QString _hfw_key;
+    mutable int _hfw_value = 0;
+    int _gap = 8;
 };

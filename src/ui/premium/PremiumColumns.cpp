@@ -40,10 +40,10 @@ std::vector<PremiumColumns::Row> PremiumColumns::rows(int cols) const {
 }
 
 int PremiumColumns::min_height_of(QWidget* child, int width) const {
-    int h = std::max(child->minimumSize().height(), child->minimumSizeHint().height());
-    // Wrapped text needs its height at the width it gets.
-    if (child->hasHeightForWidth()) h = std::max(h, child->heightForWidth(width));
-    return h;
+    // Wrapped text needs its height at the width it gets; its minimum size hint is the height at
+    // its narrowest, one word a line.
+    if (child->hasHeightForWidth()) return std::max(child->minimumSize().height(), child->heightForWidth(width));
+    return std::max(child->minimumSize().height(), child->minimumSizeHint().height());
 }
 
 int PremiumColumns::total_height(int width) const {
