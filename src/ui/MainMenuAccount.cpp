@@ -125,19 +125,21 @@ void MainMenu::_on_logout_pressed() {
     dialog->set_text(QStringLiteral("هل تريد تسجيل الخروج من حسابك؟\nسيبقى تقدّمك محفوظاً على هذا الجهاز."));
     dialog->set_ok_text(QStringLiteral("خروج"));
     dialog->set_cancel_text(QStringLiteral("إلغاء"));
-    // The hub's own colours, so the question matches the page in either mode.
-    dialog->panel()->setStyleSheet(
-        QStringLiteral("#WindowPanel { background: %1; border: 1px solid %2; border-radius: %3px; }"
-                       "#WindowPanel QLabel { color: %4; background: transparent; }"
-                       "#WindowPanel QPushButton { min-height: %5px; padding: 4px 18px; border-radius: %6px;"
-                       " background: %7; color: %4; border: 1px solid %2; font-weight: 600; }"
-                       "#WindowPanel QPushButton#ok { background: %8; color: #ffffff; border: none; }")
-            .arg(_c.card.name(), _c.border.name())
-            .arg(int(std::round(HERO_RADIUS * _ui_unit)))
-            .arg(_c.text.name())
-            .arg(int(std::round(44 * _ui_unit)))
-            .arg(int(std::round(INNER_RADIUS * _ui_unit)))
-            .arg(_c.stat.name(), _c.red.name()));
+    // The hub's own colours, so the question matches the page in either mode. Each part gets its
+    // own sheet: children polished under the panel's first sheet would keep its colours.
+    dialog->panel()->setStyleSheet(QStringLiteral("#WindowPanel { background: %1; border: 1px solid %2; border-radius: %3px; }")
+                                       .arg(_c.card.name(), _c.border.name())
+                                       .arg(int(std::round(HERO_RADIUS * _ui_unit))));
+    for (QLabel* label : dialog->panel()->findChildren<QLabel*>())
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(_c.text.name()));
+    const QString button_sheet = QStringLiteral(
+        "QPushButton { min-height: %1px; padding: 4px 22px; border-radius: %2px; background: %3; color: %4;"
+        " border: 1px solid %5; font-weight: 600; }");
+    const int button_h = int(std::round(44 * _ui_unit)), button_r = int(std::round(INNER_RADIUS * _ui_unit));
+    dialog->cancel_button()->setStyleSheet(
+        button_sheet.arg(button_h).arg(button_r).arg(_c.stat.name(), _c.text.name(), _c.border.name()));
+    dialog->ok_button()->setStyleSheet(
+        button_sheet.arg(button_h).arg(button_r).arg(_c.red.name(), QStringLiteral("#ffffff"), _c.red.name()));
     if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("title")))
         Themes::set_font_size_override(title, QStringLiteral("font_size"), 20);
     if (auto* text = dialog->findChild<QLabel*>(QStringLiteral("text")))

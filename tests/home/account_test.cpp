@@ -275,6 +275,11 @@ TEST_F(HubAccount, LogoutKeepsProgressSignsOutOfEveryAccountAndClearsTheWayBack)
     QWidget* login = stage->current_screen();
     back();
     EXPECT_EQ(stage->current_screen(), login) << "the home screen is not behind the login screen";
+    // Signing in again comes back to the account page.
+    learner(QStringLiteral("3AS"), QStringLiteral("mathematics"));
+    home = open_home();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->active_tab(), 3);
 
     Services::add(QStringLiteral("GoogleAuth"), started_google);
     Services::add(QStringLiteral("FacebookAuth"), started_facebook);
