@@ -49,6 +49,7 @@ namespace Startup {
 void configure_application() {
     QCoreApplication::setOrganizationName(QStringLiteral("Qalamiro"));
     QCoreApplication::setApplicationName(QStringLiteral("Qalamiro Mobile"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QALAMIRO_APP_VERSION));
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
 }
 

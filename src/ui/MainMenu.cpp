@@ -266,7 +266,7 @@ void MainMenu::_ensure_page(int tab) {
     case 0: built = _build_lessons_page(); break;
     case 1: built = _build_exercises_page(); break;
     case 2: built = _build_animations_page(); break;
-    default: built = _build_account_slot(); break;
+    default: built = _build_profile_page(); break;
     }
     built->setObjectName(QStringLiteral("Page%1").arg(tab));
     if (auto* v = _page_vbox(built)) v->addStretch(1);
@@ -353,13 +353,6 @@ bool MainMenu::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return Screen::eventFilter(watched, e);
-}
-
-QScrollArea* MainMenu::_build_account_slot() {
-    // The account page is still to come: its slot holds an empty page until then.
-    auto* page = _new_page();
-    page->setProperty("_account_slot", true);
-    return page;
 }
 
 // --- builders ----------------------------------------------------------------------------------

@@ -121,6 +121,22 @@ public:
     QString _identity_line() const;
     QString _year_label() const;
 
+    // The account page.
+    struct FollowUs {
+        QString tiktok_url, tiktok_handle, facebook_url;
+    };
+    static inline const QString FOLLOW_US_FILE = QStringLiteral("follow_us.json");
+    static FollowUs _follow_us();  // the packaged follow-us settings; empty fields when unreadable
+    QString _theme_label() const;
+    void _toggle_theme();
+    void _add_audio_controls(QWidget* parent);
+    QString _music_label() const;
+    QString _effects_label() const;
+    void _on_logout_pressed();
+    void _do_logout();
+    static void _open_social_profile(const QString& url);
+    static QString _version_text();
+
 protected:
     void ready() override;
     void resizeEvent(QResizeEvent* e) override;
@@ -160,7 +176,7 @@ private:
     QScrollArea* _build_lessons_page();
     QScrollArea* _build_exercises_page();
     QScrollArea* _build_animations_page();
-    QScrollArea* _build_account_slot();
+    QScrollArea* _build_profile_page();
 
     // Cards of the lessons page.
     QWidget* _today_session_card();
