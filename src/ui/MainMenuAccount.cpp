@@ -1,6 +1,8 @@
 // The account page: progress screens, settings, logout and the about section.
 #include "ui/MainMenu.h"
 
+#include "globals/BackButtonManager.h"
+
 #include "core/StudyUiMetrics.h"
 #include "engine/Dialogs.h"
 #include "engine/JsonFile.h"
@@ -169,7 +171,10 @@ void MainMenu::_do_logout() {
     if (auto* p = Services::get<PlayerProfileManager>(QStringLiteral("Profile"))) p->sign_out();
     if (auto* g = Services::get<GoogleAuthManager>(QStringLiteral("GoogleAuth"))) g->sign_out();
     if (auto* f = Services::get<FacebookAuthManager>(QStringLiteral("FacebookAuth"))) f->sign_out();
-    _change_scene(QStringLiteral("ui/LoginScreen"));
+    // Signed out, the learner must not stay here: a change refused as busy is asked again, also
+    // when this screen is replaced meanwhile.
+    if (auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton")))
+        nav->change_scene_when_free(nav, QStringLiteral("ui/LoginScreen"), true);
 }
 
 void MainMenu::_open_social_profile(const QString& url) {

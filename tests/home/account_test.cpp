@@ -300,6 +300,18 @@ TEST_F(HubAccount, LogoutSkipsAbsentServicesAndStillOpensTheLogin) {
     for (size_t i = 0; i < held.size(); ++i) Services::add(QString::fromLatin1(names[i]), held[i]);
 }
 
+TEST_F(HubAccount, LogoutDuringAnotherChangeStillReachesTheLogin) {
+    MainMenu* home = open_home();
+    ASSERT_NE(home, nullptr);
+    auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
+    ASSERT_NE(nav, nullptr);
+    // A reload is under way, so the first request for the login screen is refused as busy.
+    ASSERT_EQ(nav->reload_scene(), NavStatus::Success);
+    home->_do_logout();
+    frames(60);
+    EXPECT_EQ(current_path(), QStringLiteral("ui/LoginScreen"));
+}
+
 TEST_F(HubAccount, FollowUsButtonsOpenTheirSettingsLinks) {
     LinkCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
