@@ -155,8 +155,7 @@ void App::open_intro() {
 }
 
 void App::set_dark(bool dark) {
-    if (QObject* palette = Services::find(QStringLiteral("Palette")))
-        QMetaObject::invokeMethod(palette, "set_light", Q_ARG(bool, !dark));
+    if (auto* palette = Services::get<Palette>(QStringLiteral("Palette"))) palette->set_light(!dark);
 }
 
 }  // namespace Startup

@@ -1,5 +1,6 @@
 #include "globals/BackendService.h"
 
+#include "core/LearnerScope.h"
 #include "engine/Clock.h"
 #include "engine/Crypto.h"
 #include "engine/Http.h"
@@ -92,16 +93,7 @@ QString BackendService::_now_iso() {
         .toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }
 
-QString BackendService::_effective_stream() {
-    QObject* profile = Services::find(QStringLiteral("Profile"));
-    if (!profile) return {};
-    if (Services::has_method(profile, "effective_stream")) {
-        QString stream;
-        QMetaObject::invokeMethod(profile, "effective_stream", Qt::DirectConnection, Q_RETURN_ARG(QString, stream));
-        return stream;
-    }
-    return profile->property("stream").toString();
-}
+QString BackendService::_effective_stream() { return LearnerScope::effective_stream(); }
 
 QString BackendService::_gen_token(int n) {
     // Class, duel and assignment codes guard pupils' class data, so they come from the secure

@@ -11,6 +11,7 @@
 #include "engine/Tween.h"
 #include "globals/BackButtonManager.h"
 #include "globals/Palette.h"
+#include "globals/SafeArea.h"
 #include "globals/UIFX.h"
 #include "ui/NavIcon.h"
 #include "ui/premium/KitButton.h"
@@ -166,8 +167,8 @@ void MainMenu::ready() {
 }
 
 double MainMenu::_safe_bottom() const {
-    QObject* area = Services::find(QStringLiteral("SafeArea"));
-    return area ? MetaCall::value(area, "bottom_inset", {}, 0.0).toDouble() : 0.0;
+    auto* area = Services::get<SafeArea>(QStringLiteral("SafeArea"));
+    return area ? area->bottom_inset() : 0.0;
 }
 
 void MainMenu::_build_shell() {

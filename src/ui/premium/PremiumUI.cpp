@@ -4,6 +4,7 @@
 #include "engine/FrameClock.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
+#include "globals/SafeArea.h"
 #include "engine/Theme.h"
 #include "ui/premium/KitButton.h"
 
@@ -21,12 +22,10 @@ QMap<bool, std::shared_ptr<const Theme>>& theme_cache() {
     return cache;
 }
 
-double safe_inset(const char* which) {
-    QObject* area = Services::find(QStringLiteral("SafeArea"));
-    double value = 0.0;
-    if (area && Services::has_method(area, which))
-        QMetaObject::invokeMethod(area, which, Qt::DirectConnection, Q_RETURN_ARG(double, value));
-    return value;
+double safe_inset(bool top) {
+    auto* area = Services::get<SafeArea>(QStringLiteral("SafeArea"));
+    if (!area) return 0.0;
+    return top ? area->top_inset() : area->bottom_inset();
 }
 
 // Runs the margin update on every resize of its container.
@@ -40,8 +39,8 @@ public:
         if (!_margin) return;
         const double w = _margin->width();
         const int side = whole(std::max(16.0 * _unit, (w - _max_width * _unit) / 2.0));
-        const int top = whole(20.0 * _unit + safe_inset("top_inset"));
-        const int bottom = whole(24.0 * _unit + safe_inset("bottom_inset"));
+        const int top = whole(20.0 * _unit + safe_inset(true));
+        const int bottom = whole(24.0 * _unit + safe_inset(false));
         _margin->set_margins(side, top, side, bottom);
     }
     bool eventFilter(QObject* watched, QEvent* e) override {
