@@ -226,7 +226,10 @@ void MainMenu::resizeEvent(QResizeEvent* e) {
 QWidget* MainMenu::page(int tab) const { return tab >= 0 && tab < 4 ? _pages[size_t(tab)].data() : nullptr; }
 
 QScrollArea* MainMenu::_new_page() {
-    auto* page = new QScrollArea;
+    // Made hidden inside the styled window, so its widgets take the window's style sheet once, as
+    // they are added, instead of all over again when the finished page is put in.
+    auto* page = new QScrollArea(_content_host);
+    page->hide();
     page->setLayoutDirection(Qt::RightToLeft);
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page->setFrameShape(QFrame::NoFrame);
@@ -308,17 +311,17 @@ void MainMenu::_group_responsive(QWidget* column) {
     if (run.size() >= 2) runs.push_back(run);
     for (const auto& items : runs) {
         const int at = v->indexOf(items.front());
-        auto* columns = new PremiumColumns;
+        auto* columns = new PremiumColumns(column);  // in the styled tree: moving cards in keeps their style
         columns->setObjectName(QStringLiteral("ResponsiveCards"));
         columns->setLayoutDirection(Qt::RightToLeft);
         columns->set_unit(_ui_unit);
+        // The page is hidden: moved cards show with it (showing each now would lay it out for
+        // nothing), and a card hidden on purpose stays hidden.
         for (QWidget* w : items) {
             v->removeWidget(w);
             w->setParent(columns);
-            w->show();
         }
         v->insertWidget(at, columns);
-        columns->relayout();
     }
 }
 

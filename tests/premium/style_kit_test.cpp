@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <functional>
 
 namespace {
 
@@ -336,4 +337,45 @@ TEST_F(StyleKitTest, ColumnsAnswerTheHeightForAnyWidth) {
         EXPECT_EQ(columns.heightForWidth(c.width), c.cards + 16 + label->heightForWidth(c.width));
     }
     EXPECT_GT(label->heightForWidth(320), label->heightForWidth(716));  // the text wraps more when narrow
+}
+
+// The columns keep their measured heights for a while; a child that changes must still be
+// measured again, whether or not the columns are on screen when it changes.
+TEST_F(StyleKitTest, ColumnsMeasureAgainAfterAChildChanges) {
+    struct Case {
+        const char* name;
+        bool shown;
+        std::function<void(QLabel*, QWidget*, PremiumColumns*)> change;
+        bool taller;
+    } cases[] = {
+        {"longer text while hidden", false, [](QLabel* l, QWidget*, PremiumColumns*) { l->setText(l->text().repeated(4)); }, true},
+        {"longer text on screen", true, [](QLabel* l, QWidget*, PremiumColumns*) { l->setText(l->text().repeated(4)); }, true},
+        {"card hidden on screen", true, [](QLabel*, QWidget* card, PremiumColumns*) { card->hide(); }, false},
+        {"card added while hidden", false,
+         [](QLabel*, QWidget*, PremiumColumns* c) { (new QWidget(c))->setMinimumHeight(90); }, true},
+    };
+    // Events posted while posted events are sent wait for the next round, as in the event loop.
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PremiumColumns columns;
+        auto* card = new QWidget(&columns);
+        card->setMinimumHeight(60);
+        auto* label = new QLabel(QStringLiteral("نص يلتفّ على عدة أسطر "), &columns);
+        label->setWordWrap(true);
+        columns.resize(400, 10);
+        if (c.shown) columns.show();
+        settle();
+        const int before = columns.heightForWidth(400);
+        c.change(label, card, &columns);
+        settle();
+        const int after = columns.heightForWidth(400);
+        if (c.taller)
+            EXPECT_GT(after, before);
+        else
+            EXPECT_LT(after, before);
+        if (c.shown) EXPECT_EQ(columns.minimumSizeHint().height(), after);  // and the relayout took it
+    }
 }

@@ -16,6 +16,7 @@ PremiumColumns::PremiumColumns(QWidget* parent) : QWidget(parent) {
 
 void PremiumColumns::set_unit(double u) {
     unit = u;
+    forget_heights();
     relayout();
 }
 
@@ -46,23 +47,48 @@ int PremiumColumns::min_height_of(QWidget* child, int width) const {
     return std::max(child->minimumSize().height(), child->minimumSizeHint().height());
 }
 
-int PremiumColumns::total_height(int width) const {
+const PremiumColumns::Measure& PremiumColumns::measure(int width) const {
+    for (const Measure& m : _measures)
+        if (m.width == width) return m;
+    Measure m;
+    m.width = width;
     const double gap = 16.0 * unit;
     const int cols = columns_at(width);
     const double cell = std::max(0.0, (width - gap * (cols - 1)) / cols);
     double total = 0.0;
-    for (const Row& row : rows(cols)) {
+    for (Row& row : rows(cols)) {
         int tallest = 0;
         for (QWidget* w : row.cells) tallest = std::max(tallest, min_height_of(w, int(row.full ? width : cell)));
+        row.height = tallest;
         total += tallest + gap;
+        m.rows.push_back(std::move(row));
     }
-    return int(std::max(0.0, total - gap));
+    m.total = int(std::max(0.0, total - gap));
+    if (_measures.size() >= 4) _measures.erase(_measures.begin());
+    _measures.push_back(std::move(m));
+    // A child changed while we are hidden tells us nothing, so answers last one turn of the event
+    // loop at most; a page built and shown in one go still measures once.
+    if (!_forget_queued) {
+        _forget_queued = true;
+        auto* self = const_cast<PremiumColumns*>(this);
+        QMetaObject::invokeMethod(self, [self] { self->forget_heights(); }, Qt::QueuedConnection);
+    }
+    return _measures.back();
+}
+
+int PremiumColumns::total_height(int width) const { return measure(width).total; }
+int PremiumColumns::heightForWidth(int width) const { return measure(width).total; }
+
+void PremiumColumns::forget_heights() {
+    _measures.clear();
+    _forget_queued = false;
 }
 
 QSize PremiumColumns::minimumSizeHint() const { return QSize(0, _min_height); }
 QSize PremiumColumns::sizeHint() const { return QSize(width(), _min_height); }
 
 void PremiumColumns::relayout() {
+    _relayout_queued = false;
     if (_laying_out) return;
     _laying_out = true;
     const double gap = 16.0 * unit;
@@ -70,26 +96,24 @@ void PremiumColumns::relayout() {
     const double w = width();
     const double cell = std::max(0.0, (w - gap * (cols - 1)) / cols);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const Measure& m = measure(width());
     double y = 0.0;
-    for (const Row& row : rows(cols)) {
-        int tallest = 0;
-        for (QWidget* c : row.cells) tallest = std::max(tallest, min_height_of(c, int(row.full ? w : cell)));
+    for (const Row& row : m.rows) {
         for (size_t i = 0; i < row.cells.size(); ++i) {
             QRectF r;
             if (row.full) {
-                r = QRectF(0, y, w, tallest);
+                r = QRectF(0, y, w, row.height);
             } else {
                 const double x = rtl ? w - (i + 1) * cell - i * gap : i * (cell + gap);
-                r = QRectF(x, y, cell, tallest);
+                r = QRectF(x, y, cell, row.height);
             }
             row.cells[i]->setGeometry(r.toRect());
         }
-        y += tallest + gap;
+        y += row.height + gap;
     }
-    const int h = total_height(width());
-    if (h != _min_height) {
-        _min_height = h;
-        setMinimumHeight(h);
+    if (m.total != _min_height) {
+        _min_height = m.total;
+        setMinimumHeight(m.total);
         updateGeometry();
     }
     _laying_out = false;
@@ -103,9 +127,17 @@ bool PremiumColumns::event(QEvent* e) {
     case QEvent::ChildRemoved:
     case QEvent::LayoutRequest:
     case QEvent::LayoutDirectionChange:
-    case QEvent::Show:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
         // Children tell of a new minimum size with a layout request to us, their parent.
-        QMetaObject::invokeMethod(this, &PremiumColumns::relayout, Qt::QueuedConnection);
+        forget_heights();
+        [[fallthrough]];
+    case QEvent::Show:
+        // A page adds its cards in one go: one queued relayout serves them all.
+        if (!_relayout_queued) {
+            _relayout_queued = true;
+            QMetaObject::invokeMethod(this, &PremiumColumns::relayout, Qt::QueuedConnection);
+        }
         break;
     default:
         break;

@@ -20,7 +20,7 @@ public:
     // The height the rows need at a width, so a layout or scroll view gives it room before the
     // columns have been laid out at that width.
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return total_height(width); }
+    int heightForWidth(int width) const override;
 
 protected:
     bool event(QEvent* e) override;
@@ -30,10 +30,24 @@ private:
     struct Row {
         std::vector<QWidget*> cells;
         bool full = false;
+        int height = 0;
     };
+    // Row heights at one width.
+    struct Measure {
+        int width = 0;
+        std::vector<Row> rows;
+        int total = 0;
+    };
+    const Measure& measure(int width) const;
     std::vector<Row> rows(int columns) const;
     int min_height_of(QWidget* child, int width) const;
     int total_height(int width) const;
+    void forget_heights();
     int _min_height = 0;
     bool _laying_out = false;
+    bool _relayout_queued = false;
+    mutable bool _forget_queued = false;
+    // Parent layouts ask the height at a few widths many times while a page is built; measuring
+    // wrapped text is the dear part, so the last answers are kept until a child changes.
+    mutable std::vector<Measure> _measures;
 };
