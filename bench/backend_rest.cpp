@@ -96,5 +96,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     delete backend;
     PgServer::stop_shared();
+    Files::flush_writes();  // the saves land before the folders go
     return 0;
 }

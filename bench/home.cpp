@@ -4,6 +4,7 @@
 
 #include "app/Startup.h"
 #include "engine/Clock.h"
+#include "engine/Files.h"
 #include "engine/FrameClock.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
@@ -24,6 +25,10 @@ struct Hub {
         app->stage()->show();
         Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
             ->set_identity(QStringLiteral("سارة"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
+    }
+    ~Hub() {
+        app.reset();
+        Files::flush_writes();  // the saves land before the folder goes
     }
     MainMenu* open(int tab) {
         MainMenu::_last_tab = tab;

@@ -4,6 +4,7 @@
 
 #include "app/Startup.h"
 #include "engine/Clock.h"
+#include "engine/Files.h"
 #include "engine/FrameClock.h"
 #include "engine/Paths.h"
 #include "engine/Screen.h"
@@ -35,6 +36,7 @@ struct Session {
         Paths::set_data_dir(data.path());
         Clock::instance().set_manual(1789462800000LL);
     }
+    ~Session() { Files::flush_writes(); }  // the saves land before the folder goes
 };
 
 void BM_StartupToLoginFirstFrame(benchmark::State& state) {

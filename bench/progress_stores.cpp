@@ -1,6 +1,9 @@
 // What a pupil's phone pays on every reward: one profile save, and one award that passes XP to the
-// profile, counts the event and evaluates the badges (three whole-file writes).
+// profile, counts the event and evaluates the badges (three whole-file writes). The screen waits
+// only for the stores to be turned into text; the writer thread puts them on disk, and the
+// "UntilOnDisk" runs also wait for that.
 #include "engine/Clock.h"
+#include "engine/Files.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "globals/AchievementManager.h"
@@ -42,10 +45,24 @@ void BM_ProfileSave(benchmark::State& state) {
     PlayerProfileManager profile;
     fill_a_year(profile);
     for (auto _ : state) benchmark::DoNotOptimize(profile.save_progress());
+    Files::flush_writes();
 }
 BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
 
-void BM_AwardWithBadgeEvaluation(benchmark::State& state) {
+void BM_ProfileSaveUntilOnDisk(benchmark::State& state) {
+    const auto dir = data_dir(state);
+    Clock::instance().set_manual(0, QTimeZone("Africa/Algiers"));
+    PlayerProfileManager profile;
+    fill_a_year(profile);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(profile.save_progress());
+        Files::flush_writes();
+    }
+}
+BENCHMARK(BM_ProfileSaveUntilOnDisk)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
+
+template <bool until_on_disk>
+void award_with_badges(benchmark::State& state) {
     const auto dir = data_dir(state);
     Clock::instance().set_manual(0, QTimeZone("Africa/Algiers"));
     auto* profile = new PlayerProfileManager;
@@ -56,15 +73,23 @@ void BM_AwardWithBadgeEvaluation(benchmark::State& state) {
     auto* badges = new AchievementManager;
     Services::add(QStringLiteral("Achievements"), badges);
     int source = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(gamification->award_xp_once(5, QStringLiteral("exercise_completed"), QStringLiteral("M1"),
                                                              QStringLiteral("ex-%1").arg(source++)));
+        if (until_on_disk) Files::flush_writes();
+    }
     Services::clear();
     delete badges;
     delete gamification;
     delete profile;
+    Files::flush_writes();
 }
+
+void BM_AwardWithBadgeEvaluation(benchmark::State& state) { award_with_badges<false>(state); }
 BENCHMARK(BM_AwardWithBadgeEvaluation)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
+
+void BM_AwardWithBadgeEvaluationUntilOnDisk(benchmark::State& state) { award_with_badges<true>(state); }
+BENCHMARK(BM_AwardWithBadgeEvaluationUntilOnDisk)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
 
 }  // namespace
 

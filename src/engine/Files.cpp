@@ -4,7 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QHash>
+
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +21,7 @@
 namespace Files {
 
 ReadStatus read_capped(const QString& path, qint64 max_bytes, QByteArray* out) {
+    wait_for_write(path);
     QFileInfo info(path);
     if (!info.exists()) return ReadStatus::Missing;
     if (!info.isFile()) return ReadStatus::Unreadable;
@@ -27,7 +36,73 @@ ReadStatus read_capped(const QString& path, qint64 max_bytes, QByteArray* out) {
 }
 
 namespace {
-RenameHook g_rename_hook = nullptr;
+std::atomic<RenameHook> g_rename_hook{nullptr};
+
+// The writer thread. It starts with the first write handed to it and is stopped at exit after
+// the last write has landed.
+struct Writer {
+    struct Job {
+        QByteArray bytes;
+        const char* failure_line = nullptr;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;  // a job was queued, or the writer is to stop
+    std::condition_variable done;  // a job ended
+    QHash<QString, Job> jobs;      // the newest waiting write of each path
+    std::deque<QString> order;     // paths in the order their writes were asked
+    QString busy;                  // the path being written now
+    bool stopping = false;
+    std::thread thread;
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !order.empty(); });
+            if (order.empty()) return;  // stopping, and everything asked has been written
+            busy = order.front();
+            order.pop_front();
+            Job job = jobs.take(busy);
+            lock.unlock();
+            QString error;
+            if (!atomic_write(busy, job.bytes, &error)) {
+                if (job.failure_line) qCritical("%s", job.failure_line);
+                qCritical("Files: cannot write %s: %s", qPrintable(busy), qPrintable(error));
+            }
+            lock.lock();
+            busy.clear();
+            done.notify_all();
+        }
+    }
+
+    bool waiting(const QString& path) const { return busy == path || jobs.contains(path); }
+};
+
+// Made by the first write (stores save from the main thread). A forked child has no writer
+// thread, so it forgets the parent's writer and makes its own.
+Writer* g_writer = nullptr;
+
+struct WriterOwner {
+    ~WriterOwner() {
+        if (g_writer) g_writer->stop();  // after the last asked write has landed
+    }
+};
+
+Writer& writer() {
+    static WriterOwner owner;
+    static const bool forks_reset = [] { return pthread_atfork(nullptr, nullptr, [] { g_writer = nullptr; }) == 0; }();
+    (void)forks_reset;
+    if (!g_writer) g_writer = new Writer;
+    return *g_writer;
+}
 
 bool fail(QString* error, const QString& message) {
     if (error) *error = message;
@@ -35,8 +110,9 @@ bool fail(QString* error, const QString& message) {
 }
 
 bool folders_ok(const QString& dir_path, QString* error) {
-    // Walk up to the first folder that exists; every existing part must be a folder.
     QFileInfo info(dir_path);
+    if (info.isDir()) return true;  // the usual case, one look at the disk
+    // Walk up to the first folder that exists; every existing part must be a folder.
     QString cur = info.absoluteFilePath();
     while (!cur.isEmpty()) {
         QFileInfo part(cur);
@@ -79,13 +155,47 @@ bool atomic_write(const QString& path, const QByteArray& bytes, QString* error) 
         ::unlink(tmp.constData());
         return fail(error, QStringLiteral("cannot flush ") + path);
     }
-    if (g_rename_hook) g_rename_hook(path);
+    if (RenameHook hook = g_rename_hook.load()) hook(path);
     if (std::rename(tmp.constData(), dst.constData()) != 0) {
         QString msg = QString::fromLocal8Bit(std::strerror(errno));
         ::unlink(tmp.constData());
         return fail(error, msg);
     }
     return true;
+}
+
+void wait_for_write(const QString& path) {
+    if (!g_writer) return;
+    Writer& w = *g_writer;
+    std::unique_lock lock(w.mutex);
+    w.done.wait(lock, [&] { return !w.waiting(path); });
+}
+
+bool atomic_write_later(const QString& path, QByteArray bytes, const char* failure_line, QString* error) {
+    QFileInfo target(path);
+    if (target.exists() && target.isDir()) return fail(error, QStringLiteral("a folder stands at ") + path);
+    if (!folders_ok(target.absolutePath(), error)) return false;
+    Writer& w = writer();
+    {
+        std::lock_guard lock(w.mutex);
+        auto it = w.jobs.find(path);
+        if (it == w.jobs.end()) {
+            w.jobs.insert(path, {std::move(bytes), failure_line});
+            w.order.push_back(path);
+        } else {
+            *it = {std::move(bytes), failure_line};
+        }
+        if (!w.thread.joinable()) w.thread = std::thread([&w] { w.run(); });
+    }
+    w.wake.notify_one();
+    return true;
+}
+
+void flush_writes() {
+    if (!g_writer) return;
+    Writer& w = *g_writer;
+    std::unique_lock lock(w.mutex);
+    w.done.wait(lock, [&] { return w.order.empty() && w.busy.isEmpty(); });
 }
 
 void set_rename_hook(RenameHook hook) { g_rename_hook = hook; }

@@ -12,6 +12,20 @@ ReadStatus read_capped(const QString& path, qint64 max_bytes, QByteArray* out);
 // or the new one, never a half-written one. Refuses when a folder on the way is a file.
 bool atomic_write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// atomic_write on the one writer thread, so a store saved on every answer or award does not wait
+// for the device. Checks that need no waiting (a folder in the way) are made here and fail at
+// once; a later failure is logged with failure_line. Writes of one path land in order, and a newer
+// write replaces an older one still waiting. Reading a path through read_capped waits for its write.
+bool atomic_write_later(const QString& path, QByteArray bytes, const char* failure_line = nullptr,
+                        QString* error = nullptr);
+
+// Waits until the write of path handed to the writer thread, if any, has landed or failed.
+void wait_for_write(const QString& path);
+
+// Waits until every write handed to the writer thread is on disk or has failed. The app calls it
+// before it goes to the background or quits; it is also called at exit.
+void flush_writes();
+
 // Called between the synced temporary file and the rename; tests stop the process there to show
 // that an interrupted write leaves the old file whole. Null in the app.
 using RenameHook = void (*)(const QString& path);

@@ -61,6 +61,10 @@ bool save_tabs(const QString& path, const nlohmann::ordered_json& value, QString
     return Files::atomic_write(path, dump_tabs(value), error);
 }
 
+bool save_tabs_later(const QString& path, const nlohmann::ordered_json& value, const char* failure_line) {
+    return Files::atomic_write_later(path, dump_tabs(value), failure_line);
+}
+
 QString to_qstring(const nlohmann::json& value) {
     if (!value.is_string()) return {};
     const auto& s = value.get_ref<const std::string&>();

@@ -23,6 +23,8 @@ QByteArray dump_compact(const nlohmann::ordered_json& value);
 
 // Atomic write of the tab-indented text.
 bool save_tabs(const QString& path, const nlohmann::ordered_json& value, QString* error = nullptr);
+// The same written by the writer thread (Files::atomic_write_later).
+bool save_tabs_later(const QString& path, const nlohmann::ordered_json& value, const char* failure_line = nullptr);
 
 QString to_qstring(const nlohmann::json& value);  // a string value as text, else empty
 // A number field of an object, or the fallback when it is missing or not a number.

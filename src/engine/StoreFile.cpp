@@ -1,6 +1,7 @@
 #include "engine/StoreFile.h"
 
 #include "engine/Clock.h"
+#include "engine/Files.h"
 #include "engine/JsonFile.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 namespace StoreFile {
 
 Load load_object(const QString& path, nlohmann::ordered_json& out, qint64 max_bytes, QString* reason) {
+    Files::wait_for_write(path);
     if (!QFileInfo::exists(path)) return Load::Missing;
     QString error;
     if (!JsonFile::load(path, out, max_bytes, &error)) {
@@ -25,6 +27,7 @@ Load load_object(const QString& path, nlohmann::ordered_json& out, qint64 max_by
 }
 
 QString set_aside(const QString& path) {
+    Files::wait_for_write(path);  // a write still on its way would land after the rename
     const QString base = path + QStringLiteral(".unreadable-") + QString::number(Clock::instance().unix_seconds());
     QString target = base;
     for (int n = 2; QFileInfo::exists(target); ++n) target = base + QLatin1Char('-') + QString::number(n);

@@ -170,7 +170,7 @@ bool AchievementManager::_save() {
             root["unlocked"] = std::move(unlocked);
         }
     }
-    return JsonFile::save_tabs(Paths::user_file(SAVE_FILE), root);  // a failed save is silent
+    return JsonFile::save_tabs_later(Paths::user_file(SAVE_FILE), root);  // a failed save is silent
 }
 
 void AchievementManager::_changed() {

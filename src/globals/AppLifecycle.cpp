@@ -1,5 +1,6 @@
 #include "globals/AppLifecycle.h"
 
+#include "engine/Files.h"
 #include "engine/Node.h"
 #include "engine/Quit.h"
 #include "engine/Services.h"
@@ -28,7 +29,11 @@ AppLifecycle::AppLifecycle(Stage* stage) : QObject(stage) {
     }
 }
 
-void AppLifecycle::_save_all() { Services::invoke(QStringLiteral("Profile"), "save_progress"); }
+void AppLifecycle::_save_all() {
+    Services::invoke(QStringLiteral("Profile"), "save_progress");
+    // The system may end a paused or closing app at any moment: everything saved so far lands now.
+    Files::flush_writes();
+}
 
 void AppLifecycle::on_background() {
     if (_is_backgrounded) return;

@@ -142,7 +142,7 @@ bool GamificationManager::_save() {
         list += QByteArrayLiteral("\n\t]");
         text.replace(at, marker.size(), list);
     }
-    return Files::atomic_write(Paths::user_file(SAVE_FILE), text);  // a failed save is silent
+    return Files::atomic_write_later(Paths::user_file(SAVE_FILE), std::move(text));  // a failed save is silent
 }
 
 void GamificationManager::_remember(const QString& k) {

@@ -154,10 +154,11 @@ bool PlayerProfileManager::save_progress() {
     for (const QString& id : _game_favorites) favorites.push_back(key(id));
     root["game_favorites"] = std::move(favorites);
     root["battery_saver"] = _battery_saver;
-    const bool saved = JsonFile::save_tabs(Paths::user_file(SAVE_FILE), root);
+    static const char* const FAILED = "PlayerProfile: Failed to save progress!";
+    const bool saved = JsonFile::save_tabs_later(Paths::user_file(SAVE_FILE), root, FAILED);
     _games->unlocked_chapters = std::move(root["unlocked_chapters"]);
     _games->progress = std::move(root["game_progress"]);
-    if (!saved) qCritical("PlayerProfile: Failed to save progress!");
+    if (!saved) qCritical("%s", FAILED);
     return saved;
 }
 

@@ -3,6 +3,7 @@
 #include "core/AdaptiveChainStore.h"
 #include "engine/Files.h"
 #include "engine/Paths.h"
+#include "globals/PlayerProfileManager.h"
 #include "globals/SpacedRepetition.h"
 
 #include <QFile>
@@ -61,6 +62,17 @@ TEST_F(InterruptedWriteTest, AKillBetweenTemporaryAndRenameLeavesTheOldFileWhole
          [] { SpacedRepetitionManager().record_result("card-1", true); },
          [] { SpacedRepetitionManager().record_result("card-2", false); },
          [] { return SpacedRepetitionManager().all_records(); }},
+        // Saved by the writer thread: the kill comes from that thread, the write waited for here.
+        {"profile", Paths::user_file("student_profile.json"),
+         [] {
+             PlayerProfileManager().add_xp(10);
+             Files::flush_writes();
+         },
+         [] {
+             PlayerProfileManager().add_xp(25);
+             Files::flush_writes();
+         },
+         [] { return json{{"xp", PlayerProfileManager().student_xp()}}; }},
     };
     for (const Store& s : stores) {
         SCOPED_TRACE(s.name);

@@ -5,9 +5,14 @@
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
 
+#include "support/LogCapture.h"
+
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace {
 using FilesTest = AppFixture;
@@ -111,6 +116,63 @@ TEST_F(FilesTest, PackagedDataPrefersTheOverrideFolder) {
     EXPECT_TRUE(ok);
     EXPECT_FALSE(Paths::packaged_exists("games/none.json"));
     Paths::set_packaged_override({});
+}
+
+// The writer thread, held at its first rename until the test lets it go.
+std::atomic<bool> g_hold{false};
+std::atomic<int> g_renames{0};
+void hold_rename(const QString&) {
+    ++g_renames;
+    while (g_hold) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+struct HookReset {
+    ~HookReset() {
+        g_hold = false;
+        Files::flush_writes();
+        Files::set_rename_hook(nullptr);
+    }
+};
+
+TEST_F(FilesTest, LaterWritesLandInOrderAndTheNewestWaitingOneWins) {
+    const QString a = data_path("a.json"), b = data_path("sub/b.json");
+    HookReset reset;
+    g_renames = 0;
+    g_hold = true;
+    Files::set_rename_hook(hold_rename);
+    ASSERT_TRUE(Files::atomic_write_later(a, "v1"));
+    while (g_renames == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // v1 is being written; v2 and v3 wait, and v3 replaces v2.
+    ASSERT_TRUE(Files::atomic_write_later(a, "v2"));
+    ASSERT_TRUE(Files::atomic_write_later(b, "b1"));
+    ASSERT_TRUE(Files::atomic_write_later(a, "v3"));
+    g_hold = false;
+    // A read waits for the path's own write.
+    QByteArray out;
+    ASSERT_EQ(Files::read_capped(a, 100, &out), Files::ReadStatus::Ok);
+    EXPECT_EQ(out, "v3");
+    Files::flush_writes();
+    EXPECT_EQ(slurp(b), "b1");
+    EXPECT_EQ(g_renames, 3);  // v1, b1, v3
+    EXPECT_FALSE(QFile::exists(a + ".tmp"));
+}
+
+void block_target(const QString& path) { QDir().mkpath(path + "/in-the-way"); }
+
+TEST_F(FilesTest, ALaterWriteFailsAtOnceWhenItCanAndIsLoggedWhenItFailsLater) {
+    ASSERT_TRUE(Files::atomic_write(data_path("blocker"), "x"));
+    QString error;
+    EXPECT_FALSE(Files::atomic_write_later(data_path("blocker/inner.json"), "y", nullptr, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // A folder appears where the file goes after the write was asked: the rename fails.
+    HookReset reset;
+    LogCapture log;
+    Files::set_rename_hook(block_target);
+    ASSERT_TRUE(Files::atomic_write_later(data_path("late.json"), "z", "Store: Failed to save!"));
+    Files::flush_writes();
+    EXPECT_EQ(log.count("Store: Failed to save!"), 1);
+    EXPECT_TRUE(log.lines().filter("Files: cannot write").size() == 1) << log.lines().join('\n').toStdString();
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "support/AppFixture.h"
 
+#include "engine/Files.h"
 #include "engine/Services.h"
 #include "globals/AchievementManager.h"
 #include "globals/AppLifecycle.h"
 #include "globals/PlayerProfileManager.h"
 
 #include <QFile>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -28,10 +31,18 @@ TEST_F(AppServicesTest, TheAppStartsTheProgressServicesWiredTogether) {
     EXPECT_EQ(profile->property("selected_year").toString(), "3AS");
 }
 
-TEST_F(AppServicesTest, GoingToTheBackgroundSavesTheProfile) {
-    ASSERT_TRUE(QFile::remove(data_path("student_profile.json")));
+// A slow device: each write waits a while before its rename.
+void slow_rename(const QString&) { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
+
+// The system may end a paused app at once, so the save has landed when going to the background
+// returns.
+TEST_F(AppServicesTest, GoingToTheBackgroundSavesTheProfileToDisk) {
+    const QString file = data_path("student_profile.json");
+    ASSERT_TRUE(QFile::remove(file));
+    Files::set_rename_hook(slow_rename);
     Services::get<AppLifecycle>("AppLifecycle")->on_background();
-    EXPECT_TRUE(QFile::exists(data_path("student_profile.json")));
+    EXPECT_TRUE(QFile::exists(file));  // looked at without waiting for the writer
+    Files::set_rename_hook(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/Startup.h"
 #include "engine/Clock.h"
+#include "engine/Files.h"
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
 #include "engine/Paths.h"
@@ -42,6 +43,7 @@ void AppFixture::TearDown() {
     Node::set_tree_paused(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Clock::instance().set_system();
+    Files::flush_writes();  // before the data folder goes
 }
 
 void AppFixture::frames(int n, double dt) {
@@ -54,7 +56,10 @@ void AppFixture::frames(int n, double dt) {
 
 void AppFixture::seconds(double s) { frames(int(std::ceil(s * 60.0 - 1e-9))); }
 
-QString AppFixture::data_path(const QString& name) const { return QDir(_data->path()).filePath(name); }
+QString AppFixture::data_path(const QString& name) const {
+    Files::flush_writes();  // a test looks at what is on disk once the saves asked so far have landed
+    return QDir(_data->path()).filePath(name);
+}
 
 QString AppFixture::source_path(const QString& relative) {
     QString root = qEnvironmentVariable("QALAMIRO_SOURCE_DIR");

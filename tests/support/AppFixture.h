@@ -19,6 +19,7 @@ protected:
     static void frames(int n = 1, double dt = 1.0 / 60.0);
     static void seconds(double s);  // as many 1/60 s frames as cover s
 
+    // A file of the data folder, once the writes asked so far have landed.
     QString data_path(const QString& name) const;
     static QString source_path(const QString& relative);  // a file of the source tree
     int quit_requests() const { return *_quits; }
