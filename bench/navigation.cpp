@@ -60,13 +60,16 @@ public:
     }
 };
 
+// Arg 0: the window hidden, so the frames paint nothing and the run counts the navigation's work
+// with the two screens' builds; arg 1: the window shown, with the frames of the way there and back
+// painted.
 void BM_ChangeSceneAndBack(benchmark::State& state) {
     Session session;
     Startup::App app(QSize(412, 915));
     // Two ordinary screens: leaving an entry screen such as the login clears the history.
     ScreenRegistry::instance().add(QStringLiteral("bench/Home"), [] { return new PlainScreen; });
     ScreenRegistry::instance().add(QStringLiteral("bench/Plain"), [] { return new PlainScreen; });
-    app.stage()->show();
+    if (state.range(0) == 1) app.stage()->show();
     auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
     nav->change_scene(QStringLiteral("bench/Home"), false);
     step_until(app.stage(), QStringLiteral("bench/Home"));
@@ -78,11 +81,32 @@ void BM_ChangeSceneAndBack(benchmark::State& state) {
         Clock::instance().advance_ms(BackButtonManager::DEBOUNCE_MS + 1);
         nav->go_back();
         step_until(app.stage(), QStringLiteral("bench/Home"));
-        FrameClock::instance().step();
-        if (current_path(app.stage()) != QStringLiteral("bench/Home")) state.SkipWithError("return failed");
+        // The way back fades; one long frame ends the fade, so the round trip counts the
+        // navigation's own work and the next change is not refused as busy.
+        for (int i = 0; i < 10 && nav->is_navigating(); ++i) {
+            FrameClock::instance().step(1.0);
+            QCoreApplication::processEvents();
+        }
+        if (current_path(app.stage()) != QStringLiteral("bench/Home") || nav->is_navigating())
+            state.SkipWithError("return failed");
     }
 }
-BENCHMARK(BM_ChangeSceneAndBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeSceneAndBack)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+
+// The screen's own build, which a round trip pays twice (there, and the screen below made again).
+void BM_PlainScreenBuild(benchmark::State& state) {
+    Session session;
+    Startup::App app(QSize(412, 915));
+    for (auto _ : state) {
+        auto* screen = new PlainScreen;
+        app.stage()->add_screen(screen);
+        QCoreApplication::sendPostedEvents();
+        state.PauseTiming();
+        delete screen;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlainScreenBuild)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWithTimersAndTweens(benchmark::State& state) {
     auto& clock = FrameClock::instance();
