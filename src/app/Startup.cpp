@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "core/Curriculum.h"
+#include "engine/Files.h"
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
 #include "engine/Plugins.h"
@@ -141,6 +142,7 @@ App::~App() {
     delete _stage;
     Services::clear();
     ScreenRegistry::instance().clear();
+    Files::flush_writes();  // while the application still runs, rather than at exit
 }
 
 void App::start_real_time() {
