@@ -3,19 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <QHash>
 
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
 #include <thread>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace Files {
@@ -86,11 +85,12 @@ struct Writer {
     bool waiting(const QString& path) const { return busy == path || jobs.contains(path); }
 };
 
-// Made by the first write (stores save from the main thread). A forked child has no writer
-// thread, so it forgets the parent's writer and makes its own.
+// Made by the first write (stores save from the main thread).
 Writer* g_writer = nullptr;
 
 struct WriterOwner {
+    // A forked child has no writer thread, so it forgets the parent's writer and makes its own.
+    WriterOwner() { pthread_atfork(nullptr, nullptr, [] { g_writer = nullptr; }); }
     ~WriterOwner() {
         if (g_writer) g_writer->stop();  // after the last asked write has landed
     }
@@ -98,8 +98,6 @@ struct WriterOwner {
 
 Writer& writer() {
     static WriterOwner owner;
-    static const bool forks_reset = [] { return pthread_atfork(nullptr, nullptr, [] { g_writer = nullptr; }) == 0; }();
-    (void)forks_reset;
     if (!g_writer) g_writer = new Writer;
     return *g_writer;
 }
@@ -127,12 +125,18 @@ bool folders_ok(const QString& dir_path, QString* error) {
     if (!QDir().mkpath(dir_path)) return fail(error, QStringLiteral("cannot create folder ") + dir_path);
     return true;
 }
+
+// What a write can be refused for before it starts: a folder where the file goes, or a file
+// where a folder on the way goes.
+bool target_ok(const QString& path, QString* error) {
+    QFileInfo target(path);
+    if (target.exists() && target.isDir()) return fail(error, QStringLiteral("a folder stands at ") + path);
+    return folders_ok(target.absolutePath(), error);
+}
 }  // namespace
 
 bool atomic_write(const QString& path, const QByteArray& bytes, QString* error) {
-    QFileInfo target(path);
-    if (target.exists() && target.isDir()) return fail(error, QStringLiteral("a folder stands at ") + path);
-    if (!folders_ok(target.absolutePath(), error)) return false;
+    if (!target_ok(path, error)) return false;
     const QByteArray tmp = QFile::encodeName(path + QStringLiteral(".tmp"));
     const QByteArray dst = QFile::encodeName(path);
     int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -172,9 +176,7 @@ void wait_for_write(const QString& path) {
 }
 
 bool atomic_write_later(const QString& path, QByteArray bytes, const char* failure_line, QString* error) {
-    QFileInfo target(path);
-    if (target.exists() && target.isDir()) return fail(error, QStringLiteral("a folder stands at ") + path);
-    if (!folders_ok(target.absolutePath(), error)) return false;
+    if (!target_ok(path, error)) return false;
     Writer& w = writer();
     {
         std::lock_guard lock(w.mutex);

@@ -52,18 +52,18 @@ const PremiumColumns::Measure& PremiumColumns::measure(int width) const {
         if (m.width == width) return m;
     Measure m;
     m.width = width;
-    const double gap = 16.0 * unit;
+    m.gap = 16.0 * unit;
     const int cols = columns_at(width);
-    const double cell = std::max(0.0, (width - gap * (cols - 1)) / cols);
+    m.cell = std::max(0.0, (width - m.gap * (cols - 1)) / cols);
     double total = 0.0;
     for (Row& row : rows(cols)) {
         int tallest = 0;
-        for (QWidget* w : row.cells) tallest = std::max(tallest, min_height_of(w, int(row.full ? width : cell)));
+        for (QWidget* w : row.cells) tallest = std::max(tallest, min_height_of(w, int(row.full ? width : m.cell)));
         row.height = tallest;
-        total += tallest + gap;
+        total += tallest + m.gap;
         m.rows.push_back(std::move(row));
     }
-    m.total = int(std::max(0.0, total - gap));
+    m.total = int(std::max(0.0, total - m.gap));
     if (_measures.size() >= 4) _measures.erase(_measures.begin());
     _measures.push_back(std::move(m));
     // A child changed while we are hidden tells us nothing, so answers last one turn of the event
@@ -76,7 +76,6 @@ const PremiumColumns::Measure& PremiumColumns::measure(int width) const {
     return _measures.back();
 }
 
-int PremiumColumns::total_height(int width) const { return measure(width).total; }
 int PremiumColumns::heightForWidth(int width) const { return measure(width).total; }
 
 void PremiumColumns::forget_heights() {
@@ -91,12 +90,11 @@ void PremiumColumns::relayout() {
     _relayout_queued = false;
     if (_laying_out) return;
     _laying_out = true;
-    const double gap = 16.0 * unit;
-    const int cols = columns();
     const double w = width();
-    const double cell = std::max(0.0, (w - gap * (cols - 1)) / cols);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const Measure& m = measure(width());
+    // A copy: placing the cards sends them events, which may drop the kept measures.
+    const Measure m = measure(width());
+    const double gap = m.gap, cell = m.cell;
     double y = 0.0;
     for (const Row& row : m.rows) {
         for (size_t i = 0; i < row.cells.size(); ++i) {

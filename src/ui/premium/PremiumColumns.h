@@ -32,16 +32,17 @@ private:
         bool full = false;
         int height = 0;
     };
-    // Row heights at one width.
+    // Rows and their heights at one width.
     struct Measure {
         int width = 0;
+        double gap = 0.0;
+        double cell = 0.0;  // the width of one cell
         std::vector<Row> rows;
         int total = 0;
     };
     const Measure& measure(int width) const;
     std::vector<Row> rows(int columns) const;
     int min_height_of(QWidget* child, int width) const;
-    int total_height(int width) const;
     void forget_heights();
     int _min_height = 0;
     bool _laying_out = false;
