@@ -241,6 +241,18 @@ create policy assignment_results_member_update on assignment_results for update 
 
 create policy solutions_read on solutions for select to authenticated using (true);
 
+-- The caller's id, for the procedures below; a caller who is not signed in is refused.
+create function ql_signed_in_user() returns uuid
+language plpgsql stable set search_path = public, pg_temp
+as $$
+begin
+  if auth.uid() is null then
+    raise exception 'sign-in required' using errcode = '42501';
+  end if;
+  return auth.uid();
+end
+$$;
+
 -- Rankings. Empty year or stream means every year or stream; ties go by name, then id, so the
 -- order is stable between calls.
 create function ql_weekly_leaderboard(p_week text, p_stream text, p_year text)
@@ -248,9 +260,7 @@ returns table (student_id uuid, name text, xp integer)
 language plpgsql stable security definer set search_path = public, pg_temp
 as $$
 begin
-  if auth.uid() is null then
-    raise exception 'sign-in required' using errcode = '42501';
-  end if;
+  perform ql_signed_in_user();
   return query
     select l.student_id, l.name, l.xp from leaderboard l
     where l.week_id = p_week
@@ -266,9 +276,7 @@ returns table (student_id uuid, name text, xp integer)
 language plpgsql stable security definer set search_path = public, pg_temp
 as $$
 begin
-  if auth.uid() is null then
-    raise exception 'sign-in required' using errcode = '42501';
-  end if;
+  perform ql_signed_in_user();
   return query
     select p.student_id, p.name, p.xp from profiles p
     where (coalesce(p_year, '') = '' or p.year = p_year)
@@ -283,9 +291,7 @@ returns table (student_id uuid, name text, best integer)
 language plpgsql stable security definer set search_path = public, pg_temp
 as $$
 begin
-  if auth.uid() is null then
-    raise exception 'sign-in required' using errcode = '42501';
-  end if;
+  perform ql_signed_in_user();
   return query
     select g.student_id, g.name, g.best from game_scores g
     where g.game_id = p_game and g.week_id = p_week
@@ -302,9 +308,7 @@ returns table (class_code text, class_name text, members integer, best integer, 
 language plpgsql stable security definer set search_path = public, pg_temp
 as $$
 begin
-  if auth.uid() is null then
-    raise exception 'sign-in required' using errcode = '42501';
-  end if;
+  perform ql_signed_in_user();
   return query
     select c.code, c.name, count(m.student_id)::integer, max(m.xp)::integer, sum(m.xp)::integer
     from classes c join class_members m on m.class_code = c.code
@@ -320,12 +324,9 @@ returns json
 language plpgsql volatile security definer set search_path = public, pg_temp
 as $$
 declare
-  caller uuid := auth.uid();
+  caller uuid := ql_signed_in_user();
   d duels%rowtype;
 begin
-  if caller is null then
-    raise exception 'sign-in required' using errcode = '42501';
-  end if;
   select * into d from duels where code = upper(btrim(p_code)) for update;
   if not found then
     raise exception 'no duel with this code' using errcode = 'PT404';
@@ -349,13 +350,10 @@ returns json
 language plpgsql volatile security definer set search_path = public, pg_temp
 as $$
 declare
-  caller uuid := auth.uid();
+  caller uuid := ql_signed_in_user();
   c classes%rowtype;
   p profiles%rowtype;
 begin
-  if caller is null then
-    raise exception 'sign-in required' using errcode = '42501';
-  end if;
   select * into c from classes where code = upper(btrim(p_code));
   if not found then
     raise exception 'no class with this code' using errcode = 'PT404';
@@ -371,8 +369,9 @@ begin
 end
 $$;
 
-revoke all on function ql_is_class_member(text), ql_is_class_teacher(text), ql_assignment_class(text),
-  ql_weekly_leaderboard(text, text, text), ql_global_leaderboard(text, text),
+-- ql_signed_in_user serves the procedures only, which run as their owner.
+revoke all on function ql_signed_in_user(), ql_is_class_member(text), ql_is_class_teacher(text),
+  ql_assignment_class(text), ql_weekly_leaderboard(text, text, text), ql_global_leaderboard(text, text),
   ql_game_leaderboard(text, text, text), ql_class_challenge(), ql_join_duel(text, text, text),
   ql_join_class(text) from public, anon;
 grant execute on function ql_is_class_member(text), ql_is_class_teacher(text), ql_assignment_class(text),
