@@ -22,6 +22,12 @@ bool is_arabic(QChar c) {
 bool is_ascii_letter(QChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 using Table = QHash<QString, QString>;
+using Row = std::pair<const char*, const char16_t*>;
+
+template <size_t N>
+void add_rows(Table& table, const Row (&rows)[N]) {
+    for (auto [k, v] : rows) table.insert(QString::fromLatin1(k), QString::fromUtf16(v));
+}
 
 const Table& greek() {
     static const Table t = [] {
@@ -34,12 +40,12 @@ const Table& greek() {
             if (code == 0x03C2) ++code;  // final sigma has no name of its own
             m.insert(QString::fromLatin1(name), QString(QChar(code++)));
         }
-        const std::pair<const char*, const char16_t*> rest[] = {
+        const Row rest[] = {
             {"Gamma", u"Γ"}, {"Delta", u"Δ"}, {"Theta", u"Θ"}, {"Lambda", u"Λ"}, {"Xi", u"Ξ"},
             {"Pi", u"Π"}, {"Sigma", u"Σ"}, {"Upsilon", u"Υ"}, {"Phi", u"Φ"}, {"Psi", u"Ψ"},
             {"Omega", u"Ω"}, {"varepsilon", u"ε"}, {"vartheta", u"ϑ"}, {"varpi", u"ϖ"},
             {"varrho", u"ϱ"}, {"varsigma", u"ς"}, {"varphi", u"φ"}, {"ell", u"ℓ"}};
-        for (auto [k, v] : rest) m.insert(QString::fromLatin1(k), QString::fromUtf16(v));
+        add_rows(m, rest);
         return m;
     }();
     return t;
@@ -47,7 +53,7 @@ const Table& greek() {
 
 const Table& sym() {
     static const Table t = [] {
-        const std::pair<const char*, const char16_t*> rows[] = {
+        const Row rows[] = {
             {"times", u"×"}, {"div", u"÷"}, {"cdot", u"·"}, {"pm", u"±"}, {"mp", u"∓"},
             {"ast", u"∗"}, {"star", u"⋆"}, {"circ", u"∘"}, {"bullet", u"•"}, {"oplus", u"⊕"},
             {"otimes", u"⊗"}, {"wedge", u"∧"}, {"vee", u"∨"}, {"neg", u"¬"}, {"lnot", u"¬"},
@@ -72,7 +78,7 @@ const Table& sym() {
             {"rvert", u"|"}, {"vert", u"|"},
             {"angle", u"∠"}, {"triangle", u"△"}, {"prime", u"′"}, {"deg", u"°"}};
         Table m;
-        for (auto [k, v] : rows) m.insert(QString::fromLatin1(k), QString::fromUtf16(v));
+        add_rows(m, rows);
         return m;
     }();
     return t;
@@ -80,11 +86,11 @@ const Table& sym() {
 
 const Table& mathbb() {
     static const Table t = [] {
-        const std::pair<const char*, const char16_t*> rows[] = {
+        const Row rows[] = {
             {"R", u"ℝ"}, {"N", u"ℕ"}, {"Z", u"ℤ"}, {"Q", u"ℚ"}, {"C", u"ℂ"},
             {"P", u"ℙ"}, {"H", u"ℍ"}, {"D", u"𝔻"}, {"E", u"𝔼"}, {"K", u"𝕂"}};
         Table m;
-        for (auto [k, v] : rows) m.insert(QString::fromLatin1(k), QString::fromUtf16(v));
+        add_rows(m, rows);
         return m;
     }();
     return t;
@@ -121,12 +127,12 @@ const QHash<QChar, QChar>& submap() {
 
 const Table& vulgar() {
     static const Table t = [] {
-        const std::pair<const char*, const char16_t*> rows[] = {
+        const Row rows[] = {
             {"1/2", u"½"}, {"1/3", u"⅓"}, {"2/3", u"⅔"}, {"1/4", u"¼"}, {"3/4", u"¾"},
             {"1/5", u"⅕"}, {"2/5", u"⅖"}, {"3/5", u"⅗"}, {"4/5", u"⅘"}, {"1/6", u"⅙"},
             {"5/6", u"⅚"}, {"1/8", u"⅛"}, {"3/8", u"⅜"}, {"5/8", u"⅝"}, {"7/8", u"⅞"}};
         Table m;
-        for (auto [k, v] : rows) m.insert(QString::fromLatin1(k), QString::fromUtf16(v));
+        add_rows(m, rows);
         return m;
     }();
     return t;
