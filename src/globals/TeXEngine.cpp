@@ -1,6 +1,7 @@
 #include "globals/TeXEngine.h"
 
 #include "engine/Paths.h"
+#include "engine/TextTable.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -22,12 +23,7 @@ bool is_arabic(QChar c) {
 bool is_ascii_letter(QChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 using Table = QHash<QString, QString>;
-using Row = std::pair<const char*, const char16_t*>;
-
-template <size_t N>
-void add_rows(Table& table, const Row (&rows)[N]) {
-    for (auto [k, v] : rows) table.insert(QString::fromLatin1(k), QString::fromUtf16(v));
-}
+using TextTable::Row;
 
 const Table& greek() {
     static const Table t = [] {
@@ -45,7 +41,7 @@ const Table& greek() {
             {"Pi", u"Π"}, {"Sigma", u"Σ"}, {"Upsilon", u"Υ"}, {"Phi", u"Φ"}, {"Psi", u"Ψ"},
             {"Omega", u"Ω"}, {"varepsilon", u"ε"}, {"vartheta", u"ϑ"}, {"varpi", u"ϖ"},
             {"varrho", u"ϱ"}, {"varsigma", u"ς"}, {"varphi", u"φ"}, {"ell", u"ℓ"}};
-        add_rows(m, rest);
+        TextTable::add(m, rest);
         return m;
     }();
     return t;
@@ -77,9 +73,7 @@ const Table& sym() {
             {"rangle", u"⟩"}, {"lVert", u"‖"}, {"rVert", u"‖"}, {"Vert", u"‖"}, {"lvert", u"|"},
             {"rvert", u"|"}, {"vert", u"|"},
             {"angle", u"∠"}, {"triangle", u"△"}, {"prime", u"′"}, {"deg", u"°"}};
-        Table m;
-        add_rows(m, rows);
-        return m;
+        return TextTable::of(rows);
     }();
     return t;
 }
@@ -89,9 +83,7 @@ const Table& mathbb() {
         const Row rows[] = {
             {"R", u"ℝ"}, {"N", u"ℕ"}, {"Z", u"ℤ"}, {"Q", u"ℚ"}, {"C", u"ℂ"},
             {"P", u"ℙ"}, {"H", u"ℍ"}, {"D", u"𝔻"}, {"E", u"𝔼"}, {"K", u"𝕂"}};
-        Table m;
-        add_rows(m, rows);
-        return m;
+        return TextTable::of(rows);
     }();
     return t;
 }
@@ -131,9 +123,7 @@ const Table& vulgar() {
             {"1/2", u"½"}, {"1/3", u"⅓"}, {"2/3", u"⅔"}, {"1/4", u"¼"}, {"3/4", u"¾"},
             {"1/5", u"⅕"}, {"2/5", u"⅖"}, {"3/5", u"⅗"}, {"4/5", u"⅘"}, {"1/6", u"⅙"},
             {"5/6", u"⅚"}, {"1/8", u"⅛"}, {"3/8", u"⅜"}, {"5/8", u"⅝"}, {"7/8", u"⅞"}};
-        Table m;
-        add_rows(m, rows);
-        return m;
+        return TextTable::of(rows);
     }();
     return t;
 }

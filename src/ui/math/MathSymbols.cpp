@@ -1,19 +1,9 @@
 #include "ui/math/MathSymbols.h"
 
-#include <utility>
+#include "engine/TextTable.h"
 
 namespace MathSymbols {
-namespace {
-using Row = std::pair<const char*, const char16_t*>;
-
-template <size_t N>
-QHash<QString, QString> table(const Row (&rows)[N]) {
-    QHash<QString, QString> t;
-    t.reserve(N);
-    for (const auto& [k, v] : rows) t.insert(QString::fromLatin1(k), QString::fromUtf16(v));
-    return t;
-}
-}  // namespace
+using TextTable::Row;
 
 const QHash<QString, QString>& SYMBOLS() {
     static const Row rows[] = {
@@ -38,7 +28,7 @@ const QHash<QString, QString>& SYMBOLS() {
         {",", u" "}, {";", u" "}, {":", u" "}, {" ", u" "}, {"!", u""}, {"quad", u"  "},
         {"qquad", u"    "},
         {"{", u"{"}, {"}", u"}"}, {"%", u"%"}, {"&", u"&"}, {"#", u"#"}, {"_", u"_"}};
-    static const QHash<QString, QString> t = table(rows);
+    static const QHash<QString, QString> t = TextTable::of(rows);
     return t;
 }
 
@@ -60,7 +50,7 @@ const QHash<QString, QString>& EXTRA_SYMBOLS() {
         {"rangle", u"⟩"},
         {"ell", u"ℓ"}, {"aleph", u"ℵ"}, {"Re", u"ℜ"}, {"Im", u"ℑ"}, {"hbar", u"ℏ"}, {"wp", u"℘"},
         {"vdots", u"⋮"}, {"ddots", u"⋱"}};
-    static const QHash<QString, QString> t = table(rows);
+    static const QHash<QString, QString> t = TextTable::of(rows);
     return t;
 }
 
@@ -75,7 +65,7 @@ const QHash<QString, QString>& MATHBB() {
     static const Row rows[] = {{"R", u"ℝ"}, {"N", u"ℕ"}, {"Z", u"ℤ"}, {"Q", u"ℚ"}, {"C", u"ℂ"},
                                {"H", u"ℍ"}, {"P", u"ℙ"}, {"D", u"𝔻"}, {"K", u"𝕂"}, {"F", u"𝔽"},
                                {"E", u"𝔼"}};
-    static const QHash<QString, QString> t = table(rows);
+    static const QHash<QString, QString> t = TextTable::of(rows);
     return t;
 }
 
