@@ -10,10 +10,10 @@
 #include "engine/Http.h"
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
-#include "globals/BackendService.h"
-#include "globals/BackendSettings.h"
-#include "globals/RestResult.h"
-#include "globals/SupabaseSession.h"
+#include "cloud/BackendService.h"
+#include "cloud/BackendSettings.h"
+#include "cloud/RestResult.h"
+#include "cloud/SupabaseSession.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
-#include "globals/PlayerProfileManager.h"
-#include "ui/MainMenu.h"
+#include "learner/progress/PlayerProfileManager.h"
+#include "home/MainMenu.h"
 
 #include <QTemporaryDir>
 

@@ -3,9 +3,9 @@
 // new width, drawing, and the source normalisation every label runs.
 // Goals: formula rebuild median <= 20 us; 2 KB paragraph with ten formulas: rebuild <= 1 ms,
 // re-wrap <= 0.2 ms.
-#include "globals/TeXEngine.h"
-#include "ui/MathTeXLabel.h"
-#include "ui/math/MathParser.h"
+#include "math/TeXEngine.h"
+#include "math/MathTeXLabel.h"
+#include "math/label/MathParser.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

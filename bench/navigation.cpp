@@ -12,7 +12,7 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "engine/Tween.h"
-#include "globals/BackButtonManager.h"
+#include "shell/BackButtonManager.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

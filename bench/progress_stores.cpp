@@ -6,9 +6,9 @@
 #include "engine/Files.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
-#include "globals/AchievementManager.h"
-#include "globals/GamificationManager.h"
-#include "globals/PlayerProfileManager.h"
+#include "learner/progress/AchievementManager.h"
+#include "learner/progress/GamificationManager.h"
+#include "learner/progress/PlayerProfileManager.h"
 
 #include <QCoreApplication>
 #include <QDate>

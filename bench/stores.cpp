@@ -1,13 +1,13 @@
 // Learner stores on a pupil's phone: an answer recorded and saved, due ordering, the revision pool
 // and a bank load, with 5,000 review records and a 2,000-card general deck.
-#include "core/RevisionEngine.h"
+#include "learner/review/RevisionEngine.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
-#include "globals/FlashcardManager.h"
-#include "globals/SpacedRepetition.h"
+#include "learner/review/FlashcardManager.h"
+#include "learner/review/SpacedRepetition.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

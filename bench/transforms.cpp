@@ -10,10 +10,10 @@
 #include "engine/Theme.h"
 #include "engine/Transform.h"
 #include "engine/ZoomView.h"
-#include "globals/Palette.h"
-#include "globals/UIFX.h"
-#include "ui/premium/KitButton.h"
-#include "ui/premium/PremiumUI.h"
+#include "look/Palette.h"
+#include "look/UIFX.h"
+#include "look/kit/KitButton.h"
+#include "look/kit/PremiumUI.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

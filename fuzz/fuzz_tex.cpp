@@ -2,11 +2,11 @@
 // forms, the rich-text converter, and the math label's whole pipeline (parse, measure, split,
 // wrap at two widths, draw) must end, quickly, without a fault.
 #include "engine/Paths.h"
-#include "globals/TeXEngine.h"
-#include "ui/MathTeXLabel.h"
-#include "ui/RichText.h"
-#include "ui/math/MathNode.h"
-#include "ui/math/MathParser.h"
+#include "math/TeXEngine.h"
+#include "math/MathTeXLabel.h"
+#include "math/RichText.h"
+#include "math/label/MathNode.h"
+#include "math/label/MathParser.h"
 
 #include <QApplication>
 #include <QImage>

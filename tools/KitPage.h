@@ -6,11 +6,11 @@
 #include "engine/Screen.h"
 #include "engine/Services.h"
 #include "engine/Theme.h"
-#include "globals/Palette.h"
-#include "ui/premium/KitButton.h"
-#include "ui/premium/PremiumColumns.h"
-#include "ui/premium/PremiumSurface.h"
-#include "ui/premium/PremiumUI.h"
+#include "look/Palette.h"
+#include "look/kit/KitButton.h"
+#include "look/kit/PremiumColumns.h"
+#include "look/kit/PremiumSurface.h"
+#include "look/kit/PremiumUI.h"
 
 #include <QApplication>
 #include <QGridLayout>

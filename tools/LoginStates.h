@@ -6,7 +6,7 @@
 #include "engine/Files.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
-#include "globals/GoogleSessionBridge.h"
+#include "learner/signin/GoogleSessionBridge.h"
 
 #include <QObject>
 #include <QStringList>

@@ -2,7 +2,7 @@
 #pragma once
 #include "engine/Services.h"
 #include "engine/Theme.h"
-#include "globals/Palette.h"
+#include "look/Palette.h"
 
 #include <QWidget>
 

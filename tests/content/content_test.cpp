@@ -3,8 +3,8 @@
 #include "ContentCheck.h"
 
 #include "engine/Paths.h"
-#include "globals/FlashcardManager.h"
-#include "globals/LessonManager.h"
+#include "learner/review/FlashcardManager.h"
+#include "learner/review/LessonManager.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
-#include "globals/BackButtonManager.h"
-#include "globals/PlayerProfileManager.h"
-#include "ui/HubLinks.h"
-#include "ui/MainMenu.h"
+#include "shell/BackButtonManager.h"
+#include "learner/progress/PlayerProfileManager.h"
+#include "home/HubLinks.h"
+#include "home/MainMenu.h"
 
 #include <QAbstractButton>
 

@@ -8,13 +8,13 @@
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
-#include "globals/AudioManager.h"
-#include "globals/BackButtonManager.h"
-#include "globals/FacebookAuthManager.h"
-#include "globals/GoogleAuthManager.h"
-#include "globals/Palette.h"
-#include "globals/PlayerProfileManager.h"
-#include "ui/MainMenu.h"
+#include "shell/AudioManager.h"
+#include "shell/BackButtonManager.h"
+#include "learner/signin/FacebookAuthManager.h"
+#include "learner/signin/GoogleAuthManager.h"
+#include "look/Palette.h"
+#include "learner/progress/PlayerProfileManager.h"
+#include "home/MainMenu.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -4,11 +4,11 @@
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
-#include "globals/GamificationManager.h"
-#include "globals/PlayerProfileManager.h"
+#include "learner/progress/GamificationManager.h"
+#include "learner/progress/PlayerProfileManager.h"
 #include "support/FakeAudio.h"
-#include "ui/HubLinks.h"
-#include "ui/MainMenu.h"
+#include "home/HubLinks.h"
+#include "home/MainMenu.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -7,13 +7,13 @@
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
-#include "globals/BackButtonManager.h"
-#include "globals/FlashcardManager.h"
-#include "globals/SpacedRepetition.h"
+#include "shell/BackButtonManager.h"
+#include "learner/review/FlashcardManager.h"
+#include "learner/review/SpacedRepetition.h"
 #include "support/FakeGameCatalog.h"
 #include "support/LogCapture.h"
-#include "ui/HubLinks.h"
-#include "ui/MainMenu.h"
+#include "home/HubLinks.h"
+#include "home/MainMenu.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -3,9 +3,9 @@
 
 #include "engine/Services.h"
 #include "engine/Theme.h"
-#include "globals/PlayerProfileManager.h"
+#include "learner/progress/PlayerProfileManager.h"
 #include "support/FakeGameCatalog.h"
-#include "ui/MainMenu.h"
+#include "home/MainMenu.h"
 
 #include <QAbstractButton>
 #include <QLabel>

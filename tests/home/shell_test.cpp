@@ -7,10 +7,10 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "engine/Theme.h"
-#include "globals/Palette.h"
+#include "look/Palette.h"
 #include "support/FakeAudio.h"
-#include "ui/MainMenu.h"
-#include "ui/NavIcon.h"
+#include "home/MainMenu.h"
+#include "look/NavIcon.h"
 
 #include <QAbstractButton>
 #include <QLabel>

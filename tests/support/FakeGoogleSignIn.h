@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Services.h"
-#include "globals/GoogleSessionBridge.h"
+#include "learner/signin/GoogleSessionBridge.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,0 +1,166 @@
+#include "look/kit/KitButton.h"
+
+#include "engine/Theme.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace {
+const QString kType = QStringLiteral("Button");
+// Hover grows a button by 3 %: its box is drawn that much inside its rectangle so it never clips.
+constexpr double kGrowRoom = 0.015;
+}  // namespace
+
+KitButton::KitButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void KitButton::set_autowrap(bool on) {
+    _wrap = on;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(on);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+void KitButton::set_theme_type_variation(const QString& variation) {
+    setProperty("theme_type_variation", variation);
+    update();
+}
+
+void KitButton::set_start_aligned(bool on, int icon_gap) {
+    _start = on;
+    _gap = std::max(0, icon_gap);
+    updateGeometry();
+    update();
+}
+
+QString KitButton::state_name() const {
+    if (!isEnabled()) return QStringLiteral("disabled");
+    if (isDown() || isChecked()) return QStringLiteral("pressed");
+    if (underMouse()) return QStringLiteral("hover");
+    return QStringLiteral("normal");
+}
+
+QMarginsF KitButton::margins() const {
+    auto box = Themes::get_stylebox(this, QStringLiteral("normal"), kType);
+    return box ? box->content_margins() : QMarginsF(8, 4, 8, 4);
+}
+
+QFont KitButton::text_font() const {
+    QFont f = font();
+    f.setPixelSize(std::max(1, Themes::get_font_size(this, kType)));
+    return f;
+}
+
+QColor KitButton::text_color() const {
+    const QString state = state_name();
+    QString name = QStringLiteral("font_color");
+    if (state == QLatin1String("disabled")) name = QStringLiteral("font_disabled_color");
+    else if (state == QLatin1String("pressed")) name = QStringLiteral("font_pressed_color");
+    else if (state == QLatin1String("hover")) name = QStringLiteral("font_hover_color");
+    else if (hasFocus()) name = QStringLiteral("font_focus_color");
+    if (auto c = Themes::get_color(this, name, kType)) return *c;
+    if (auto c = Themes::get_color(this, QStringLiteral("font_color"), kType)) return *c;
+    return palette().buttonText().color();
+}
+
+namespace {
+// Height of text laid out in width, wrapping at word boundaries.
+double wrapped_height(const QString& text, const QFont& font, double width, bool wrap) {
+    QFontMetricsF fm(font);
+    if (!wrap || text.isEmpty()) return fm.height();
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double h = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(std::max(1.0, width));
+        h += line.height();
+    }
+    layout.endLayout();
+    return std::max(h, fm.height());
+}
+}  // namespace
+
+QSize KitButton::sizeHint() const {
+    const QMarginsF m = margins();
+    QFontMetricsF fm(text_font());
+    double w = fm.horizontalAdvance(text()) + m.left() + m.right();
+    if (!icon().isNull()) w += iconSize().width() + _gap;
+    double h = std::max<double>(fm.height(), icon().isNull() ? 0 : iconSize().height()) + m.top() + m.bottom();
+    QSize s(int(std::ceil(w * (1 + 2 * kGrowRoom))) + 2, int(std::ceil(h * (1 + 2 * kGrowRoom))) + 2);
+    return s.expandedTo(minimumSize());
+}
+
+QSize KitButton::minimumSizeHint() const {
+    if (!_wrap) return sizeHint();
+    const QMarginsF m = margins();
+    return QSize(int(m.left() + m.right()) + 24, heightForWidth(int(m.left() + m.right()) + 24)).expandedTo(minimumSize());
+}
+
+int KitButton::heightForWidth(int width) const {
+    // Layouts ask again and again at the same width; shaping the text is the costly part.
+    const QFont font = text_font();
+    const QMarginsF m = margins();
+    const QString key = QString::number(width) + QLatin1Char('|') + QString::number(m.left() + m.right()) +
+                        QLatin1Char('|') + QString::number(m.top() + m.bottom()) + QLatin1Char('|') + QString::number(font.pixelSize()) +
+                        QLatin1Char('|') + QString::number(iconSize().width() * !icon().isNull()) + QLatin1Char('|') +
+                        QString::number(minimumHeight()) + QLatin1Char('|') + QString::number(_gap) + QLatin1Char('|') +
+                        font.key() + QLatin1Char('|') + text();
+    if (key == _hfw_key) return _hfw_value;
+    const double inner = width * (1 - 2 * kGrowRoom) - m.left() - m.right() - (icon().isNull() ? 0 : iconSize().width() + _gap);
+    const double h = wrapped_height(text(), font, inner, _wrap) + m.top() + m.bottom();
+    _hfw_key = key;
+    _hfw_value = std::max(minimumHeight(), int(std::ceil(h * (1 + 2 * kGrowRoom))) + 2);
+    return _hfw_value;
+}
+
+void KitButton::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange) update();
+    QPushButton::changeEvent(e);
+}
+
+void KitButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    Transform::apply(p, this);
+    const QRectF box_rect = QRectF(rect()).adjusted(width() * kGrowRoom + 1, height() * kGrowRoom + 1,
+                                                     -width() * kGrowRoom - 1, -height() * kGrowRoom - 1);
+    if (auto box = Themes::get_stylebox(this, state_name(), kType)) box->paint(p, box_rect);
+    if (hasFocus() && isEnabled())
+        if (auto focus = Themes::get_stylebox(this, QStringLiteral("focus"), kType)) focus->paint(p, box_rect);
+
+    const QMarginsF m = margins();
+    QRectF content = box_rect.marginsRemoved(m);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    if (!icon().isNull()) {
+        const QSize is = iconSize();
+        const double total = is.width() + (text().isEmpty() ? 0 : _gap + std::min<double>(content.width() - is.width() - _gap,
+                                                                    QFontMetricsF(text_font()).horizontalAdvance(text())));
+        double start = content.center().x() + (rtl ? total / 2 - is.width() : -total / 2);
+        if (_start) start = rtl ? content.right() - is.width() : content.left();
+        const QRectF icon_rect(start, content.center().y() - is.height() / 2.0, is.width(), is.height());
+        icon().paint(&p, icon_rect.toRect(), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        if (!text().isEmpty()) {
+            if (rtl) content.setRight(icon_rect.left() - _gap);
+            else content.setLeft(icon_rect.right() + _gap);
+            content.setWidth(std::max(0.0, content.width()));
+        }
+    }
+    if (text().isEmpty()) return;
+    p.setFont(text_font());
+    p.setPen(text_color());
+    const bool at_start = _start || !icon().isNull();
+    QTextOption option(at_start ? Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) : Qt::AlignCenter);
+    option.setTextDirection(layoutDirection());
+    option.setWrapMode(_wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    p.drawText(content, text(), option);
+}

@@ -1,0 +1,259 @@
+#include "math/label/MathLines.h"
+
+#include "math/label/MathBoxes.h"
+
+#include <algorithm>
+
+namespace {
+
+bool long_arabic_instruction(const MathNode& n) {
+    return n.t == MathKind::Text && n.s.size() > 30 && math_has_arabic(n.s);
+}
+
+// The operators before which a wide formula may be cut.
+bool is_split_operator(const MathNode& n) {
+    static const QString ops = QString::fromUtf16(u"=+-−≤≥<>≈⇒⇔×∪,;");
+    return n.t == MathKind::Text && !n.braced && n.s.size() == 1 && ops.contains(n.s[0]);
+}
+
+int depth_change(const MathNode* n) {
+    while (n->t == MathKind::Script && n->base) n = n->base.get();
+    if (n->t != MathKind::Text || n->braced || n->s.size() != 1) return 0;
+    const QChar c = n->s[0];
+    if (c == '(' || c == '[' || c == '{') return 1;
+    if (c == ')' || c == ']' || c == '}') return -1;
+    return 0;
+}
+
+}  // namespace
+
+MathAtom MathLines::word_atom(const QString& word, bool space) const {
+    MathAtom a;
+    a.node = MathNode::text(word);
+    const MathMetrics m = _boxes._measure(*a.node, _fs);
+    a.w = m.w;
+    a.asc = m.asc;
+    a.desc = m.desc;
+    a.is_space = space;
+    a.dir = space ? MathDir::Neutral : _text_dir(word);
+    return a;
+}
+
+MathAtom MathLines::formula_atom(const MathNodePtr& node) const {
+    MathAtom a;
+    a.node = node;
+    const MathMetrics m = _boxes._measure(*node, _fs);
+    a.w = m.w;
+    a.asc = m.asc;
+    a.desc = m.desc;
+    a.is_math = true;
+    a.dir = MathDir::Ltr;
+    return a;
+}
+
+MathDir MathLines::_text_dir(const QString& word) {
+    if (word.isEmpty()) return MathDir::Neutral;
+    if (math_has_arabic(word)) return MathDir::Rtl;
+    for (QChar c : word)
+        if (c.unicode() < 128 && c.isLetterOrNumber()) return MathDir::Ltr;
+    return MathDir::Neutral;
+}
+
+void MathLines::_append_text_atoms(std::vector<MathAtom>& atoms, const QString& t) const {
+    if (t.isEmpty()) return;
+    const QString space = QStringLiteral(" ");
+    if (t[0] == ' ' || t[0] == '\t') atoms.push_back(word_atom(space, true));
+    bool any_word = false;
+    const QStringList pieces = t.split('\n');
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            MathAtom br;
+            br.node = MathNode::make(MathKind::Break);
+            br.is_break = true;
+            atoms.push_back(br);
+        }
+        const QStringList words = pieces[i].split(' ', Qt::SkipEmptyParts);
+        for (int k = 0; k < words.size(); ++k) {
+            if (k > 0) atoms.push_back(word_atom(space, true));
+            atoms.push_back(word_atom(words[k], false));
+            any_word = true;
+        }
+    }
+    const QChar last = t.back();
+    if ((last == ' ' || last == '\t') && any_word) atoms.push_back(word_atom(space, true));
+}
+
+void MathLines::_append_formula_atoms(std::vector<MathAtom>& atoms, const MathNodePtr& node) const {
+    // Long Arabic instructions inside a formula read as prose, on lines of their own.
+    auto as_prose = [&](const MathNode& n) { _append_text_atoms(atoms, '\n' + n.s + '\n'); };
+    if (long_arabic_instruction(*node)) return as_prose(*node);
+    const bool mixed = node->t == MathKind::Row &&
+                       std::any_of(node->items.begin(), node->items.end(),
+                                   [](const MathNodePtr& i) { return long_arabic_instruction(*i); });
+    if (!mixed) {
+        atoms.push_back(formula_atom(node));
+        return;
+    }
+    std::vector<MathNodePtr> collected;
+    auto flush = [&] {
+        if (collected.empty()) return;
+        atoms.push_back(formula_atom(MathNode::row(std::move(collected))));
+        collected.clear();
+    };
+    for (const MathNodePtr& item : node->items) {
+        if (!long_arabic_instruction(*item)) {
+            collected.push_back(item);
+            continue;
+        }
+        flush();
+        as_prose(*item);
+    }
+    flush();
+}
+
+std::vector<MathAtom> MathLines::_responsive_atoms(const std::vector<MathAtom>& atoms, double width) const {
+    std::vector<MathAtom> out;
+    out.reserve(atoms.size());
+    for (const MathAtom& a : atoms) {
+        if (!a.is_math || a.w <= width || a.node->t != MathKind::Row) {
+            out.push_back(a);
+            continue;
+        }
+        std::vector<std::vector<MathNodePtr>> units(1);
+        int depth = 0;
+        for (const MathNodePtr& item : a.node->items) {
+            if (depth == 0 && is_split_operator(*item) && !units.back().empty()) units.emplace_back();
+            units.back().push_back(item);
+            depth = std::max(0, depth + depth_change(item.get()));
+        }
+        if (units.size() < 2) {
+            out.push_back(a);
+            continue;
+        }
+        std::vector<MathNodePtr> chunk;
+        double chunk_w = 0;
+        for (auto& unit : units) {
+            double unit_w = 0;
+            for (const auto& item : unit) unit_w += _boxes._measure(*item, _fs).w;
+            if (!chunk.empty() && chunk_w + unit_w > width) {
+                out.push_back(formula_atom(MathNode::row(std::move(chunk))));
+                chunk.clear();
+                chunk_w = 0;
+            }
+            chunk.insert(chunk.end(), unit.begin(), unit.end());
+            chunk_w += unit_w;
+        }
+        out.push_back(formula_atom(MathNode::row(std::move(chunk))));
+    }
+    return out;
+}
+
+MathLine MathLines::_finish_line(std::vector<MathAtom> items) const {
+    MathLine line;
+    line.asc = 0.7 * _fs;
+    line.desc = 0.3 * _fs;
+    for (const MathAtom& a : items) {
+        line.w += a.w;
+        line.asc = std::max(line.asc, a.asc);
+        line.desc = std::max(line.desc, a.desc);
+    }
+    line.items = std::move(items);
+    return line;
+}
+
+std::vector<MathLine> MathLines::_wrap(const std::vector<MathAtom>& atoms, double wrap_width) const {
+    std::vector<MathLine> lines;
+    std::vector<MathAtom> current;
+    double width = 0;
+    const MathAtom* pending = nullptr;
+    auto end_line = [&] {
+        lines.push_back(_finish_line(std::move(current)));
+        current.clear();
+        width = 0;
+        pending = nullptr;
+    };
+    for (const MathAtom& a : atoms) {
+        if (a.is_break) {
+            end_line();
+            continue;
+        }
+        if (a.is_space) {
+            if (!current.empty()) pending = &a;
+            continue;
+        }
+        const double space_w = pending ? pending->w : 0.0;
+        if (!current.empty() && width + space_w + a.w > wrap_width) end_line();
+        if (pending) {
+            current.push_back(*pending);
+            width += pending->w;
+            pending = nullptr;
+        }
+        current.push_back(a);
+        width += a.w;
+    }
+    if (!current.empty()) end_line();
+    return lines;
+}
+
+double MathLines::line_scale(const MathLine& line, double available) {
+    if (available > 4 && line.w > 0 && line.w > available) return available / line.w;
+    return 1.0;
+}
+
+double MathLines::content_height(const std::vector<MathLine>& lines, double available) const {
+    double h = 0;
+    for (const MathLine& line : lines) h += (line.asc + line.desc + 0.35 * _fs) * line_scale(line, available);
+    return std::max(h, double(_fs));
+}
+
+double MathLines::wrap_width(double label_width) {
+    return label_width > 24 ? label_width - std::max(8.0, 0.05 * label_width) : 100000.0;
+}
+
+double MathLines::available_width(double label_width) {
+    return label_width > 4 ? std::max(1.0, label_width - 8) : 100000.0;
+}
+
+double MathLines::_line_start(const QString& halign, bool is_rtl, double available, double w) {
+    if (halign == QLatin1String("center")) return std::max(0.0, (available - w) / 2);
+    if (halign == QLatin1String("left")) return 0;
+    if (halign == QLatin1String("right") || is_rtl) return std::max(0.0, available - w);
+    return 0;
+}
+
+void MathLines::_reorder_rtl(std::vector<MathAtom>& line) {
+    const size_t n = line.size();
+    if (n <= 1) return;
+    std::vector<int> level(n);
+    std::vector<bool> math(n);
+    for (size_t i = 0; i < n; ++i) {
+        level[i] = line[i].dir == MathDir::Rtl ? 1 : line[i].dir == MathDir::Ltr ? 2 : 0;
+        math[i] = line[i].is_math;
+    }
+    // Neutral runs join left-to-right neighbours of one kind on both sides, else read right to left.
+    for (size_t i = 0; i < n;) {
+        if (level[i] != 0) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < n && level[j] == 0) ++j;
+        const bool joins = i > 0 && j < n && level[i - 1] == 2 && level[j] == 2 && math[i - 1] == math[j];
+        for (size_t k = i; k < j; ++k) {
+            level[k] = joins ? 2 : 1;
+            if (joins) math[k] = math[i - 1];
+        }
+        i = j;
+    }
+    for (size_t i = 0; i < n;) {
+        if (level[i] != 2) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < n && level[j] == 2 && math[j] == math[i]) ++j;
+        std::reverse(line.begin() + long(i), line.begin() + long(j));
+        i = j;
+    }
+    std::reverse(line.begin(), line.end());
+}

@@ -1,0 +1,139 @@
+#include "support/AppFixture.h"
+
+#include "learner/signin/DesktopGoogleSignIn.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+namespace {
+
+// A token endpoint on loopback: answers each POST with the reply the test set, and keeps the form.
+class FakeTokenEndpoint : public QObject {
+public:
+    QTcpServer server;
+    QByteArray status = "200 OK";
+    QByteArray body;
+    QUrlQuery last_form;
+    FakeTokenEndpoint() {
+        server.listen(QHostAddress::LocalHost, 0);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* s = server.nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, this, [this, s] {
+                buffer += s->readAll();
+                const int head_end = buffer.indexOf("\r\n\r\n");
+                if (head_end < 0) return;
+                const QByteArray head = buffer.left(head_end).toLower();
+                const int at = head.indexOf("content-length:");
+                const int length = at < 0 ? 0 : head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toInt();
+                if (buffer.size() < head_end + 4 + length) return;
+                last_form = QUrlQuery(QString::fromLatin1(buffer.mid(head_end + 4, length)));
+                buffer.clear();
+                s->write("HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                         QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                s->disconnectFromHost();
+            });
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/token").arg(server.serverPort())); }
+    QByteArray buffer;
+};
+
+QString jwt(const QJsonObject& claims) {
+    auto enc = [](const QByteArray& b) { return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals); };
+    return QString::fromLatin1(enc("{\"alg\":\"RS256\"}") + "." + enc(QJsonDocument(claims).toJson()) + ".sig");
+}
+
+class DesktopGoogleTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        DesktopGoogleSignIn::Endpoints e;
+        e.authorize = QUrl("https://accounts.example/auth");
+        e.token = endpoint.url();
+        plugin = std::make_unique<DesktopGoogleSignIn>(e, [this](const QUrl& url) {
+            opened = url;
+            return true;
+        });
+        plugin->initialize("id.apps.googleusercontent.com");
+    }
+    QUrlQuery consent() const { return QUrlQuery(opened.query()); }
+    // Plays the browser coming back to the loopback redirect.
+    void redirect(const QString& query) {
+        QNetworkReply* r = net.get(QNetworkRequest(QUrl(consent().queryItemValue("redirect_uri") + "?" + query)));
+        QSignalSpy done(r, &QNetworkReply::finished);
+        done.wait(5000);
+        r->deleteLater();
+    }
+    FakeTokenEndpoint endpoint;
+    QNetworkAccessManager net;
+    std::unique_ptr<DesktopGoogleSignIn> plugin;
+    QUrl opened;
+};
+
+TEST_F(DesktopGoogleTest, TheBrowserFlowReturnsATokenBoundToItsNonce) {
+    QSignalSpy ok(plugin.get(), &DesktopGoogleSignIn::sign_in_success_with_nonce);
+    plugin->signInWithGoogleButton();
+    const QUrlQuery q = consent();
+    EXPECT_EQ(q.queryItemValue("client_id"), "id.apps.googleusercontent.com");
+    EXPECT_EQ(q.queryItemValue("code_challenge_method"), "S256");
+    ASSERT_FALSE(q.queryItemValue("nonce").isEmpty());
+    endpoint.body = QJsonDocument(QJsonObject{{"id_token", jwt({{"sub", "1089"},
+                                                                {"email", "pupil@example.com"},
+                                                                {"name", "Amina"},
+                                                                {"nonce", q.queryItemValue("nonce")}})}})
+                        .toJson();
+    redirect("code=abc&state=" + q.queryItemValue("state"));
+    ASSERT_TRUE(ok.count() == 1 || ok.wait(5000));
+    EXPECT_EQ(ok.at(0).at(1).toString(), "pupil@example.com");
+    EXPECT_EQ(ok.at(0).at(2).toString(), "Amina");
+    EXPECT_EQ(ok.at(0).at(3).toString(), q.queryItemValue("nonce"));
+    // The verifier sent matches the challenge shown to the browser.
+    const QByteArray verifier = endpoint.last_form.queryItemValue("code_verifier").toLatin1();
+    EXPECT_EQ(QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+                  .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals),
+              q.queryItemValue("code_challenge").toLatin1());
+    EXPECT_EQ(endpoint.last_form.queryItemValue("code"), "abc");
+}
+
+TEST_F(DesktopGoogleTest, EveryWayItCanGoWrongEndsInOneFailure) {
+    struct Case {
+        const char* name;
+        bool right_state;
+        const char* extra;
+        QByteArray status;
+        bool right_nonce;
+    } cases[] = {
+        {"state from another attempt", false, "&code=abc", "200 OK", true},
+        {"learner refused", true, "&error=access_denied", "200 OK", true},
+        {"token endpoint refuses", true, "&code=abc", "400 Bad Request", true},
+        {"token for another nonce", true, "&code=abc", "200 OK", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy ok(plugin.get(), &DesktopGoogleSignIn::sign_in_success_with_nonce);
+        QSignalSpy failed(plugin.get(), &DesktopGoogleSignIn::sign_in_failed);
+        plugin->signInWithGoogleButton();
+        const QUrlQuery q = consent();
+        endpoint.status = c.status;
+        endpoint.body = QJsonDocument(QJsonObject{
+                                          {"id_token", jwt({{"sub", "1"}, {"nonce", c.right_nonce ? q.queryItemValue("nonce") : "other"}})}})
+                            .toJson();
+        redirect("state=" + (c.right_state ? q.queryItemValue("state") : QString("forged")) + c.extra);
+        ASSERT_TRUE(failed.count() == 1 || failed.wait(5000));
+        EXPECT_EQ(ok.count(), 0);
+    }
+}
+
+TEST_F(DesktopGoogleTest, WithoutAClientIdItSaysItIsNotInitialized) {
+    DesktopGoogleSignIn bare({}, [](const QUrl&) { return true; });
+    QSignalSpy failed(&bare, &DesktopGoogleSignIn::sign_in_failed);
+    bare.signInWithGoogleButton();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString(), "not initialized");
+}
+
+}  // namespace
