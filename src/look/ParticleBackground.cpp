@@ -3,7 +3,6 @@
 #include "engine/FrameClock.h"
 #include "engine/Services.h"
 #include "shell/AppLifecycle.h"
-#include "learner/progress/PlayerProfileManager.h"
 
 #include <QEvent>
 #include <QMetaMethod>
@@ -100,8 +99,9 @@ void ParticleBackground::seed() {
 }
 
 void ParticleBackground::decide_activity() {
-    auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile"));
-    if (_saver_hidden || (profile && profile->battery_saver())) {
+    // The profile sits above the look: its battery-saver switch is read by name.
+    QObject* profile = Services::find(QStringLiteral("Profile"));
+    if (_saver_hidden || (profile && profile->property("battery_saver").toBool())) {
         _saver_hidden = true;  // hidden for the life of the screen
         if (_frame_id) FrameClock::instance().remove(_frame_id);
         _frame_id = 0;

@@ -1,10 +1,9 @@
 #include "look/SharedUIManager.h"
 
 #include "engine/FrameClock.h"
+#include "engine/MetaCall.h"
 #include "engine/Services.h"
 #include "engine/Tween.h"
-#include "learner/progress/GamificationManager.h"
-#include "learner/progress/PlayerProfileManager.h"
 #include "shell/SoundCues.h"
 
 #include <QGraphicsOpacityEffect>
@@ -16,7 +15,8 @@ namespace {
 // Later XP of an already counted game: paid and added to the weekly XP, but no practice event.
 const QString FOLLOW_UP_XP = QStringLiteral("mini_game_xp");
 
-PlayerProfileManager* profile() { return Services::get<PlayerProfileManager>(QStringLiteral("Profile")); }
+// The learner's services sit above the look: reached by name and operation.
+QObject* profile() { return Services::find(QStringLiteral("Profile")); }
 
 QGraphicsOpacityEffect* opacity_of(QWidget* widget) {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
@@ -81,18 +81,21 @@ void SharedUIManager::resizeEvent(QResizeEvent* e) {
 }
 
 void SharedUIManager::connect_profile() {
-    PlayerProfileManager* p = profile();
-    _score->setText(QStringLiteral("XP: %1").arg(p ? p->student_xp() : 0));
-    if (p) connect(p, &PlayerProfileManager::xp_changed, this, &SharedUIManager::on_xp_changed, Qt::UniqueConnection);
+    QObject* p = profile();
+    _score->setText(QStringLiteral("XP: %1").arg(p ? p->property("student_xp").toLongLong() : 0));
+    if (p) MetaCall::connect_signal(p, "xp_changed", this, "on_xp_changed(int,int)");
 }
 
 void SharedUIManager::update_xp(int amount, const QPointF&) {
     if (amount <= 0) return;
-    if (auto* g = Services::get<GamificationManager>(QStringLiteral("Gamification"))) {
+    QObject* gamification = Services::find(QStringLiteral("Gamification"));
+    if (gamification && MetaCall::has_method(gamification, "award_learning_xp")) {
         const QString type = _game_counted ? FOLLOW_UP_XP : QStringLiteral("game_completed");
-        if (g->award_learning_xp(amount, type, QStringLiteral("mini_game")) > 0) _game_counted = true;
-    } else if (PlayerProfileManager* p = profile()) {
-        p->add_xp(amount);
+        const QVariant paid = MetaCall::value(gamification, "award_learning_xp",
+                                              {amount, type, QStringLiteral("mini_game")}, 0);
+        if (paid.toLongLong() > 0) _game_counted = true;
+    } else if (QObject* p = profile()) {
+        MetaCall::call(p, "add_xp", {amount});
     }
 }
 
