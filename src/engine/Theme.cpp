@@ -1,5 +1,6 @@
 #include "engine/Theme.h"
 
+#include "engine/JsonFile.h"
 #include "engine/Paths.h"
 
 #include <QFontInfo>
@@ -73,8 +74,8 @@ std::shared_ptr<Theme> Theme::load_packaged(const QString& relative) {
     bool ok = false;
     const QByteArray bytes = Paths::read_packaged(relative, &ok);
     if (!ok) return theme;
-    const nlohmann::json doc = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (!doc.is_object()) return theme;
+    nlohmann::json doc;
+    if (!JsonFile::parse(bytes, doc) || !doc.is_object()) return theme;
     if (auto it = doc.find("default_font_size"); it != doc.end() && it->is_number_integer())
         theme->set_default_font_size(it->get<int>());
     // {"types": {"Label": {"colors": {...}, "styleboxes": {...}, "font_sizes": {...}, "constants": {...}}}}

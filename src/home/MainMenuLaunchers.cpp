@@ -7,6 +7,7 @@
 #include "engine/Layer.h"
 #include "engine/MetaCall.h"
 #include "engine/Node.h"
+#include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
@@ -204,8 +205,8 @@ QVariantMap MainMenu::_read_lesson_info(const QString& file) {
 
 QVariantMap MainMenu::_parse_lesson_info(const QString& file, const QByteArray& text) {
     QVariantMap info{{"file", file}, {"title", file}, {"level", QString()}, {"streams", QVariantList()}};
-    const QJsonDocument doc = QJsonDocument::fromJson(text);
-    if (!doc.isObject()) return info;
+    QJsonDocument doc;
+    if (!JsonFile::parse(text, doc) || !doc.isObject()) return info;
     const QJsonObject o = doc.object();
     const QString title = o.value(QStringLiteral("title")).toVariant().toString();
     if (!title.isEmpty()) info["title"] = title;

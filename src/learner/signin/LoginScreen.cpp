@@ -7,6 +7,7 @@
 #include "engine/Dialogs.h"
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
+#include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "engine/Theme.h"
@@ -57,8 +58,8 @@ json adaptive_catalog() {
     bool ok = false;
     const QByteArray bytes = Paths::read_packaged(QStringLiteral("curriculum/adaptive_v2/catalog.json"), &ok);
     if (!ok) return json::object();
-    json doc = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    return doc.is_object() ? doc : json::object();
+    json doc;
+    return JsonFile::parse(bytes, doc) && doc.is_object() ? doc : json::object();
 }
 
 PlayerProfileManager* profile() { return Services::get<PlayerProfileManager>(QStringLiteral("Profile")); }
