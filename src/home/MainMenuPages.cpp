@@ -163,8 +163,8 @@ QWidget* MainMenu::_escape_classroom_card() {
 QWidget* MainMenu::_journey_overview_card() {
     PlayerProfileManager* p = profile();
     auto* g = Services::get<GamificationManager>(QStringLiteral("Gamification"));
-    const int xp = p ? p->student_xp() : 0;
-    const int streak = p ? p->current_streak() : 0;
+    const qint64 xp = p ? p->student_xp() : 0;
+    const qint64 streak = p ? p->current_streak() : 0;
     const QVariantMap info = g ? g->level_info() : QVariantMap();
     const int level = info.value(QStringLiteral("level"), 1).toInt();
     const int inside = info.value(QStringLiteral("inside"), 0).toInt();

@@ -83,7 +83,7 @@ void SharedUIManager::resizeEvent(QResizeEvent* e) {
 void SharedUIManager::connect_profile() {
     QObject* p = profile();
     _score->setText(QStringLiteral("XP: %1").arg(p ? p->property("student_xp").toLongLong() : 0));
-    if (p) MetaCall::connect_signal(p, "xp_changed", this, "on_xp_changed(int,int)");
+    if (p) MetaCall::connect_signal(p, "xp_changed", this, "on_xp_changed(qint64,qint64)");
 }
 
 void SharedUIManager::update_xp(int amount, const QPointF&) {
@@ -99,7 +99,7 @@ void SharedUIManager::update_xp(int amount, const QPointF&) {
     }
 }
 
-void SharedUIManager::on_xp_changed(int total, int delta) {
+void SharedUIManager::on_xp_changed(qint64 total, qint64 delta) {
     _score->setText(QStringLiteral("XP: %1").arg(total));
     // A cloud merge reports a delta of 0: there is nothing to celebrate.
     if (delta <= 0) return;
