@@ -68,7 +68,9 @@ MathTeXLabel* GamePolishUI::math(const QString& src, int font_size) {
 void GamePolishUI::button_math(QAbstractButton* b, const QString& src, int font_size) {
     if (!b) return;
     b->setText(QString());
-    b->setToolTip(src);
+    // Qt guesses whether a tooltip is markup: the formula goes in escaped, inside markup, so it
+    // shows as written whatever it holds.
+    b->setToolTip(QStringLiteral("<p>") + src.toHtmlEscaped() + QStringLiteral("</p>"));
     b->setFocusPolicy(Qt::StrongFocus);
     b->setMinimumHeight(BUTTON_MIN_HEIGHT);
     MathTeXLabel* formula = math(src, font_size);
@@ -108,6 +110,7 @@ void GamePolishUI::mark(QAbstractButton* b, const QString& symbol, bool positive
     }
     if (b->findChild<QWidget*>(QStringLiteral("Verdict"), Qt::FindDirectChildrenOnly)) return;  // keeps its badge
     auto* badge = new QLabel(symbol, b);
+    badge->setTextFormat(Qt::PlainText);
     badge->setObjectName(QStringLiteral("Verdict"));
     QPalette colours = badge->palette();
     colours.setColor(QPalette::WindowText, tone);

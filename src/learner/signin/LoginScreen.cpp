@@ -70,6 +70,7 @@ LevelLockManager* level_lock() { return Services::get<LevelLockManager>(QStringL
 
 QLabel* make_label(const QString& name, const QString& text, int font_size, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);  // names and server messages are never markup
     label->setObjectName(name);
     label->setWordWrap(true);
     Themes::set_font_size_override(label, QStringLiteral("font_size"), font_size);
