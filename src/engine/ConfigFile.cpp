@@ -35,6 +35,9 @@ ConfigFile::Load ConfigFile::load_store(const char* component, const QString& pa
     if (status != Load::Bad) return status;
     const QString moved = StoreFile::keep_aside(component, path, reason);
     if (aside) *aside = moved;
+    // What could be read takes the file's place, so a writer that reads the file again before it
+    // saves still finds the keys it does not own.
+    if (!moved.isEmpty() && !_sections.empty()) save(path);
     return status;
 }
 

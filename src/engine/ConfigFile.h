@@ -17,8 +17,8 @@ public:
     // kept either way.
     Load read(const QString& path, QString* reason = nullptr);
     // read for a store that saves over the file: a Bad file is reported as "<component>: <path> is
-    // <reason>; kept as <new path>" and set aside before anything is written over it, while the
-    // keys that could be read stay loaded. The new path in *aside.
+    // <reason>; kept as <new path>" and set aside before anything is written over it; the keys
+    // that could be read stay loaded and are saved in its place. The new path in *aside.
     Load load_store(const char* component, const QString& path, QString* aside = nullptr);
     bool load(const QString& path);            // read; false when missing, too large or unreadable
     bool parse(const QString& text);           // false when some line was malformed (the others are kept)

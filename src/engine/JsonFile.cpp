@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <vector>
 
 namespace JsonFile {
@@ -76,8 +77,15 @@ bool nesting_within(const QByteArray& text, int max_depth) {
     while (p < end) {
         const char c = *p++;
         if (c == '"') {
-            while (p < end && *p != '"') p += *p == '\\' ? 2 : 1;
-            ++p;
+            // To the closing quote: one not preceded by an odd run of backslashes.
+            for (;;) {
+                const char* quote = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+                if (!quote) return true;
+                const char* back = quote;
+                while (back > p && back[-1] == '\\') --back;
+                p = quote + 1;
+                if ((quote - back) % 2 == 0) break;
+            }
         } else if (c == '[' || c == '{') {
             if (++depth > max_depth) return false;
         } else if (c == ']' || c == '}') {

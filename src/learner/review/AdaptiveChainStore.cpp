@@ -55,10 +55,10 @@ SummaryCache& cache() {
     return summaries;
 }
 
-// What this process found at each state path it read or wrote: true for a file it can use,
-// false for one it could not. A save keeps an unusable file aside before writing over it.
-QHash<QString, bool>& usable_files() {
-    static QHash<QString, bool> known;
+// What this process found at each state path it read or wrote: empty for a file it can use, else
+// the load error. A save keeps an unusable file aside before writing over it.
+QHash<QString, QString>& usable_files() {
+    static QHash<QString, QString> known;
     return known;
 }
 
@@ -198,14 +198,6 @@ QString AdaptiveChainStore::state_path(const QString& key, const QString& direct
 }
 
 namespace {
-// Reads the file at path; a file that cannot be read is remembered as unusable for the next save.
-Files::ReadStatus read_state(const QString& path, QByteArray* bytes) {
-    const Files::ReadStatus status = Files::read_capped(path, AdaptiveChainStore::MAX_BYTES, bytes);
-    if (status == Files::ReadStatus::Missing) usable_files().remove(path);
-    else if (status != Files::ReadStatus::Ok) usable_files().insert(path, false);
-    return status;
-}
-
 const char* read_error(Files::ReadStatus status) {
     switch (status) {
     case Files::ReadStatus::Unreadable: return "read_failed";
@@ -214,11 +206,19 @@ const char* read_error(Files::ReadStatus status) {
     }
 }
 
+// Reads the file at path; a file that cannot be read is remembered as unusable for the next save.
+Files::ReadStatus read_state(const QString& path, QByteArray* bytes) {
+    const Files::ReadStatus status = Files::read_capped(path, AdaptiveChainStore::MAX_BYTES, bytes);
+    if (status == Files::ReadStatus::Missing) usable_files().remove(path);
+    else if (status != Files::ReadStatus::Ok) usable_files().insert(path, QString::fromLatin1(read_error(status)));
+    return status;
+}
+
 // Parses and checks a state, remembering whether the file at path is usable.
 bool parse_state(const QString& path, const QByteArray& bytes, json& state) {
     const bool usable =
         JsonFile::parse(bytes, state, AdaptiveChainStore::MAX_BYTES) && AdaptiveChainStore::valid_state(state);
-    usable_files().insert(path, usable);
+    usable_files().insert(path, usable ? QString() : QStringLiteral("invalid_saved_state"));
     return usable;
 }
 }  // namespace
@@ -289,9 +289,9 @@ bool keep_unusable_aside(const QString& path) {
         json state;
         if (read_state(path, &bytes) == Files::ReadStatus::Ok) parse_state(path, bytes, state);
     }
-    if (usable_files().value(path, true)) return true;
-    usable_files().remove(path);
-    return !StoreFile::keep_aside("AdaptiveChainStore", path, QStringLiteral("unusable")).isEmpty();
+    const QString error = usable_files().take(path);
+    if (error.isEmpty()) return true;
+    return !StoreFile::keep_aside("AdaptiveChainStore", path, error).isEmpty();
 }
 }  // namespace
 
@@ -303,7 +303,7 @@ bool AdaptiveChainStore::save_state(const QString& key, const json& value, const
     const QString path = absolute_state_path(key, directory);
     if (!keep_unusable_aside(path)) return false;
     if (!Files::atomic_write(path, text)) return false;
-    usable_files().insert(path, true);
+    usable_files().insert(path, QString());
     cache().drop(path);
     return true;
 }

@@ -89,17 +89,23 @@ bool hold(json& value, const Bound& bound) {
     return changed;
 }
 
-// Holds the numbers of a loaded record to what they can mean; true when any had to change.
+// Holds the numbers of a loaded record to what they can mean; true when any had to change. One
+// pass over the record's fields, as the load reads every record.
 bool hold_numbers(json& record) {
+    static constexpr Bound REASON_COUNT{"", 0.0, double(Numbers::MAX_COUNT), true};
     bool changed = false;
-    for (const Bound& bound : BOUNDS) {
-        auto it = record.find(bound.key);
-        if (it != record.end()) changed = hold(*it, bound) || changed;
-    }
-    auto types = record.find("error_types");
-    if (types != record.end() && types->is_object()) {
-        static constexpr Bound REASON_COUNT{"", 0.0, double(Numbers::MAX_COUNT), true};
-        for (json& count : *types) changed = hold(count, REASON_COUNT) || changed;
+    for (auto field = record.begin(); field != record.end(); ++field) {
+        json& value = field.value();
+        if (value.is_object() && field.key() == "error_types") {
+            for (json& count : value) changed = hold(count, REASON_COUNT) || changed;
+            continue;
+        }
+        if (!value.is_number()) continue;
+        for (const Bound& bound : BOUNDS) {
+            if (field.key() != bound.key) continue;
+            changed = hold(value, bound) || changed;
+            break;
+        }
     }
     return changed;
 }
