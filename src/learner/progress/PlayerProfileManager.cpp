@@ -41,18 +41,21 @@ qint64 entry_int(const ordered_json& entry, const EntryNumber& number, bool* cha
     return it != entry.end() ? Numbers::whole(*it, number.range, 0, changed) : 0;
 }
 
-// Whether the known numbers of every entry are numbers within their ranges.
-bool numbers_usable(const ordered_json& games) {
-    for (const auto& entry : games) {
+// Holds the known numbers of every entry to their ranges (a value of another type reads as 0);
+// true when they all were numbers within them.
+bool hold_entry_numbers(ordered_json& games) {
+    bool usable = true;
+    for (auto& entry : games) {
         for (const EntryNumber* number : {&STARS, &BEST_SCORE, &PLAYS}) {
             auto it = entry.find(number->name);
             if (it == entry.end() || it->is_null()) continue;
             bool changed = false;
-            entry_int(entry, *number, &changed);
-            if (!it->is_number() || changed) return false;
+            const qint64 held = entry_int(entry, *number, &changed);
+            if (it->is_number() && changed) *it = held;
+            usable = usable && it->is_number() && !changed;
         }
     }
-    return true;
+    return usable;
 }
 
 bool known_year(const QString& year) { return Curriculum::years().contains(year); }
@@ -126,7 +129,7 @@ void PlayerProfileManager::_load() {
             // Entries with numbers out of range stay (other components own keys in them) and read
             // held to their ranges; the file is kept aside as it was.
             _games->progress = *games;
-            if (!numbers_usable(*games)) f.mark_bad(QStringLiteral("game_progress"));
+            if (!hold_entry_numbers(_games->progress)) f.mark_bad(QStringLiteral("game_progress"));
         } else {
             f.mark_bad(QStringLiteral("game_progress"));
         }

@@ -169,8 +169,10 @@ void SpacedRepetitionManager::_load() {
         auto& order = _s->error_order[id];
         for (auto& entry : types->items()) order.push_back(entry.key());
     }
-    // The records go on with their numbers held; the file as it was is kept.
-    if (!held.isEmpty()) StoreFile::set_aside_if_bad("SRS", path, {QStringLiteral("records ") + held.join(QStringLiteral(", "))}, &_s->set_aside_path);
+    // The records go on with their numbers held, and are saved so at once; the file as it was is kept.
+    if (!held.isEmpty() && StoreFile::set_aside_if_bad("SRS", path, {QStringLiteral("records ") + held.join(QStringLiteral(", "))},
+                                                       &_s->set_aside_path))
+        _save({});
 #ifndef QT_NO_DEBUG
     qDebug("SRS: loaded %d card records", int(_s->records.size()));
 #endif
@@ -179,6 +181,7 @@ void SpacedRepetitionManager::_load() {
 QString SpacedRepetitionManager::set_aside_path() const { return _s->set_aside_path; }
 
 void SpacedRepetitionManager::_save(const std::string& changed_id) {
+    // The first save serialises every record; later ones only the one that changed.
     if (!_s->fragments_ready) {
         for (const auto& [id, record] : _s->records.items()) _s->fragments[id] = _s->fragment(id);
         _s->fragments_ready = true;

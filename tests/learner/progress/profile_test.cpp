@@ -429,6 +429,21 @@ TEST_F(ProfileTest, HostileCloudRowsNeitherWrapNorLowerAnything) {
     }
 }
 
+TEST_F(ProfileTest, GameRecordsOutOfRangeAreHeldKeptAsideOnceAndSavedHeld) {
+    write_file(FILE_NAME, R"({"game_progress": {"g1": {"stars": 1e300, "best_score": 9223372036854775808,)"
+                          R"( "plays": -5, "passed": true}}})");
+    auto* p = start_profile();
+    EXPECT_EQ(set_aside_files(FILE_NAME).size(), 1);
+    EXPECT_EQ(p->game_stars("g1"), 3);
+    EXPECT_EQ(p->game_best_score("g1"), Numbers::MAX_COUNT);
+    EXPECT_EQ(p->game_progress().value("g1").toMap().value("passed"), true);  // others' keys stay
+    const QVariantMap result = p->record_game_result("g1", 1, 10, 5);
+    EXPECT_EQ(result.value("best_score").toLongLong(), Numbers::MAX_COUNT);
+    auto* again = restart();
+    EXPECT_EQ(set_aside_files(FILE_NAME).size(), 1);  // what was saved loads cleanly
+    EXPECT_EQ(again->game_progress().value("g1").toMap().value("plays").toLongLong(), 1);
+}
+
 TEST_F(ProfileTest, AYearOutsideTheYearTableIsRefused) {
     start_curriculum();
     write_file(FILE_NAME, R"({"student_name": "Amina", "selected_year": "9ZZ"})");

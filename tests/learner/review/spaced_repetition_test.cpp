@@ -224,6 +224,12 @@ TEST_F(SpacedRepetitionTest, NumbersOutOfTheirRangeAreHeldAndTheFileKept) {
     QFile kept(srs.set_aside_path());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), text);
+    // The records were saved held at once: a start before any answer still finds them.
+    {
+        SpacedRepetitionManager restarted;
+        EXPECT_EQ(restarted.get_record("c1"), r);
+        EXPECT_TRUE(restarted.set_aside_path().isEmpty());
+    }
 
     // Answering on keeps every number finite and saturated, never wrapped.
     for (int i = 0; i < 3; ++i) srs.record_result("c1", true);
