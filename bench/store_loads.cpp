@@ -1,5 +1,7 @@
 // What a pupil's phone pays at start for the learner's files: the profile after a school year,
 // 5,000 review records, and an adaptive skill state of about 1 MB.
+#include "support/bench_main.h"
+
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
@@ -8,10 +10,8 @@
 #include "learner/review/AdaptiveChainStore.h"
 #include "learner/review/SpacedRepetition.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -77,10 +77,4 @@ BENCHMARK(BM_AdaptiveStateLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QALAMIRO_BENCH_MAIN()

@@ -81,9 +81,10 @@ std::shared_ptr<Theme> Theme::load_packaged(const QString& relative) {
     // {"types": {"Label": {"colors": {...}, "styleboxes": {...}, "font_sizes": {...}, "constants": {...}}}}
     auto types = doc.find("types");
     if (types == doc.end() || !types->is_object()) return theme;
-    for (auto& [type_name, items] : types->items()) {
+    for (auto entry = types->begin(); entry != types->end(); ++entry) {
+        const nlohmann::json& items = entry.value();  // a plain reference: lambdas below capture it
         if (!items.is_object()) continue;
-        const QString type = QString::fromStdString(type_name);
+        const QString type = QString::fromStdString(entry.key());
         auto each = [&](const char* group, auto fn) {
             auto g = items.find(group);
             if (g == items.end() || !g->is_object()) return;
