@@ -137,6 +137,8 @@ TEST_F(FilesTest, ConfigReadingKeepsEveryLineItCanRead) {
         for (const QString& section : cfg.sections())
             for (const QString& key : cfg.keys(section)) keys << section + '/' + key;
         EXPECT_EQ(keys, c.keys);
+        // load() only fails when nothing could be read.
+        EXPECT_EQ(ConfigFile().load(data_path("prefs.cfg")), !keys.isEmpty());
     }
     ConfigFile none;
     EXPECT_EQ(none.read(data_path("none.cfg")), ConfigFile::Load::Missing);
