@@ -111,14 +111,64 @@ struct World {
         Services::clear();
         Paths::set_packaged_override({});
     }
-    // A full advice file: 40 rows and 4,096 seen fingerprints.
-    void fill_advice() {
+    // A full advice file: 40 rows and 4,096 seen fingerprints; variant changes one row's time.
+    QByteArray full_advice(int variant = 0) const {
         json seen = json::array();
         for (int i = 0; i < StudyAdviceStore::MAX_SEEN; ++i) seen.push_back(fingerprint(i).toStdString());
-        const json file = {{"schema", 1}, {"owner", key.toStdString()}, {"rows", rows_of(40)}, {"seen", seen}};
-        Files::atomic_write(StudyAdviceStore::file_path(key), JsonFile::dump_compact(file));
+        json rows = rows_of(40);
+        rows[39]["updated_at"] = NOW - 100000 - variant;
+        return JsonFile::dump_compact(
+            json{{"schema", 1}, {"owner", key.toStdString()}, {"rows", std::move(rows)}, {"seen", std::move(seen)}});
     }
+    void write_advice(const QByteArray& bytes) const { Files::atomic_write(StudyAdviceStore::file_path(key), bytes); }
 };
+
+// The store skips parsing bytes it read or wrote last; a file changed in between is read whole.
+// Each iteration here meets a changed file, as the first load after the app starts does.
+void BM_LoadChangedAdviceFile(benchmark::State& state) {
+    World world;
+    const QByteArray files[] = {world.full_advice(0), world.full_advice(1)};
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.write_advice(files[i++ % 2]);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(StudyAdviceStore::load_rows());
+    }
+}
+BENCHMARK(BM_LoadChangedAdviceFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadUnchangedAdviceFile(benchmark::State& state) {
+    World world;
+    world.write_advice(world.full_advice());
+    for (auto _ : state) benchmark::DoNotOptimize(StudyAdviceStore::load_rows());
+}
+BENCHMARK(BM_LoadUnchangedAdviceFile)->Unit(benchmark::kMillisecond);
+
+// One new question a save, as the chapter check records each question it shows.
+void BM_SaveOneFingerprintIntoFullFile(benchmark::State& state) {
+    World world;
+    world.write_advice(world.full_advice());
+    int i = 0;
+    for (auto _ : state)
+        if (!StudyAdviceStore::save(nullptr, world.key, json::array(), {fingerprint(100000 + i++)}))
+            state.SkipWithError("save refused");
+}
+BENCHMARK(BM_SaveOneFingerprintIntoFullFile)->Unit(benchmark::kMillisecond);
+
+void BM_SaveOneFingerprintIntoChangedFile(benchmark::State& state) {
+    World world;
+    const QByteArray files[] = {world.full_advice(0), world.full_advice(1)};
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.write_advice(files[i % 2]);
+        state.ResumeTiming();
+        if (!StudyAdviceStore::save(nullptr, world.key, json::array(), {fingerprint(100000 + i++)}))
+            state.SkipWithError("save refused");
+    }
+}
+BENCHMARK(BM_SaveOneFingerprintIntoChangedFile)->Unit(benchmark::kMillisecond);
 
 void BM_Summarize200Events(benchmark::State& state) {
     const json events = events_of(200);
@@ -131,25 +181,6 @@ void BM_Rank40Rows(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(StudyAdvice::ranked(rows, NOW));
 }
 BENCHMARK(BM_Rank40Rows)->Unit(benchmark::kMicrosecond);
-
-void BM_LoadFullAdviceFile(benchmark::State& state) {
-    World world;
-    world.fill_advice();
-    for (auto _ : state) benchmark::DoNotOptimize(StudyAdviceStore::load_rows());
-}
-BENCHMARK(BM_LoadFullAdviceFile)->Unit(benchmark::kMillisecond);
-
-void BM_SaveOneFingerprintIntoFullFile(benchmark::State& state) {
-    World world;
-    world.fill_advice();
-    int i = 0;
-    for (auto _ : state) {
-        // A new question each time, as the chapter check records each question it shows.
-        if (!StudyAdviceStore::save(nullptr, world.key, json::array(), {fingerprint(100000 + i++)}))
-            state.SkipWithError("save refused");
-    }
-}
-BENCHMARK(BM_SaveOneFingerprintIntoFullFile)->Unit(benchmark::kMillisecond);
 
 void BM_ChapterCheckCards(benchmark::State& state) {
     World world;

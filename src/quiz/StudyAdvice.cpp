@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -65,20 +67,17 @@ const char* const LIMITED_SAMPLE = " العينة الجديدة ما زالت �
 const char* const COUNTS_LINE =
     "إجابات مستقلة صحيحة: %d من %d؛ عينة جديدة مستقلة: %d. المحاولات بمساعدة والمتخطاة لا تثبت الحل المستقل.";
 
-// The counts line filled in order; plain text work, as every ranking builds one per row.
-std::string counts_line(qint64 correct, qint64 independent, qint64 fresh) {
+// Appends the counts line filled in order; plain text work, as a ranking builds one per row.
+void append_counts_line(std::string& out, qint64 correct, qint64 independent, qint64 fresh) {
     const qint64 values[] = {correct, independent, fresh};
-    std::string out;
-    int next = 0;
-    for (const char* c = COUNTS_LINE; *c; ++c) {
-        if (c[0] == '%' && c[1] == 'd' && next < 3) {
-            out += std::to_string(values[next++]);
-            ++c;
-        } else {
-            out += *c;
-        }
+    std::string_view rest = COUNTS_LINE;
+    for (qint64 value : values) {
+        const std::size_t hole = rest.find("%d");
+        out.append(rest.substr(0, hole));
+        out += std::to_string(value);
+        rest.remove_prefix(hole + 2);
     }
-    return out;
+    out.append(rest);
 }
 
 // Words that name a 3AS chapter, so a topic worded otherwise still finds the chapter's lesson.
@@ -173,6 +172,21 @@ const Advice& advice_for(const Evidence& e, qint64 now) {
     return VERIFY;
 }
 
+// The five keys that make a row a proposal.
+void add_advice(json& out, const Evidence& evidence, const Advice& advice) {
+    std::string reason;
+    reason.reserve(std::strlen(advice.reason) + std::strlen(LIMITED_SAMPLE) + std::strlen(COUNTS_LINE) + 64);
+    reason += advice.reason;
+    if (evidence.fresh < 3 && &advice != &VERIFY) reason += LIMITED_SAMPLE;
+    reason += '\n';
+    append_counts_line(reason, evidence.correct, evidence.independent, evidence.fresh);
+    out["action"] = advice.action;
+    out["priority"] = advice.priority;
+    out["heading"] = advice.heading;
+    out["reason"] = std::move(reason);
+    out["steps"] = advice.steps;
+}
+
 std::string sort_text(const json& row) { return text_field(row, "module") + text_field(row, "topic"); }
 }  // namespace
 
@@ -206,42 +220,38 @@ json StudyAdvice::summarize(const json& events, qint64 now) {
 json StudyAdvice::proposal(const json& row, qint64 now) {
     json out = row.is_object() ? row : json::object();
     const Evidence evidence(out);
-    const Advice& advice = advice_for(evidence, now);
-    std::string reason = advice.reason;
-    if (evidence.fresh < 3 && &advice != &VERIFY) reason += LIMITED_SAMPLE;
-    reason += '\n';
-    reason += counts_line(evidence.correct, evidence.independent, evidence.fresh);
-    out["action"] = advice.action;
-    out["priority"] = advice.priority;
-    out["heading"] = advice.heading;
-    out["reason"] = std::move(reason);
-    out["steps"] = advice.steps;
+    add_advice(out, evidence, advice_for(evidence, now));
     return out;
 }
 
 json StudyAdvice::ranked(const json& rows, qint64 now) {
     struct Ranked {
-        qint64 priority, updated_at;
+        const json* row;
+        Evidence evidence;
+        const Advice* advice;
         std::string text;  // module followed by topic
-        json proposal;
     };
     std::vector<Ranked> kept;
-    if (rows.is_array()) kept.reserve(rows.size());
-    if (rows.is_array())
+    if (rows.is_array()) {
+        kept.reserve(rows.size());
         for (const json& row : rows) {
             if (!row.is_object()) continue;
-            const qint64 at = count(row, "updated_at");
-            if (at > now || now - at > WINDOW) continue;
-            json p = proposal(row, now);
-            kept.push_back({count(p, "priority"), at, sort_text(row), std::move(p)});
+            const Evidence evidence(row);
+            if (evidence.updated_at > now || now - evidence.updated_at > WINDOW) continue;
+            kept.push_back({&row, evidence, &advice_for(evidence, now), sort_text(row)});
         }
+    }
     std::stable_sort(kept.begin(), kept.end(), [](const Ranked& a, const Ranked& b) {
-        if (a.priority != b.priority) return a.priority > b.priority;
-        if (a.updated_at != b.updated_at) return a.updated_at > b.updated_at;
+        if (a.advice->priority != b.advice->priority) return a.advice->priority > b.advice->priority;
+        if (a.evidence.updated_at != b.evidence.updated_at) return a.evidence.updated_at > b.evidence.updated_at;
         return a.text < b.text;
     });
     json out = json::array();
-    for (Ranked& r : kept) out.push_back(std::move(r.proposal));
+    for (const Ranked& r : kept) {
+        json proposal = *r.row;
+        add_advice(proposal, r.evidence, *r.advice);
+        out.push_back(std::move(proposal));
+    }
     return out;
 }
 

@@ -32,10 +32,11 @@ constexpr double MAX_WHOLE = 9007199254740992.0;
 const char* const COUNTERS[] = {"total", "independent", "correct", "fresh", "fresh_correct", "wrong",
                                 "basic_wrong", "assisted", "skipped", "limited", "updated_at"};
 
+// A file's rows and seen fingerprints, both JSON lists, as read and checked.
 struct Stored {
     bool ok = false;
-    std::vector<json> rows;
-    std::vector<std::string> seen;
+    json rows = json::array();
+    json seen = json::array();
 };
 
 std::size_t characters(const std::string& utf8) {
@@ -79,15 +80,32 @@ std::string row_key(const json& row) {
 
 Stored refused() { return {}; }
 
+// The last file read or written and what it holds. Every call still reads the file, but bytes
+// that have not changed are not parsed and checked again: the chapter check saves once for
+// every question it shows, and the round quiz loads before it saves.
+struct LastFile {
+    QString path;
+    QByteArray bytes;
+    Stored stored;
+};
+
+LastFile& last_file() {
+    static LastFile file;
+    return file;
+}
+
 Stored read_file(const QString& key) {
     if (!AdaptiveChainStore::valid_key(key)) return refused();
+    const QString path = StudyAdviceStore::file_path(key);
     QByteArray bytes;
-    switch (Files::read_capped(StudyAdviceStore::file_path(key), StudyAdviceStore::MAX_BYTES, &bytes)) {
-    case Files::ReadStatus::Missing: return Stored{true, {}, {}};
+    switch (Files::read_capped(path, StudyAdviceStore::MAX_BYTES, &bytes)) {
+    case Files::ReadStatus::Missing: return Stored{true};
     case Files::ReadStatus::TooLarge:
     case Files::ReadStatus::Unreadable: return refused();
     case Files::ReadStatus::Ok: break;
     }
+    LastFile& last = last_file();
+    if (last.path == path && last.bytes == bytes) return last.stored;
     json file;
     if (!JsonFile::parse(bytes, file) || !file.is_object()) return refused();
     auto schema = file.find("schema");
@@ -98,21 +116,19 @@ Stored read_file(const QString& key) {
     if (owner == file.end() || *owner != key.toStdString()) return refused();
     if (rows == file.end() || !rows->is_array() || rows->size() > std::size_t(StudyAdviceStore::MAX_ROWS))
         return refused();
-    Stored stored{true, {}, {}};
+    Stored stored{true};
     auto seen = file.find("seen");
     if (seen != file.end()) {
         if (!seen->is_array() || seen->size() > std::size_t(StudyAdviceStore::MAX_SEEN)) return refused();
-        stored.seen.reserve(seen->size());
-        for (json& fingerprint : *seen) {
+        for (const json& fingerprint : *seen)
             if (!fingerprint.is_string() || !hex64(fingerprint.get_ref<const std::string&>())) return refused();
-            stored.seen.push_back(std::move(fingerprint.get_ref<std::string&>()));
-        }
+        stored.seen = std::move(*seen);
     }
     std::unordered_map<std::string, int> keys;
-    for (json& row : *rows) {
+    for (const json& row : *rows)
         if (!StudyAdviceStore::valid(row) || !keys.emplace(row_key(row), 0).second) return refused();
-        stored.rows.push_back(std::move(row));
-    }
+    stored.rows = std::move(*rows);
+    last = {path, std::move(bytes), stored};
     return stored;
 }
 
@@ -135,20 +151,22 @@ bool keeps_stored(const ordered_json& stored, const ordered_json& incoming) {
 
 // The file as nlohmann's compact dump writes it. The fingerprints, up to 4,096 of them, are
 // checked hexadecimal text that needs no escaping, so they are joined directly.
-QByteArray compact_file(const QString& owner, std::vector<ordered_json> rows, const std::vector<std::string>& seen) {
+QByteArray compact_file(const QString& owner, const std::vector<ordered_json>& rows, const json& seen) {
     ordered_json head;
     head["schema"] = StudyAdviceStore::SCHEMA;
     head["owner"] = owner.toStdString();
-    head["rows"] = ordered_json::array();
-    for (ordered_json& row : rows) head["rows"].push_back(std::move(row));
+    head["rows"] = rows;
     QByteArray text = JsonFile::dump_compact(head);
     text.chop(1);  // the closing brace
     text.reserve(text.size() + qsizetype(seen.size()) * 67 + 12);
     text += ",\"seen\":[";
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        if (i) text += ',';
+    bool first = true;
+    for (const json& fingerprint : seen) {
+        const auto& hex = fingerprint.get_ref<const std::string&>();
+        if (!first) text += ',';
+        first = false;
         text += '"';
-        text.append(seen[i].data(), qsizetype(seen[i].size()));
+        text.append(hex.data(), qsizetype(hex.size()));
         text += '"';
     }
     text += "]}";
@@ -185,10 +203,11 @@ bool StudyAdviceStore::valid(const json& row) {
 json StudyAdviceStore::load_rows(const QObject* root) {
     const QString key = AdaptiveChainStore::context(root);
     Stored stored = key.isEmpty() ? refused() : read_file(key);
-    json rows = json::array(), seen = json::array();
-    for (json& row : stored.rows) rows.push_back(std::move(row));
-    for (std::string& fingerprint : stored.seen) seen.push_back(std::move(fingerprint));
-    return json{{"ok", stored.ok}, {"rows", std::move(rows)}, {"seen", std::move(seen)}};
+    json result = json::object();
+    result["ok"] = stored.ok;
+    result["rows"] = std::move(stored.rows);
+    result["seen"] = std::move(stored.seen);
+    return result;
 }
 
 bool StudyAdviceStore::save(const QObject* root, const QString& expected_owner, const json& rows,
@@ -222,18 +241,22 @@ bool StudyAdviceStore::save(const QObject* root, const QString& expected_owner, 
     });
     if (merged.size() > std::size_t(MAX_ROWS)) merged.resize(MAX_ROWS);
 
-    std::vector<std::string>& seen = stored.seen;
     for (const QString& exposure : exposures)
         if (!hex64(exposure.toStdString())) return false;
+    auto& seen = stored.seen.get_ref<json::array_t&>();
     for (const QString& exposure : exposures) {
-        const std::string fingerprint = exposure.toStdString();
+        const json fingerprint = exposure.toStdString();
         seen.erase(std::remove(seen.begin(), seen.end(), fingerprint), seen.end());
         seen.push_back(fingerprint);  // the last time shown decides its place
     }
     if (seen.size() > std::size_t(MAX_SEEN)) seen.erase(seen.begin(), seen.end() - MAX_SEEN);
 
-    if (!Files::atomic_write(file_path(expected_owner), compact_file(expected_owner, std::move(merged), seen)))
-        return false;
+    const QString path = file_path(expected_owner);
+    QByteArray text = compact_file(expected_owner, merged, stored.seen);
+    if (!Files::atomic_write(path, text)) return false;
+    stored.rows = json::array();
+    for (const ordered_json& row : merged) stored.rows.push_back(json(row));
+    last_file() = {path, std::move(text), std::move(stored)};
     raise_revision();
     return true;
 }

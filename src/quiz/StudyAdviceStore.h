@@ -7,7 +7,8 @@ class QObject;
 
 // Per learner: the latest study advice rows and the fingerprints of the questions already shown,
 // in one compact JSON file named by the learner context key. Every call reads the file again and
-// validates all of it; a file that fails is never replaced. Writes are synchronous and atomic, so
+// trusts only a file that passes every check (bytes unchanged since the last read or write are not
+// parsed again); a file that fails is never replaced. Writes are synchronous and atomic, so
 // save()'s answer, revision() and the caller's `save_ok` tell what is on disk.
 class StudyAdviceStore {
 public:

@@ -47,6 +47,8 @@ json weak(const std::string& topic, qint64 at) {
 
 QString fingerprint(int i) { return QString("%1").arg(i, 64, 16, QLatin1Char('0')); }
 
+void write_plain(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(Files::write_plain(path, bytes)); }
+
 QByteArray slurp(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -286,6 +288,8 @@ TEST_F(StudyAdviceStoreTest, AFileThatCannotBeTrustedIsNeverReplaced) {
         {"a fingerprint of 63 digits", file_with("seen", json::array({fingerprint(1).mid(1).toStdString()}))},
         {"a fingerprint that is not hexadecimal", file_with("seen", json::array({fingerprint(1).replace(0, 1, "g").toStdString()}))},
         {"4,097 fingerprints", file_with("seen", too_many_seen)},
+        {"a list nested as deep as the cap allows",
+         QByteArray(StudyAdviceStore::MAX_BYTES / 2, '[') + QByteArray(StudyAdviceStore::MAX_BYTES / 2, ']')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,6 +340,19 @@ TEST_F(StudyAdviceStoreTest, SavesAreForTheLearnerTheAnswersBelongTo) {
     EXPECT_EQ(slurp(path()), before);
     EXPECT_EQ(QDir(data_path(StudyAdviceStore::DIRECTORY)).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(StudyAdviceStore::load_rows()["ok"], true);  // the new key has no file yet
+    EXPECT_EQ(StudyAdviceStore::revision(), 0);
+
+    // A folder where the learner's file or the store's folder goes: nothing to read, nothing written.
+    profile->selected_year = "3AS";
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QDir().mkpath(path()));
+    EXPECT_EQ(StudyAdviceStore::load_rows()["ok"], false);
+    EXPECT_FALSE(save({row("الاشتقاقية", T0, 3)}));
+    ASSERT_TRUE(QDir(path()).removeRecursively());
+    ASSERT_TRUE(QDir(data_path(StudyAdviceStore::DIRECTORY)).removeRecursively());
+    write_plain(data_path(StudyAdviceStore::DIRECTORY), "not a folder");
+    EXPECT_EQ(StudyAdviceStore::load_rows()["ok"], true);  // no file for the learner
+    EXPECT_FALSE(save({row("الاشتقاقية", T0, 3)}));
     EXPECT_EQ(StudyAdviceStore::revision(), 0);
 
     // Without a learner nothing is read or written.
