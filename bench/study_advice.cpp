@@ -15,6 +15,8 @@
 #include "quiz/StudyAdvice.h"
 #include "quiz/StudyAdviceStore.h"
 
+#include "support/practice_card.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -62,21 +64,14 @@ json rows_of(int n) {
 json deck_of(int n) {
     json deck = json::array();
     for (int i = 0; i < n; ++i) {
-        const int module = i % 9 + 1;
-        deck.push_back({{"id", "card_" + std::to_string(i)},
-                        {"level", "3AS"},
-                        {"streams", {"mathematics", "technical_math", "experimental_sciences"}},
-                        {"module", "M" + std::to_string(module)},
-                        {"module_title", "الفصل " + std::to_string(module)},
-                        {"question", "احسب $f'(x)$ إذا كان $f(x)=x^" + std::to_string(i) + "+3x-1$"},
-                        {"hint", "استعمل قاعدة اشتقاق كثير الحدود"},
-                        {"visual_reveal_steps", {"نشتق كل حد", "نجمع النتائج"}},
-                        {"validation", "mcq"},
-                        {"options",
-                         {{{"text", "$2x+3$"}, {"is_correct", i % 4 == 0}},
-                          {{"text", "$3x^2+3$"}, {"is_correct", i % 4 == 1}},
-                          {{"text", "$x+3$"}, {"is_correct", i % 4 == 2}},
-                          {{"text", "$4x^3+3$"}, {"is_correct", i % 4 == 3}}}}});
+        const std::string module = std::to_string(i % 9 + 1);
+        json card = practice_card(i, "احسب $f'(x)$ إذا كان $f(x)=x^" + std::to_string(i) + "+3x-1$");
+        card["level"] = "3AS";
+        card["streams"] = {"mathematics", "technical_math", "experimental_sciences"};
+        card["module"] = "M" + module;
+        card["module_title"] = "الفصل " + module;
+        card["validation"] = "mcq";
+        deck.push_back(std::move(card));
     }
     return deck;
 }

@@ -1,6 +1,5 @@
 #include "quiz/StudyAdvice.h"
 
-#include "engine/JsonFile.h"
 #include "engine/Services.h"
 #include "learner/progress/ContentFilter.h"
 #include "learner/progress/ContentTags.h"
@@ -97,8 +96,8 @@ const ModuleKeywords KEYWORDS_3AS[] = {
     {"M9", {"قسمة", "صحيحة"}},
 };
 
-const char* const COUNTERS[] = {"total",   "skipped", "assisted",    "limited", "independent",  "correct",
-                                "wrong",   "basic_wrong", "fresh",   "fresh_correct", "updated_at"};
+const char* const COUNTERS[] = {"total", "skipped",     "assisted", "limited",       "independent", "correct",
+                                "wrong", "basic_wrong", "fresh",    "fresh_correct", "updated_at"};
 
 std::string text_field(const json& object, const char* key) {
     auto it = object.find(key);

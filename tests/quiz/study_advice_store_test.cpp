@@ -1,5 +1,6 @@
 #include "support/AppFixture.h"
 #include "support/FakeServices.h"
+#include "support/KilledWrite.h"
 
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
@@ -13,14 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using nlohmann::json;
 
@@ -159,14 +156,23 @@ TEST_F(StudyAdviceStoreTest, RowsAreKeptNewestFirstAndAtMostForty) {
         for (const json& r : file["rows"]) out.push_back(r["topic"]);
         return out;
     };
-    write(file_of({row("b", T0), row("a", T0), row("c", T0)}));
+    Rows same_time;
+    std::vector<std::string> stored_order;
+    for (int i = 0; i < 30; ++i) {
+        stored_order.push_back("topic " + std::to_string(i * 7 % 30));  // not in name order
+        same_time.push_back(row(stored_order.back(), T0));
+    }
+    write(file_of(same_time));
     ASSERT_TRUE(save({}));
-    EXPECT_EQ(topics(), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(topics(), stored_order);
     const QByteArray before = slurp(path());
     ASSERT_TRUE(save({}));
     EXPECT_EQ(slurp(path()), before);
-    ASSERT_TRUE(save({row("d", T0), row("e", T0 + 1)}));
-    EXPECT_EQ(topics(), (std::vector<std::string>{"e", "b", "a", "c", "d"}));
+    ASSERT_TRUE(save({row("new", T0), row("newest", T0 + 1)}));
+    std::vector<std::string> expected = stored_order;
+    expected.insert(expected.begin(), "newest");
+    expected.push_back("new");
+    EXPECT_EQ(topics(), expected);
 }
 
 TEST_F(StudyAdviceStoreTest, SeenFingerprintsMoveToTheEndAndTheOldestGoPastTheLimit) {
@@ -361,27 +367,12 @@ TEST_F(StudyAdviceStoreTest, SavesAreForTheLearnerTheAnswersBelongTo) {
     EXPECT_FALSE(StudyAdviceStore::save(nullptr, asked_for, json::array()));
 }
 
-// The save runs in a child process killed after the temporary file is synced and before the
-// rename, as when the app is killed or the device goes off mid-write.
-void save_and_die(const std::function<void()>& save) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Files::set_rename_hook([](const QString&) { ::raise(SIGKILL); });
-        save();
-        ::_exit(0);  // reached only when the save never got to its rename
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save did not reach its rename";
-}
-
 TEST_F(StudyAdviceStoreTest, AnInterruptedSaveLeavesTheOldFileOrTheNewOne) {
     ASSERT_TRUE(save({row("الاشتقاقية", T0, 3)}, {fingerprint(1)}));
     const QByteArray old_bytes = slurp(path());
     const json old_rows = StudyAdviceStore::load_rows();
 
-    save_and_die([&] { save({row("الاشتقاقية", T0 + DAY, 0, 2)}, {fingerprint(2)}); });
+    write_and_die([&] { save({row("الاشتقاقية", T0 + DAY, 0, 2)}, {fingerprint(2)}); });
     EXPECT_EQ(slurp(path()), old_bytes);
     EXPECT_EQ(StudyAdviceStore::load_rows(), old_rows);
     EXPECT_TRUE(QFile::exists(path() + ".tmp"));
