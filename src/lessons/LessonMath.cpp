@@ -97,8 +97,9 @@ bool latin_veto(const QString& body) {
 
 bool is_formula(const QString& body) {
     if (body.contains('(') && patterns().call.match(body).hasMatch()) return true;
+    // An interval has something between its brackets; a lone bracket is the prose's own.
     const QChar first = body.front(), last = body.back();
-    if ((first == '[' || first == ']') && (last == '[' || last == ']')) return true;
+    if (body.size() >= 3 && (first == '[' || first == ']') && (last == '[' || last == ']')) return true;
     if (first == '(' && last == ')' &&
         (body.contains(',') || body.contains(';') || body.contains(QChar(0x061B))))
         return true;

@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LessonMathSource, ::testing::Values(
     Row{"simple_tags_with_values", u"[color=#A9761C]x² = 1[/color] [font_size=20]ب[/font_size]",
         u"$x^{2} = 1$ ب"},
     Row{"arabic_comma_breaks_runs", u"x = 1، y = 2", u"$x = 1$، $y = 2$"},
+    Row{"lone_brackets_are_prose", u"انتبه [ملاحظة] هنا", nullptr},
     Row{"empty", u"", nullptr}));
 
 TEST(LessonMathPlain, RemovesOnlySimpleTags) {
