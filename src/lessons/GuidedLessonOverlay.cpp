@@ -60,13 +60,14 @@ public:
 
     void set_html(const QString& html) {
         _doc.setHtml(html);
-        if (_line_gap > 0) {
-            QTextCursor all(&_doc);
-            all.select(QTextCursor::Document);
-            QTextBlockFormat gap;
-            gap.setLineHeight(_line_gap, QTextBlockFormat::LineDistanceHeight);
-            all.mergeBlockFormat(gap);
-        }
+        // The text's own line breaks become paragraphs and the gap goes between them; a wrapped
+        // line keeps the font's spacing, so a wrapped list item still reads as one.
+        const QString separator(QChar(QChar::LineSeparator));
+        for (QTextCursor at = _doc.find(separator); !at.isNull(); at = _doc.find(separator, at)) at.insertBlock();
+        QTextBlockFormat gap;
+        gap.setTopMargin(_line_gap);
+        for (QTextBlock block = _doc.begin().next(); block.isValid(); block = block.next())
+            QTextCursor(block).mergeBlockFormat(gap);
         _total = std::max(0, _doc.characterCount() - 1);
         _visible = _total;
         fit_height();
@@ -280,6 +281,7 @@ void GuidedLessonOverlay::_build_ui() {
     auto* top_row = row_box<QHBoxLayout>(top, 10);
     QLabel* title = nominal_label(QStringLiteral("الشرح خطوة بخطوة"), 18, by_mode(light, "#E8EAF2", "#2D2D2D"), top);
     title->setObjectName(QStringLiteral("GuidedLessonTitle"));
+    title->setFont(PageKit::font(18, true));
     top_row->addWidget(title, 1, Qt::AlignVCenter);
     _read = nominal_button(QStringLiteral("القراءة"), QStringLiteral("ReadLessonButton"), top);
     _read->setMinimumWidth(80);
@@ -369,7 +371,7 @@ void GuidedLessonOverlay::_post_process() {
     // The bar: its own track and fill, a pill at any height.
     const int bar_h = _progress_bar->minimumHeight();
     _progress_bar->setMaximumHeight(bar_h);
-    const int radius = int(std::round(6 * unit));
+    const int radius = std::min(int(std::round(6 * unit)), bar_h / 2);  // Qt drops a radius past half the height
     _progress_bar->setStyleSheet(
         QStringLiteral("QProgressBar{border:none;border-radius:%1px;background:%2;}"
                        "QProgressBar::chunk{border-radius:%1px;background:#3B82F6;}")
