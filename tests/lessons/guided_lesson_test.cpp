@@ -281,6 +281,17 @@ TEST_F(PresenterTest, ReadingButtonAndBackInOneFrameCloseOnce) {
     EXPECT_EQ(presenter->current_index(), 0);
 }
 
+// The reader forgets and deletes the presenter as soon as it asks for the reading view.
+TEST_F(PresenterTest, ReaderMayDeleteItWhileItCloses) {
+    open(one_section_lesson());
+    QObject::connect(presenter.data(), &GuidedLessonOverlay::reading_requested, presenter.data(),
+                     [this] { delete presenter.data(); });
+    presenter->_close_to_reading();
+    EXPECT_TRUE(presenter.isNull());
+    EXPECT_EQ(readings, 1);
+    frames(2);
+}
+
 // Lesson prose shows as written: markup characters, the lesson's own brackets; tags do not show.
 TEST_F(PresenterTest, PlainTextShowsAsWritten) {
     const json lesson = json::parse(R"({"title": "ت", "sections": [{
