@@ -1,16 +1,10 @@
-#include "math/RichText.h"
+#include "TeXCases.h"
 
-#include <gtest/gtest.h>
+#include "math/RichText.h"
 
 #include <QTextDocument>
 
 namespace {
-
-struct Row {
-    const char* name;
-    const char16_t* in;
-    const char16_t* out;
-};
 
 QString inner(const QString& html) {
     const QString head = QStringLiteral("<div style=\"white-space:pre-wrap\">");
@@ -20,7 +14,7 @@ QString inner(const QString& html) {
 
 // The tags lesson texts and their presenter write: each becomes markup or goes, text kept.
 TEST(RichTextTags, LessonTagsBecomeMarkupOrGo) {
-    const Row rows[] = {
+    const TextCase rows[] = {
         {"strike", u"[s]x[/s]", u"<s>x</s>"},
         {"code", u"[code]f(x)[/code]", u"<code>f(x)</code>"},
         {"left", u"[left]a[/left]", u"<div align=\"left\">a</div>"},
@@ -43,7 +37,7 @@ TEST(RichTextTags, LessonTagsBecomeMarkupOrGo) {
         {"bracket_before_tag", u"[a [b]x[/b]", u"[a <b>x</b>"},
         {"tag_across_lines", u"[b\n]x", u"[b<br/>]x"},
     };
-    for (const Row& r : rows) {
+    for (const TextCase& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(inner(RichText::from_tags(QString::fromUtf16(r.in))), QString::fromUtf16(r.out));
     }
