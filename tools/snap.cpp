@@ -11,6 +11,7 @@
 #include "math/MathTeXLabel.h"
 #include "KitPage.h"
 #include "LoginStates.h"
+#include "PresenterSnap.h"
 #include "WidgetsPage.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Startup::configure_application();
+    if (app.arguments().contains(QStringLiteral("--presenter"))) return PresenterSnap::run(app.arguments());
 
     QString screen, out, tex, seed, login_state, year, stream, name = QStringLiteral("أمين");
     int tab = 0;

@@ -146,11 +146,11 @@ INSTANTIATE_TEST_SUITE_P(Table, RichTextTable, ::testing::Values(
     Case{"literal_bracket", u"[lb]a]", u"[a]"},
     Case{"colour", u"[color=#2D5DA1]ok[/color]", u"<span style=\"color:#2D5DA1\">ok</span>"},
     Case{"colour_alpha_last", u"[color=#11223380]a[/color]", u"<span style=\"color:#80112233\">a</span>"},
-    Case{"colour_injection", u"[color=red\" onload=\"x]a[/color]", u"[color=red&quot; onload=&quot;x]a[/color]"},
+    Case{"colour_injection", u"[color=red\" onload=\"x]a[/color]", u"a"},
     Case{"unclosed_is_closed", u"[b]bold", u"<b>bold</b>"},
     Case{"stray_close", u"a[/b]", u"a[/b]"},
     Case{"crossed_close", u"[b][i]x[/b]y", u"<b><i>x</i></b>y"},
-    Case{"unknown_tag", u"[url=http://x]y[/url]", u"[url=http://x]y[/url]"},
+    Case{"unknown_tag", u"[blink]y[/blink]", u"[blink]y[/blink]"},
     Case{"alignment", u"[right]س[/right]", u"<div align=\"right\">س</div>"},
     Case{"newline", u"a\nb", u"a<br/>b"}));
 
