@@ -312,6 +312,35 @@ void SupabaseSession::sign_in_google(const QString& token, const QString& nonce,
              });
 }
 
+void SupabaseSession::check_facebook_token(const QString& token, const QString& nonce, const QString& expected_id,
+                                           std::function<void(const QString&)> done) {
+    if (token.isEmpty() || expected_id.isEmpty() || !_project_url.startsWith(QLatin1String("https://")) ||
+        _public_key.isEmpty() || _project_url != BackendSettings::expected_project_url()) {
+        if (done) done({});
+        return;
+    }
+    json body = {{"provider", "facebook"}, {"id_token", token.toStdString()}};
+    if (!nonce.isEmpty()) body["nonce"] = nonce.toStdString();
+    _request(QStringLiteral("token?grant_type=id_token"), body, [expected_id, done](const AuthResult& result) {
+        if (!done) return;
+        if (!result.ok) return done({});
+        const auto user = result.data.find("user");
+        if (user == result.data.end() || !user->is_object()) return done({});
+        const auto anonymous = user->find("is_anonymous");
+        if (anonymous == user->end() || !anonymous->is_boolean() || anonymous->get<bool>()) return done({});
+        if (!is_uuid(text_of(*user, "id"))) return done({});
+        const auto identities = user->find("identities");
+        if (identities == user->end() || !identities->is_array()) return done({});
+        for (const json& identity : *identities) {
+            if (text_of(identity, "provider") != QLatin1String("facebook")) continue;
+            const auto data = identity.find("identity_data");
+            if (data != identity.end() && data->is_object() && text_of(*data, "sub") == expected_id)
+                return done(expected_id);
+        }
+        done({});
+    });
+}
+
 void SupabaseSession::clear_session() {
     ++_generation;
     _forget_tokens();

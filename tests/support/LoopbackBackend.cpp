@@ -246,6 +246,14 @@ LoopbackBackend::Response LoopbackBackend::auth(const QHttpServerRequest& reques
     }
     if (grant == QLatin1String("id_token")) {
         ++id_token_requests;
+        if (body.value("provider", "") == "facebook") {
+            const QString user_id = _facebook.check(QByteArray::fromStdString(body.value("id_token", "")),
+                                                    QString::fromStdString(body.value("nonce", "")));
+            if (user_id.isEmpty()) return refuse(400, "invalid_grant", "Bad ID token");
+            QString& user = _users_by_sub[QStringLiteral("facebook:") + user_id];
+            if (user.isEmpty()) user = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            return grant_reply(user, user_id, "facebook");
+        }
         if (body.value("provider", "") != "google") return refuse(400, "invalid_request", "unknown provider");
         const json claims = _issuer.verify(QByteArray::fromStdString(body.value("id_token", "")));
         const std::string nonce_hash =

@@ -1,5 +1,6 @@
 #include "LoginFixture.h"
 
+#include "engine/ConfigFile.h"
 #include "engine/Dialogs.h"
 #include "engine/Files.h"
 #include "engine/Services.h"
@@ -178,10 +179,18 @@ TEST_F(LoginScreenTest, FacebookSignInOpensTheFormAndSuggestsItsName) {
         QVariant payload;  // invalid: the plugin reports a failure
         QString expected_name;
         bool form_open;
-    } cases[] = {
-        {"display name", false, "", QVariantMap{{"user_id", "77"}, {"name", " Amina B "}}, "Amina B", true},
-        {"e-mail when no name", false, "", QVariantMap{{"user_id", "77"}, {"email", "sara@example.com"}}, "sara", true},
-        {"typed name kept", false, "أمينة", QVariantMap{{"user_id", "77"}, {"name", "Amina"}}, "أمينة", true},
+    };
+    // Limited Login tokens of user 77 for the nonce "n", which the fake backend checks.
+    const QString token = QString::fromLatin1(backend.facebook.limited_login_token("77", "n"));
+    auto payload = [&token](QVariantMap more) {
+        more.insert("access_token", token);
+        more.insert("nonce", "n");
+        return more;
+    };
+    const Case cases[] = {
+        {"display name", false, "", payload({{"user_id", "77"}, {"name", " Amina B "}}), "Amina B", true},
+        {"e-mail when no name", false, "", payload({{"user_id", "77"}, {"email", "sara@example.com"}}), "sara", true},
+        {"typed name kept", false, "أمينة", payload({{"user_id", "77"}, {"name", "Amina"}}), "أمينة", true},
         {"failure, nobody signed in", false, "", {}, "", false},
         {"failure while Google holds the form open", true, "أمينة", {}, "أمينة", true},
     };
@@ -207,6 +216,28 @@ TEST_F(LoginScreenTest, FacebookSignInOpensTheFormAndSuggestsItsName) {
         EXPECT_NE(label("GateLabel")->text(), "network");  // Facebook's message is not shown
         TearDown();
         SetUp();
+    }
+}
+
+TEST_F(LoginScreenTest, AFacebookAccountNobodyVerifiedLeavesTheFormLocked) {
+    ConfigFile cfg;  // as older versions wrote it, or anyone could
+    cfg.set_value("facebook", "account_id", "77");
+    cfg.set_value("facebook", "email", "sara@example.com");
+    cfg.save(data_path("facebook.cfg"));
+    write_profile("Sara", "1AS", "science_core");
+    for (const bool plugin_present : {false, true}) {
+        SCOPED_TRACE(plugin_present ? "with a plugin and a forged token" : "no plugin");
+        with_facebook = plugin_present;
+        ASSERT_TRUE(open());
+        EXPECT_TRUE(form_locked());
+        if (plugin_present) {
+            button("FacebookSignInButton")->click();
+            emit facebook_plugin.login_success(QVariantMap{
+                {"access_token", fake_id_token(R"({"sub":"77"})")}, {"nonce", "n"}, {"user_id", "77"}});
+            EXPECT_EQ(button("FacebookSignInButton")->text(), LoginScreen::FACEBOOK_FAILED);
+            EXPECT_TRUE(form_locked());
+        }
+        close_app();
     }
 }
 
