@@ -6,6 +6,7 @@
 #include "engine/Services.h"
 #include "cloud/SupabaseSession.h"
 #include "learner/signin/FacebookAuthManager.h"
+#include "learner/signin/LevelLockManager.h"
 #include "support/FakeFacebookLogin.h"
 #include "support/FakeGoogleSignIn.h"
 
@@ -68,6 +69,26 @@ TEST_F(FacebookCheckTest, AnUnconfiguredBackendChecksNothing) {
     EXPECT_FALSE(backend->can_check_facebook_token());
     EXPECT_EQ(check(facebook().limited_login_token("77", "n"), "n", "77"), "");
     EXPECT_EQ(server->id_token_requests, 0);
+}
+
+TEST_F(FacebookCheckTest, ASignInThroughTheBackendLocksTheLevelOfTheVerifiedId) {
+    FakeFacebookPlugin plugin;
+    Plugins::register_plugin("QalaMiroFacebookLogin", &plugin);
+    Services::remove(QStringLiteral("GoogleAuth"));  // no Google account on this device
+    Services::add(QStringLiteral("Backend"), backend.get());
+    FacebookAuthManager auth;
+    Services::add(QStringLiteral("FacebookAuth"), &auth);
+    LevelLockManager lock;
+    QSignalSpy ok(&auth, &FacebookAuthManager::signed_in);
+    emit plugin.login_success(
+        QVariantMap{{"access_token", QString::fromLatin1(facebook().limited_login_token("77", "n"))}, {"nonce", "n"}});
+    ASSERT_TRUE(wait_until([&] { return ok.count() == 1; }));
+    EXPECT_EQ(auth.verified_id(), "77");
+    EXPECT_EQ(lock.account_key(), "fb:77");
+    lock.commit("2AS", "mathematics", "first");
+    EXPECT_EQ(lock.locked_year(), "2AS");
+    Services::remove(QStringLiteral("FacebookAuth"));
+    Services::remove(QStringLiteral("Backend"));
 }
 
 }  // namespace

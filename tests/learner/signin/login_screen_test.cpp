@@ -214,6 +214,7 @@ TEST_F(LoginScreenTest, FacebookSignInOpensTheFormAndSuggestsItsName) {
         EXPECT_EQ(name_field()->text(), c.expected_name);
         EXPECT_EQ(c.form_open ? form_open() : form_locked(), true);
         EXPECT_NE(label("GateLabel")->text(), "network");  // Facebook's message is not shown
+        if (c.payload.isValid()) EXPECT_EQ(lock()->account_key(), "fb:77");  // the lock follows the verified id
         TearDown();
         SetUp();
     }
@@ -239,6 +240,20 @@ TEST_F(LoginScreenTest, AFacebookAccountNobodyVerifiedLeavesTheFormLocked) {
         }
         close_app();
     }
+}
+
+TEST_F(LoginScreenTest, EditingTheMailInGoogleCfgLeavesTheLevelBlocked) {
+    returning("أمينة", "2AS", "mathematics");
+    write_lock(EMAIL, "2AS", "mathematics", 72);  // keyed by the mail, as older versions did
+    ASSERT_TRUE(open());
+    EXPECT_EQ(lock()->account_key(), "acct:1089");
+    EXPECT_EQ(lock()->evaluate("1AS", "science_core").value("mode").toString(), "blocked");
+    close_app();
+    write_google_account("1089", "sister@example.com");
+    ASSERT_TRUE(open());
+    EXPECT_EQ(lock()->evaluate("1AS", "science_core").value("mode").toString(), "blocked");
+    EXPECT_FALSE(year_picker()->isEnabled());
+    EXPECT_EQ(year_picker()->currentData().toString(), "2AS");
 }
 
 TEST_F(LoginScreenTest, TheYearPickerFollowsTheProfileOnlyWhenItHasAName) {
