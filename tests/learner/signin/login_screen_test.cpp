@@ -68,6 +68,15 @@ TEST_F(LoginScreenTest, ReturningLearnerWithTheSameChoiceEntersWithoutADialog) {
     EXPECT_EQ(Services::get<BackButtonManager>("BackButton")->history_size(), 0);
 }
 
+TEST_F(LoginScreenTest, ANameLongerThanTheBackendKeepsIsCutAtFortyCharacters) {
+    returning(QString(60, QChar(0x0628)), "2AS", "mathematics");
+    write_lock(EMAIL, "2AS", "mathematics", 72, true);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(name_field()->text(), QString(40, QChar(0x0628)));
+    press_start();
+    EXPECT_EQ(profile()->student_name().size(), 40);
+}
+
 TEST_F(LoginScreenTest, SignedOutTheFormIsLockedAndStartOnlyReappliesTheGate) {
     write_profile("أمينة", "2AS", "mathematics");
     ASSERT_TRUE(open());
