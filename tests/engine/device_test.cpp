@@ -9,7 +9,7 @@
 
 namespace {
 
-class DeviceTest : public AppFixture {
+class DeviceIdTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
@@ -23,7 +23,7 @@ protected:
     QString kept() const { return Paths::user_file(QString::fromLatin1(Device::KEPT_ID_FILE)); }
 };
 
-TEST_F(DeviceTest, WithoutAPlatformIdOneRandomIdIsMadeAndKept) {
+TEST_F(DeviceIdTest, WithoutAPlatformIdOneRandomIdIsMadeAndKept) {
     const QByteArray id = Device::unique_id();
     EXPECT_EQ(id.size(), 64);
     EXPECT_EQ(Device::unique_id(), id);
@@ -37,7 +37,7 @@ TEST_F(DeviceTest, WithoutAPlatformIdOneRandomIdIsMadeAndKept) {
     EXPECT_NE(Device::sealing_password("prefix"), Device::sealing_password(""));
 }
 
-TEST_F(DeviceTest, ADamagedKeptIdIsReplacedAndAPlatformIdComesFirst) {
+TEST_F(DeviceIdTest, ADamagedKeptIdIsReplacedAndAPlatformIdComesFirst) {
     for (const QByteArray& damaged : {QByteArray("short"), QByteArray(64, 'Z'), QByteArray(300, 'a')}) {
         SCOPED_TRACE(damaged.left(10).toStdString());
         ASSERT_TRUE(Files::atomic_write(kept(), damaged));

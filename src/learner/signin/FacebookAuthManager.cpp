@@ -1,6 +1,5 @@
 #include "learner/signin/FacebookAuthManager.h"
 
-#include "engine/Clock.h"
 #include "engine/Crypto.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
@@ -250,7 +249,6 @@ bool FacebookAuthManager::_save_sealed() const {
         {"verified_id", _verified_id.toStdString()},
         {"email", _email.toStdString()},
         {"display_name", _display_name.toStdString()},
-        {"verified_unix", Clock::instance().unix_seconds()},
     };
     const QByteArray sealed = Crypto::seal(JsonFile::dump_compact(record), password);
     return !sealed.isEmpty() && Files::atomic_write(Paths::user_file(SEALED_FILE), sealed);
