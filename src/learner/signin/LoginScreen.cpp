@@ -141,6 +141,7 @@ void LoginScreen::build_layout() {
     _name = new QLineEdit(_box);
     _name->setObjectName(QStringLiteral("NameEdit"));
     _name->setPlaceholderText(QStringLiteral("اكتب اسمك هنا"));
+    _name->setMaxLength(NAME_MAX_LENGTH);
     _form->addWidget(_name);
 
     _form->addWidget(make_label(QStringLiteral("YearCaption"), QStringLiteral("المستوى الدراسي"), 15, _box));

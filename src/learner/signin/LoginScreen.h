@@ -25,6 +25,7 @@ class LoginScreen : public Screen {
     Q_OBJECT
 public:
     static inline const QString MAIN_MENU = QStringLiteral("ui/MainMenu");
+    static constexpr int NAME_MAX_LENGTH = 40;  // the longest name the backend keeps
 
     struct Year {
         QString value;
