@@ -8,6 +8,8 @@
 #include "look/Palette.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "home/MainMenu.h"
+#include "learner/review/FlashcardManager.h"
+#include "lessons/exercises/InputExercise.h"
 #include "math/MathTeXLabel.h"
 #include "KitPage.h"
 #include "LoginStates.h"
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <nlohmann/json.hpp>
 #include <cstdio>
 
 namespace {
@@ -26,6 +29,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N] [--data DIR]\n"
                  "                     [--year YEAR] [--stream STREAM] [--name NAME] [--tab N]\n"
+                 "       qalamiro-snap --screen core/InputExercise --card BANK:ID [--answer TEXT] [--solution] ...\n"
                  "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
@@ -65,7 +69,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Startup::configure_application();
 
-    QString screen, out, tex, seed, login_state, year, stream, name = QStringLiteral("أمين");
+    QString screen, out, tex, seed, login_state, year, stream, card, answer, name = QStringLiteral("أمين");
+    bool solution = false;
     int tab = 0;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false;
     int frames = 30, width = 412, font_size = 22;
@@ -87,6 +92,9 @@ int main(int argc, char** argv) {
         else if (a == "--stream") stream = value();
         else if (a == "--name") name = value();
         else if (a == "--tab") tab = value().toInt();
+        else if (a == "--card") card = value();
+        else if (a == "--answer") answer = value();
+        else if (a == "--solution") solution = true;
         else if (a == "--tex" || a == "--formula") {
             tex = value();
             has_tex = true;
@@ -142,6 +150,30 @@ int main(int argc, char** argv) {
         }
         stage->add_screen(root);
         stage->set_current_screen(root);
+        // A typed-answer card of a packaged bank, answered and with its solution open if asked.
+        if (auto* exercise = qobject_cast<InputExercise*>(root); exercise && !card.isEmpty()) {
+            const QString bank = card.section(':', 0, 0), id = card.section(':', 1);
+            auto* banks = Services::get<FlashcardManager>(QStringLiteral("FlashcardManager"));
+            const auto cards = banks ? banks->get_all_flashcards(bank) : nullptr;
+            bool found = false;
+            for (size_t i = 0; cards && i < cards->size() && !found; ++i) {
+                if (QString::fromStdString(FlashcardManager::card_id((*cards)[i])) != id) continue;
+                exercise->setup((*cards)[i]);
+                exercise->set_progress(int(i) + 1, int(cards->size()));
+                found = true;
+            }
+            if (!found) {
+                std::fprintf(stderr, "qalamiro-snap: no card %s\n", qPrintable(card));
+                return 1;
+            }
+            clock.step();
+            QCoreApplication::processEvents();
+            if (!answer.isEmpty()) {
+                exercise->answer_input()->setText(answer);
+                exercise->submit_current_input();
+            }
+            if (solution) exercise->open_step_by_step();
+        }
     }
     for (int i = 0; i < frames; ++i) {
         clock.step();
