@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 
 namespace {
@@ -241,6 +242,33 @@ TEST_F(InputExerciseTest, ARemovedExerciseReceivesNothing) {
     emit ai->grading_completed(true, 1.0, "ممتاز");
     EXPECT_TRUE(completed.isEmpty());
     EXPECT_TRUE(failed.isEmpty());
+}
+
+TEST_F(InputExerciseTest, AGradingForALearnerWhoLeftIsDropped) {
+    with_teacher();
+    InputExercise* ex = show_card(undecidable_card());
+    answer(ex, "n(n+1)");
+    frames(1);
+    ASSERT_EQ(ai->requests.size(), 1u);
+    budget->owner_key = "owner-b";
+    emit ai->grading_completed(true, 1.0, "ممتاز");
+    EXPECT_FALSE(ex->solved());
+    EXPECT_FALSE(ex->waiting_for_ai());
+    EXPECT_TRUE(completed.isEmpty());
+    EXPECT_TRUE(failed.isEmpty());
+}
+
+// A host may remove the exercise the moment it hears of the attempt.
+TEST_F(InputExerciseTest, AHostMayDeleteItOnTheSignal) {
+    for (const char* text : {"7", "8"}) {
+        InputExercise* ex = show_card(number_card());
+        QObject::connect(ex, &BaseExercise::exercise_failed, ex, [ex] { delete ex; });
+        QObject::connect(ex, &BaseExercise::exercise_completed, ex, [ex] { delete ex; });
+        QPointer<InputExercise> alive(ex);
+        answer(ex, text);
+        frames(1);
+        EXPECT_TRUE(alive.isNull()) << text;
+    }
 }
 
 TEST_F(InputExerciseTest, OneResultPerRequest) {

@@ -50,12 +50,15 @@ void BaseExercise::_award_success() {
         gamification->award_xp_once(base_xp, QStringLiteral("exercise_completed"), _skill_key(), exercise_id);
     else if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
         profile->add_xp(base_xp);
-    emit exercise_completed(exercise_id, base_xp);
+    // Copies: a host may delete the exercise while it hears the signal.
+    const QString id = exercise_id;
+    emit exercise_completed(id, base_xp);
 }
 
 void BaseExercise::_award_failure() {
     SoundCues::play_sfx(QStringLiteral("wrong"));
-    emit exercise_failed(exercise_id);
+    const QString id = exercise_id;
+    emit exercise_failed(id);
 }
 
 bool BaseExercise::_num_equals(const QString& text, double value, double eps) {

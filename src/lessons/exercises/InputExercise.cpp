@@ -202,7 +202,8 @@ void InputExercise::setup(const json& card) {
     if (field("streams").is_array())
         for (const json& s : field("streams"))
             if (s.is_string()) stream_tags << QString::fromStdString(s.get<std::string>());
-    base_xp = field("base_xp").is_number() ? int(std::lround(field("base_xp").get<double>())) : 100;
+    // A bank's number, kept in a sane range so a damaged card cannot overflow the award.
+    base_xp = field("base_xp").is_number() ? int(std::lround(std::clamp(field("base_xp").get<double>(), 0.0, 100000.0))) : 100;
 
     scaffolded_hints.clear();
     if (field("solution_steps").is_array()) {
@@ -269,8 +270,9 @@ void InputExercise::grade(const QString& text) {
         show_feedback(RIGHT, Tone::Success);
         _award_success();
     } else if (status == QLatin1String("wrong")) {
-        _award_failure();
+        // Shown first: a host may remove the exercise when it hears of the failure.
         show_feedback(NOT_RIGHT + text_of(_card->value("hint", json())), Tone::Error);
+        _award_failure();
     } else {
         ask_ai(text);
     }
@@ -298,8 +300,8 @@ bool InputExercise::in_tree() const {
 void InputExercise::ask_ai(const QString& text) {
     QObject* ai = Services::find(QStringLiteral("AI"));
     if (!ai || !MetaCall::has_method(ai, "grade_text") || !MetaCall::value(ai, "has_key", {}).toBool()) {
-        _award_failure();
         show_feedback(OFFLINE, Tone::Error);
+        _award_failure();
         return;
     }
     _waiting_ai = true;
@@ -341,6 +343,7 @@ void InputExercise::after_budget(const QString& owner, const QString& text, quin
     }
     show_feedback(GRADING);
     _request = ++_generation;
+    _request_owner = owner;
     // One result per request: connected once, and dropped when it arrives. Connected before the
     // call, so a refusal the service reports at once is heard too.
     if (!_grading) {
@@ -368,6 +371,7 @@ void InputExercise::_on_grading_completed(bool success, double score, const QStr
     _grading = {};
     if (!_waiting_ai || _request != _generation || !in_tree()) return;
     _waiting_ai = false;
+    if (budget_owner() != _request_owner) return;  // graded for a learner who has left
     const QString limit = daily_limit_message();
     const bool passed = success && score >= PASS_MARK;
     if (!feedback.trimmed().isEmpty()) show_feedback(feedback, passed ? Tone::Success : Tone::Neutral);

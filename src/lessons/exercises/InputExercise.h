@@ -98,6 +98,7 @@ private:
     bool _solved = false;
     quint64 _generation = 0;   // moves on with every card set up and every request sent
     quint64 _request = 0;      // the generation a grading request belongs to
+    QString _request_owner;    // and the budget owner it was sent for
     QMetaObject::Connection _grading;
     double _unit = 1.0;
     bool _fit_pending = false;

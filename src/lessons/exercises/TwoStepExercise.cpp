@@ -45,9 +45,10 @@ void TwoStepExercise::submit_current_input() {
         }
         return;
     }
-    _award_failure();
+    // Shown first: a host may remove the exercise when it hears of the failure.
     show_status(QStringLiteral("✖ إجابة غير صحيحة، حاول مرة أخرى."), false);
     _show_hint(_wrong_hint(_step));
+    _award_failure();
 }
 
 void TwoStepExercise::move_to_step_two() {
