@@ -10,6 +10,7 @@
 #include "home/MainMenu.h"
 #include "learner/review/FlashcardManager.h"
 #include "lessons/exercises/InputExercise.h"
+#include "lessons/exercises/TwoStepExercise.h"
 #include "math/MathTeXLabel.h"
 #include "KitPage.h"
 #include "LoginStates.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
@@ -30,6 +32,7 @@ int usage() {
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N] [--data DIR]\n"
                  "                     [--year YEAR] [--stream STREAM] [--name NAME] [--tab N]\n"
                  "       qalamiro-snap --screen core/InputExercise --card BANK:ID [--answer TEXT] [--solution] ...\n"
+                 "       qalamiro-snap --screen exercises/derivative/DerivativeExercise [--answer STEP1 [--answer STEP2]] ...\n"
                  "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
@@ -69,7 +72,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Startup::configure_application();
 
-    QString screen, out, tex, seed, login_state, year, stream, card, answer, name = QStringLiteral("أمين");
+    QString screen, out, tex, seed, login_state, year, stream, card, name = QStringLiteral("أمين");
+    QStringList answers;
     bool solution = false;
     int tab = 0;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false;
@@ -93,7 +97,7 @@ int main(int argc, char** argv) {
         else if (a == "--name") name = value();
         else if (a == "--tab") tab = value().toInt();
         else if (a == "--card") card = value();
-        else if (a == "--answer") answer = value();
+        else if (a == "--answer") answers << value();
         else if (a == "--solution") solution = true;
         else if (a == "--tex" || a == "--formula") {
             tex = value();
@@ -168,11 +172,21 @@ int main(int argc, char** argv) {
             }
             clock.step();
             QCoreApplication::processEvents();
-            if (!answer.isEmpty()) {
+            for (const QString& answer : answers) {
                 exercise->answer_input()->setText(answer);
                 exercise->submit_current_input();
             }
             if (solution) exercise->open_step_by_step();
+        }
+        // A two-step exercise answered step by step, each answer into the field of its step.
+        if (auto* exercise = qobject_cast<TwoStepExercise*>(root)) {
+            clock.step();
+            QCoreApplication::processEvents();
+            for (const QString& answer : answers) {
+                const QString field = exercise->current_step() == 0 ? exercise->step1_input : exercise->step2_input;
+                if (auto* input = exercise->findChild<QLineEdit*>(field)) input->setText(answer);
+                exercise->submit_current_input();
+            }
         }
     }
     for (int i = 0; i < frames; ++i) {

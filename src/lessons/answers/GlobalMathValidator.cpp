@@ -272,7 +272,7 @@ GlobalMathValidator::Grade GlobalMathValidator::grade(const json& answer_spec, c
         return it != spec.end() ? *it : empty;
     };
     const QString type = field("type").is_string() ? QString::fromStdString(field("type").get<std::string>()) : QString();
-    const json& value = spec.contains("value") ? field("value") : json();
+    const json& value = field("value");  // missing: an empty record, which no type takes as a reference
     const double tolerance = field("tolerance").is_number() ? field("tolerance").get<double>() : EPS;
     const bool reduced = type == QLatin1String("fraction") && field("require_reduced") == true;
     const QString cs = clean(raw);

@@ -9,6 +9,7 @@
 #include "look/kit/KitButton.h"
 #include "look/kit/PremiumUI.h"
 #include "math/MathTeXLabel.h"
+#include "shell/SafeArea.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -51,9 +52,20 @@ Card::Card(double unit, QWidget* parent, bool highlight)
 }
 
 void Card::set_unit(double unit) {
-    set_box(PremiumUI::pane(unit, _highlight));
+    _unit = unit;
+    StyleBox box = PremiumUI::pane(unit, _highlight);
+    if (_done) {
+        box.border_color = Colours::current().success;
+        box.set_border_width_all(std::max(2, scaled(2, unit)));
+    }
+    set_box(box);
     if (!property(BASE_SPACING).isValid()) setProperty(BASE_SPACING, 12);
     _column->setSpacing(scaled(property(BASE_SPACING).toInt(), unit));
+}
+
+void Card::mark_done() {
+    _done = true;
+    set_unit(_unit);
 }
 
 void Card::set_box(const StyleBox& box) {
@@ -137,10 +149,29 @@ QWidget* divider(double unit, QWidget* parent) {
     return line;
 }
 
+Frame overlay_frame(QWidget* layer, const QString& name, double unit, int spacing) {
+    auto* outer = new QVBoxLayout(layer);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QWidget(layer);
+    frame->setObjectName(name);
+    frame->setLayoutDirection(Qt::RightToLeft);
+    outer->addWidget(frame);
+    double top = 0.0, bottom = 0.0;
+    if (auto* area = Services::get<SafeArea>(QStringLiteral("SafeArea"))) {
+        top = area->top_inset();
+        bottom = area->bottom_inset();
+    }
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(scaled(14, unit), scaled(14, unit) + int(top), scaled(14, unit), scaled(14, unit) + int(bottom));
+    column->setSpacing(scaled(spacing, unit));
+    return {frame, column};
+}
+
 QString hint_banner(QWidget* screen) {
     auto* panel = new PanelContainer(screen);
     panel->setObjectName(QStringLiteral("HintPanel"));
     Themes::set_stylebox_override(panel, QStringLiteral("panel"), PremiumUI::pane(1.0, true));
+    panel->setContentsMargins(20, 4, 20, 8);  // the hint's text inside the box and off its shadow
     auto* placeholder = new QLabel(panel);
     placeholder->setObjectName(QStringLiteral("HintLabel"));
     panel->add(placeholder);

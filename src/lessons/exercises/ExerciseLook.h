@@ -29,6 +29,8 @@ public:
     QVBoxLayout* column() const { return _column; }
     void set_box(const StyleBox& box);
     void set_unit(double unit);
+    // A finished step: the border in the success colour.
+    void mark_done();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -37,6 +39,8 @@ private:
     StyleBox _box;
     QVBoxLayout* _column;
     bool _highlight;
+    bool _done = false;
+    double _unit = 1.0;
 };
 
 // The screen's page colour and the shared theme of the mode.
@@ -50,6 +54,14 @@ KitButton* button(const QString& name, const QString& label, double unit, bool p
                   QWidget* parent = nullptr);
 // A one-pixel rule in the divider colour.
 QWidget* divider(double unit, QWidget* parent = nullptr);
+
+// A frame filling an overlay layer, and its column inside margins of 14 plus the safe-area
+// insets at the top and the bottom.
+struct Frame {
+    QWidget* frame;
+    QVBoxLayout* column;
+};
+Frame overlay_frame(QWidget* layer, const QString& name, double unit, int spacing);
 
 // The hint banner over a screen: its panel (kept out of the layouts) and the banner layer.
 // Returns the banner's object name, for the exercise's popup_hint_manager setting.

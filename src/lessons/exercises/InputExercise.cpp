@@ -20,7 +20,6 @@
 #include "look/kit/PremiumUI.h"
 #include "math/MathTeXLabel.h"
 #include "shell/BackButtonManager.h"
-#include "shell/SafeArea.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,14 +115,12 @@ void InputExercise::restyle() {
     _answer_input->setMinimumHeight(u(48));
     _answer_input->setFont(PageKit::font(u(20)));
     _feedback_label->set_font_size(u(18));
+    PremiumUI::button(_submit, _unit, true);  // the kit's look at this unit, then the exercise's sizes
+    PremiumUI::button(_hint, _unit, false);
     _submit->setMinimumSize(u(160), u(48));
     Themes::set_font_size_override(_submit, QStringLiteral("font_size"), u(17));
     _hint->setMinimumSize(u(140), u(48));
     Themes::set_font_size_override(_hint, QStringLiteral("font_size"), u(16));
-    PremiumUI::button(_submit, _unit, true);
-    PremiumUI::button(_hint, _unit, false);
-    _submit->setMinimumHeight(u(48));
-    _hint->setMinimumHeight(u(48));
     if (auto* row = qobject_cast<QBoxLayout*>(_submit->parentWidget()->layout())) row->setSpacing(u(10));
     fit_buttons();
 }
@@ -403,16 +400,12 @@ void InputExercise::open_smart_teacher() {
     PageKit::play_click();
     auto* overlay = new Layer(SMART_TEACHER_LAYER, this);
     overlay->setObjectName(SMART_TEACHER_OVERLAY);
-    auto* outer = new QVBoxLayout(overlay);
-    outer->setContentsMargins(0, 0, 0, 0);
+    const auto [frame, column] = ExerciseLook::overlay_frame(overlay, QStringLiteral("SmartTeacherFrame"), _unit, 10);
     // Opaque and dark in either mode: the teacher's panel is drawn for a dark room.
-    auto* frame = new QWidget(overlay);
-    frame->setObjectName(QStringLiteral("SmartTeacherFrame"));
     frame->setAutoFillBackground(true);
     QPalette colours = frame->palette();
     colours.setColor(QPalette::Window, Palette::BG_DARK);
     frame->setPalette(colours);
-    outer->addWidget(frame);
     QPointer<Layer> guard(overlay);
     const auto close = [guard] {
         if (!guard || Node::is_queued_for_deletion(guard)) return;
@@ -421,15 +414,6 @@ void InputExercise::open_smart_teacher() {
     };
     if (auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"))) nav->register_overlay(overlay, close);
 
-    const auto u = [this](double v) { return int(std::round(v * _unit)); };
-    double top = 0.0, bottom = 0.0;
-    if (auto* area = Services::get<SafeArea>(QStringLiteral("SafeArea"))) {
-        top = area->top_inset();
-        bottom = area->bottom_inset();
-    }
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(u(14), u(14) + int(top), u(14), u(14) + int(bottom));
-    column->setSpacing(u(10));
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     KitButton* close_button = ExerciseLook::button(QStringLiteral("CloseButton"), QStringLiteral("إغلاق ✕"), _unit, false, 16, frame);

@@ -35,6 +35,7 @@ void TwoStepExercise::submit_current_input() {
     QLineEdit* input = field(_step == 0 ? step1_input : step2_input);
     if (!input) return;
     if (_check(_step, input->text())) {
+        if (auto* card = qobject_cast<ExerciseLook::Card*>(input->parentWidget())) card->mark_done();
         if (_step == 0) {
             SoundCues::play_sfx(QStringLiteral("correct"));
             show_status(QStringLiteral("✔ أحسنت! أكمل بالسؤال الثاني."), true);

@@ -9,7 +9,6 @@
 #include "look/kit/KitButton.h"
 #include "math/MathTeXLabel.h"
 #include "shell/BackButtonManager.h"
-#include "shell/SafeArea.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -66,22 +65,8 @@ void AnnalesSolutionPanel::build(const QString& statement, const QString& headin
     const auto u = [this](double v) { return int(std::round(v * _unit)); };
     const ExerciseLook::Colours colours = ExerciseLook::Colours::current();
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("SolutionFrame"));
-    frame->setLayoutDirection(Qt::RightToLeft);
+    const auto [frame, column] = ExerciseLook::overlay_frame(this, QStringLiteral("SolutionFrame"), _unit, 12);
     ExerciseLook::paint_page(frame);
-    outer->addWidget(frame);
-
-    double top = 0.0, bottom = 0.0;
-    if (auto* area = Services::get<SafeArea>(QStringLiteral("SafeArea"))) {
-        top = area->top_inset();
-        bottom = area->bottom_inset();
-    }
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(u(14), u(14) + int(top), u(14), u(14) + int(bottom));
-    column->setSpacing(u(12));
 
     auto* header = new QHBoxLayout;
     header->setSpacing(u(10));
