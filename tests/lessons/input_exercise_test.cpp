@@ -57,6 +57,30 @@ TEST_F(InputExerciseTest, SetupTakesTheCard) {
     delete hosted;
 }
 
+// A damaged card gives an exercise that still works: no statement, no hints, a sane award.
+TEST_F(InputExerciseTest, ADamagedCardIsNoCrash) {
+    const json card = json::parse(R"j({"id":17,"question":5,"answer_spec":"x","streams":"bem","base_xp":1e300,
+        "hint":["h"],"solution_steps":[1,null,{"text":3},{"rule":"r"}]})j");
+    with_teacher();
+    ai->key = false;
+    InputExercise* ex = show_card(card);
+    EXPECT_EQ(ex->statement(), "");
+    EXPECT_TRUE(ex->answer_spec().empty());
+    EXPECT_TRUE(ex->scaffolded_hints.isEmpty());
+    EXPECT_TRUE(ex->stream_tags.isEmpty());
+    EXPECT_EQ(ex->base_xp, 100000);
+    EXPECT_EQ(ex->reference_solution(), "");
+    answer(ex, "x");
+    EXPECT_EQ(feedback(ex), InputExercise::OFFLINE);
+    ex->open_step_by_step();  // steps that are no texts show as what they are
+    auto* panel = ex->findChild<AnnalesSolutionPanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->reveal_all();
+    EXPECT_EQ(panel->revealed(), 4);
+    ex->setup(json::array({1, 2}));
+    EXPECT_EQ(ex->statement(), "");
+}
+
 TEST_F(InputExerciseTest, GradesWithTheValidator) {
     InputExercise* ex = show_card(number_card());
     answer(ex, "   ");

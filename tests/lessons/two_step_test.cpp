@@ -34,29 +34,21 @@ protected:
     }
 };
 
-TEST_F(TwoStepTest, DerivativeFirstStepTakesItsFourForms) {
+// The derivative is right in one of its four written forms only; the root within a thousandth.
+TEST_F(TwoStepTest, FirstStepAnswers) {
+    enum Kind { Derivative, Linear };
     const struct {
+        Kind kind;
         const char* answer;
         bool right;
-    } cases[] = {{"6x - 5", true}, {"-5+6X", true}, {" 6*x-5 ", true}, {"-5 + 6*x", true}, {"6x-5+0", false},
-                 {"5-6x", false}, {"6x−5", false}, {"", false}};
+    } cases[] = {{Derivative, "6x - 5", true}, {Derivative, "-5+6X", true}, {Derivative, " 6*x-5 ", true},
+                 {Derivative, "-5 + 6*x", true}, {Derivative, "6x-5+0", false}, {Derivative, "5-6x", false},
+                 {Derivative, "6x−5", false}, {Derivative, "", false}, {Linear, "3", true}, {Linear, "3,0", true},
+                 {Linear, "3.0005", true}, {Linear, "3.002", false}, {Linear, "6/2", false}, {Linear, "x=3", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        auto* ex = show<DerivativeExercise>();
-        submit(ex, 1, QString::fromUtf8(c.answer));
-        EXPECT_EQ(ex->current_step(), c.right ? 1 : 0);
-        delete ex;
-    }
-}
-
-TEST_F(TwoStepTest, LinearFirstStepWithinAThousandth) {
-    const struct {
-        const char* answer;
-        bool right;
-    } cases[] = {{"3", true}, {"3,0", true}, {"3.0005", true}, {"3.002", false}, {"6/2", false}, {"x=3", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        auto* ex = show<LinearEquationExercise>();
+        TwoStepExercise* ex = c.kind == Derivative ? static_cast<TwoStepExercise*>(show<DerivativeExercise>())
+                                                   : show<LinearEquationExercise>();
         submit(ex, 1, QString::fromUtf8(c.answer));
         EXPECT_EQ(ex->current_step(), c.right ? 1 : 0);
         delete ex;
