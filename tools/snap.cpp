@@ -8,6 +8,9 @@
 #include "look/Palette.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "home/MainMenu.h"
+#include "learner/review/FlashcardManager.h"
+#include "lessons/exercises/InputExercise.h"
+#include "lessons/exercises/TwoStepExercise.h"
 #include "math/MathTeXLabel.h"
 #include "KitPage.h"
 #include "LoginStates.h"
@@ -18,8 +21,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <nlohmann/json.hpp>
 #include <cstdio>
 
 namespace {
@@ -27,6 +32,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N] [--data DIR]\n"
                  "                     [--year YEAR] [--stream STREAM] [--name NAME] [--tab N]\n"
+                 "       qalamiro-snap --screen core/InputExercise --card BANK:ID [--answer TEXT] [--solution] ...\n"
+                 "       qalamiro-snap --screen exercises/derivative/DerivativeExercise [--answer STEP1 [--answer STEP2]] ...\n"
                  "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
@@ -67,7 +74,9 @@ int main(int argc, char** argv) {
     Startup::configure_application();
     if (app.arguments().contains(QStringLiteral("--presenter"))) return PresenterSnap::run(app.arguments());
 
-    QString screen, out, tex, seed, login_state, year, stream, name = QStringLiteral("أمين");
+    QString screen, out, tex, seed, login_state, year, stream, card, name = QStringLiteral("أمين");
+    QStringList answers;
+    bool solution = false;
     int tab = 0;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false;
     int frames = 30, width = 412, font_size = 22;
@@ -89,6 +98,9 @@ int main(int argc, char** argv) {
         else if (a == "--stream") stream = value();
         else if (a == "--name") name = value();
         else if (a == "--tab") tab = value().toInt();
+        else if (a == "--card") card = value();
+        else if (a == "--answer") answers << value();
+        else if (a == "--solution") solution = true;
         else if (a == "--tex" || a == "--formula") {
             tex = value();
             has_tex = true;
@@ -144,6 +156,40 @@ int main(int argc, char** argv) {
         }
         stage->add_screen(root);
         stage->set_current_screen(root);
+        // A typed-answer card of a packaged bank, answered and with its solution open if asked.
+        if (auto* exercise = qobject_cast<InputExercise*>(root); exercise && !card.isEmpty()) {
+            const QString bank = card.section(':', 0, 0), id = card.section(':', 1);
+            auto* banks = Services::get<FlashcardManager>(QStringLiteral("FlashcardManager"));
+            const auto cards = banks ? banks->get_all_flashcards(bank) : nullptr;
+            bool found = false;
+            for (size_t i = 0; cards && i < cards->size() && !found; ++i) {
+                if (QString::fromStdString(FlashcardManager::card_id((*cards)[i])) != id) continue;
+                exercise->setup((*cards)[i]);
+                exercise->set_progress(int(i) + 1, int(cards->size()));
+                found = true;
+            }
+            if (!found) {
+                std::fprintf(stderr, "qalamiro-snap: no card %s\n", qPrintable(card));
+                return 1;
+            }
+            clock.step();
+            QCoreApplication::processEvents();
+            for (const QString& answer : answers) {
+                exercise->answer_input()->setText(answer);
+                exercise->submit_current_input();
+            }
+            if (solution) exercise->open_step_by_step();
+        }
+        // A two-step exercise answered step by step, each answer into the field of its step.
+        if (auto* exercise = qobject_cast<TwoStepExercise*>(root)) {
+            clock.step();
+            QCoreApplication::processEvents();
+            for (const QString& answer : answers) {
+                const QString field = exercise->current_step() == 0 ? exercise->step1_input : exercise->step2_input;
+                if (auto* input = exercise->findChild<QLineEdit*>(field)) input->setText(answer);
+                exercise->submit_current_input();
+            }
+        }
     }
     for (int i = 0; i < frames; ++i) {
         clock.step();
