@@ -28,6 +28,32 @@ MathNodePtr single(std::vector<MathNodePtr> items) {
     return MathNode::row(std::move(items));
 }
 
+bool has_arabic(const QString& s) {
+    for (QChar c : s)
+        if (is_arabic_char(c.unicode())) return true;
+    return false;
+}
+
+// An Arabic run is shaped right to left, which would carry its edge blanks to the far side of
+// the words: they become blanks of their own, so each stays where it was written.
+std::vector<MathNodePtr> split_edge_blanks(MathNodePtr node) {
+    const QString& s = node->s;
+    if (node->t != MathKind::Text || s.isEmpty() || (s.front() != ' ' && s.back() != ' ') || !has_arabic(s))
+        return {std::move(node)};
+    int a = 0, b = int(s.size());
+    while (s[a] == ' ') ++a;
+    while (s[b - 1] == ' ') --b;
+    std::vector<MathNodePtr> out;
+    for (int i = 0; i < a; ++i) out.push_back(MathNode::text(QStringLiteral(" ")));
+    out.push_back(MathNode::text(s.mid(a, b - a), node->scale));
+    for (int i = b; i < s.size(); ++i) out.push_back(MathNode::text(QStringLiteral(" ")));
+    return out;
+}
+
+void push_split(std::vector<MathNodePtr>& items, MathNodePtr node) {
+    for (MathNodePtr& part : split_edge_blanks(std::move(node))) items.push_back(std::move(part));
+}
+
 QString trimmed(const QString& s) {
     int a = 0, b = s.size();
     while (a < b && is_white(s[a])) ++a;
@@ -70,14 +96,14 @@ private:
                 if (items.empty()) items.push_back(script);
                 else items.back() = script;
             } else if (c == '\\') {
-                items.push_back(_parse_command(depth));
+                push_split(items, _parse_command(depth));
             } else if (c == ' ') {
                 ++_pos;
                 items.push_back(MathNode::text(QStringLiteral(" ")));
             } else if (is_arabic_char(c.unicode())) {
                 const int start = _pos;
                 while (!at_end() && (peek() == ' ' || is_arabic_char(peek().unicode()))) ++_pos;
-                items.push_back(MathNode::text(_s.mid(start, _pos - start)));
+                push_split(items, MathNode::text(_s.mid(start, _pos - start)));
             } else {
                 items.push_back(MathNode::text(take_char()));
             }
@@ -113,7 +139,7 @@ private:
 
     // A command as the argument of another ("\sqrt\sqrt x") nests as deep as a group does.
     MathNodePtr nested_command(int depth) {
-        if (depth + 1 < MathParser::MAX_DEPTH) return _parse_command(depth + 1);
+        if (depth + 1 < MathParser::MAX_DEPTH) return single(split_edge_blanks(_parse_command(depth + 1)));
         ++_pos;
         return MathNode::text(command_name());
     }
