@@ -708,6 +708,15 @@ void write_isolated(QString& out, const QString& run) {
         if (!is_sentence_mark(c) && !(opener_of(c) >= 0 && unpaired[size_t(i)])) break;
         tail = i;
     }
+    // Blanks on one side only would show on the far side of a left-to-right isolate in
+    // right-to-left prose: they stay outside with the prose. Blanks on both sides stay inside.
+    int lead = head, trail = tail;
+    while (lead < tail && run[lead] == ' ') ++lead;
+    while (trail > lead && run[trail - 1] == ' ') --trail;
+    if ((lead > head) != (trail < tail)) {
+        head = lead;
+        tail = trail;
+    }
     const QStringView inner = QStringView(run).mid(head, tail - head);
     out += QStringView(run).left(head);
     bool inner_visible = false;

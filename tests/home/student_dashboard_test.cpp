@@ -112,10 +112,10 @@ TEST(DashboardText, ShortQuestionsAndBands) {
 TEST_F(DashboardTest, QuestionsKeepTheirPunctuationOutsideTheFormula) {
     const QString lri(QChar(0x2066)), pdi(QChar(0x2069));
     EXPECT_EQ(Dash::short_question(QString::fromUtf16(u"احسب $\\lim_{x\\to 0}\\frac{\\sin x}{x}$.")),
-              QString::fromUtf16(u"احسب") + lri + " lim(x→ 0) (sin  x)/x" + pdi + ".");
+              QString::fromUtf16(u"احسب ") + lri + "lim(x→ 0) (sin  x)/x" + pdi + ".");
     const QString arabic(50, QChar(0x0628));
     const QString cut = Dash::short_question(arabic + " $x+1=2+3+4+5+6$.");
-    EXPECT_EQ(cut, arabic + lri + " x+1=2+3" + pdi + QStringLiteral("…"));
+    EXPECT_EQ(cut, arabic + ' ' + lri + "x+1=2+3" + pdi + QStringLiteral("…"));
 }
 
 TEST_F(DashboardTest, WithoutRecordsEveryBlockShowsItsEmptyState) {

@@ -95,21 +95,22 @@ INSTANTIATE_TEST_SUITE_P(Table, MathSource, ::testing::Values(
     Case{"no_maths", u"نص عادي", u"نص عادي"},
     Case{"whitespace_kept", u"\\alpha\t\n\\beta", u"$\\alpha\t\n\\beta$"}));
 
-// Isolates shown as ⦃ and ⦄.
+// Isolates shown as ⦃ and ⦄; punctuation and one-sided blanks at a run's edge stay with the prose.
 TEST(IsolateLtr, WrapsLatinRunsWithTheirSpacesAndLeavesEdgePunctuationOutside) {
     const Case cases[] = {
         {"run_with_spaces", u"احسب x+1=2 ثم", u"احسب⦃ x+1=2 ⦄ثم"},
+        {"blank_on_one_side_stays_outside", u"احسب x", u"احسب ⦃x⦄"},
         {"spaces_alone", u"احسب   ثم", u"احسب   ثم"},
         {"newline_ends_a_run", u"a\nb", u"⦃a⦄\n⦃b⦄"},
         {"tab_is_visible", u"احسب\t", u"احسب⦃\t⦄"},
-        {"full_stop", u"احسب x.", u"احسب⦃ x⦄."},
-        {"full_stop_then_prose", u"احسب x. ثم", u"احسب⦃ x⦄. ثم"},
-        {"marks_after_a_formula", u"حيث x=1، y=2:", u"حيث⦃ x=1⦄،⦃ y=2⦄:"},
+        {"full_stop", u"احسب x.", u"احسب ⦃x⦄."},
+        {"full_stop_then_prose", u"احسب x. ثم", u"احسب ⦃x⦄. ثم"},
+        {"marks_after_a_formula", u"حيث x=1، y=2:", u"حيث ⦃x=1⦄، ⦃y=2⦄:"},
         {"paired_brackets_stay", u"احسب (x) ثم", u"احسب⦃ (x) ⦄ثم"},
-        {"brackets_split_by_arabic", u"في (x، y) ثم", u"في (⦃x⦄،⦃ y⦄) ثم"},
+        {"brackets_split_by_arabic", u"في (x، y) ثم", u"في (⦃x⦄، ⦃y⦄) ثم"},
         {"prose_brackets", u"انظر (الشكل)", u"انظر (الشكل)"},
         {"interval_brackets_stay", u"على ]0;1[ فقط", u"على⦃ ]0;1[ ⦄فقط"},
-        {"sign_stays", u"العدد −1", u"العدد⦃ −1⦄"},
+        {"sign_stays", u"العدد −1", u"العدد ⦃−1⦄"},
         {"punctuation_alone", u"نعم.", u"نعم."},
     };
     for (const Case& c : cases) {

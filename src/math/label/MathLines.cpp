@@ -215,9 +215,8 @@ std::vector<MathLine> MathLines::_wrap(const std::vector<MathAtom>& atoms, doubl
             width += pending->w;
             pending = nullptr;
         }
-        current.insert(current.end(), atoms.begin() + long(i), atoms.begin() + long(end));
+        for (; i < end; ++i) current.push_back(atoms[i]);
         width += unit_w;
-        i = end;
     }
     if (!current.empty()) end_line();
     return lines;

@@ -20,10 +20,10 @@ struct MathAtom {
     bool is_space = false;
     bool is_break = false;
     bool is_math = false;
-    MathDir dir = MathDir::Neutral;
     // Set by the visual order: a neutral word that reads right to left is shaped so, which
     // mirrors its brackets and quotes.
     bool shape_rtl = false;
+    MathDir dir = MathDir::Neutral;
 };
 
 struct MathLine {

@@ -36,22 +36,22 @@ bool has_arabic(const QString& s) {
 
 // An Arabic run is shaped right to left, which would carry its edge blanks to the far side of
 // the words: they become blanks of their own, so each stays where it was written.
-std::vector<MathNodePtr> split_edge_blanks(MathNodePtr node) {
-    const QString& s = node->s;
-    if (node->t != MathKind::Text || s.isEmpty() || (s.front() != ' ' && s.back() != ' ') || !has_arabic(s))
-        return {std::move(node)};
-    int a = 0, b = int(s.size());
-    while (s[a] == ' ') ++a;
-    while (s[b - 1] == ' ') --b;
-    std::vector<MathNodePtr> out;
-    for (int i = 0; i < a; ++i) out.push_back(MathNode::text(QStringLiteral(" ")));
-    out.push_back(MathNode::text(s.mid(a, b - a), node->scale));
-    for (int i = b; i < s.size(); ++i) out.push_back(MathNode::text(QStringLiteral(" ")));
-    return out;
+bool has_edge_blanks(const MathNode& n) {
+    return n.t == MathKind::Text && !n.s.isEmpty() && (n.s.front() == ' ' || n.s.back() == ' ') && has_arabic(n.s);
 }
 
 void push_split(std::vector<MathNodePtr>& items, MathNodePtr node) {
-    for (MathNodePtr& part : split_edge_blanks(std::move(node))) items.push_back(std::move(part));
+    if (!has_edge_blanks(*node)) {
+        items.push_back(std::move(node));
+        return;
+    }
+    const QString& s = node->s;
+    int a = 0, b = int(s.size());
+    while (s[a] == ' ') ++a;
+    while (s[b - 1] == ' ') --b;
+    for (int i = 0; i < a; ++i) items.push_back(MathNode::text(QStringLiteral(" ")));
+    items.push_back(MathNode::text(s.mid(a, b - a), node->scale));
+    for (int i = b; i < s.size(); ++i) items.push_back(MathNode::text(QStringLiteral(" ")));
 }
 
 QString trimmed(const QString& s) {
@@ -139,7 +139,13 @@ private:
 
     // A command as the argument of another ("\sqrt\sqrt x") nests as deep as a group does.
     MathNodePtr nested_command(int depth) {
-        if (depth + 1 < MathParser::MAX_DEPTH) return single(split_edge_blanks(_parse_command(depth + 1)));
+        if (depth + 1 < MathParser::MAX_DEPTH) {
+            MathNodePtr node = _parse_command(depth + 1);
+            if (!has_edge_blanks(*node)) return node;
+            std::vector<MathNodePtr> parts;
+            push_split(parts, std::move(node));
+            return single(std::move(parts));
+        }
         ++_pos;
         return MathNode::text(command_name());
     }
