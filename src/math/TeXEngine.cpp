@@ -697,15 +697,20 @@ void write_isolated(QString& out, const QString& run) {
         out += run;
         return;
     }
-    const std::vector<bool> unpaired = unpaired_brackets(run);
+    // Pairing is only worked out once a bracket stands at an edge of the run.
+    std::vector<bool> pairing;
+    auto unpaired = [&](int i) {
+        if (pairing.empty()) pairing = unpaired_brackets(run);
+        return bool(pairing[size_t(i)]);
+    };
     int head = 0;
-    for (int i = 0; i < run.size() && (run[i] == ' ' || (is_opener(run[i]) && unpaired[size_t(i)])); ++i)
+    for (int i = 0; i < run.size() && (run[i] == ' ' || (is_opener(run[i]) && unpaired(i))); ++i)
         if (run[i] != ' ') head = i + 1;
     int tail = int(run.size());
     for (int i = int(run.size()) - 1; i >= head; --i) {
         const QChar c = run[i];
         if (c == ' ') continue;
-        if (!is_sentence_mark(c) && !(opener_of(c) >= 0 && unpaired[size_t(i)])) break;
+        if (!is_sentence_mark(c) && !(opener_of(c) >= 0 && unpaired(i))) break;
         tail = i;
     }
     // Blanks on one side only would show on the far side of a left-to-right isolate in
