@@ -131,6 +131,11 @@ const std::vector<MathLine>& MathTeXLabel::wrapped() {
     return _lines;
 }
 
+void MathTeXLabel::drawn_order(const MathLine& line, std::vector<MathAtom>& out) const {
+    out = line.items;
+    if (_is_rtl) MathLines::_reorder_rtl(out);
+}
+
 void MathTeXLabel::_update_height() {
     if (!_boxes) return;
     const double h = lines_stage().content_height(wrapped(), MathLines::available_width(width()));
@@ -197,17 +202,20 @@ void MathTeXLabel::paintEvent(QPaintEvent*) {
     for (const MathLine& line : lines) {
         const double s = MathLines::line_scale(line, available);
         const double baseline = top + line.asc * s;
-        items = line.items;
-        if (_is_rtl) MathLines::_reorder_rtl(items);
+        drawn_order(line, items);
+        auto draw = [&](const MathAtom& a, double x, double y) {
+            return a.shape_rtl ? _boxes->_draw_rtl_word(p, *a.node, x, y, font_size, ink)
+                               : _boxes->_draw_node(p, *a.node, x, y, font_size, ink);
+        };
         double pen = 0;
         if (s == 1.0) {
             pen = MathLines::_line_start(halign, _is_rtl, available, line.w);
-            for (const MathAtom& a : items) pen += _boxes->_draw_node(p, *a.node, pen, baseline, font_size, ink);
+            for (const MathAtom& a : items) pen += draw(a, pen, baseline);
         } else {
             p.save();
             p.translate(MathLines::_line_start(halign, _is_rtl, available, line.w * s), baseline);
             p.scale(s, s);
-            for (const MathAtom& a : items) pen += _boxes->_draw_node(p, *a.node, pen, 0, font_size, ink);
+            for (const MathAtom& a : items) pen += draw(a, pen, 0);
             p.restore();
         }
         top += (line.asc + line.desc + 0.35 * font_size) * s;

@@ -25,6 +25,19 @@ int depth_change(const MathNode* n) {
     return 0;
 }
 
+// A word of punctuation or signs only, such as a full stop, a comma or a bracket.
+bool punctuation_word(const MathAtom& a) {
+    if (a.is_math || a.is_space || a.is_break || a.node->t != MathKind::Text || a.node->s.isEmpty()) return false;
+    for (QChar c : a.node->s)
+        if (c.isLetterOrNumber()) return false;
+    return true;
+}
+
+// Prose atoms are separated by space atoms, so two atoms side by side touch in the source.
+bool glued(const MathAtom& a, const MathAtom& b) {
+    return (a.is_math && punctuation_word(b)) || (b.is_math && punctuation_word(a));
+}
+
 }  // namespace
 
 MathAtom MathLines::word_atom(const QString& word, bool space) const {
@@ -96,7 +109,14 @@ void MathLines::_append_formula_atoms(std::vector<MathAtom>& atoms, const MathNo
     }
     std::vector<MathNodePtr> collected;
     auto flush = [&] {
-        if (collected.empty()) return;
+        // Blanks beside an instruction would stand on a line of their own and show nothing.
+        const bool blanks = std::all_of(collected.begin(), collected.end(), [](const MathNodePtr& i) {
+            return i->t == MathKind::Text && i->s.trimmed().isEmpty();
+        });
+        if (collected.empty() || blanks) {
+            collected.clear();
+            return;
+        }
         atoms.push_back(formula_atom(MathNode::row(std::move(collected))));
         collected.clear();
     };
@@ -172,24 +192,31 @@ std::vector<MathLine> MathLines::_wrap(const std::vector<MathAtom>& atoms, doubl
         width = 0;
         pending = nullptr;
     };
-    for (const MathAtom& a : atoms) {
+    for (size_t i = 0; i < atoms.size();) {
+        const MathAtom& a = atoms[i];
         if (a.is_break) {
             end_line();
+            ++i;
             continue;
         }
         if (a.is_space) {
             if (!current.empty()) pending = &a;
+            ++i;
             continue;
         }
+        // The atom with the punctuation touching it: they move to the next line together.
+        size_t end = i + 1;
+        double unit_w = a.w;
+        while (end < atoms.size() && glued(atoms[end - 1], atoms[end])) unit_w += atoms[end++].w;
         const double space_w = pending ? pending->w : 0.0;
-        if (!current.empty() && width + space_w + a.w > wrap_width) end_line();
+        if (!current.empty() && width + space_w + unit_w > wrap_width) end_line();
         if (pending) {
             current.push_back(*pending);
             width += pending->w;
             pending = nullptr;
         }
-        current.push_back(a);
-        width += a.w;
+        for (; i < end; ++i) current.push_back(atoms[i]);
+        width += unit_w;
     }
     if (!current.empty()) end_line();
     return lines;
@@ -223,28 +250,32 @@ double MathLines::_line_start(const QString& halign, bool is_rtl, double availab
 
 void MathLines::_reorder_rtl(std::vector<MathAtom>& line) {
     const size_t n = line.size();
-    if (n <= 1) return;
     std::vector<int> level(n);
     std::vector<bool> math(n);
     for (size_t i = 0; i < n; ++i) {
         level[i] = line[i].dir == MathDir::Rtl ? 1 : line[i].dir == MathDir::Ltr ? 2 : 0;
         math[i] = line[i].is_math;
     }
-    // Neutral runs join left-to-right neighbours of one kind on both sides, else read right to left.
+    // A neutral run joins left-to-right neighbours of one kind on both sides, else reads right to
+    // left. Between two formulas only blanks join: a bracket or a comma there belongs to the prose.
     for (size_t i = 0; i < n;) {
         if (level[i] != 0) {
             ++i;
             continue;
         }
         size_t j = i;
-        while (j < n && level[j] == 0) ++j;
-        const bool joins = i > 0 && j < n && level[i - 1] == 2 && level[j] == 2 && math[i - 1] == math[j];
+        bool blanks_only = true;
+        for (; j < n && level[j] == 0; ++j) blanks_only = blanks_only && line[j].is_space;
+        const bool joins = i > 0 && j < n && level[i - 1] == 2 && level[j] == 2 && math[i - 1] == math[j] &&
+                           (!math[j] || blanks_only);
         for (size_t k = i; k < j; ++k) {
             level[k] = joins ? 2 : 1;
             if (joins) math[k] = math[i - 1];
+            line[k].shape_rtl = !joins && !line[k].is_space;
         }
         i = j;
     }
+    if (n <= 1) return;
     for (size_t i = 0; i < n;) {
         if (level[i] != 2) {
             ++i;
