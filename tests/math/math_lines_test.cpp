@@ -222,6 +222,15 @@ TEST_F(MathLinesTest, PunctuationTouchingAFormulaWrapsWithIt) {
     }
 }
 
+TEST_F(MathLinesTest, MarksSplitOffALatinWordStayWithIt) {
+    auto atoms = prose(QString::fromUtf16(u"كلمة 25:"));
+    ASSERT_EQ(kinds(atoms), QStringLiteral("<كلمة>_<25><:>"));
+    const double room = atoms[0].w + atoms[1].w + atoms[2].w + 0.01;  // no room for the colon
+    QStringList shown;
+    for (const MathLine& line : lines()._wrap(atoms, room)) shown << kinds(line.items);
+    EXPECT_EQ(shown.join('|'), QStringLiteral("<كلمة>|<25><:>"));
+}
+
 TEST_F(MathLinesTest, EmptyLinesAndMinimumLineBox) {
     const auto wrapped = lines()._wrap(prose("a\n\nb"), 1000);
     ASSERT_EQ(wrapped.size(), 3u);

@@ -72,6 +72,11 @@ TEST_F(MathOrder, BracketsQuotesAndPunctuationAroundFormulas) {
         {"bracket_opens_the_line", u"($x$) ثم", u"ثم _ )* [x] (*"},
         {"latin_words_keep_their_comma", u"الكلمة Hello , world ثم", u"ثم _ Hello _ , _ world _ الكلمة"},
         {"no_arabic_no_reordering", u"see ($x$) then", u"see _ ( [x] ) _ then"},
+        {"number_then_colon", u"الخطوة 2: احسب", u"احسب _ :* 2 _ الخطوة"},
+        {"number_then_full_stop", u"يساوي 5.", u".* 5 _ يساوي"},
+        {"latin_word_in_brackets", u"انظر (x) ثم", u"ثم _ )* x (* _ انظر"},
+        {"colon_inside_a_latin_run", u"انظر Note: a<b ثم", u"ثم _ Note : _ a<b _ انظر"},
+        {"decimal_keeps_its_point", u"يساوي 3.5 تقريبا", u"تقريبا _ 3.5 _ يساوي"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);

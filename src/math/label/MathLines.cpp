@@ -33,10 +33,15 @@ bool punctuation_word(const MathAtom& a) {
     return true;
 }
 
-// Prose atoms are separated by space atoms, so two atoms side by side touch in the source.
+// Prose atoms are separated by space atoms, so two atoms side by side touch in the source: a
+// word and the punctuation split off it never part, nor a formula and punctuation touching it.
 bool glued(const MathAtom& a, const MathAtom& b) {
+    if (a.is_space || b.is_space || a.is_break || b.is_break) return false;
+    if (!a.is_math && !b.is_math) return true;
     return (a.is_math && punctuation_word(b)) || (b.is_math && punctuation_word(a));
 }
+
+bool edge_punctuation(QChar c) { return !c.isLetterOrNumber() && !c.isMark() && c.unicode() >= 0x20; }
 
 }  // namespace
 
@@ -72,6 +77,22 @@ MathDir MathLines::_text_dir(const QString& word) {
     return MathDir::Neutral;
 }
 
+void MathLines::append_word_atoms(std::vector<MathAtom>& atoms, const QString& word) const {
+    // The marks at the edges of a Latin or numeric word ("2:", "(x", "5.") are neutral: apart from
+    // the word they take the direction of what is around them, so "الخطوة 2:" ends with its colon
+    // on the left, as in any right-to-left text. Arabic words keep theirs, already right to left.
+    if (_text_dir(word) != MathDir::Ltr) {
+        atoms.push_back(word_atom(word, false));
+        return;
+    }
+    qsizetype start = 0, end = word.size();
+    while (start < end && edge_punctuation(word[start])) ++start;
+    while (end > start && edge_punctuation(word[end - 1])) --end;
+    if (start > 0) atoms.push_back(word_atom(word.left(start), false));
+    atoms.push_back(word_atom(word.mid(start, end - start), false));
+    if (end < word.size()) atoms.push_back(word_atom(word.mid(end), false));
+}
+
 void MathLines::_append_text_atoms(std::vector<MathAtom>& atoms, const QString& t) const {
     if (t.isEmpty()) return;
     const QString space = QStringLiteral(" ");
@@ -88,7 +109,7 @@ void MathLines::_append_text_atoms(std::vector<MathAtom>& atoms, const QString& 
         const QStringList words = pieces[i].split(' ', Qt::SkipEmptyParts);
         for (int k = 0; k < words.size(); ++k) {
             if (k > 0) atoms.push_back(word_atom(space, true));
-            atoms.push_back(word_atom(words[k], false));
+            append_word_atoms(atoms, words[k]);
             any_word = true;
         }
     }

@@ -55,6 +55,7 @@ public:
 private:
     MathAtom formula_atom(const MathNodePtr& node) const;
     MathAtom word_atom(const QString& word, bool space) const;
+    void append_word_atoms(std::vector<MathAtom>& atoms, const QString& word) const;
 
     const MathBoxes& _boxes;
     int _fs;
