@@ -11,6 +11,7 @@
 #include "math/MathTeXLabel.h"
 #include "KitPage.h"
 #include "LoginStates.h"
+#include "QuizShot.h"
 #include "WidgetsPage.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ int usage() {
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N] [--data DIR]\n"
                  "                     [--year YEAR] [--stream STREAM] [--name NAME] [--tab N]\n"
                  "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
+                 "       qalamiro-snap --quiz [--answer right|wrong] [--seed N] --out FILE.png ...\n"
+                 "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
@@ -66,8 +69,10 @@ int main(int argc, char** argv) {
     Startup::configure_application();
 
     QString screen, out, tex, seed, login_state, year, stream, name = QStringLiteral("أمين");
+    QString answer, overlay, open_arg;
     int tab = 0;
-    bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false;
+    quint32 random_seed = 7;
+    bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
     int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
     const QStringList args = app.arguments();
@@ -87,6 +92,14 @@ int main(int argc, char** argv) {
         else if (a == "--stream") stream = value();
         else if (a == "--name") name = value();
         else if (a == "--tab") tab = value().toInt();
+        else if (a == "--quiz") quiz = true;
+        else if (a == "--answer") answer = value();
+        else if (a == "--seed") random_seed = value().toUInt();
+        else if (a == "--overlay") overlay = value();
+        else if (a == "--open") {
+            open_arg = value();
+            has_open = true;
+        }
         else if (a == "--tex" || a == "--formula") {
             tex = value();
             has_tex = true;
@@ -99,7 +112,11 @@ int main(int argc, char** argv) {
         } else return usage();
     }
     // Exactly one thing to shoot.
-    if (out.isEmpty() || frames < 0 || int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) != 1)
+    if (out.isEmpty() || frames < 0 ||
+        int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz) != 1)
+        return usage();
+    if ((!answer.isEmpty() && (!quiz || !QuizShot::ANSWERS.contains(answer))) || (has_open && overlay.isEmpty()) ||
+        (!overlay.isEmpty() && screen.isEmpty() && !quiz))
         return usage();
     if (has_tex && (width < 40 || font_size < 6)) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
@@ -130,6 +147,15 @@ int main(int argc, char** argv) {
         stage->add_screen(page);
         stage->set_current_screen(page);
     } else {
+        // The quiz needs a learner whose year has cards in the general deck.
+        if (quiz) {
+            GeneralDeckQuiz::register_screen();
+            screen = GeneralDeckQuiz::PATH;
+            if (year.isEmpty()) {
+                year = QStringLiteral("1AS");
+                stream = QStringLiteral("science_core");
+            }
+        }
         // A learner of the given year and stream, for screens that read the profile.
         if (!year.isEmpty())
             if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
@@ -140,12 +166,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qalamiro-snap: no screen %s\n", qPrintable(screen));
             return 1;
         }
+        if (auto* round_quiz = qobject_cast<RoundQuizGame*>(root)) round_quiz->seed_random(random_seed);
         stage->add_screen(root);
         stage->set_current_screen(root);
+        if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;
     }
     for (int i = 0; i < frames; ++i) {
         clock.step();
         QCoreApplication::processEvents();
+        if (!answer.isEmpty() && i == 1) QuizShot::answer(stage->current_screen(), answer);
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();
     }

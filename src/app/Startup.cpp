@@ -39,6 +39,7 @@
 #include "learner/progress/DailyRewardsScreen.h"
 #include "learner/progress/AchievementsScreen.h"
 #include "home/StudentDashboard.h"
+#include "quiz/RoundQuizGame.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -65,6 +66,7 @@ void register_screens() {
     screens.add(QStringLiteral("ui/AchievementsScreen"), [] { return new AchievementsScreen; });
     screens.add(QStringLiteral("ui/StudentDashboard"), [] { return new StudentDashboard; });
     screens.add(QStringLiteral("ui/MainMenu"), [] { return new MainMenu; });
+    screens.add(QStringLiteral("core/RoundQuizGame"), [] { return new RoundQuizGame; });
 }
 
 namespace {
