@@ -22,13 +22,17 @@ public:
 
 namespace QuizShot {
 
-inline const QStringList ANSWERS{QStringLiteral("right"), QStringLiteral("wrong")};
+inline const QStringList ANSWERS{QStringLiteral("right"), QStringLiteral("wrong"), QStringLiteral("fifty")};
 
-// Answers the round on show: its right option, or the first wrong one.
+// Answers the round on show (its right option, or the first wrong one), or takes its 50:50.
 inline void answer(QWidget* root, const QString& how) {
     auto* quiz = root ? root->findChild<RoundQuizGame*>() : nullptr;
     if (!quiz && root) quiz = qobject_cast<RoundQuizGame*>(root);
     if (!quiz || quiz->_index >= quiz->_rounds.size()) return;
+    if (how == QLatin1String("fifty")) {
+        quiz->_on_fifty();
+        return;
+    }
     const QVariantMap& round = quiz->_rounds[quiz->_index];
     const int right = QuizRound::correct(round);
     int choice = right;

@@ -28,7 +28,7 @@ int usage() {
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N] [--data DIR]\n"
                  "                     [--year YEAR] [--stream STREAM] [--name NAME] [--tab N]\n"
                  "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
-                 "       qalamiro-snap --quiz [--answer right|wrong] [--seed N] --out FILE.png ...\n"
+                 "       qalamiro-snap --quiz [--answer right|wrong|fifty] [--seed N] --out FILE.png ...\n"
                  "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"

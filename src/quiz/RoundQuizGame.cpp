@@ -28,6 +28,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -98,7 +99,8 @@ void RoundQuizGame::build_layout() {
     auto* options = new QWidget(body);
     options->setObjectName(QStringLiteral("OptionsBox"));
     auto* option_column = new QVBoxLayout(options);
-    option_column->setContentsMargins(0, 4, 0, 0);
+    // Room at the sides for an option's pop when it is chosen.
+    option_column->setContentsMargins(POP_ROOM, 6, POP_ROOM, 6);
     option_column->setSpacing(10);
     column->addWidget(options);
 
@@ -321,10 +323,10 @@ void RoundQuizGame::_show_round() {
     if (!column) return;
     const int shown_index = _index;
     for (int i = 0; i < options.size(); ++i) {
-        auto* button = new KitButton(QString(), _options);
+        auto* button = new QPushButton(_options);
         button->setObjectName(QStringLiteral("Option%1").arg(i));
         button->setProperty(OPTION_INDEX, i);
-        PremiumUI::button(button, 1.0, false);
+        _style_option(button);
         button->setFocusPolicy(Qt::StrongFocus);
         _set_button_math(button, options[i]);
         column->addWidget(button);
@@ -389,15 +391,29 @@ void RoundQuizGame::_mark_options(int chosen, int right) {
     for (QAbstractButton* b : buttons) {
         const int i = b->property(OPTION_INDEX).toInt();
         b->setEnabled(false);
-        if (i == right) {
-            GamePolishUI::mark(b, QStringLiteral("✔"), true);
-        } else if (i == chosen) {
-            GamePolishUI::mark(b, QStringLiteral("✖"), false);
+        if (i == right || i == chosen) {
+            GamePolishUI::mark(b, i == right ? QStringLiteral("✔") : QStringLiteral("✖"), i == right);
+            _make_room_for_badge(b);
         } else if (auto* formula = b->findChild<MathTeXLabel*>(QStringLiteral("Formula"))) {
             formula->set_color(QuizLook::mute());  // the options not taken step back
         }
         if (i == chosen) _pop(b);
     }
+}
+
+// Options are plain buttons drawn from the kit's boxes: their effects then scale the whole face,
+// formula included, into the room OptionsBox keeps at its sides.
+void RoundQuizGame::_style_option(QAbstractButton* button) {
+    auto box = [](const char* state) { return PremiumUI::button_style(false, 1.0, QString::fromLatin1(state)).css(); };
+    button->setStyleSheet(QStringLiteral("QPushButton{%1}QPushButton:hover{%2}QPushButton:focus{%3}"
+                                         "QPushButton:pressed{%4}QPushButton:disabled{%5}")
+                              .arg(box("normal"), box("hover"), box("focus"), box("pressed"), box("disabled")));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+// A face's text keeps clear of the corner marks: both sides, so it stays centred.
+void RoundQuizGame::_make_room_for_badge(QWidget* button) {
+    if (QLayout* face = button ? button->layout() : nullptr) face->setContentsMargins(BADGE_ROOM, 6, BADGE_ROOM, 6);
 }
 
 void RoundQuizGame::_pop(QWidget* button) {

@@ -36,7 +36,9 @@ public:
     static inline const QString GENERAL_DECK = QStringLiteral("ported/ALL");
     static constexpr double REVEAL_PAUSE = 0.55;  // between an answer and its reveal
     static constexpr int OPTION_MIN_HEIGHT = 52;
+    static constexpr int BADGE_ROOM = 28;  // side insets of an option face once it carries a mark
     static constexpr double POP_SCALE = 1.08;
+    static constexpr int POP_ROOM = 14;  // side margins of OptionsBox, as far as a popped option grows
     static constexpr double FIFTY_GREY = 0.45;
     static constexpr const char* OPTION_INDEX = "quiz_option_index";  // property of each option button
 
@@ -156,10 +158,13 @@ private:
     void _clear_options();
     void _mark_options(int chosen, int right);
     void _pop(QWidget* button);
+    static void _make_room_for_badge(QWidget* button);
+    static void _style_option(QAbstractButton* button);
     void _pause_then_reveal(const QVariantMap& round, bool correct);
     void _insert_in_body(QWidget* after, QWidget* widget);
     QAbstractButton* _lifeline_button(const QString& text);
     static void _badge(QWidget* button, const QString& symbol);
+    static void _grey_out(QAbstractButton* button);
 
     std::unique_ptr<Random> _random;
     int _showing = 0;  // counts showings and answers; a late continuation finds it changed

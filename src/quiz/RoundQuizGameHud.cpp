@@ -3,11 +3,12 @@
 
 #include "engine/Services.h"
 #include "engine/Theme.h"
-#include "engine/Transform.h"
+#include "engine/StyleBox.h"
 #include "look/PageKit.h"
 #include "look/UIFX.h"
 #include "look/kit/KitButton.h"
 #include "look/kit/PremiumUI.h"
+#include "math/MathTeXLabel.h"
 #include "quiz/GameSessionGuard.h"
 #include "quiz/QuizEffects.h"
 #include "quiz/QuizLook.h"
@@ -125,12 +126,26 @@ void RoundQuizGame::_on_fifty() {
     std::shuffle(wrong.begin(), wrong.end(), _random->engine);
     for (int i = 0; i < std::min<int>(2, wrong.size()); ++i) {
         wrong[i]->setEnabled(false);
-        Transform::set_opacity(wrong[i], FIFTY_GREY);
+        _grey_out(wrong[i]);
         _badge(wrong[i], QStringLiteral("🚫"));
+        _make_room_for_badge(wrong[i]);
     }
     _study_assisted.insert(QuizRound::text(round, "id"));
     if (_btn_fifty) _btn_fifty->setEnabled(false);
     SoundCues::play_sfx(QStringLiteral("click"));
+}
+
+// Greyed by a colour factor on the face's box and text, so the page shows through it.
+void RoundQuizGame::_grey_out(QAbstractButton* button) {
+    auto faded = [](QColor c) {
+        c.setAlphaF(c.alphaF() * FIFTY_GREY);
+        return c;
+    };
+    StyleBox box = PremiumUI::button_style(false, 1.0, QStringLiteral("disabled"));
+    box.bg_color = faded(box.bg_color);
+    box.border_color = faded(box.border_color);
+    button->setStyleSheet(QStringLiteral("QPushButton{%1}").arg(box.css()));
+    if (auto* formula = button->findChild<MathTeXLabel*>(QStringLiteral("Formula"))) formula->set_color(faded(QuizLook::mute()));
 }
 
 void RoundQuizGame::_badge(QWidget* button, const QString& symbol) {

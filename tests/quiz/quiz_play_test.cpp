@@ -8,6 +8,9 @@
 #include "engine/Stage.h"
 #include "learner/reminders/ReminderScheduler.h"
 #include "math/MathTeXLabel.h"
+#include "engine/Transform.h"
+#include "quiz/GameSessionGuard.h"
+#include "quiz/QuizEffects.h"
 #include "quiz/QuizRound.h"
 
 #include <QAbstractButton>
@@ -331,14 +334,42 @@ TEST_F(QuizPlayTest, CelebrationsFollowTheRun) {
     answer(quiz, true);
     next(quiz);
     answer(quiz, true);  // a run of 3
-    auto popups = quiz->findChildren<QWidget*>("RisingText");
+    auto popups = quiz->findChildren<RisingText*>("RisingText");
     ASSERT_EQ(popups.size(), 1);
-    EXPECT_EQ(popups[0]->property("text").toString(), QString());
+    EXPECT_EQ(popups[0]->text(), "🔥 ×3 رائع!");
     EXPECT_EQ(popups[0]->width(), 220);
+    EXPECT_EQ(quiz->findChildren<ConfettiBurst*>().last()->pieces().size(), 14u);
     seconds(1.0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(quiz->findChildren<QWidget*>("RisingText").isEmpty());
     EXPECT_TRUE(quiz->findChildren<QWidget*>("ConfettiBurst").isEmpty());
+}
+
+TEST_F(QuizPlayTest, ReducedMotionSkipsConfettiAndPopsButNotTheRunPopup) {
+    GameSessionGuard::reduced_motion_source = [] { return true; };
+    RoundQuizGame::Rounds rounds;
+    for (int i = 0; i < 3; ++i) rounds << round(QStringLiteral("r%1").arg(i));
+    TestQuiz* quiz = open(rounds);
+    GameSessionGuard::reduced_motion_source = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        QAbstractButton* chosen = quiz->option_buttons()[QuizRound::correct(quiz->_rounds[quiz->_index])];
+        chosen->click();
+        frames(3);
+        EXPECT_EQ(Transform::scale(chosen), 1.0);
+        if (i < 2) next(quiz);
+    }
+    EXPECT_TRUE(quiz->findChildren<ConfettiBurst*>().isEmpty());
+    EXPECT_EQ(quiz->findChildren<RisingText*>().size(), 1);
+}
+
+TEST_F(QuizPlayTest, TheChosenOptionPops) {
+    TestQuiz* quiz = open({round("r1")});
+    QAbstractButton* chosen = quiz->option_buttons()[1];
+    chosen->click();
+    frames(5);
+    EXPECT_GT(Transform::scale(chosen), 1.0);
+    seconds(0.3);
+    EXPECT_EQ(Transform::scale(chosen), 1.0);
 }
 
 TEST_F(QuizPlayTest, TheNavigationBarLeadsBackAndIsTitledByGame) {
