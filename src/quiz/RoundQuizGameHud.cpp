@@ -4,6 +4,7 @@
 #include "engine/Services.h"
 #include "engine/Theme.h"
 #include "engine/StyleBox.h"
+#include "look/GamePolishUI.h"
 #include "look/PageKit.h"
 #include "look/UIFX.h"
 #include "look/kit/KitButton.h"
@@ -15,7 +16,6 @@
 #include "quiz/RoundQuizRandom.h"
 #include "shell/SoundCues.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -31,26 +31,6 @@ const QColor kPopupGold = QColor::fromRgbF(0.98f, 0.75f, 0.18f);
 void bind_press_effect(QAbstractButton* b) {
     if (auto* fx = Services::get<UIFX>(QStringLiteral("UIFX"))) fx->bind_button(b);
 }
-
-// Keeps a small mark at its button's top corner as the button resizes.
-class CornerMark : public QObject {
-public:
-    CornerMark(QWidget* button, QLabel* mark) : QObject(mark), _button(button), _mark(mark) {
-        button->installEventFilter(this);
-        place();
-    }
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == _button && e->type() == QEvent::Resize) place();
-        return false;
-    }
-
-private:
-    void place() {
-        if (_button && _mark) _mark->setGeometry(6, 2, 24, _mark->sizeHint().height());
-    }
-    QPointer<QWidget> _button;
-    QPointer<QLabel> _mark;
-};
 }  // namespace
 
 QAbstractButton* RoundQuizGame::_lifeline_button(const QString& text) {
@@ -149,13 +129,7 @@ void RoundQuizGame::_grey_out(QAbstractButton* button) {
 }
 
 void RoundQuizGame::_badge(QWidget* button, const QString& symbol) {
-    auto* mark = new QLabel(symbol, button);
-    mark->setObjectName(QStringLiteral("RemovedMark"));
-    mark->setFont(PageKit::font(14));
-    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mark->setStyleSheet(QStringLiteral("background:transparent;"));
-    new CornerMark(button, mark);
-    mark->show();
+    GamePolishUI::corner_mark(button, symbol, QStringLiteral("RemovedMark"))->setFont(PageKit::font(14));
 }
 
 void RoundQuizGame::_on_skip() {

@@ -10,10 +10,23 @@
 #include "shell/BackButtonManager.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 
 TestQuiz::TestQuiz() {
     records = next_records;
     game_id = next_game_id;
+    if (next_with_header) {
+        // As a quiz screen's own layout may: a heading and a back button of its own in Root.
+        auto* root = findChild<QWidget*>(QStringLiteral("Root"));
+        auto* header = new QLabel(QStringLiteral("عنوان"), root);
+        header->setObjectName(QStringLiteral("HeaderLabel"));
+        auto* back = new QPushButton(QStringLiteral("رجوع"), root);
+        back->setObjectName(QStringLiteral("BackButton"));
+        root->layout()->addWidget(header);
+        root->layout()->addWidget(back);
+    }
 }
 
 void TestQuiz::_configure() { steps << QStringLiteral("configure"); }
@@ -72,6 +85,7 @@ void QuizFixture::SetUp() {
     TestQuiz::next_records = true;
     TestQuiz::next_game_id.clear();
     TestQuiz::next_builder = nullptr;
+    TestQuiz::next_with_header = false;
     stage->show();
     auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
     nav->change_scene(QStringLiteral("test/Menu"));

@@ -18,6 +18,7 @@ public:
     static inline bool next_records = true;  // its _records_learning_result
     static inline QString next_game_id;
     static inline std::function<Rounds(TestQuiz*)> next_builder;  // instead of next_rounds when set
+    static inline bool next_with_header = false;  // its layout gets HeaderLabel and BackButton
     TestQuiz();
 
     QStringList steps;  // engine steps, in the order they ran
@@ -35,6 +36,10 @@ public:
     void _reveal(const QVariantMap& round, bool correct) override;
     void _finish() override;
     bool _records_learning_result() override { return records; }
+    void _go_back() override {
+        steps << QStringLiteral("go_back");
+        RoundQuizGame::_go_back();
+    }
     void _show_achievement_toast(const QVariantMap& badge) override { badges << badge; }
 };
 

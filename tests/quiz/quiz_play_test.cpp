@@ -6,6 +6,7 @@
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
+#include "learner/progress/AchievementManager.h"
 #include "learner/reminders/ReminderScheduler.h"
 #include "math/MathTeXLabel.h"
 #include "engine/Transform.h"
@@ -43,6 +44,10 @@ TEST_F(QuizPlayTest, StartsInTheEngineOrderAndShowsTheFirstRound) {
     EXPECT_EQ(column->indexOf(body->findChild<QWidget*>("ScoreLine")), column->indexOf(quiz->_progress) + 1);
     EXPECT_EQ(column->indexOf(quiz->_progress_bar), column->indexOf(quiz->_progress) + 2);
     EXPECT_EQ(column->indexOf(body->findChild<QWidget*>("Lifelines")), column->indexOf(quiz->_progress) + 3);
+    // A badge unlocked during the quiz reaches its notice, once.
+    emit Services::get<AchievementManager>("Achievements")->achievement_unlocked({{"icon", "★"}, {"title", "t"}});
+    ASSERT_EQ(quiz->badges.size(), 1);
+    EXPECT_EQ(quiz->badges[0].value("title"), "t");
 }
 
 TEST_F(QuizPlayTest, OptionFacesAreTypesetAndGrowWithTheirFormula) {
@@ -176,7 +181,8 @@ TEST_F(QuizPlayTest, LearningWritesRunOnlyWhenTheQuizRecordsThem) {
 }
 
 TEST_F(QuizPlayTest, AWrongAnswerAsksForATryTomorrow) {
-    auto* plugin = new FakeNotificationsWithRetry;
+    FakeNotificationsWithRetry notifications;
+    FakeNotificationsWithRetry* plugin = &notifications;
     plugin->permission = true;
     Plugins::register_plugin(ReminderScheduler::ANDROID_PLUGIN, plugin);
     ReminderScheduler reminders(nullptr, true);
@@ -392,6 +398,21 @@ TEST_F(QuizPlayTest, TheNavigationBarLeadsBackAndIsTitledByGame) {
     seconds(1.0);
     EXPECT_EQ(ScreenRegistry::path_of(stage->current_screen()), "test/Menu");
     EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(QuizPlayTest, TheLayoutsOwnBackButtonLeadsBackToo) {
+    TestQuiz::next_with_header = true;
+    TestQuiz* quiz = open({round("r1")});
+    ASSERT_NE(quiz->_header_label, nullptr);
+    ASSERT_NE(quiz->_back_button, nullptr);
+    EXPECT_EQ(quiz->_header_label->text(), "عنوان");
+    EXPECT_EQ(quiz->_body_root->objectName(), "Root");
+    quiz->_setup_navigation();  // a second bar, but the layout's button stays connected once
+    quiz->steps.clear();
+    quiz->_back_button->click();
+    EXPECT_EQ(quiz->steps, QStringList{"go_back"});
+    seconds(1.0);
+    EXPECT_EQ(ScreenRegistry::path_of(stage->current_screen()), "test/Menu");
 }
 
 }  // namespace
