@@ -3,6 +3,7 @@
 // uses these.
 #pragma once
 #include "engine/MetaCall.h"
+#include "engine/Screen.h"
 #include "engine/ScreenRegistry.h"
 #include "quiz/QuizRound.h"
 #include "quiz/RoundQuizGame.h"
@@ -56,6 +57,8 @@ inline bool add_overlay(QWidget* screen, const QString& path, const QString& arg
     overlay->setGeometry(screen->rect());
     overlay->show();
     overlay->raise();
+    // An overlay built as a screen starts once it is in the tree, as a screen does on the stage.
+    if (auto* as_screen = qobject_cast<Screen*>(overlay)) as_screen->enter_tree();
     const QVariantList args = has_arg ? QVariantList{arg} : QVariantList{};
     if (!MetaCall::call(overlay, "open", args) && MetaCall::has_method(overlay, "open"))
         std::fprintf(stderr, "qalamiro-snap: %s cannot open with these arguments\n", qPrintable(path));
