@@ -15,6 +15,7 @@
 #include "KitPage.h"
 #include "LoginStates.h"
 #include "PresenterSnap.h"
+#include "QuizShot.h"
 #include "WidgetsPage.h"
 
 #include <QApplication>
@@ -35,6 +36,8 @@ int usage() {
                  "       qalamiro-snap --screen core/InputExercise --card BANK:ID [--answer TEXT] [--solution] ...\n"
                  "       qalamiro-snap --screen exercises/derivative/DerivativeExercise [--answer STEP1 [--answer STEP2]] ...\n"
                  "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
+                 "       qalamiro-snap --quiz [--answer right|wrong|fifty] [--seed N] --out FILE.png ...\n"
+                 "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
@@ -75,10 +78,12 @@ int main(int argc, char** argv) {
     if (app.arguments().contains(QStringLiteral("--presenter"))) return PresenterSnap::run(app.arguments());
 
     QString screen, out, tex, seed, login_state, year, stream, card, name = QStringLiteral("أمين");
-    QStringList answers;
+    QStringList answers;  // typed answers in order, or how the quiz is answered
     bool solution = false;
+    QString overlay, open_arg;
     int tab = 0;
-    bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false;
+    quint32 random_seed = 7;
+    bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
     int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
     const QStringList args = app.arguments();
@@ -101,6 +106,13 @@ int main(int argc, char** argv) {
         else if (a == "--card") card = value();
         else if (a == "--answer") answers << value();
         else if (a == "--solution") solution = true;
+        else if (a == "--quiz") quiz = true;
+        else if (a == "--seed") random_seed = value().toUInt();
+        else if (a == "--overlay") overlay = value();
+        else if (a == "--open") {
+            open_arg = value();
+            has_open = true;
+        }
         else if (a == "--tex" || a == "--formula") {
             tex = value();
             has_tex = true;
@@ -113,7 +125,13 @@ int main(int argc, char** argv) {
         } else return usage();
     }
     // Exactly one thing to shoot.
-    if (out.isEmpty() || frames < 0 || int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) != 1)
+    if (out.isEmpty() || frames < 0 ||
+        int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz) != 1)
+        return usage();
+    const QString answer = quiz ? answers.value(0) : QString();
+    if ((quiz && (answers.size() > 1 || (!answer.isEmpty() && !QuizShot::ANSWERS.contains(answer)))) ||
+        (has_open && overlay.isEmpty()) ||
+        (!overlay.isEmpty() && screen.isEmpty() && !quiz))
         return usage();
     if (has_tex && (width < 40 || font_size < 6)) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
@@ -144,6 +162,15 @@ int main(int argc, char** argv) {
         stage->add_screen(page);
         stage->set_current_screen(page);
     } else {
+        // The quiz needs a learner whose year has cards in the general deck.
+        if (quiz) {
+            GeneralDeckQuiz::register_screen();
+            screen = GeneralDeckQuiz::PATH;
+            if (year.isEmpty()) {
+                year = QStringLiteral("1AS");
+                stream = QStringLiteral("science_core");
+            }
+        }
         // A learner of the given year and stream, for screens that read the profile.
         if (!year.isEmpty())
             if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
@@ -154,6 +181,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qalamiro-snap: no screen %s\n", qPrintable(screen));
             return 1;
         }
+        if (auto* round_quiz = qobject_cast<RoundQuizGame*>(root)) round_quiz->seed_random(random_seed);
         stage->add_screen(root);
         stage->set_current_screen(root);
         // A typed-answer card of a packaged bank, answered and with its solution open if asked.
@@ -190,10 +218,12 @@ int main(int argc, char** argv) {
                 exercise->submit_current_input();
             }
         }
+        if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;
     }
     for (int i = 0; i < frames; ++i) {
         clock.step();
         QCoreApplication::processEvents();
+        if (!answer.isEmpty() && i == 1) QuizShot::answer(stage->current_screen(), answer);
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();
     }

@@ -44,6 +44,7 @@
 #include "lessons/exercises/DerivativeExercise.h"
 #include "lessons/exercises/InputExercise.h"
 #include "lessons/exercises/LinearEquationExercise.h"
+#include "quiz/RoundQuizGame.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -73,6 +74,7 @@ void register_screens() {
     screens.add(QStringLiteral("core/InputExercise"), [] { return new InputExercise; });
     screens.add(QStringLiteral("exercises/derivative/DerivativeExercise"), [] { return new DerivativeExercise; });
     screens.add(QStringLiteral("exercises/linear_equation/LinearEquationExercise"), [] { return new LinearEquationExercise; });
+    screens.add(QStringLiteral("core/RoundQuizGame"), [] { return new RoundQuizGame; });
 }
 
 namespace {

@@ -107,15 +107,21 @@ void GamePolishUI::mark(QAbstractButton* b, const QString& symbol, bool positive
         }
     }
     if (b->findChild<QWidget*>(QStringLiteral("Verdict"), Qt::FindDirectChildrenOnly)) return;  // keeps its badge
-    auto* badge = new QLabel(symbol, b);
-    badge->setObjectName(QStringLiteral("Verdict"));
+    QLabel* badge = corner_mark(b, symbol, QStringLiteral("Verdict"));
     QPalette colours = badge->palette();
     colours.setColor(QPalette::WindowText, tone);
     badge->setPalette(colours);
     badge->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(tone.name()));
+}
+
+QLabel* GamePolishUI::corner_mark(QWidget* button, const QString& symbol, const QString& name) {
+    auto* badge = new QLabel(symbol, button);
+    badge->setObjectName(name);
+    badge->setStyleSheet(QStringLiteral("background:transparent;"));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    new CornerBadge(b, badge);
+    new CornerBadge(button, badge);
     badge->show();
+    return badge;
 }
 
 QScrollArea* GamePolishUI::scroll_body(QWidget* host, QWidget* body) {
