@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -188,7 +189,7 @@ void MathTeXLabel::changeEvent(QEvent* e) {
     }
 }
 
-void MathTeXLabel::paintEvent(QPaintEvent*) {
+void MathTeXLabel::paintEvent(QPaintEvent* event) {
     if (!_font || _atoms.empty() || !_boxes) return;
     _boxes->compact_accent_bars = compact_accent_bars;
     const std::vector<MathLine>& lines = wrapped();
@@ -198,9 +199,19 @@ void MathTeXLabel::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::TextAntialiasing);
     const QColor ink = color();
     double top = center_vertical ? std::max(0.0, (height() - _last_height) / 2) : 0.0;
+    // Only the lines that meet the area to paint: a long text in a scroll view shows a screenful.
+    // Accents and scripts may reach a little beyond a line's box.
+    const double reach = font_size;
+    const QRect area = event ? event->rect() : rect();
     std::vector<MathAtom> items;
     for (const MathLine& line : lines) {
         const double s = MathLines::line_scale(line, available);
+        const double line_height = (line.asc + line.desc + 0.35 * font_size) * s;
+        if (top - reach > area.bottom()) break;
+        if (top + line_height + reach < area.top()) {
+            top += line_height;
+            continue;
+        }
         const double baseline = top + line.asc * s;
         drawn_order(line, items);
         auto draw = [&](const MathAtom& a, double x, double y) {
@@ -218,6 +229,6 @@ void MathTeXLabel::paintEvent(QPaintEvent*) {
             for (const MathAtom& a : items) pen += draw(a, pen, 0);
             p.restore();
         }
-        top += (line.asc + line.desc + 0.35 * font_size) * s;
+        top += line_height;
     }
 }
