@@ -26,14 +26,6 @@
 #include <QUrl>
 
 namespace {
-// Takes the links the page hands to the system, so no browser opens.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-    Q_INVOKABLE void open(const QUrl& url) { opened << url.toString(); }
-};
-
 struct LauncherCase {
     const char* name;
     const char* label;
