@@ -156,11 +156,11 @@ private:
     }
     void paint() {
         QStylePainter p(_control);
-        if (auto* b = qobject_cast<QPushButton*>(_control)) {
+        if (qobject_cast<QPushButton*>(_control)) {
             QStyleOptionButton o;
             o.text = wrapped_lines(text(), _control->font(), text_width(o)).join(QLatin1Char('\n'));
             p.drawControl(QStyle::CE_PushButton, o);
-        } else if (auto* c = qobject_cast<QComboBox*>(_control)) {
+        } else if (qobject_cast<QComboBox*>(_control)) {
             QStyleOptionComboBox o;
             o.currentText = wrapped_lines(text(), _control->font(), text_width(o)).join(QLatin1Char('\n'));
             p.drawComplexControl(QStyle::CC_ComboBox, o);
