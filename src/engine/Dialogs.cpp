@@ -87,7 +87,7 @@ void Window::popup_centered(QSize panel_size) {
     follow_theme();
     place_panel();
     show();
-    raise();
+    raise();  // above other dialogs already shown
     Layer::restack(parentWidget());
     _panel->setFocus();
 }
@@ -97,6 +97,14 @@ void Window::dismiss() {
 }
 
 void Window::resizeEvent(QResizeEvent*) { place_panel(); }
+
+void Window::showEvent(QShowEvent*) {
+    // However it is shown (a return to its screen included), it is shown in the theme's looks and
+    // above the layers.
+    follow_theme();
+    raise();
+    Layer::restack(parentWidget());
+}
 
 void Window::place_panel() {
     QSize size = _panel_size.boundedTo(this->size() - QSize(16, 16)).expandedTo(QSize(120, 80));

@@ -7,7 +7,7 @@ class QFrame;
 
 // An in-window window: a dimmed backdrop over its parent with a centred panel. It belongs to the
 // subtree it is shown in (a screen, or the stage for app-wide questions), never a top-level window,
-// and is drawn above its parent's layers. Each time it pops up its panel takes the looks of the
+// and is drawn above its parent's layers. Each time it shows, its panel takes the looks of the
 // theme in force (unless its owner gave the panel a style sheet of its own).
 class Window : public QWidget {
     Q_OBJECT
@@ -24,6 +24,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 

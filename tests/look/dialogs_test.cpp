@@ -37,13 +37,20 @@ protected:
 // top and takes the taps, also after something else was added to the screen (which restacks the
 // layers).
 TEST_F(DialogsTest, ADialogSitsAboveTheHudInDrawingAndTaps) {
+  for (const bool popup : {true, false}) {
+    SCOPED_TRACE(popup ? "popped up" : "shown");
     auto* hud = new SharedUIManager(screen(), 100);
     hud->show();
     frames(2);
     hud->show_feedback(QStringLiteral("أحسنت"), QColor(0, 255, 0), 5.0);
     auto* dialog = new ConfirmationDialog(screen());
     dialog->set_text(QStringLiteral("هل تريد المتابعة؟"));
-    dialog->popup_centered(QSize(300, 180));
+    if (popup) {
+        dialog->popup_centered(QSize(300, 180));
+    } else {
+        dialog->setGeometry(screen()->rect());
+        dialog->show();
+    }
     (new QWidget(screen()))->show();
     frames(3);
 
@@ -55,6 +62,9 @@ TEST_F(DialogsTest, ADialogSitsAboveTheHudInDrawingAndTaps) {
     QSignalSpy confirmed(dialog, &AcceptDialog::confirmed);
     QTest::mouseClick(stage->windowHandle(), Qt::LeftButton, {}, centre_in(dialog->ok_button(), stage));
     EXPECT_EQ(confirmed.count(), 1);
+    delete dialog;
+    delete hud;
+  }
 }
 
 // The exit question takes the colours of the mode in force each time it shows, also after a switch.
