@@ -360,4 +360,3 @@ TEST_F(HubAccount, VersionLineShowsTheBuildVersionOrNothingAfterIt) {
     QCoreApplication::setApplicationVersion(kept);
 }
 
-#include "account_test.moc"
