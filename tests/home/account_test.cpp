@@ -29,14 +29,6 @@
 #include <QUrl>
 
 namespace {
-// Takes the links the page hands to the system, so no browser opens.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-    Q_INVOKABLE void open(const QUrl& url) { opened << url.toString(); }
-};
-
 struct LauncherCase {
     const char* name;
     const char* label;
@@ -381,4 +373,3 @@ TEST_F(HubAccount, VersionLineShowsTheBuildVersionOrNothingAfterIt) {
     QCoreApplication::setApplicationVersion(kept);
 }
 
-#include "account_test.moc"

@@ -71,6 +71,8 @@ protected:
 private:
     void build_layout();
     void _fit_brand_title();
+    void _fit_panel();
+    void _settle_layout();
     void _populate_years();
     void _setup_coming_soon_notice();
     void _apply_year_selection();
