@@ -1,5 +1,7 @@
 #include "quiz/RoundQuizGame.h"
 
+#include "quiz/StudyAdviceStore.h"
+
 #include "engine/Containers.h"
 #include "engine/FrameClock.h"
 #include "engine/Services.h"
@@ -21,6 +23,7 @@
 #include "quiz/GameSessionGuard.h"
 #include "quiz/QuizLook.h"
 #include "quiz/RoundQuizRandom.h"
+#include "quiz/StudyAdviceStore.h"
 #include "shell/BackButtonManager.h"
 #include "shell/SoundCues.h"
 
@@ -213,11 +216,15 @@ void RoundQuizGame::ready() {
                 Qt::UniqueConnection);
 }
 
-// The learner's stored study advice is not read yet: nothing counts as seen before, and the
-// evidence is safe to save.
+// The questions this learner has met before, and whether the stored advice can be trusted: a file
+// that fails its checks makes this quiz's evidence unsafe to merge into it.
 void RoundQuizGame::_load_study_advice() {
     _study_prior_seen.clear();
-    _study_evidence_safe = true;
+    const json stored = StudyAdviceStore::load_rows(this);
+    _study_evidence_safe = stored.value("ok", false);
+    if (const auto seen = stored.find("seen"); seen != stored.end() && seen->is_array())
+        for (const json& fingerprint : *seen)
+            if (fingerprint.is_string()) _study_prior_seen.insert(QString::fromStdString(fingerprint.get<std::string>()));
 }
 
 QScrollArea* RoundQuizGame::_setup_body_scroll() { return GamePolishUI::scroll_body(this, body_column()); }

@@ -12,7 +12,13 @@
 #include "engine/Transform.h"
 #include "quiz/GameSessionGuard.h"
 #include "quiz/QuizEffects.h"
+#include "quiz/QuestionFingerprint.h"
 #include "quiz/QuizRound.h"
+#include "quiz/StudyAdviceStore.h"
+#include "learner/review/AdaptiveChainStore.h"
+
+#include <QFile>
+#include <nlohmann/json.hpp>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -48,6 +54,27 @@ TEST_F(QuizPlayTest, StartsInTheEngineOrderAndShowsTheFirstRound) {
     emit Services::get<AchievementManager>("Achievements")->achievement_unlocked({{"icon", "★"}, {"title", "t"}});
     ASSERT_EQ(quiz->badges.size(), 1);
     EXPECT_EQ(quiz->badges[0].value("title"), "t");
+}
+
+// The start-up reads what the learner has met before; a stored file that fails its checks makes
+// this quiz's evidence unsafe to merge into it.
+TEST_F(QuizPlayTest, StartUpTakesTheSeenQuestionsAndTrustFromTheStoredAdvice) {
+    const QString owner = AdaptiveChainStore::context(stage);
+    const QString seen = QuestionFingerprint::of(QStringLiteral("سؤال قديم"));
+    ASSERT_TRUE(StudyAdviceStore::save(stage, owner, nlohmann::json::array(), {seen}));
+    TestQuiz* quiz = open({round("r1")});
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_TRUE(quiz->_study_evidence_safe);
+    EXPECT_EQ(quiz->_study_prior_seen, QSet<QString>{seen});
+
+    QFile file(StudyAdviceStore::file_path(owner));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{\"schema\": 1, \"owner\": \"someone else\"");
+    file.close();
+    TestQuiz* again = open({round("r1")});
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->_study_evidence_safe);
+    EXPECT_TRUE(again->_study_prior_seen.isEmpty());
 }
 
 TEST_F(QuizPlayTest, OptionFacesAreTypesetAndGrowWithTheirFormula) {
