@@ -9,6 +9,11 @@
 #include "learner/progress/PlayerProfileManager.h"
 #include "home/MainMenu.h"
 #include "math/MathTeXLabel.h"
+#include "lessons/ChapterConfidence.h"
+#include "lessons/ChapterConfidenceStore.h"
+#include "quiz/StudyAdviceStore.h"
+#include "engine/Clock.h"
+#include <nlohmann/json.hpp>
 #include "KitPage.h"
 #include "LoginStates.h"
 #include "WidgetsPage.h"
@@ -30,7 +35,8 @@ int usage() {
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
-                 "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n");
+                 "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n"
+                 "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n");
     return 2;
 }
 
@@ -58,6 +64,27 @@ int snap_tex(const QString& tex, int width, int font_size, bool dark, const QStr
     }
     return 0;
 }
+
+// The chapter self-assessment prompt over the home screen of a 3AS learner: its first page, the
+// guidance after "I need the basics", or the topic plan drawn from a weak run of answers.
+bool open_confidence(QWidget* home, const QString& page) {
+    const QString level = QStringLiteral("3AS"), chapter = QStringLiteral("M3");
+    const QString title = QStringLiteral("الاشتقاقية ودراسة تغيرات دالة");
+    if (page == QLatin1String("plan")) {
+        const qint64 now = Clock::instance().unix_seconds();
+        const nlohmann::json row = {{"module", "M3"}, {"topic", "المشتقة والمماس"}, {"total", 6}, {"independent", 6},
+                                    {"correct", 2}, {"wrong", 4}, {"basic_wrong", 2}, {"fresh", 4},
+                                    {"fresh_correct", 1}, {"assisted", 0}, {"skipped", 0}, {"limited", 0},
+                                    {"updated_at", now}};
+        StudyAdviceStore::save(home, ChapterConfidenceStore::owner_key(home), nlohmann::json::array({row}));
+        return ChapterConfidence::open_plan(home, level, chapter, title) != nullptr;
+    }
+    ChapterConfidence* prompt = ChapterConfidence::ask(home, level, chapter, title);
+    if (!prompt) return false;
+    if (page == QLatin1String("guidance"))
+        if (auto* basics = prompt->findChild<QAbstractButton*>(QStringLiteral("ConfidenceChoice0"))) basics->click();
+    return page == QLatin1String("first") || prompt->guidance_shown();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +92,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Startup::configure_application();
 
-    QString screen, out, tex, seed, login_state, year, stream, name = QStringLiteral("أمين");
+    QString screen, out, tex, seed, login_state, year, stream, confidence, name = QStringLiteral("أمين");
     int tab = 0;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false;
     int frames = 30, width = 412, font_size = 22;
@@ -87,6 +114,11 @@ int main(int argc, char** argv) {
         else if (a == "--stream") stream = value();
         else if (a == "--name") name = value();
         else if (a == "--tab") tab = value().toInt();
+        else if (a == "--confidence") {
+            confidence = value();
+            screen = QStringLiteral("ui/MainMenu");
+            if (year.isEmpty()) year = QStringLiteral("3AS"), stream = QStringLiteral("mathematics");
+        }
         else if (a == "--tex" || a == "--formula") {
             tex = value();
             has_tex = true;
@@ -142,6 +174,10 @@ int main(int argc, char** argv) {
         }
         stage->add_screen(root);
         stage->set_current_screen(root);
+        if (!confidence.isEmpty() && !open_confidence(root, confidence)) {
+            std::fprintf(stderr, "qalamiro-snap: cannot show the self-assessment page %s\n", qPrintable(confidence));
+            return 1;
+        }
     }
     for (int i = 0; i < frames; ++i) {
         clock.step();
