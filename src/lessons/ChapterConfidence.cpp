@@ -361,6 +361,7 @@ QLabel* ChapterConfidence::add_label(const QString& text, int size, bool muted) 
         colours.setColor(QPalette::WindowText, PremiumUI::muted());
         label->setPalette(colours);
     }
+    label->show();  // now, not when the layout's queued show comes: focus and tests look at once
     return label;
 }
 
@@ -386,6 +387,7 @@ QAbstractButton* ChapterConfidence::add_button(const QString& name, const QStrin
     Themes::set_font_size_override(button, QStringLiteral("font_size"), int(std::floor(18.0 * _unit)));
     button->setMinimumHeight(int(std::round(52.0 * _unit)));
     button->setFocusPolicy(Qt::StrongFocus);
+    button->show();
     return button;
 }
 
