@@ -235,7 +235,7 @@ void ChapterConfidence::install_shortcut(QObject* owner, const QString& level, c
     const QString kept = ChapterConfidenceStore::owner_key(host);
     QPointer<QWidget> guard(host);
     connect(button, &QAbstractButton::clicked, button, [guard, kept, level, chapter, title] {
-        if (!guard || kept.isEmpty() || ChapterConfidenceStore::owner_key(guard) != kept) return;
+        if (!guard || ChapterConfidenceStore::owner_key(guard) != kept) return;
         open_plan(guard, level, chapter, title);
     });
 
@@ -464,7 +464,7 @@ bool ChapterConfidence::eventFilter(QObject* watched, QEvent* e) {
 void ChapterConfidence::build_first_page() {
     clear_page();
     add_label(tr8(ASK_HEADING), 23);
-    add_label(_title, 18);
+    if (!_title.isEmpty()) add_label(_title, 18);
     add_label(tr8(ASK_NOTE), 16, true);
     std::vector<QWidget*> ring;
     // A review of several chapters, and the guided steps, go on to their own questions instead.
@@ -494,7 +494,7 @@ void ChapterConfidence::build_guidance() {
     _guidance_shown = true;
     clear_page();
     add_label(tr8(GUIDANCE_HEADING), 23);
-    add_label(_title, 18);
+    if (!_title.isEmpty()) add_label(_title, 18);
     add_label(tr8(GUIDANCE_NOTE), 16, true);
     const char* steps = _rating >= 2              ? STEPS_PRACTICE
                         : _kind == Host::Guided   ? STEPS_GUIDED
@@ -539,7 +539,7 @@ void ChapterConfidence::build_plan() {
     if (!may_act()) return;
     clear_page();
     add_label(tr8(PLAN_HEADING), 23);
-    add_label(_title, 18);
+    if (!_title.isEmpty()) add_label(_title, 18);
 
     const json stored = ChapterConfidenceStore::load_rating(_host, _level, _chapter);
     const json advice = StudyAdviceStore::load_rows(_host);

@@ -88,6 +88,7 @@ TEST_F(ChapterConfidenceStoreTest, RowsThatCannotBeTrustedAreRefusedAndBlockEver
     } cases[] = {
         {"a valid row of 4,097 bytes", sized(4097)},
         {"a JSON array", "[1,2]"},
+        {"deep nesting", "{\"chapter\":" + QByteArray(2000, '[') + QByteArray(2000, ']') + "}"},
         {"broken JSON", "{\"schema\":1,"},
         {"schema 2", JsonFile::dump_compact(row({{"schema", 2}, {"kind", "self_report"}, {"rating", 1}}))},
         {"no schema", JsonFile::dump_compact([&] { json r = row({{"kind", "choice"}, {"decision", "test"}}); r.erase("schema"); return r; }())},

@@ -252,6 +252,9 @@ TEST_F(GuidedStepsTest, LoadingChecksAccessIdentitySizeAndContentInThatOrder) {
     EXPECT_EQ(load(), corrupt());
     put("{\"schema\":1,");
     EXPECT_EQ(load(), corrupt());
+    // Deep nesting within the cap is rejected without running out of stack.
+    put("{\"history\":" + QByteArray(200000, '[') + QByteArray(200000, ']') + "}");
+    EXPECT_EQ(load(), corrupt());
 
     // The cap, checked before parsing: a whole state padded to the cap reads, one byte more does not.
     QByteArray text = JsonFile::dump_compact(state());
