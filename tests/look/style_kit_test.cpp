@@ -146,6 +146,34 @@ TEST_F(StyleKitTest, ThemeIsBuiltOncePerMode) {
     EXPECT_EQ(base->stylebox("normal", "Button"), std::nullopt);  // the base is left as it was
 }
 
+// A disabled button's text reads on its pale box in either mode, whatever look the button takes
+// from the theme: the claimed reward button (a gold one) was white on pale grey.
+TEST_F(StyleKitTest, DisabledButtonsOfEveryLookKeepReadableText) {
+    for (const bool light : {true, false}) {
+        PremiumUI::forget_themes();
+        mode.set(light);
+        for (const char* variation : {"", "GoldButton", "PrimaryButton"}) {
+            SCOPED_TRACE(std::string(light ? "light " : "dark ") + variation);
+            QWidget window;
+            Themes::set_theme(&window, PremiumUI::make_theme(std::make_shared<Theme>(), light));
+            auto* b = new KitButton(QStringLiteral("ــــــــــــ"), &window);  // a bar of ink
+            b->set_theme_type_variation(QString::fromLatin1(variation));
+            Themes::set_font_size_override(b, "font_size", 40);
+            b->setGeometry(0, 0, 300, 90);
+            b->setEnabled(false);
+            const QImage shot = window.grab(b->geometry()).toImage();
+            const QColor box = PremiumUI::button_style(false, 1, "disabled").bg_color;
+            int farthest = 0;
+            for (int y = 20; y < 70; ++y)
+                for (int x = 40; x < 260; ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    farthest = std::max(farthest, std::abs(qGray(c.rgb()) - qGray(box.rgb())));
+                }
+            EXPECT_GT(farthest, 60) << "text on the disabled box";
+        }
+    }
+}
+
 TEST_F(StyleKitTest, ResponsiveMarginsCentreTheContent) {
     struct Case {
         int width;

@@ -6,6 +6,11 @@
 #include <QApplication>
 #include <QLoggingCategory>
 
+#include <cstdio>
+
+// The exit status of a run whose database tests could not run; ctest reports it as skipped.
+constexpr int SKIPPED_FOR_NO_DATABASE = 77;
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -16,5 +21,11 @@ int main(int argc, char** argv) {
         void TearDown() override { PgServer::stop_shared(); }
     };
     ::testing::AddGlobalTestEnvironment(new StopServers);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Tests that needed the database skipped themselves; the binary must not pass for them.
+    if (result == 0 && PgServer::was_unavailable()) {
+        fprintf(stderr, "No PostgreSQL: %s\n", qPrintable(PgServer::unavailable_reason()));
+        return SKIPPED_FOR_NO_DATABASE;
+    }
+    return result;
 }
