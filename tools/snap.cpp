@@ -12,6 +12,11 @@
 #include "lessons/exercises/InputExercise.h"
 #include "lessons/exercises/TwoStepExercise.h"
 #include "math/MathTeXLabel.h"
+#include "lessons/ChapterConfidence.h"
+#include "lessons/ChapterConfidenceStore.h"
+#include "quiz/StudyAdviceStore.h"
+#include "engine/Clock.h"
+#include <nlohmann/json.hpp>
 #include "KitPage.h"
 #include "LoginStates.h"
 #include "PresenterSnap.h"
@@ -41,7 +46,8 @@ int usage() {
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
-                 "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n");
+                 "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n"
+                 "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n");
     return 2;
 }
 
@@ -69,6 +75,27 @@ int snap_tex(const QString& tex, int width, int font_size, bool dark, const QStr
     }
     return 0;
 }
+
+// The chapter self-assessment prompt over the home screen of a 3AS learner: its first page, the
+// guidance after "I need the basics", or the topic plan drawn from a weak run of answers.
+bool open_confidence(QWidget* home, const QString& page) {
+    const QString level = QStringLiteral("3AS"), chapter = QStringLiteral("M3");
+    const QString title = QStringLiteral("الاشتقاقية ودراسة تغيرات دالة");
+    if (page == QLatin1String("plan")) {
+        const qint64 now = Clock::instance().unix_seconds();
+        const nlohmann::json row = {{"module", "M3"}, {"topic", "المشتقة والمماس"}, {"total", 6}, {"independent", 6},
+                                    {"correct", 2}, {"wrong", 4}, {"basic_wrong", 2}, {"fresh", 4},
+                                    {"fresh_correct", 1}, {"assisted", 0}, {"skipped", 0}, {"limited", 0},
+                                    {"updated_at", now}};
+        StudyAdviceStore::save(home, ChapterConfidenceStore::owner_key(home), nlohmann::json::array({row}));
+        return ChapterConfidence::open_plan(home, level, chapter, title) != nullptr;
+    }
+    ChapterConfidence* prompt = ChapterConfidence::ask(home, level, chapter, title);
+    if (!prompt) return false;
+    if (page == QLatin1String("guidance"))
+        if (auto* basics = prompt->findChild<QAbstractButton*>(QStringLiteral("ConfidenceChoice0"))) basics->click();
+    return page == QLatin1String("first") || prompt->guidance_shown();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +104,7 @@ int main(int argc, char** argv) {
     Startup::configure_application();
     if (app.arguments().contains(QStringLiteral("--presenter"))) return PresenterSnap::run(app.arguments());
 
-    QString screen, out, tex, seed, login_state, year, stream, card, name = QStringLiteral("أمين");
+    QString screen, out, tex, seed, login_state, year, stream, card, confidence, name = QStringLiteral("أمين");
     QStringList answers;  // typed answers in order, or how the quiz is answered
     bool solution = false;
     QString overlay, open_arg;
@@ -112,6 +139,11 @@ int main(int argc, char** argv) {
         else if (a == "--open") {
             open_arg = value();
             has_open = true;
+        }
+        else if (a == "--confidence") {
+            confidence = value();
+            screen = QStringLiteral("ui/MainMenu");
+            if (year.isEmpty()) year = QStringLiteral("3AS"), stream = QStringLiteral("mathematics");
         }
         else if (a == "--tex" || a == "--formula") {
             tex = value();
@@ -184,6 +216,10 @@ int main(int argc, char** argv) {
         if (auto* round_quiz = qobject_cast<RoundQuizGame*>(root)) round_quiz->seed_random(random_seed);
         stage->add_screen(root);
         stage->set_current_screen(root);
+        if (!confidence.isEmpty() && !open_confidence(root, confidence)) {
+            std::fprintf(stderr, "qalamiro-snap: cannot show the self-assessment page %s\n", qPrintable(confidence));
+            return 1;
+        }
         // A typed-answer card of a packaged bank, answered and with its solution open if asked.
         if (auto* exercise = qobject_cast<InputExercise*>(root); exercise && !card.isEmpty()) {
             const QString bank = card.section(':', 0, 0), id = card.section(':', 1);

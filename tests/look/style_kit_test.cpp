@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QTextLayout>
 #include <functional>
 
 namespace {
@@ -307,6 +308,35 @@ TEST_F(StyleKitTest, WrappedButtonsTakeTheirHeightAtTheCellWidth) {
     const int one_line = b->heightForWidth(200);
     b->setText(b->text().repeated(3));
     EXPECT_GT(b->heightForWidth(200), one_line);
+}
+
+TEST_F(StyleKitTest, AWrappedButtonIsAsTallAsItsPaintedTextAtEveryWidth) {
+    KitButton b(QStringLiteral("أفهم بعض الأفكار وأحتاج إلى تدريب"));
+    b.setLayoutDirection(Qt::RightToLeft);
+    StyleBox plain;
+    plain.content_margin[StyleBox::Left] = plain.content_margin[StyleBox::Right] = 16;
+    plain.content_margin[StyleBox::Top] = plain.content_margin[StyleBox::Bottom] = 10;
+    Themes::set_stylebox_override(&b, "normal", plain);
+    Themes::set_font_size_override(&b, "font_size", 18);
+    b.set_autowrap(true);
+    QFont font = b.font();
+    font.setPixelSize(18);
+    for (int width = 120; width <= 420; ++width) {
+        // The text is painted inside the box, which is drawn 1.5 % and one pixel inside the button.
+        const double inner = width - 2 * (width * 0.015 + 1) - 32;
+        QTextLayout text(b.text(), font);
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        text.setTextOption(wrap);
+        text.beginLayout();
+        double needed = 20;
+        for (QTextLine line = text.createLine(); line.isValid(); line = text.createLine()) {
+            line.setLineWidth(inner);
+            needed += line.height();
+        }
+        text.endLayout();
+        EXPECT_GE(b.heightForWidth(width), needed) << "at width " << width;
+    }
 }
 
 TEST_F(StyleKitTest, SurfaceOutlineAndGradient) {
