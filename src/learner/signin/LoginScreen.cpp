@@ -191,13 +191,27 @@ void LoginScreen::ready() {
 }
 
 int LoginScreen::fitted_title_size(const QFont& font, const QString& text, int available_width) {
+    // The largest size from 44 down to 24 at which the text fits. Each size asked costs a font
+    // engine, so the width at 44 gives a proportional guess that one or two more measurements
+    // settle; the answer is kept per font, text and width, as a resize asks again and again.
+    static QHash<QString, int> fitted;
+    const QString key = font.key() + QChar(0) + text + QChar(0) + QString::number(available_width);
+    if (const auto known = fitted.constFind(key); known != fitted.constEnd()) return *known;
     QFont f = font;
-    int size = 44;
-    auto too_wide = [&](int s) {
+    auto width_at = [&](int s) {
         f.setPixelSize(s);
-        return QFontMetrics(f).horizontalAdvance(text) > available_width;
+        return QFontMetrics(f).horizontalAdvance(text);
     };
-    while (size > 24 && too_wide(size)) --size;
+    auto too_wide = [&](int s) { return width_at(s) > available_width; };
+    const int widest = width_at(44);
+    int size = 44;
+    if (widest > available_width) {
+        size = std::clamp(int(44.0 * available_width / std::max(1, widest)), 24, 44);
+        while (size > 24 && too_wide(size)) --size;
+        while (size < 44 && !too_wide(size + 1)) ++size;
+    }
+    if (fitted.size() > 256) fitted.clear();
+    fitted.insert(key, size);
     return size;
 }
 

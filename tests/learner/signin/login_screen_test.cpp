@@ -520,6 +520,13 @@ TEST(LoginTitle, FitsItsWidthBetween44And24) {
     }
     EXPECT_EQ(LoginScreen::fitted_title_size(font, title, 2000), 44);
     EXPECT_EQ(LoginScreen::fitted_title_size(font, title.repeated(6), 300), 24);
+    // Every width a phone or a window resize gives: still the largest size that fits.
+    for (int available = 120; available <= 800; available += 7) {
+        SCOPED_TRACE(available);
+        const int size = LoginScreen::fitted_title_size(font, title, available);
+        if (size > 24) EXPECT_LE(width_at(title, size), available);
+        if (size < 44) EXPECT_GT(width_at(title, size + 1), available);
+    }
 }
 
 }  // namespace
