@@ -1,43 +1,20 @@
 // Building each screen of the learner's progress at 412x915, from its creation to its first
 // laid-out picture (goal: 30 ms at most each), for a 3AS learner.
 #include "support/bench_main.h"
+#include "support/learner_app.h"
 
-#include "app/Startup.h"
-#include "engine/Clock.h"
-#include "engine/Files.h"
 #include "engine/FrameClock.h"
-#include "engine/Paths.h"
 #include "engine/ScreenRegistry.h"
-#include "engine/Services.h"
 #include "engine/Stage.h"
-#include "learner/progress/PlayerProfileManager.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 namespace {
 
-struct App {
-    QTemporaryDir data;
-    std::unique_ptr<Startup::App> app;
-    App() {
-        Paths::set_data_dir(data.path());
-        Clock::instance().set_manual(1789462800000LL);
-        app = std::make_unique<Startup::App>(QSize(412, 915));
-        app->stage()->show();
-        Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
-            ->set_identity(QStringLiteral("سارة"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
-    }
-    ~App() {
-        app.reset();
-        Files::flush_writes();
-    }
-};
-
 void BM_ScreenBuild(benchmark::State& state, const char* path) {
-    App app;
-    Stage* stage = app.app->stage();
+    LearnerApp app;
+    Stage* stage = app.stage();
     QImage picture(stage->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QWidget* screen = ScreenRegistry::instance().instantiate(QString::fromLatin1(path));
