@@ -5,37 +5,52 @@
 
 begin;
 
+-- What a learner may write is bounded here, whatever the app sends: names of at most 40
+-- characters, counters that are never negative nor absurd, and JSON columns of a bounded size.
+-- A day map holds day texts with XP amounts of at most 100 million each.
+create function ql_day_map_ok(p_days jsonb) returns boolean
+language sql immutable set search_path = public, pg_temp
+as $$
+  select jsonb_typeof(p_days) = 'object'
+     and octet_length(p_days::text) <= 131072
+     and not exists (
+       select 1 from jsonb_each(p_days) d
+       where d.key !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}$'
+          or jsonb_typeof(d.value) <> 'number'
+          or (d.value)::numeric < 0 or (d.value)::numeric > 100000000)
+$$;
+
 -- Learner rows: one per learner, one per learner and week, one per learner, game and week.
 create table profiles (
   student_id uuid primary key,
-  name text not null default '',
-  year text not null default '',
-  stream text not null default '',
-  xp integer not null default 0,
-  streak integer not null default 0,
-  xp_by_day jsonb not null default '{}'::jsonb,
+  name text not null default '' check (char_length(name) <= 40),
+  year text not null default '' check (char_length(year) <= 16),
+  stream text not null default '' check (char_length(stream) <= 40),
+  xp integer not null default 0 check (xp between 0 and 100000000),
+  streak integer not null default 0 check (streak between 0 and 36500),
+  xp_by_day jsonb not null default '{}'::jsonb check (ql_day_map_ok(xp_by_day)),
   updated_at timestamp not null default (now() at time zone 'utc')
 );
 
 create table leaderboard (
   student_id uuid not null,
-  week_id text not null,
-  stream text not null default '',
-  year text not null default '',
-  name text not null default '',
-  xp integer not null default 0,
+  week_id text not null check (char_length(week_id) <= 16),
+  stream text not null default '' check (char_length(stream) <= 40),
+  year text not null default '' check (char_length(year) <= 16),
+  name text not null default '' check (char_length(name) <= 40),
+  xp integer not null default 0 check (xp between 0 and 100000000),
   updated_at timestamp not null default (now() at time zone 'utc'),
   primary key (student_id, week_id)
 );
 
 create table game_scores (
   student_id uuid not null,
-  game_id text not null,
-  week_id text not null,
-  name text not null default '',
-  year text not null default '',
-  stream text not null default '',
-  best integer not null default 0,
+  game_id text not null check (char_length(game_id) between 1 and 64),
+  week_id text not null check (char_length(week_id) <= 16),
+  name text not null default '' check (char_length(name) <= 40),
+  year text not null default '' check (char_length(year) <= 16),
+  stream text not null default '' check (char_length(stream) <= 40),
+  best integer not null default 0 check (best between 0 and 100000000),
   updated_at timestamp not null default (now() at time zone 'utc'),
   primary key (student_id, game_id, week_id)
 );
@@ -48,38 +63,38 @@ create index profiles_xp on profiles (xp desc);
 create table duels (
   code text primary key check (char_length(code) = 6),
   seed bigint not null check (seed between 0 and 4294967295),
-  year text not null default '',
-  topic text not null default '',
+  year text not null default '' check (char_length(year) <= 16),
+  topic text not null default '' check (char_length(topic) <= 64),
   host_id uuid not null,
-  host_name text not null default '',
+  host_name text not null default '' check (char_length(host_name) <= 40),
   status text not null default 'open' check (status in ('open', 'active', 'done')),
   created_at timestamp not null default (now() at time zone 'utc'),
   guest_id uuid,
-  guest_name text,
-  host_score integer not null default 0,
-  guest_score integer not null default 0,
-  host_idx integer not null default 0,
-  guest_idx integer not null default 0
+  guest_name text check (char_length(guest_name) <= 40),
+  host_score integer not null default 0 check (host_score between 0 and 1000),
+  guest_score integer not null default 0 check (guest_score between 0 and 1000),
+  host_idx integer not null default 0 check (host_idx between 0 and 1000),
+  guest_idx integer not null default 0 check (guest_idx between 0 and 1000)
 );
 
 -- Classes: a teacher creates one; pupils join through ql_join_class.
 create table classes (
   code text primary key check (char_length(code) = 6),
-  name text not null,
+  name text not null check (char_length(name) <= 40),
   teacher_id uuid not null,
-  teacher_name text not null default '',
+  teacher_name text not null default '' check (char_length(teacher_name) <= 40),
   created_at timestamp not null default (now() at time zone 'utc')
 );
 
 create table class_members (
   class_code text not null references classes (code) on delete cascade,
   student_id uuid not null,
-  name text not null default '',
-  stream text not null default '',
-  year text not null default '',
-  xp integer not null default 0,
-  total_xp integer not null default 0,
-  streak integer not null default 0,
+  name text not null default '' check (char_length(name) <= 40),
+  stream text not null default '' check (char_length(stream) <= 40),
+  year text not null default '' check (char_length(year) <= 16),
+  xp integer not null default 0 check (xp between 0 and 100000000),
+  total_xp integer not null default 0 check (total_xp between 0 and 100000000),
+  streak integer not null default 0 check (streak between 0 and 36500),
   updated_at timestamp not null default (now() at time zone 'utc'),
   primary key (class_code, student_id)
 );
@@ -89,10 +104,12 @@ create index class_members_student on class_members (student_id);
 create table assignments (
   id text primary key,
   class_code text not null references classes (code) on delete cascade,
-  title text not null default '',
-  source_file text not null default '',
-  card_ids jsonb not null default '[]'::jsonb,
-  card_count integer not null default 0,
+  title text not null default '' check (char_length(title) <= 80),
+  source_file text not null default '' check (char_length(source_file) <= 200),
+  card_ids jsonb not null default '[]'::jsonb
+    check (jsonb_typeof(card_ids) = 'array' and jsonb_array_length(card_ids) <= 1000
+           and octet_length(card_ids::text) <= 65536),
+  card_count integer not null default 0 check (card_count between 0 and 1000),
   teacher_id uuid not null,
   created_at timestamp not null default (now() at time zone 'utc')
 );
@@ -102,11 +119,12 @@ create index assignments_class on assignments (class_code, created_at desc);
 create table assignment_results (
   assignment_id text not null references assignments (id) on delete cascade,
   student_id uuid not null,
-  name text not null default '',
-  score integer not null default 0,
-  total integer not null default 0,
+  name text not null default '' check (char_length(name) <= 40),
+  score integer not null default 0 check (score >= 0),
+  total integer not null default 0 check (total between 0 and 1000),
   done_at timestamp not null default (now() at time zone 'utc'),
-  primary key (assignment_id, student_id)
+  primary key (assignment_id, student_id),
+  check (score <= total)
 );
 
 -- Shared full solutions: written by maintainers only, read by every signed-in learner.
@@ -131,10 +149,13 @@ as $$
   select exists (select 1 from classes c where c.code = p_code and c.teacher_id = auth.uid())
 $$;
 
+-- An assignment's class, for the policies on results; it answers only the class's own members
+-- and teacher, so an assignment id never leads an outsider to a class code.
 create function ql_assignment_class(p_assignment text) returns text
 language sql stable security definer set search_path = public, pg_temp
 as $$
-  select a.class_code from assignments a where a.id = p_assignment
+  select a.class_code from assignments a
+  where a.id = p_assignment and (ql_is_class_member(a.class_code) or ql_is_class_teacher(a.class_code))
 $$;
 
 -- Privileges: nothing for anonymous callers; signed-in callers get only the columns they write.
@@ -188,7 +209,8 @@ create policy duels_players_update on duels for update to authenticated
   with check (auth.uid() = host_id or auth.uid() = guest_id);
 
 -- Which side a player may write is a matter of the old row, which policies cannot compare with;
--- so a trigger keeps each side to its own player and the status moving forward only.
+-- so a trigger keeps each side to its own player, the status moving forward only, and a finished
+-- duel as it ended.
 create function ql_guard_duel_sides() returns trigger
 language plpgsql set search_path = public, pg_temp
 as $$
@@ -196,6 +218,9 @@ begin
   -- The join procedure runs as the owner and is the one writer of the guest and of "active".
   if current_user not in ('authenticated', 'anon') then
     return new;
+  end if;
+  if old.status = 'done' then
+    raise exception 'a finished duel is final' using errcode = '42501';
   end if;
   if (new.host_score is distinct from old.host_score or new.host_idx is distinct from old.host_idx)
      and auth.uid() is distinct from old.host_id then
@@ -302,17 +327,20 @@ end
 $$;
 
 -- Classes by their members' XP of the last seven days (the members' `xp`), with the member
--- count and the best member's XP.
+-- count and the best member's XP. The ranking is for everyone, but a class's code only for its
+-- members and teacher: it is the key that joins the class. Sums are 64-bit.
 create function ql_class_challenge()
-returns table (class_code text, class_name text, members integer, best integer, xp integer)
+returns table (class_code text, class_name text, members integer, best bigint, xp bigint)
 language plpgsql stable security definer set search_path = public, pg_temp
 as $$
+declare
+  caller uuid := ql_signed_in_user();
 begin
-  perform ql_signed_in_user();
   return query
-    select c.code, c.name, count(m.student_id)::integer, max(m.xp)::integer, sum(m.xp)::integer
+    select case when c.teacher_id = caller or bool_or(m.student_id = caller) then c.code end,
+           c.name, count(m.student_id)::integer, max(m.xp)::bigint, sum(m.xp)::bigint
     from classes c join class_members m on m.class_code = c.code
-    group by c.code, c.name
+    group by c.code, c.name, c.teacher_id
     order by sum(m.xp) desc, c.name, c.code
     limit 50;
 end

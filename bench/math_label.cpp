@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <filesystem>
 
 namespace {
 
@@ -26,7 +25,7 @@ struct Corpus {
 const Corpus& corpus() {
     static const Corpus c = [] {
         Corpus out;
-        QFile f(QString::fromStdString((std::filesystem::path(__FILE__).parent_path() / "tex_corpus.json").string()));
+        QFile f(QStringLiteral(QALAMIRO_BENCH_DIR "/tex_corpus.json"));
         if (!f.open(QIODevice::ReadOnly)) qFatal("bench: tex_corpus.json not found");
         const auto j = nlohmann::json::parse(f.readAll().toStdString(), nullptr, false);
         for (const auto& s : j["formulas"]) out.formulas << QString::fromStdString(s.get<std::string>());
@@ -91,6 +90,23 @@ void BM_DrawParagraph(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawParagraph)->Unit(benchmark::kMicrosecond);
+
+// A long lesson text in one label, painted as a phone's scroll view shows it: one 915 px
+// screenful in the middle. Goal: the cost of a screenful, not of the whole text.
+void BM_DrawLongTextInViewport(benchmark::State& state) {
+    const QString text = corpus().paragraphs.join(QStringLiteral("\n")).repeated(6);
+    Labels set({text}, 380, false);
+    MathTeXLabel* l = set.labels[0];
+    l->resize(380, l->minimumHeight());
+    QImage image(QSize(380, 915), QImage::Format_ARGB32_Premultiplied);
+    const int middle = std::max(0, l->height() / 2 - 457);
+    for (auto _ : state) {
+        QPainter p(&image);
+        l->render(&p, QPoint(), QRegion(0, middle, 380, 915));
+    }
+    state.counters["label_height_px"] = l->height();
+}
+BENCHMARK(BM_DrawLongTextInViewport)->Unit(benchmark::kMillisecond);
 
 void BM_ParseFormulas(benchmark::State& state) {
     for (auto _ : state)

@@ -9,6 +9,8 @@
 #include "learner/review/FlashcardManager.h"
 #include "learner/review/SpacedRepetition.h"
 
+#include "support/practice_card.h"
+
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -25,18 +27,11 @@ constexpr int DECK = 2000;
 json deck_of(int n) {
     json deck = json::array();
     for (int i = 0; i < n; ++i) {
-        deck.push_back({{"id", "card_" + std::to_string(i)},
-                        {"level", "1AS"},
-                        {"module_title", "الفصل " + std::to_string(i % 12)},
-                        {"question", "احسب $f'(x)$ إذا كان $f(x)=x^" + std::to_string(i % 9 + 2) + "+3x-1$"},
-                        {"hint", "استعمل قاعدة اشتقاق كثير الحدود"},
-                        {"flashcard_summary", "$f'(x)=nx^{n-1}+3$"},
-                        {"visual_reveal_steps", {"نشتق كل حد", "نجمع النتائج"}},
-                        {"options",
-                         {{{"text", "$2x+3$"}, {"is_correct", i % 4 == 0}},
-                          {{"text", "$3x^2+3$"}, {"is_correct", i % 4 == 1}},
-                          {{"text", "$x+3$"}, {"is_correct", i % 4 == 2}},
-                          {{"text", "$4x^3+3$"}, {"is_correct", i % 4 == 3}}}}});
+        json card = practice_card(i, "احسب $f'(x)$ إذا كان $f(x)=x^" + std::to_string(i % 9 + 2) + "+3x-1$");
+        card["level"] = "1AS";
+        card["module_title"] = "الفصل " + std::to_string(i % 12);
+        card["flashcard_summary"] = "$f'(x)=nx^{n-1}+3$";
+        deck.push_back(std::move(card));
     }
     return deck;
 }

@@ -46,7 +46,7 @@ inline void prepare(const QString& state) {
     if (state == QLatin1String("locked")) {
         const qint64 chosen = Clock::instance().unix_seconds() - 3 * 24 * 3600;
         Files::atomic_write(Paths::user_file(QStringLiteral("level_lock.json")),
-                            QStringLiteral(R"({"locks": {"amina.benali@example.com": {"year": "2AS", "stream": )"
+                            QStringLiteral(R"({"locks": {"acct:104882910377": {"year": "2AS", "stream": )"
                                            R"("mathematics", "first_unix": %1, "correction_used": true}}})")
                                 .arg(chosen)
                                 .toUtf8());

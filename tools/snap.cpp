@@ -8,17 +8,29 @@
 #include "look/Palette.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "home/MainMenu.h"
+#include "learner/review/FlashcardManager.h"
+#include "lessons/exercises/InputExercise.h"
+#include "lessons/exercises/TwoStepExercise.h"
 #include "math/MathTeXLabel.h"
+#include "lessons/ChapterConfidence.h"
+#include "lessons/ChapterConfidenceStore.h"
+#include "quiz/StudyAdviceStore.h"
+#include "engine/Clock.h"
+#include <nlohmann/json.hpp>
 #include "KitPage.h"
 #include "LoginStates.h"
+#include "PresenterSnap.h"
+#include "QuizShot.h"
 #include "WidgetsPage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <nlohmann/json.hpp>
 #include <cstdio>
 
 namespace {
@@ -26,11 +38,16 @@ int usage() {
     std::fprintf(stderr,
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N] [--data DIR]\n"
                  "                     [--year YEAR] [--stream STREAM] [--name NAME] [--tab N]\n"
+                 "       qalamiro-snap --screen core/InputExercise --card BANK:ID [--answer TEXT] [--solution] ...\n"
+                 "       qalamiro-snap --screen exercises/derivative/DerivativeExercise [--answer STEP1 [--answer STEP2]] ...\n"
                  "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
+                 "       qalamiro-snap --quiz [--answer right|wrong|fifty] [--seed N] --out FILE.png ...\n"
+                 "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
-                 "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n");
+                 "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n"
+                 "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n");
     return 2;
 }
 
@@ -58,16 +75,42 @@ int snap_tex(const QString& tex, int width, int font_size, bool dark, const QStr
     }
     return 0;
 }
+
+// The chapter self-assessment prompt over the home screen of a 3AS learner: its first page, the
+// guidance after "I need the basics", or the topic plan drawn from a weak run of answers.
+bool open_confidence(QWidget* home, const QString& page) {
+    const QString level = QStringLiteral("3AS"), chapter = QStringLiteral("M3");
+    const QString title = QStringLiteral("الاشتقاقية ودراسة تغيرات دالة");
+    if (page == QLatin1String("plan")) {
+        const qint64 now = Clock::instance().unix_seconds();
+        const nlohmann::json row = {{"module", "M3"}, {"topic", "المشتقة والمماس"}, {"total", 6}, {"independent", 6},
+                                    {"correct", 2}, {"wrong", 4}, {"basic_wrong", 2}, {"fresh", 4},
+                                    {"fresh_correct", 1}, {"assisted", 0}, {"skipped", 0}, {"limited", 0},
+                                    {"updated_at", now}};
+        StudyAdviceStore::save(home, ChapterConfidenceStore::owner_key(home), nlohmann::json::array({row}));
+        return ChapterConfidence::open_plan(home, level, chapter, title) != nullptr;
+    }
+    ChapterConfidence* prompt = ChapterConfidence::ask(home, level, chapter, title);
+    if (!prompt) return false;
+    if (page == QLatin1String("guidance"))
+        if (auto* basics = prompt->findChild<QAbstractButton*>(QStringLiteral("ConfidenceChoice0"))) basics->click();
+    return page == QLatin1String("first") || prompt->guidance_shown();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Startup::configure_application();
+    if (app.arguments().contains(QStringLiteral("--presenter"))) return PresenterSnap::run(app.arguments());
 
-    QString screen, out, tex, seed, login_state, year, stream, name = QStringLiteral("أمين");
+    QString screen, out, tex, seed, login_state, year, stream, card, confidence, name = QStringLiteral("أمين");
+    QStringList answers;  // typed answers in order, or how the quiz is answered
+    bool solution = false;
+    QString overlay, open_arg;
     int tab = 0;
-    bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false;
+    quint32 random_seed = 7;
+    bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
     int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
     const QStringList args = app.arguments();
@@ -87,6 +130,21 @@ int main(int argc, char** argv) {
         else if (a == "--stream") stream = value();
         else if (a == "--name") name = value();
         else if (a == "--tab") tab = value().toInt();
+        else if (a == "--card") card = value();
+        else if (a == "--answer") answers << value();
+        else if (a == "--solution") solution = true;
+        else if (a == "--quiz") quiz = true;
+        else if (a == "--seed") random_seed = value().toUInt();
+        else if (a == "--overlay") overlay = value();
+        else if (a == "--open") {
+            open_arg = value();
+            has_open = true;
+        }
+        else if (a == "--confidence") {
+            confidence = value();
+            screen = QStringLiteral("ui/MainMenu");
+            if (year.isEmpty()) year = QStringLiteral("3AS"), stream = QStringLiteral("mathematics");
+        }
         else if (a == "--tex" || a == "--formula") {
             tex = value();
             has_tex = true;
@@ -99,7 +157,13 @@ int main(int argc, char** argv) {
         } else return usage();
     }
     // Exactly one thing to shoot.
-    if (out.isEmpty() || frames < 0 || int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) != 1)
+    if (out.isEmpty() || frames < 0 ||
+        int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz) != 1)
+        return usage();
+    const QString answer = quiz ? answers.value(0) : QString();
+    if ((quiz && (answers.size() > 1 || (!answer.isEmpty() && !QuizShot::ANSWERS.contains(answer)))) ||
+        (has_open && overlay.isEmpty()) ||
+        (!overlay.isEmpty() && screen.isEmpty() && !quiz))
         return usage();
     if (has_tex && (width < 40 || font_size < 6)) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
@@ -130,6 +194,15 @@ int main(int argc, char** argv) {
         stage->add_screen(page);
         stage->set_current_screen(page);
     } else {
+        // The quiz needs a learner whose year has cards in the general deck.
+        if (quiz) {
+            GeneralDeckQuiz::register_screen();
+            screen = GeneralDeckQuiz::PATH;
+            if (year.isEmpty()) {
+                year = QStringLiteral("1AS");
+                stream = QStringLiteral("science_core");
+            }
+        }
         // A learner of the given year and stream, for screens that read the profile.
         if (!year.isEmpty())
             if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
@@ -140,12 +213,53 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qalamiro-snap: no screen %s\n", qPrintable(screen));
             return 1;
         }
+        if (auto* round_quiz = qobject_cast<RoundQuizGame*>(root)) round_quiz->seed_random(random_seed);
         stage->add_screen(root);
         stage->set_current_screen(root);
+        if (!confidence.isEmpty() && !open_confidence(root, confidence)) {
+            std::fprintf(stderr, "qalamiro-snap: cannot show the self-assessment page %s\n", qPrintable(confidence));
+            return 1;
+        }
+        // A typed-answer card of a packaged bank, answered and with its solution open if asked.
+        if (auto* exercise = qobject_cast<InputExercise*>(root); exercise && !card.isEmpty()) {
+            const QString bank = card.section(':', 0, 0), id = card.section(':', 1);
+            auto* banks = Services::get<FlashcardManager>(QStringLiteral("FlashcardManager"));
+            const auto cards = banks ? banks->get_all_flashcards(bank) : nullptr;
+            bool found = false;
+            for (size_t i = 0; cards && i < cards->size() && !found; ++i) {
+                if (QString::fromStdString(FlashcardManager::card_id((*cards)[i])) != id) continue;
+                exercise->setup((*cards)[i]);
+                exercise->set_progress(int(i) + 1, int(cards->size()));
+                found = true;
+            }
+            if (!found) {
+                std::fprintf(stderr, "qalamiro-snap: no card %s\n", qPrintable(card));
+                return 1;
+            }
+            clock.step();
+            QCoreApplication::processEvents();
+            for (const QString& answer : answers) {
+                exercise->answer_input()->setText(answer);
+                exercise->submit_current_input();
+            }
+            if (solution) exercise->open_step_by_step();
+        }
+        // A two-step exercise answered step by step, each answer into the field of its step.
+        if (auto* exercise = qobject_cast<TwoStepExercise*>(root)) {
+            clock.step();
+            QCoreApplication::processEvents();
+            for (const QString& answer : answers) {
+                const QString field = exercise->current_step() == 0 ? exercise->step1_input : exercise->step2_input;
+                if (auto* input = exercise->findChild<QLineEdit*>(field)) input->setText(answer);
+                exercise->submit_current_input();
+            }
+        }
+        if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;
     }
     for (int i = 0; i < frames; ++i) {
         clock.step();
         QCoreApplication::processEvents();
+        if (!answer.isEmpty() && i == 1) QuizShot::answer(stage->current_screen(), answer);
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();
     }

@@ -39,6 +39,12 @@
 #include "learner/progress/DailyRewardsScreen.h"
 #include "learner/progress/AchievementsScreen.h"
 #include "home/StudentDashboard.h"
+#include "lessons/answers/GlobalMathValidator.h"
+#include "lessons/exercises/AcademyManager.h"
+#include "lessons/exercises/DerivativeExercise.h"
+#include "lessons/exercises/InputExercise.h"
+#include "lessons/exercises/LinearEquationExercise.h"
+#include "quiz/RoundQuizGame.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -65,6 +71,10 @@ void register_screens() {
     screens.add(QStringLiteral("ui/AchievementsScreen"), [] { return new AchievementsScreen; });
     screens.add(QStringLiteral("ui/StudentDashboard"), [] { return new StudentDashboard; });
     screens.add(QStringLiteral("ui/MainMenu"), [] { return new MainMenu; });
+    screens.add(QStringLiteral("core/InputExercise"), [] { return new InputExercise; });
+    screens.add(QStringLiteral("exercises/derivative/DerivativeExercise"), [] { return new DerivativeExercise; });
+    screens.add(QStringLiteral("exercises/linear_equation/LinearEquationExercise"), [] { return new LinearEquationExercise; });
+    screens.add(QStringLiteral("core/RoundQuizGame"), [] { return new RoundQuizGame; });
 }
 
 namespace {
@@ -117,6 +127,8 @@ void start_services(Stage* stage) {
     Services::add(QStringLiteral("FlashcardManagerAutoload"), Services::find(QStringLiteral("FlashcardManager")));
     start(QStringLiteral("Lessons"), new LessonManager(stage));
     start(QStringLiteral("SRS"), new SpacedRepetitionManager(stage));
+    start(QStringLiteral("MathValidator"), new GlobalMathValidator);
+    start(QStringLiteral("AcademyManager"), new AcademyManager);
     start(QStringLiteral("Backend"), new BackendService);
 }
 

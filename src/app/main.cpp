@@ -1,3 +1,4 @@
+#include "app/FirstFrameProbe.h"
 #include "app/Startup.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Startup::configure_application();
     Startup::App qalamiro;
+    FirstFrameProbe::install_if_asked(qalamiro.stage());
     qalamiro.start_real_time();
     return app.exec();
 }

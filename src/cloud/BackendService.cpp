@@ -121,6 +121,16 @@ void BackendService::test_google_sign_in(const QString& token, const QString& no
     _session->sign_in_google(token, nonce, sub, std::move(done));
 }
 
+void BackendService::test_facebook_sign_in(const QString& token, const QString& nonce, const QString& expected_id,
+                                           std::function<void(const QString&)> done) {
+    if (!can_check_facebook_token()) {
+        if (done) done({});
+        return;
+    }
+    _session->configure(_url, _anon_key);
+    _session->check_facebook_token(token, nonce, expected_id, std::move(done));
+}
+
 void BackendService::test_google_sign_out() {
     if (_session) _session->clear_session();
 }

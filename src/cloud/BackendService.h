@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "learner/signin/FacebookTokenBridge.h"
 #include "learner/signin/GoogleSessionBridge.h"
 
 class SupabaseSession;
@@ -14,7 +15,7 @@ struct RestResult;
 // configured from the packaged backend_default.json, and only when that names the project this
 // build was made for; unconfigured, every operation reports that it is not available and no
 // request of any kind is made.
-class BackendService : public QObject, public GoogleSessionBridge {
+class BackendService : public QObject, public GoogleSessionBridge, public FacebookTokenBridge {
     Q_OBJECT
 public:
     using RestDone = std::function<void(const RestResult&)>;
@@ -31,6 +32,10 @@ public:
     void test_google_sign_in(const QString& token, const QString& nonce, const QString& sub, Done done) override;
     Q_INVOKABLE void test_google_sign_out() override;
     Q_INVOKABLE bool test_session_matches_google() const override;
+    // The check through which `FacebookAuth` verifies a Limited Login token.
+    bool can_check_facebook_token() const override { return _session && is_configured(); }
+    void test_facebook_sign_in(const QString& token, const QString& nonce, const QString& expected_id,
+                               std::function<void(const QString&)> done) override;
 
     void _ensure_session(Done done);
     QStringList _headers(const QStringList& extra = {}) const;

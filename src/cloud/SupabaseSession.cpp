@@ -44,6 +44,12 @@ bool is_uuid(const QString& text) {
 }
 
 qint64 now_s() { return Clock::instance().unix_seconds(); }
+
+// A refresh the auth service answered with a refusal (an invalid or revoked refresh token, or a
+// key it does not accept), as opposed to one that got no answer or a server failure.
+bool refused_refresh(const QString& error) {
+    return error == QLatin1String("auth_http_400") || error == QLatin1String("auth_http_401");
+}
 }  // namespace
 
 struct SupabaseSession::AuthResult {
@@ -80,7 +86,7 @@ QString SupabaseSession::cache_path() const {
 }
 
 QByteArray SupabaseSession::_cache_password() const {
-    return Crypto::sha256_hex(BackendSettings::session_key_prefix() + Device::unique_id()).toLatin1();
+    return Device::sealing_password(BackendSettings::session_key_prefix());
 }
 
 std::optional<QString> SupabaseSession::google_account_id() {
@@ -96,8 +102,9 @@ void SupabaseSession::_load_cache() {
     QByteArray sealed;
     QByteArray plain;
     json record;
-    if (Files::read_capped(path, CACHE_MAX_BYTES, &sealed) != Files::ReadStatus::Ok ||
-        !Crypto::open_sealed(sealed, _cache_password(), &plain) || !JsonFile::parse(plain, record) ||
+    const QByteArray password = _cache_password();
+    if (password.isEmpty() || Files::read_capped(path, CACHE_MAX_BYTES, &sealed) != Files::ReadStatus::Ok ||
+        !Crypto::open_sealed(sealed, password, &plain) || !JsonFile::parse(plain, record) ||
         !record.is_object()) {
         _cache_invalid = true;
         return;
@@ -125,7 +132,9 @@ bool SupabaseSession::_save_cache() {
         {"google_subject", _google_subject.toStdString()},
         {"expires_at", _expires_at},
     };
-    const QByteArray sealed = Crypto::seal(JsonFile::dump_compact(record), _cache_password());
+    const QByteArray password = _cache_password();
+    if (password.isEmpty()) return false;
+    const QByteArray sealed = Crypto::seal(JsonFile::dump_compact(record), password);
     if (sealed.isEmpty()) return false;
     // Written to <name>.tmp, then renamed over the cache.
     return Files::atomic_write(cache_path(), sealed);
@@ -252,6 +261,15 @@ void SupabaseSession::ensure_session(Done done) {
                          _last_error = QStringLiteral("invalid_auth_response");
                  } else {
                      _last_error = result.error;
+                     if (refused_refresh(result.error)) {
+                         // The auth service will never take this refresh token again: asking
+                         // once per call would only repeat the refusal, so the session ends here
+                         // and the learner signs in anew. clear_session releases the waiters.
+                         const QString kind = _last_error;
+                         clear_session();
+                         _last_error = kind;
+                         return finish(false);
+                     }
                  }
                  if (success) _last_error.clear();
                  _busy = false;
@@ -292,6 +310,35 @@ void SupabaseSession::sign_in_google(const QString& token, const QString& nonce,
                  emit session_ready(true);
                  finish(true);
              });
+}
+
+void SupabaseSession::check_facebook_token(const QString& token, const QString& nonce, const QString& expected_id,
+                                           std::function<void(const QString&)> done) {
+    if (token.isEmpty() || expected_id.isEmpty() || !_project_url.startsWith(QLatin1String("https://")) ||
+        _public_key.isEmpty() || _project_url != BackendSettings::expected_project_url()) {
+        if (done) done({});
+        return;
+    }
+    json body = {{"provider", "facebook"}, {"id_token", token.toStdString()}};
+    if (!nonce.isEmpty()) body["nonce"] = nonce.toStdString();
+    _request(QStringLiteral("token?grant_type=id_token"), body, [expected_id, done](const AuthResult& result) {
+        if (!done) return;
+        if (!result.ok) return done({});
+        const auto user = result.data.find("user");
+        if (user == result.data.end() || !user->is_object()) return done({});
+        const auto anonymous = user->find("is_anonymous");
+        if (anonymous == user->end() || !anonymous->is_boolean() || anonymous->get<bool>()) return done({});
+        if (!is_uuid(text_of(*user, "id"))) return done({});
+        const auto identities = user->find("identities");
+        if (identities == user->end() || !identities->is_array()) return done({});
+        for (const json& identity : *identities) {
+            if (text_of(identity, "provider") != QLatin1String("facebook")) continue;
+            const auto data = identity.find("identity_data");
+            if (data != identity.end() && data->is_object() && text_of(*data, "sub") == expected_id)
+                return done(expected_id);
+        }
+        done({});
+    });
 }
 
 void SupabaseSession::clear_session() {

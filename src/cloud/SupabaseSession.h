@@ -22,6 +22,11 @@ public:
     // share its outcome.
     void ensure_session(Done done);
     void sign_in_google(const QString& token, const QString& nonce, const QString& expected_subject, Done done);
+    // Has the auth service check a Facebook Limited Login token through the id-token grant:
+    // done(expected_id) when it accepted the token as that Facebook user, done("") otherwise.
+    // The session held is left as it is; the grant's tokens are not kept.
+    void check_facebook_token(const QString& token, const QString& nonce, const QString& expected_id,
+                              std::function<void(const QString&)> done);
     void clear_session();
 
     const QString& project_url() const { return _project_url; }

@@ -1,10 +1,19 @@
 #pragma once
 #include <QByteArray>
 
-// The device's unique id as the operating system reports it (empty where it reports none).
+// The device's unique id. Where the operating system reports none, a random id is made once and
+// kept in the data folder, so a file sealed to this device never rests on built-in text alone.
 namespace Device {
 
-QByteArray unique_id();
+QByteArray unique_id();  // empty only when no id can be made at all
+// The password of a file sealed to this device: the lowercase hex SHA-256 of prefix and the
+// device id; empty when the device has no id.
+QByteArray sealing_password(const QByteArray& prefix);
+
 void set_unique_id_override(const QByteArray& id);  // tests stand for another device; empty clears
+// Tests stand for a platform that reports no id (true) or the real one (false).
+void set_platform_reports_none_for_tests(bool none);
+
+inline constexpr const char* KEPT_ID_FILE = "device_id.txt";
 
 }  // namespace Device

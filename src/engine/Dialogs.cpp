@@ -1,6 +1,7 @@
 #include "engine/Dialogs.h"
 
 #include "engine/Layer.h"
+#include "engine/Theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -10,24 +11,84 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+// Without a theme (tools, tests): the dark look.
+const char* kUnthemedSheet =
+    "#WindowPanel { background: #1b2140; border: 1px solid #2f3a6b; border-radius: 16px; }"
+    "#WindowPanel QLabel { color: #eef1ff; background: transparent; }"
+    "#WindowPanel QPushButton { min-height: 40px; padding: 4px 18px; border-radius: 12px;"
+    " background: #2d3a73; color: #ffffff; border: none; font-weight: 600; }"
+    "#WindowPanel QPushButton#ok { background: #5b7cfa; }";
+
+QString box_colours(const StyleBox& box) {
+    return QStringLiteral("background-color:%1;border:%2px solid %3;border-radius:%4px;")
+        .arg(box.draw_center ? StyleBox::css_color(box.bg_color) : QStringLiteral("transparent"))
+        .arg(box.border_width_max())
+        .arg(StyleBox::css_color(box.border_color))
+        .arg(box.corner_radius[StyleBox::TopLeft]);
+}
+
+// The panel, its texts and its buttons in the theme's dialog, label and button looks (the OK
+// button in the primary look), state by state.
+QString themed_sheet(const Theme& theme) {
+    QString sheet;
+    if (auto panel = theme.stylebox(QStringLiteral("panel"), QStringLiteral("AcceptDialog"))) {
+        panel->bg_color.setAlpha(255);  // what lies under the backdrop must not show through the question
+        sheet += QStringLiteral("#WindowPanel{%1}").arg(box_colours(*panel));
+    }
+    if (auto ink = theme.color(QStringLiteral("font_color"), QStringLiteral("Label")))
+        sheet += QStringLiteral("#WindowPanel QLabel{color:%1;background:transparent;}").arg(StyleBox::css_color(*ink));
+    const struct {
+        const char* selector;
+        const char* type;
+    } buttons[] = {{"#WindowPanel QPushButton", "Button"}, {"#WindowPanel QPushButton#ok", "PrimaryButton"}};
+    const struct {
+        const char* suffix;
+        const char* state;
+        const char* font;
+    } states[] = {{"", "normal", "font_color"},
+                  {":hover", "hover", "font_hover_color"},
+                  {":pressed", "pressed", "font_pressed_color"},
+                  {":disabled", "disabled", "font_disabled_color"}};
+    for (const auto& b : buttons) {
+        for (const auto& st : states) {
+            QString rule;
+            if (auto box = theme.stylebox(QString::fromLatin1(st.state), QString::fromLatin1(b.type))) rule += box_colours(*box);
+            if (auto c = theme.color(QString::fromLatin1(st.font), QString::fromLatin1(b.type)))
+                rule += QStringLiteral("color:%1;").arg(StyleBox::css_color(*c));
+            if (!*st.suffix) rule += QStringLiteral("min-height:40px;padding:4px 18px;font-weight:600;");
+            if (!rule.isEmpty()) sheet += QString::fromLatin1(b.selector) + QLatin1String(st.suffix) + QLatin1Char('{') + rule + QLatin1Char('}');
+        }
+    }
+    return sheet;
+}
+}  // namespace
+
 Window::Window(QWidget* parent) : QWidget(parent), _panel(new QFrame(this)) {
     setLayoutDirection(Qt::RightToLeft);
     _panel->setObjectName("WindowPanel");
-    _panel->setStyleSheet(
-        "#WindowPanel { background: #1b2140; border: 1px solid #2f3a6b; border-radius: 16px; }"
-        "#WindowPanel QLabel { color: #eef1ff; background: transparent; }"
-        "#WindowPanel QPushButton { min-height: 40px; padding: 4px 18px; border-radius: 12px;"
-        " background: #2d3a73; color: #ffffff; border: none; font-weight: 600; }"
-        "#WindowPanel QPushButton#ok { background: #5b7cfa; }");
+    _own_sheet = QString::fromLatin1(kUnthemedSheet);
+    _panel->setStyleSheet(_own_sheet);
     hide();
+}
+
+void Window::follow_theme() {
+    // A caller that gave the panel its own sheet keeps it.
+    if (_panel->styleSheet() != _own_sheet) return;
+    const auto theme = Themes::find_theme(this);
+    const QString sheet = theme ? themed_sheet(*theme) : QString();
+    _own_sheet = sheet.isEmpty() ? QString::fromLatin1(kUnthemedSheet) : sheet;
+    if (_panel->styleSheet() != _own_sheet) _panel->setStyleSheet(_own_sheet);
 }
 
 void Window::popup_centered(QSize panel_size) {
     if (panel_size.isValid()) _panel_size = panel_size;
     if (parentWidget()) setGeometry(parentWidget()->rect());
+    follow_theme();
     place_panel();
     show();
-    raise();
+    raise();  // above other dialogs already shown
+    Layer::restack(parentWidget());
     _panel->setFocus();
 }
 
@@ -36,6 +97,14 @@ void Window::dismiss() {
 }
 
 void Window::resizeEvent(QResizeEvent*) { place_panel(); }
+
+void Window::showEvent(QShowEvent*) {
+    // However it is shown (a return to its screen included), it is shown in the theme's looks and
+    // above the layers.
+    follow_theme();
+    raise();
+    Layer::restack(parentWidget());
+}
 
 void Window::place_panel() {
     QSize size = _panel_size.boundedTo(this->size() - QSize(16, 16)).expandedTo(QSize(120, 80));

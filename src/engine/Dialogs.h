@@ -6,7 +6,9 @@ class QPushButton;
 class QFrame;
 
 // An in-window window: a dimmed backdrop over its parent with a centred panel. It belongs to the
-// subtree it is shown in (a screen, or the stage for app-wide questions), never a top-level window.
+// subtree it is shown in (a screen, or the stage for app-wide questions), never a top-level window,
+// and is drawn above its parent's layers. Each time it shows, its panel takes the looks of the
+// theme in force (unless its owner gave the panel a style sheet of its own).
 class Window : public QWidget {
     Q_OBJECT
 public:
@@ -22,13 +24,16 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     void place_panel();
+    void follow_theme();
     QFrame* _panel;
     QSize _panel_size{360, 180};
+    QString _own_sheet;  // the panel's sheet as this window last set it
 };
 
 // A message with an OK button.

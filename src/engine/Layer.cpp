@@ -1,8 +1,10 @@
 #include "engine/Layer.h"
 
+#include "engine/Dialogs.h"
 #include "engine/Pointer.h"
 
 #include <QChildEvent>
+#include <QMouseEvent>
 #include <QRegion>
 #include <QTimer>
 
@@ -47,6 +49,12 @@ void Layer::restack(QWidget* parent) {
         return a->_number != b->_number ? a->_number < b->_number : a->_order < b->_order;
     });
     for (Layer* layer : layers) layer->raise();
+    // In-window dialogs stay above every layer, as the back key closes them first; shown ones
+    // keep their order among themselves.
+    std::vector<Window*> windows;
+    for (QObject* child : parent->children())
+        if (auto* window = qobject_cast<Window*>(child); window && !window->isHidden()) windows.push_back(window);
+    for (Window* window : windows) window->raise();
 }
 
 bool Layer::forward_pointer(QEvent* e) {

@@ -13,7 +13,8 @@ public:
 
     // The highest layer number among the layers containing node, itself included; 0 when none.
     static int height_of(const QObject* node);
-    // Raises the layers among parent's children into their order.
+    // Raises the layers among parent's children into their order, and the shown in-window dialogs
+    // above them.
     static void restack(QWidget* parent);
 
 protected:

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 namespace {
 
@@ -59,7 +60,15 @@ State& state_for(QWidget* w) {
     return table[w];
 }
 
-// Paints the snapshot of a control where the control is, scaled about its pivot and faded.
+// The proxy of the nearest ancestor of w that is shown as a snapshot, or null. A control animating
+// inside such an ancestor is not painted live (the ancestor is hidden under its picture), so that
+// ancestor's snapshot shows it.
+SnapshotProxy* covering_proxy(const QWidget* w);
+
+// Paints the snapshot of a control where the control is, scaled about its pivot and faded. Snapshots
+// of controls inside it that are animating on their own (a card popping in during a screen's
+// entrance) are left out of its picture and composed over it, each with its own scale and opacity,
+// so they play inside it as they would live.
 class SnapshotProxy : public QWidget {
 public:
     explicit SnapshotProxy(QWidget* target) : QWidget(target->parentWidget()), _target(target) {
@@ -83,35 +92,94 @@ public:
     void refresh_if_stale(QGraphicsOpacityEffect* hider) {
         if (!_target || _target->size().isEmpty()) return;
         if (_grabbing) return;  // a grab lays the control out, which may resize it again
-        if (!_pixmap.isNull() && _pixmap.deviceIndependentSize().toSize() == _target->size()) return;
+        if (!_stale && !_pixmap.isNull() && _pixmap.deviceIndependentSize().toSize() == _target->size()) return;
         _grabbing = true;
+        _stale = false;
         if (hider) hider->setEnabled(false);
         _pixmap = _target->grab();
         if (hider) hider->setEnabled(true);
         _grabbing = false;
     }
     void invalidate() { _pixmap = QPixmap(); }
+    // Something inside changed that the picture holds: it is taken again before it is next painted.
+    void mark_stale() {
+        _stale = true;
+        update();
+    }
+    QWidget* target() const { return _target; }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        const State* s = _target ? state_of(_target) : nullptr;
-        if (!s || _pixmap.isNull()) return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.setOpacity(std::clamp(s->opacity, 0.0, 1.0));
-        const QPointF pivot = s->pivot + QPointF(_bleed);
-        p.translate(pivot);
-        p.scale(s->scale, s->scale);
-        p.translate(-pivot);
-        p.drawPixmap(_bleed, _pixmap);
-    }
+    void paintEvent(QPaintEvent*) override;
 
 private:
+    void paint_content(QPainter& p);
     QPointer<QWidget> _target;
     QPixmap _pixmap;
     QPoint _bleed;
     bool _grabbing = false;
+    bool _stale = false;
 };
+
+SnapshotProxy* covering_proxy(const QWidget* w) {
+    const auto& table = states();
+    for (const QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget()) {
+        auto it = table.constFind(p);
+        if (it != table.constEnd() && it->proxy) return static_cast<SnapshotProxy*>(it->proxy.data());
+    }
+    return nullptr;
+}
+
+void SnapshotProxy::paintEvent(QPaintEvent*) {
+    // Inside a control shown as a snapshot: that snapshot composes this one (and leaves it out of
+    // its own picture while taking it).
+    if (!_target || covering_proxy(_target)) return;
+    if (!state_of(_target)) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(QPointF(_bleed));
+    paint_content(p);
+}
+
+// The target as it shows, in its own coordinates: its scale about its pivot, its opacity, its
+// picture, then the snapshots animating inside it, each clipped to the ancestors that hold it.
+void SnapshotProxy::paint_content(QPainter& p) {
+    auto own = states().find(_target);
+    if (own == states().end()) return;
+    refresh_if_stale(own->hider);
+    const State* s = &*own;
+    if (_pixmap.isNull()) return;
+    p.save();
+    p.setOpacity(p.opacity() * std::clamp(s->opacity, 0.0, 1.0));
+    p.translate(s->pivot);
+    p.scale(s->scale, s->scale);
+    p.translate(-s->pivot);
+    p.drawPixmap(0, 0, _pixmap);
+    // Collected first: taking an inner picture lays controls out, which may add to the table.
+    std::vector<QPointer<SnapshotProxy>> inside;
+    for (auto it = states().constBegin(); it != states().constEnd(); ++it) {
+        auto* inner = static_cast<SnapshotProxy*>(it->proxy.data());
+        if (inner && it.key() != _target && covering_proxy(it.key()) == this) inside.emplace_back(inner);
+    }
+    for (const QPointer<SnapshotProxy>& inner : inside) {
+        const QWidget* w = inner ? inner->target() : nullptr;
+        if (!w) continue;
+        // Growth past its own rectangle shows as far as the controls holding it reach.
+        QRect clip(QPoint(0, 0), _target->size());
+        bool shown = true;
+        for (const QWidget* a = w; a && a != _target; a = a->parentWidget()) {
+            if (a->isHidden()) shown = false;
+            if (a != w) clip &= QRect(a->mapTo(_target, QPoint(0, 0)), a->size());
+        }
+        if (!shown) continue;
+        const QPoint at = w->mapTo(_target, QPoint(0, 0));
+        p.save();
+        p.setClipRect(clip, Qt::IntersectClip);
+        p.translate(at);
+        inner->paint_content(p);
+        p.restore();
+    }
+    p.restore();
+}
 
 bool Watcher::eventFilter(QObject* watched, QEvent* e) {
     auto* w = static_cast<QWidget*>(watched);
@@ -124,12 +192,16 @@ bool Watcher::eventFilter(QObject* watched, QEvent* e) {
             proxy->invalidate();
             proxy->follow();
             proxy->refresh_if_stale(it->hider);
+            if (SnapshotProxy* outer = covering_proxy(w)) outer->update();
         }
         break;
     case QEvent::Move:
     case QEvent::Show:
     case QEvent::Hide:
-        if (auto* proxy = static_cast<SnapshotProxy*>(it->proxy.data())) proxy->follow();
+        if (auto* proxy = static_cast<SnapshotProxy*>(it->proxy.data())) {
+            proxy->follow();
+            if (SnapshotProxy* outer = covering_proxy(w)) outer->update();
+        }
         break;
     default:
         break;
@@ -137,16 +209,39 @@ bool Watcher::eventFilter(QObject* watched, QEvent* e) {
     return false;
 }
 
+void drop_snapshot(State& s) {
+    delete s.proxy.data();
+    delete s.hider.data();
+}
+
+// Controls below w that came to rest while w was shown as a snapshot kept theirs, so w's picture
+// went on showing them; now w is live again, so are they.
+void settle_inside(QWidget* w) {
+    for (auto it = states().begin(); it != states().end(); ++it) {
+        if (!it->proxy || !w->isAncestorOf(it.key()) || covering_proxy(it.key())) continue;
+        if (qFuzzyCompare(it->scale, 1.0) && it->opacity >= 1.0) drop_snapshot(*it);
+        else it->proxy->update();  // it paints itself again
+    }
+}
+
 void sync(QWidget* w) {
     State& s = state_for(w);
+    SnapshotProxy* outer = covering_proxy(w);
     if (dynamic_cast<SelfTransforming*>(w)) {
         w->update();
+        // Its own painting is not seen under an ancestor's picture: the picture is taken again.
+        if (outer) outer->mark_stale();
         return;
     }
     const bool rest = qFuzzyCompare(s.scale, 1.0) && s.opacity >= 1.0;
     if (rest || !w->parentWidget()) {
-        delete s.proxy.data();
-        delete s.hider.data();
+        if (outer && s.proxy && w->parentWidget()) {
+            outer->update();  // kept while the ancestor's picture leaves it out
+            return;
+        }
+        const bool had = s.proxy;
+        drop_snapshot(s);
+        if (had) settle_inside(w);
         return;
     }
     if (!s.hider) {
@@ -154,10 +249,15 @@ void sync(QWidget* w) {
         s.hider->setOpacity(0.0);  // fully transparent: Qt skips drawing the widget at all
         w->setGraphicsEffect(s.hider);
     }
-    if (!s.proxy) s.proxy = new SnapshotProxy(w);
+    if (!s.proxy) {
+        s.proxy = new SnapshotProxy(w);
+        // The ancestor's picture may hold this control as it was; it is taken again without it.
+        if (outer) outer->mark_stale();
+    }
     auto* proxy = static_cast<SnapshotProxy*>(s.proxy.data());
     proxy->refresh_if_stale(s.hider);
     proxy->update();
+    if (outer) outer->update();
 }
 
 }  // namespace

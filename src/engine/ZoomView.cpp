@@ -160,6 +160,8 @@ bool ZoomView::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:
+        // A screen raised on its return would cover its own zoomed view.
+        case QEvent::ZOrderChange:
             follow();
             break;
         default:

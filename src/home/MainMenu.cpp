@@ -4,8 +4,10 @@
 #include "look/StudyUiMetrics.h"
 #include "engine/Containers.h"
 #include "engine/FrameClock.h"
+#include "engine/Layer.h"
 #include "engine/MetaCall.h"
 #include "engine/Node.h"
+#include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Theme.h"
 #include "engine/Tween.h"
@@ -473,11 +475,62 @@ void MainMenu::_click() {
 }
 
 void MainMenu::_change_scene(const QString& path) {
+    if (!ScreenRegistry::instance().exists(path)) {
+        _show_coming_soon();
+        return;
+    }
     if (auto* fx = Services::get<UIFX>(QStringLiteral("UIFX"))) {
         fx->change_scene(path);
         return;
     }
     if (auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"))) nav->change_scene(path);
+}
+
+// --- coming-soon notice ------------------------------------------------------------------------
+
+QWidget* MainMenu::coming_soon_notice() const {
+    return findChild<QWidget*>(QStringLiteral("ComingSoonNotice"), Qt::FindDirectChildrenOnly);
+}
+
+void MainMenu::_show_coming_soon() {
+    auto* layer = qobject_cast<Layer*>(coming_soon_notice());
+    if (!layer) {
+        layer = new Layer(COMING_SOON_LAYER, this);
+        layer->setObjectName(QStringLiteral("ComingSoonNotice"));
+        auto* text = new QLabel(COMING_SOON_TEXT, layer);
+        text->setTextFormat(Qt::PlainText);
+        text->setObjectName(QStringLiteral("ComingSoonText"));
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        text->setLayoutDirection(Qt::RightToLeft);
+        // It only tells: taps go through to the page.
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Themes::set_font_size_override(text, QStringLiteral("font_size"), int(std::round(15 * _ui_unit)));
+        // The page's ink as the bubble and its card colour as the text: it stands out in either mode.
+        text->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; padding: %4px %5px; }")
+                                .arg(_c.text.name(), _c.card.name())
+                                .arg(int(std::round(14 * _ui_unit)))
+                                .arg(int(std::round(10 * _ui_unit)))
+                                .arg(int(std::round(16 * _ui_unit))));
+    }
+    auto* text = layer->findChild<QLabel*>(QStringLiteral("ComingSoonText"));
+    const int margin = int(std::round(16 * _ui_unit));
+    const int w = std::min(width() - 2 * margin, int(std::round(360 * _ui_unit)));
+    const int h = text->heightForWidth(w);
+    const int bottom = _bottom_nav ? _bottom_nav->y() : height();
+    text->setGeometry((width() - w) / 2, bottom - margin - h, w, h);
+    text->show();
+    layer->show();
+    Layer::restack(this);
+    // A second press while it shows keeps it up for the full time again.
+    for (FrameTimer* t : layer->findChildren<FrameTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
+        t->stop();
+        Node::queue_free(t);
+    }
+    QPointer<Layer> guard(layer);
+    FrameTimer::once(layer, COMING_SOON_SECONDS, [guard] {
+        if (guard) guard->hide();
+    });
 }
 
 // --- bottom bar --------------------------------------------------------------------------------
@@ -561,7 +614,11 @@ MainMenu::NavItem MainMenu::_make_nav_item(const QString& label, int idx) {
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     text->setAlignment(Qt::AlignCenter);
     text->setLayoutDirection(Qt::RightToLeft);
-    Themes::set_font_size_override(text, QStringLiteral("font_size"), 14);
+    // The Arabic face's line is taller than the room left under the pill: the label takes that
+    // room, which its letters fit, instead of running up into the pill.
+    text->setFixedHeight(u(NAV_H - 12 - 34 - 2));
+    Themes::set_font_size_override(text, QStringLiteral("font_size"), u(14));
+    Node::set_meta(text, StudyUiMetrics::MARK, true);  // sized in units already
     QPalette pal = text->palette();
     pal.setColor(QPalette::WindowText, _c.nav_inactive);
     text->setPalette(pal);

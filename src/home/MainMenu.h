@@ -51,6 +51,7 @@ public:
     static inline const QString DAILY_CHALLENGE = QStringLiteral("games/daily_challenge/DailyChallengeGame");
     static inline const QString DAILY_REWARDS = QStringLiteral("ui/DailyRewardsScreen");
     static inline const QString EXPLAINER_PLAYER = QStringLiteral("games/explainers/ExplainerPlayer");
+    static inline const QString PARENT_SCREEN = QStringLiteral("ui/ParentScreen");
 
     static inline int _last_tab = 0;  // the tab a new instance opens on, for the app's life
 
@@ -92,13 +93,19 @@ public:
     void _on_action_button(const Action& cb);
     void _change_scene(const QString& path);
     void _click();
+    // A launcher whose screen is not built yet says so, briefly, instead of doing nothing.
+    static inline const QString COMING_SOON_TEXT = QStringLiteral("هذه الميزة قادمة قريبًا.");
+    static constexpr double COMING_SOON_SECONDS = 2.5;
+    static constexpr int COMING_SOON_LAYER = 110;  // above the lessons picker
+    void _show_coming_soon();
+    QWidget* coming_soon_notice() const;  // null until first shown
 
     // Launchers.
     Chapter _current_year_chapter() const;
     void _launch_chapter(const QString& chapter_id);
     void _on_lessons_pressed();
     QVariantList _gather_lessons();
-    void _open_lesson(const QString& lesson_file);
+    void _open_lesson(const QString& lesson_file);  // click, then the lesson gate
     void _on_annales_pressed();
     void _on_arcade_pressed();
     void _on_resume(const QString& chapter_id);  // click, then the resume point or the chapter
@@ -170,6 +177,7 @@ private:
     int _compute_due_count() const;
     void _set_due_text(QWidget* holder, const QString& text);
     void _populate_lessons(QVBoxLayout* list);
+    void _show_lesson(const QString& lesson_file);  // the lesson gate, or the notice when it is not built
     QWidget* _add_overlay(const QString& path);
     void _add_catalog_entries(QWidget* container, const QString& year, bool lessons);
 

@@ -129,6 +129,7 @@ void MainMenu::_launch_chapter(const QString& chapter_id) {
     const QString scene = level_scene_of(chapter_id);
     if (!ScreenRegistry::instance().exists(scene)) {
         qCritical("%s", qUtf8Printable(QStringLiteral("MainMenu: scene not found -> ") + scene));
+        _show_coming_soon();
         return;
     }
     const QString lesson = lesson_of_chapter(chapter_id);
@@ -140,11 +141,12 @@ void MainMenu::_launch_chapter(const QString& chapter_id) {
 }
 
 // Makes a new object of an overlay's code file a child of the home screen; an overlay that is not
-// built yet is reported and nothing opens.
+// built yet is reported, the learner is told it comes soon, and nothing opens.
 QWidget* MainMenu::_add_overlay(const QString& path) {
     QWidget* overlay = ScreenRegistry::instance().instantiate(path);
     if (!overlay) {
         qCritical("%s", qUtf8Printable(QStringLiteral("MainMenu: scene not found -> ") + path));
+        _show_coming_soon();
         return nullptr;
     }
     overlay->setParent(this);
@@ -157,6 +159,16 @@ QWidget* MainMenu::_add_overlay(const QString& path) {
 
 void MainMenu::_open_lesson(const QString& lesson_file) {
     _click();
+    _show_lesson(lesson_file);
+}
+
+// Lesson rows play their click as action buttons and come straight here.
+void MainMenu::_show_lesson(const QString& lesson_file) {
+    // The picker stays open when the gate cannot open, so the learner is not thrown out of it.
+    if (!ScreenRegistry::instance().exists(LESSON_GATE)) {
+        _show_coming_soon();
+        return;
+    }
     if (QObject* picker = findChild<QObject*>(QStringLiteral("LessonsPicker"), Qt::FindDirectChildrenOnly)) {
         if (auto close = Node::get_callable(picker, BackButtonManager::CLOSE_META)) close();
     }
@@ -338,7 +350,7 @@ void MainMenu::_populate_lessons(QVBoxLayout* list) {
         previous = level;
         const QString file = e.value(QStringLiteral("file")).toString();
         QAbstractButton* row = _lesson_row(host, QStringLiteral("book"), plain(e.value(QStringLiteral("title")).toString()),
-                                           [this, file] { _open_lesson(file); });
+                                           [this, file] { _show_lesson(file); });
         // The picker is already on screen: its rows are sized here and keep the touch effects.
         if (auto* kit = qobject_cast<KitButton*>(row)) PremiumUI::button(kit, _ui_unit, false);
         row->setMinimumHeight(int(std::round(64 * _ui_unit)));
@@ -380,7 +392,9 @@ QScrollArea* MainMenu::_build_animations_page() {
 }
 
 void MainMenu::_open_explainer(const QString& topic_id) {
-    if (const auto& set = HubLinks::links().request_explainer_topic) set(topic_id);
+    // The topic is handed over only to a player that will read it.
+    if (ScreenRegistry::instance().exists(EXPLAINER_PLAYER))
+        if (const auto& set = HubLinks::links().request_explainer_topic) set(topic_id);
     _change_scene(EXPLAINER_PLAYER);
 }
 
@@ -415,7 +429,7 @@ void MainMenu::_add_catalog_entries(QWidget* container, const QString& year, boo
         if (!has_lesson && (scene.isEmpty() || !screens.exists(scene))) continue;
         if (stream_rejects(e, stream)) continue;
         _lesson_row(container, QStringLiteral("book"), plain(entry_title(e)), [this, has_lesson, lesson, scene] {
-            if (has_lesson) _open_lesson(lesson);
+            if (has_lesson) _show_lesson(lesson);
             else _change_scene(scene);
         });
     }

@@ -565,8 +565,10 @@ QScrollArea* MainMenu::_build_lessons_page() {
     _daily_reward_button(column);
     _action_button(column, QStringLiteral("كل الدروس والتمارين"), [this] { _on_lessons_pressed(); }, true)
         ->setObjectName(QStringLiteral("AllLessonsButton"));
-    _action_button(column, QStringLiteral("للأولياء — التقدّم"), [this] { _change_scene(QStringLiteral("ui/ParentScreen")); })
-        ->setObjectName(QStringLiteral("ParentsButton"));
+    // As on the account page, the parents' launcher shows only once their screen exists.
+    if (ScreenRegistry::instance().exists(PARENT_SCREEN))
+        _action_button(column, QStringLiteral("للأولياء — التقدّم"), [this] { _change_scene(PARENT_SCREEN); })
+            ->setObjectName(QStringLiteral("ParentsButton"));
     _section(v, QStringLiteral("دروس %1").arg(_year_label()));
     const QVariantList lessons = _gather_lessons();
     for (const QVariant& e : lessons) {
@@ -574,7 +576,8 @@ QScrollArea* MainMenu::_build_lessons_page() {
         const QString file = entry.value(QStringLiteral("file")).toString();
         QString title = entry.value(QStringLiteral("title")).toString();
         if (title.isEmpty()) title = file;
-        _lesson_row(column, QStringLiteral("book"), title.contains(QLatin1Char('$')) ? TeXEngine::render_plain(title) : title, [this, file] { _open_lesson(file); })
+        _lesson_row(column, QStringLiteral("book"), title.contains(QLatin1Char('$')) ? TeXEngine::render_plain(title) : title,
+                    [this, file] { _show_lesson(file); })
             ->setObjectName(QStringLiteral("LessonRow"));
     }
     if (lessons.isEmpty()) {

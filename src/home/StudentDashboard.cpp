@@ -211,7 +211,10 @@ QString StudentDashboard::short_question(const QString& question) {
     // Counted in characters, so a symbol outside the basic plane is never cut in half.
     const QList<uint> chars = plain.toUcs4();
     if (chars.size() <= SHORT_LIMIT) return plain;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), SHORT_LIMIT - 1) + QStringLiteral("…");
+    QString kept = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), SHORT_LIMIT - 1);
+    // A formula cut in the middle is closed first, so the ellipsis ends the sentence, not the formula.
+    for (qsizetype open = kept.count(QChar(0x2066)) - kept.count(QChar(0x2069)); open > 0; --open) kept += QChar(0x2069);
+    return kept + QStringLiteral("…");
 }
 
 std::vector<StudentDashboard::ChapterRow> StudentDashboard::accuracy_rows() {
@@ -497,9 +500,9 @@ void StudentDashboard::add_weak_cards(QVBoxLayout* column) {
         auto* dot = PageKit::label(QStringLiteral("●"), u(14), false, colour);
         dot->setWordWrap(false);
         line->addWidget(dot, 0, Qt::AlignTop);
-        // Latin maths inside Arabic keeps its own order.
-        const QString shown = TeXEngine::isolate_ltr(row.question);
-        const QString text = row.reason.isEmpty() ? shown : shown + QStringLiteral("\nالسبب المتكرر: ") + row.reason;
+        // The plain question already holds its maths in isolates, its punctuation outside them.
+        const QString text =
+            row.reason.isEmpty() ? row.question : row.question + QStringLiteral("\nالسبب المتكرر: ") + row.reason;
         auto* question = PageKit::label(text, u(14), false, ink());
         question->setObjectName(QStringLiteral("WeakQuestion"));
         line->addWidget(question, 1);

@@ -10,13 +10,19 @@
 #include "look/kit/KitButton.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,6 +60,117 @@ QString text_of(const QWidget* w) {
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
     return {};
 }
+
+// Word-wrapped lines of text in width.
+QStringList wrapped_lines(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Plain push buttons and option buttons cannot wrap their text: this draws them with their text
+// broken into lines at their width (their text itself stays as it is), keeps them tall enough for
+// those lines, and lets layouts make them narrower than their whole text.
+class WrappedFace : public QObject {
+public:
+    explicit WrappedFace(QWidget* control) : QObject(control), _control(control), _base_height(control->minimumHeight()) {
+        setObjectName(QStringLiteral("_wrapped_face"));
+        control->installEventFilter(this);
+        control->setMinimumWidth(std::max(control->minimumWidth(), 48));
+        QSizePolicy policy = control->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Preferred);
+        control->setSizePolicy(policy);
+        if (auto* picker = qobject_cast<QComboBox*>(control))
+            connect(picker, &QComboBox::currentTextChanged, this, [this] { fit(); });
+        fit();
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != _control) return false;
+        switch (e->type()) {
+        case QEvent::Paint:
+            fit();  // a plain button tells nobody that its text changed
+            paint();
+            return true;
+        case QEvent::Resize:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            fit();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QString text() const { return text_of(_control); }
+    // The room the text gets inside the control, and the option the style draws it from.
+    int text_width(QStyleOptionButton& o) const {
+        auto* b = static_cast<QPushButton*>(_control.data());
+        o.initFrom(b);
+        o.features = b->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+        if (b->isDown() || b->isChecked()) o.state |= QStyle::State_Sunken;
+        if (!b->isDown() && !b->isChecked()) o.state |= QStyle::State_Raised;
+        o.icon = b->icon();
+        o.iconSize = b->iconSize();
+        const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
+        return contents.width() - (o.icon.isNull() ? 0 : o.iconSize.width() + 4) - 4;
+    }
+    int text_width(QStyleOptionComboBox& o) const {
+        auto* c = static_cast<QComboBox*>(_control.data());
+        o.initFrom(c);
+        o.editable = c->isEditable();
+        o.frame = c->hasFrame();
+        o.currentIcon = c->itemIcon(c->currentIndex());
+        o.iconSize = c->iconSize();
+        o.subControls = QStyle::SC_All;
+        if (c->view() && c->view()->isVisible()) o.state |= QStyle::State_On;
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+        return field.width() - (o.currentIcon.isNull() ? 0 : o.iconSize.width() + 4) - 4;
+    }
+    void fit() {
+        if (!_control || _control->width() <= 0) return;
+        const QFontMetrics fm(_control->font());
+        int lines = 1, need = 0;
+        if (auto* b = qobject_cast<QPushButton*>(_control)) {
+            QStyleOptionButton o;
+            lines = int(wrapped_lines(text(), _control->font(), text_width(o)).size());
+            o.text = text();
+            need = b->style()->sizeFromContents(QStyle::CT_PushButton, &o, QSize(fm.averageCharWidth(), lines * fm.lineSpacing()), b).height();
+        } else if (auto* c = qobject_cast<QComboBox*>(_control)) {
+            QStyleOptionComboBox o;
+            lines = int(wrapped_lines(text(), _control->font(), text_width(o)).size());
+            need = c->style()->sizeFromContents(QStyle::CT_ComboBox, &o, QSize(fm.averageCharWidth(), lines * fm.lineSpacing()), c).height();
+        }
+        const int height = std::max(_base_height, lines > 1 ? need : 0);
+        if (_control->minimumHeight() != height) _control->setMinimumHeight(height);
+    }
+    void paint() {
+        QStylePainter p(_control);
+        if (qobject_cast<QPushButton*>(_control)) {
+            QStyleOptionButton o;
+            o.text = wrapped_lines(text(), _control->font(), text_width(o)).join(QLatin1Char('\n'));
+            p.drawControl(QStyle::CE_PushButton, o);
+        } else if (qobject_cast<QComboBox*>(_control)) {
+            QStyleOptionComboBox o;
+            o.currentText = wrapped_lines(text(), _control->font(), text_width(o)).join(QLatin1Char('\n'));
+            p.drawComplexControl(QStyle::CC_ComboBox, o);
+            p.drawControl(QStyle::CE_ComboBoxLabel, o);
+        }
+    }
+    QPointer<QWidget> _control;
+    int _base_height;
+};
+
 }  // namespace
 
 MathTeXLabel* GamePolishUI::math(const QString& src, int font_size) {
@@ -109,16 +226,22 @@ void GamePolishUI::mark(QAbstractButton* b, const QString& symbol, bool positive
         }
     }
     if (b->findChild<QWidget*>(QStringLiteral("Verdict"), Qt::FindDirectChildrenOnly)) return;  // keeps its badge
-    auto* badge = new QLabel(symbol, b);
-    badge->setTextFormat(Qt::PlainText);
-    badge->setObjectName(QStringLiteral("Verdict"));
+    QLabel* badge = corner_mark(b, symbol, QStringLiteral("Verdict"));
     QPalette colours = badge->palette();
     colours.setColor(QPalette::WindowText, tone);
     badge->setPalette(colours);
     badge->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(tone.name()));
+}
+
+QLabel* GamePolishUI::corner_mark(QWidget* button, const QString& symbol, const QString& name) {
+    auto* badge = new QLabel(symbol, button);
+    badge->setTextFormat(Qt::PlainText);
+    badge->setObjectName(name);
+    badge->setStyleSheet(QStringLiteral("background:transparent;"));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    new CornerBadge(b, badge);
+    new CornerBadge(button, badge);
     badge->show();
+    return badge;
 }
 
 QScrollArea* GamePolishUI::scroll_body(QWidget* host, QWidget* body) {
@@ -160,7 +283,8 @@ void GamePolishUI::fit_controls(QWidget* node) {
     for (QWidget* w : node->findChildren<QWidget*>()) {
         if (is_button(w) && text_of(w).size() > WRAP_BUTTON_TEXT) {
             if (auto* kit = qobject_cast<KitButton*>(w)) kit->set_autowrap(true);
-            // Other buttons cannot wrap: they keep sizing to their whole text, so nothing is cut.
+            else if (qobject_cast<QPushButton*>(w) || qobject_cast<QComboBox*>(w))
+                if (!w->findChild<QObject*>(QStringLiteral("_wrapped_face"), Qt::FindDirectChildrenOnly)) new WrappedFace(w);
         } else if (auto* picker = qobject_cast<QComboBox*>(w)) {
             picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             picker->setMinimumContentsLength(1);

@@ -3,6 +3,7 @@
 
 class MathTeXLabel;
 class QAbstractButton;
+class QLabel;
 class QScrollArea;
 class QWidget;
 
@@ -21,6 +22,8 @@ public:
     static MathTeXLabel* math(const QString& src, int font_size = 19);
     static void button_math(QAbstractButton* b, const QString& src, int font_size = 21);
     static void mark(QAbstractButton* b, const QString& symbol, bool positive);
+    // A small label with the symbol, kept at the button's top-right corner as it resizes.
+    static QLabel* corner_mark(QWidget* button, const QString& symbol, const QString& name);
     static QScrollArea* scroll_body(QWidget* host, QWidget* body);
     static void touch_targets(QWidget* node);
     static void fit_controls(QWidget* node);

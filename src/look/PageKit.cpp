@@ -14,7 +14,10 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -78,6 +81,32 @@ QLabel* label(const QString& text, int px, bool bold, const QColor& colour, QWid
     l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     l->setFont(font(px, bold));
     set_colour(l, colour);
+    return l;
+}
+
+QLabel* icon(const QString& text, int px, int side, double opacity, QWidget* parent) {
+    static QHash<QString, QPixmap> drawn;
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(text).arg(px).arg(side).arg(opacity).arg(ratio);
+    auto it = drawn.find(key);
+    if (it == drawn.end()) {
+        QPixmap picture(QSize(side, side) * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setOpacity(opacity);
+        p.setFont(font(px));
+        p.drawText(QRect(0, 0, side, side), Qt::AlignCenter, text);
+        p.end();
+        if (drawn.size() > 128) drawn.clear();
+        it = drawn.insert(key, picture);
+    }
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setPixmap(*it);
+    l->setAccessibleName(text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedSize(side, side);
     return l;
 }
 

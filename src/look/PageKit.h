@@ -19,6 +19,10 @@ namespace PageKit {
 // The app's Arabic face at a pixel size; bold uses the packaged bold face, loaded on first use.
 QFont font(int px, bool bold = false);
 QLabel* label(const QString& text, int px, bool bold, const QColor& colour, QWidget* parent = nullptr);
+// An emoji icon of side `side` drawn once per text, size and opacity and then shown as a picture:
+// colour emoji are bitmaps to decode, and a fade effect per icon costs every painting. The text
+// stays the label's accessible name.
+QLabel* icon(const QString& text, int px, int side, double opacity, QWidget* parent = nullptr);
 void set_colour(QWidget* label, const QColor& colour);
 
 // `over` laid at `amount` opacity on `base`, as one opaque colour (shadows never show through).

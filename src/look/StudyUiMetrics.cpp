@@ -13,8 +13,11 @@
 #include <QTextBrowser>
 #include <QWidget>
 
-double StudyUiMetrics::scale_for_values(double window_width_px, double dpi, bool android, double viewport_width) {
-    const double density = android ? std::max(1.0, dpi / 160.0) : 1.0;
+double StudyUiMetrics::scale_for_values(double window_width_px, double dpi, bool android, double viewport_width,
+                                        double device_pixel_ratio) {
+    // Qt lays out in pixels its ratio has already made density-independent: a density the ratio
+    // covers is not applied a second time, so a window at ratio 2 gets the unit it has at ratio 1.
+    const double density = std::max({1.0, device_pixel_ratio, android ? dpi / 160.0 : 1.0});
     const double dip_width = std::clamp(window_width_px / density, 320.0, 1280.0);
     return std::max(0.5, viewport_width / dip_width);
 }
@@ -22,15 +25,16 @@ double StudyUiMetrics::scale_for_values(double window_width_px, double dpi, bool
 double StudyUiMetrics::scale_for(const QWidget* control) {
     const QWidget* window = control ? control->window() : nullptr;
     if (!window) return 1.0;
-    // Qt lays out in device-independent pixels; the window's pixels are those times its ratio.
-    const double px = window->width() * window->devicePixelRatioF();
+    // The window's device pixels are its layout pixels times its ratio.
+    const double ratio = window->devicePixelRatioF();
+    const double px = window->width() * ratio;
     const QScreen* screen = window->screen();
 #ifdef Q_OS_ANDROID
     const bool android = true;
 #else
     const bool android = false;
 #endif
-    return scale_for_values(px, screen ? screen->physicalDotsPerInch() : 160.0, android, window->width());
+    return scale_for_values(px, screen ? screen->physicalDotsPerInch() : 160.0, android, window->width(), ratio);
 }
 
 int StudyUiMetrics::font_bucket(int size, bool is_button) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -131,6 +132,11 @@ const std::vector<MathLine>& MathTeXLabel::wrapped() {
     return _lines;
 }
 
+void MathTeXLabel::drawn_order(const MathLine& line, std::vector<MathAtom>& out) const {
+    out = line.items;
+    if (_is_rtl) MathLines::_reorder_rtl(out);
+}
+
 void MathTeXLabel::_update_height() {
     if (!_boxes) return;
     const double h = lines_stage().content_height(wrapped(), MathLines::available_width(width()));
@@ -183,7 +189,7 @@ void MathTeXLabel::changeEvent(QEvent* e) {
     }
 }
 
-void MathTeXLabel::paintEvent(QPaintEvent*) {
+void MathTeXLabel::paintEvent(QPaintEvent* event) {
     if (!_font || _atoms.empty() || !_boxes) return;
     _boxes->compact_accent_bars = compact_accent_bars;
     const std::vector<MathLine>& lines = wrapped();
@@ -193,23 +199,36 @@ void MathTeXLabel::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::TextAntialiasing);
     const QColor ink = color();
     double top = center_vertical ? std::max(0.0, (height() - _last_height) / 2) : 0.0;
+    // Only the lines that meet the area to paint: a long text in a scroll view shows a screenful.
+    // Accents and scripts may reach a little beyond a line's box.
+    const double reach = font_size;
+    const QRect area = event ? event->rect() : rect();
     std::vector<MathAtom> items;
     for (const MathLine& line : lines) {
         const double s = MathLines::line_scale(line, available);
+        const double line_height = (line.asc + line.desc + 0.35 * font_size) * s;
+        if (top - reach > area.bottom()) break;
+        if (top + line_height + reach < area.top()) {
+            top += line_height;
+            continue;
+        }
         const double baseline = top + line.asc * s;
-        items = line.items;
-        if (_is_rtl) MathLines::_reorder_rtl(items);
+        drawn_order(line, items);
+        auto draw = [&](const MathAtom& a, double x, double y) {
+            return a.shape_rtl ? _boxes->_draw_rtl_word(p, *a.node, x, y, font_size, ink)
+                               : _boxes->_draw_node(p, *a.node, x, y, font_size, ink);
+        };
         double pen = 0;
         if (s == 1.0) {
             pen = MathLines::_line_start(halign, _is_rtl, available, line.w);
-            for (const MathAtom& a : items) pen += _boxes->_draw_node(p, *a.node, pen, baseline, font_size, ink);
+            for (const MathAtom& a : items) pen += draw(a, pen, baseline);
         } else {
             p.save();
             p.translate(MathLines::_line_start(halign, _is_rtl, available, line.w * s), baseline);
             p.scale(s, s);
-            for (const MathAtom& a : items) pen += _boxes->_draw_node(p, *a.node, pen, 0, font_size, ink);
+            for (const MathAtom& a : items) pen += draw(a, pen, 0);
             p.restore();
         }
-        top += (line.asc + line.desc + 0.35 * font_size) * s;
+        top += line_height;
     }
 }

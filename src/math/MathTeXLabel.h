@@ -44,6 +44,10 @@ public:
     bool _is_rtl = false;
 
     double natural_width() const;  // the whole text on one line
+    // The lines at the current width, each in reading order; drawn_order puts one into the order
+    // in which its atoms are drawn from left to right.
+    const std::vector<MathLine>& wrapped();
+    void drawn_order(const MathLine& line, std::vector<MathAtom>& out) const;
     double content_height() const { return _last_height; }
     QSize sizeHint() const override;
 
@@ -63,7 +67,6 @@ private:
     void _relayout();
     void _update_height();
     const std::vector<MathAtom>& split_for(double width);
-    const std::vector<MathLine>& wrapped();
     MathLines lines_stage() const;
 
     std::optional<QColor> _color;

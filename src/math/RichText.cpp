@@ -1,6 +1,9 @@
 #include "math/RichText.h"
 
+#include <QColor>
 #include <QRegularExpression>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace RichText {
@@ -12,12 +15,30 @@ struct Tag {
     const char* close;
 };
 
+// Tags without a value. Alignment and indent are blocks; Qt puts an indent on the reading side.
 constexpr Tag TAGS[] = {
-    {"b", "<b>", "</b>"},         {"i", "<i>", "</i>"},
-    {"u", "<u>", "</u>"},         {"sup", "<sup>", "</sup>"},
-    {"sub", "<sub>", "</sub>"},   {"right", "<div align=\"right\">", "</div>"},
+    {"b", "<b>", "</b>"},
+    {"i", "<i>", "</i>"},
+    {"u", "<u>", "</u>"},
+    {"s", "<s>", "</s>"},
+    {"code", "<code>", "</code>"},
+    {"sup", "<sup>", "</sup>"},
+    {"sub", "<sub>", "</sub>"},
+    {"right", "<div align=\"right\">", "</div>"},
     {"center", "<div align=\"center\">", "</div>"},
+    {"left", "<div align=\"left\">", "</div>"},
+    {"fill", "<div align=\"justify\">", "</div>"},
+    {"indent", "<div style=\"-qt-block-indent:1\">", "</div>"},
 };
+
+// Tags whose look has no counterpart here (a font file, outlines, links): their text shows, plain.
+constexpr const char* DROPPED[] = {"font", "fgcolor", "outline_color", "url"};
+
+// Tags carrying a value that becomes a style; a value that does not read as one drops the tag.
+constexpr const char* VALUED[] = {"color", "bgcolor", "font_size"};
+
+constexpr int MAX_TAG_LENGTH = 200;  // a "]" is looked for only this far, so text full of "[" stays linear
+constexpr int MIN_FONT_PX = 8, MAX_FONT_PX = 96;
 
 const Tag* find_tag(QStringView name) {
     for (const Tag& t : TAGS)
@@ -25,15 +46,41 @@ const Tag* find_tag(QStringView name) {
     return nullptr;
 }
 
-bool valid_colour(QStringView hex) {
-    static const QRegularExpression re(QStringLiteral("^#(?:[0-9A-Fa-f]{3}|[0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"));
-    return re.match(hex.toString()).hasMatch();
+template <size_t N>
+bool listed(QStringView name, const char* const (&names)[N]) {
+    for (const char* n : names)
+        if (name == QLatin1String(n)) return true;
+    return false;
 }
 
-// Qt reads #AARRGGBB; the tags write alpha last (#RRGGBBAA), as the bracket-tag texts do.
-QString html_colour(QStringView hex) {
-    if (hex.size() != 9) return hex.toString();
-    return QStringLiteral("#") + hex.mid(7, 2).toString() + hex.mid(1, 6).toString();
+bool known(QStringView name) { return find_tag(name) || listed(name, DROPPED) || listed(name, VALUED); }
+
+// "#rgb", "#rrggbb", "#rrggbbaa" (alpha last, as the tagged texts write it) or a colour name.
+// A value is written out only once it reads as a colour.
+std::optional<QString> css_colour(QStringView value) {
+    static const QRegularExpression hex(QStringLiteral("^#(?:[0-9A-Fa-f]{3}|[0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"));
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z]{1,30}$"));
+    const QString v = value.toString();
+    if (hex.match(v).hasMatch()) {
+        if (v.size() != 9) return v;
+        return QStringLiteral("#") + v.mid(7, 2) + v.mid(1, 6);  // Qt reads #AARRGGBB
+    }
+    if (word.match(v).hasMatch() && QColor::isValidColorName(v)) return QColor::fromString(v).name(QColor::HexArgb);
+    return std::nullopt;
+}
+
+// The opening markup of a valued tag, or empty when its value is not usable.
+QString valued_open(QStringView name, QStringView value) {
+    if (name == QLatin1String("font_size")) {
+        bool ok = false;
+        const int px = value.size() <= 3 ? value.toInt(&ok) : 0;
+        if (!ok) return {};
+        return QStringLiteral("<span style=\"font-size:%1px\">").arg(std::clamp(px, MIN_FONT_PX, MAX_FONT_PX));
+    }
+    const auto colour = css_colour(value);
+    if (!colour) return {};
+    const char* property = name == QLatin1String("bgcolor") ? "background-color" : "color";
+    return QStringLiteral("<span style=\"%1:%2\">").arg(QLatin1String(property), *colour);
 }
 
 void escape_into(QString& out, QChar c) {
@@ -49,7 +96,7 @@ void escape_into(QString& out, QChar c) {
 
 struct Open {
     QString name;
-    QString close;
+    QString close;  // empty for a dropped tag
 };
 
 }  // namespace
@@ -72,13 +119,14 @@ QString from_tags(const QString& tagged) {
             escape_into(out, c);
             continue;
         }
-        // Tags are short: a "]" is looked for only nearby, so text full of "[" stays linear.
         qsizetype end = -1;
-        for (qsizetype j = i + 1; j < std::min(n, i + 25); ++j)
+        for (qsizetype j = i + 1; j < std::min(n, i + MAX_TAG_LENGTH); ++j) {
             if (tagged[j] == ']') {
                 end = j;
                 break;
             }
+            if (tagged[j] == '[' || tagged[j] == '\n') break;
+        }
         if (end < 0) {
             escape_into(out, c);
             continue;
@@ -100,21 +148,27 @@ QString from_tags(const QString& tagged) {
             escape_into(out, c);  // a closing tag with nothing open shows as written
             continue;
         }
-        if (body.startsWith(QLatin1String("color="))) {
-            const QStringView hex = body.mid(6);
-            if (valid_colour(hex)) {
-                out += QStringLiteral("<span style=\"color:%1\">").arg(html_colour(hex));
-                open.push_back({QStringLiteral("color"), QStringLiteral("</span>")});
-                i = end;
-                continue;
-            }
-        } else if (const Tag* tag = find_tag(body)) {
-            out += QLatin1String(tag->open);
-            open.push_back({body.toString(), QLatin1String(tag->close)});
-            i = end;
+        const qsizetype eq = body.indexOf('=');
+        const QStringView name = eq < 0 ? body : body.left(eq);
+        if (!known(name)) {
+            escape_into(out, c);  // not a tag: the lesson's own bracket
             continue;
         }
-        escape_into(out, c);
+        Open entry{name.toString(), QString()};
+        if (eq < 0) {
+            if (const Tag* tag = find_tag(name)) {
+                out += QLatin1String(tag->open);
+                entry.close = QLatin1String(tag->close);
+            }
+        } else if (listed(name, VALUED)) {
+            const QString markup = valued_open(name, body.mid(eq + 1));
+            if (!markup.isEmpty()) {
+                out += markup;
+                entry.close = QStringLiteral("</span>");
+            }
+        }
+        open.push_back(std::move(entry));
+        i = end;
     }
     close_to(0);
     out += QLatin1String("</div>");

@@ -506,6 +506,29 @@ QString run_mapping(const QString& inside, const QHash<QChar, QChar>& map, QChar
     return mapped;
 }
 
+// The names whose subscript is the range they run over, written beneath them in typeset maths.
+bool limit_name_ends(QString& out) {
+    static const char* const names[] = {"lim", "limsup", "liminf", "max", "min", "sup", "inf"};
+    for (const char* name : names) {
+        const QString with_space = QLatin1String(name) + ' ';
+        if (!out.endsWith(with_space)) continue;
+        const qsizetype before = out.size() - with_space.size() - 1;
+        if (before >= 0 && is_ascii_letter(out[before])) continue;
+        out.chop(1);  // the name's own space
+        return true;
+    }
+    return false;
+}
+
+// "lim" followed by its range in plain text: "limₙ", or "lim(x→0)" where a character has no
+// subscript form, never a stray underscore; a blank parts it from what follows.
+QString limit_range(const QString& inside, const QString& s, qsizetype next) {
+    QString mapped = run_mapping(inside, submap(), '_');
+    if (mapped.startsWith('_')) mapped = '(' + inside.trimmed() + ')';
+    if (next < s.size() && s[next] != ' ' && s[next] != '\n') mapped += ' ';
+    return mapped;
+}
+
 // Scripts inside scripts are mapped innermost first, so e^{x^{2}} reads e^(x²). Each pass reads
 // the whole text, so passes are bounded: tags nested deeper (only typed ones can be) stay as text.
 constexpr int MAX_SCRIPT_PASSES = MAX_DEPTH + 2;
@@ -523,7 +546,8 @@ QString plain_conversion(const QString& tagged) {
             const auto m = it.next();
             const bool sup = m.capturedView(1) == QLatin1String("sup");
             out += QStringView(s).mid(last, m.capturedStart() - last);
-            out += run_mapping(m.captured(2), sup ? supmap() : submap(), sup ? '^' : '_');
+            if (!sup && limit_name_ends(out)) out += limit_range(m.captured(2), s, m.capturedEnd());
+            else out += run_mapping(m.captured(2), sup ? supmap() : submap(), sup ? '^' : '_');
             last = m.capturedEnd();
             changed = true;
         }
@@ -633,16 +657,89 @@ QString TeXEngine::render_plain(const QString& value) { return isolate_ltr(plain
 
 QString TeXEngine::render_text_fragment(const QString& value) { return plain_conversion(to_bbcode(value)); }
 
+namespace {
+
+int opener_of(QChar c) {
+    static const QString close = QStringLiteral(")]}»"), open = QStringLiteral("([{«");
+    const int k = int(close.indexOf(c));
+    return k < 0 ? -1 : open[k].unicode();
+}
+
+bool is_opener(QChar c) { return QStringLiteral("([{«").contains(c); }
+bool is_sentence_mark(QChar c) { return QStringLiteral(".,;:!?،؛؟…").contains(c); }
+
+// For each character of a run, whether it is a bracket without its partner inside the run.
+std::vector<bool> unpaired_brackets(const QString& run) {
+    std::vector<bool> unpaired(size_t(run.size()), false);
+    std::vector<int> open;
+    for (int i = 0; i < run.size(); ++i) {
+        if (is_opener(run[i])) {
+            open.push_back(i);
+            continue;
+        }
+        const int partner = opener_of(run[i]);
+        if (partner < 0) continue;
+        if (!open.empty() && run[open.back()].unicode() == partner) open.pop_back();
+        else unpaired[size_t(i)] = true;
+    }
+    for (int i : open) unpaired[size_t(i)] = true;
+    return unpaired;
+}
+
+// Punctuation at the edge of a run belongs to the prose around it, whose direction it takes (and
+// where its brackets mirror): an opening bracket whose partner is not in the run at its start;
+// sentence marks and closing brackets without their partner at its end. The interval brackets of
+// "]0;1[" face the other way and stay inside.
+void write_isolated(QString& out, const QString& run) {
+    bool visible = false;
+    for (QChar c : run) visible = visible || c != ' ';
+    if (!visible) {
+        out += run;
+        return;
+    }
+    // Pairing is only worked out once a bracket stands at an edge of the run.
+    std::vector<bool> pairing;
+    auto unpaired = [&](int i) {
+        if (pairing.empty()) pairing = unpaired_brackets(run);
+        return bool(pairing[size_t(i)]);
+    };
+    int head = 0;
+    for (int i = 0; i < run.size() && (run[i] == ' ' || (is_opener(run[i]) && unpaired(i))); ++i)
+        if (run[i] != ' ') head = i + 1;
+    int tail = int(run.size());
+    for (int i = int(run.size()) - 1; i >= head; --i) {
+        const QChar c = run[i];
+        if (c == ' ') continue;
+        if (!is_sentence_mark(c) && !(opener_of(c) >= 0 && unpaired(i))) break;
+        tail = i;
+    }
+    // Blanks on one side only would show on the far side of a left-to-right isolate in
+    // right-to-left prose: they stay outside with the prose. Blanks on both sides stay inside.
+    int lead = head, trail = tail;
+    while (lead < tail && run[lead] == ' ') ++lead;
+    while (trail > lead && run[trail - 1] == ' ') --trail;
+    if ((lead > head) != (trail < tail)) {
+        head = lead;
+        tail = trail;
+    }
+    const QStringView inner = QStringView(run).mid(head, tail - head);
+    out += QStringView(run).left(head);
+    bool inner_visible = false;
+    for (QChar c : inner) inner_visible = inner_visible || c != ' ';
+    if (inner_visible) out += QChar(0x2066) + inner.toString() + QChar(0x2069);
+    else out += inner;
+    out += QStringView(run).mid(tail);
+}
+
+}  // namespace
+
 QString TeXEngine::isolate_ltr(const QString& src) {
     QString out;
     out.reserve(src.size() + 8);
     QString run;
     auto flush = [&] {
         if (run.isEmpty()) return;
-        bool visible = false;
-        for (QChar c : run) visible = visible || c != ' ';
-        if (visible) out += QChar(0x2066) + run + QChar(0x2069);
-        else out += run;
+        write_isolated(out, run);
         run.clear();
     };
     for (QChar c : src) {

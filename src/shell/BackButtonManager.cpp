@@ -12,6 +12,7 @@
 #include "engine/Stage.h"
 
 #include <QApplication>
+#include <QScroller>
 #include <QWidget>
 
 BackButtonManager::BackButtonManager(Stage* stage) : QObject(stage), _stage(stage) {
@@ -140,6 +141,9 @@ BackButtonManager::HistoryRecord BackButtonManager::suspend(QWidget* screen) {
         Node::set_process_mode(node, Node::ProcessMode::Disabled);
         if (!node->isWidgetType()) return;
         auto* w = static_cast<QWidget*>(node);
+        // A fling runs on Qt's own timer, not on the frame clock: it is stopped here, or the list
+        // would go on moving while its screen is hidden.
+        if (QScroller::hasScroller(w)) QScroller::scroller(w)->stop();
         if (w == screen || qobject_cast<Layer*>(w) || qobject_cast<Window*>(w) || w->isWindow())
             record.visuals.emplace_back(w, w->isHidden());
     });

@@ -1,6 +1,6 @@
 // Text from outside (a pupil's name, catalogue rows, a server's or an AI's words) is shown as
-// written: no label of any screen lets Qt guess that its text is markup. The math label is the one
-// rich-text label, and it only gets markup from the converter, which escapes everything else.
+// written: no label of any screen lets Qt guess that its text is markup. A label that is rich text
+// says so (the math label), and gets markup only from the converter, which escapes everything else.
 #include "support/AppFixture.h"
 
 #include "app/Startup.h"
@@ -10,7 +10,6 @@
 #include "engine/Stage.h"
 #include "home/MainMenu.h"
 #include "learner/progress/PlayerProfileManager.h"
-#include "math/MathLabel.h"
 #include "shell/BackButtonManager.h"
 
 #include <QLabel>
@@ -21,11 +20,11 @@ const QString NAME = QStringLiteral("<b>سارة</b><img src=\"x\">");
 
 class PlainLabelsTest : public StageFixture {
 protected:
-    // Labels that would take their text for markup, named with their text.
+    // Labels that leave Qt to guess whether their text is markup, named with their text.
     static QStringList guessing(QWidget* root) {
         QStringList found;
         for (QLabel* label : root->findChildren<QLabel*>()) {
-            if (qobject_cast<MathLabel*>(label) || label->textFormat() == Qt::PlainText) continue;
+            if (label->textFormat() != Qt::AutoText) continue;
             found << label->objectName() + QStringLiteral(": ") + label->text();
         }
         return found;

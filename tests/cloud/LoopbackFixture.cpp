@@ -9,7 +9,6 @@
 #include "engine/Services.h"
 #include "cloud/BackendSettings.h"
 
-#include <QElapsedTimer>
 
 void LoopbackFixture::SetUp() {
     AppFixture::SetUp();
@@ -36,22 +35,13 @@ void LoopbackFixture::TearDown() {
     google = nullptr;
     BackendSettings::set_expected_project_url_for_tests({});
     Device::set_unique_id_override({});
+    Device::set_platform_reports_none_for_tests(false);
     AppFixture::TearDown();
 }
 
 void LoopbackFixture::write_config(const nlohmann::json& config) {
     ASSERT_TRUE(Files::atomic_write(QDir(_packaged->path()).filePath(QStringLiteral("backend_default.json")),
                                     JsonFile::dump_compact(config)));
-}
-
-bool LoopbackFixture::wait_until(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 10000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
 }
 
 bool LoopbackFixture::sign_in(const QString& sub) {

@@ -15,8 +15,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Waits (on the main loop, at most a few real seconds) until done() holds.
-    static bool wait_until(const std::function<bool()>& done);
     // A Google sign-in of sub as the sign-in service would make it, with a fresh nonce.
     bool sign_in(const QString& sub);
     RestResult rest(const QString& method, const QString& path, const QByteArray& body = {},

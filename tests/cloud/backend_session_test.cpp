@@ -3,7 +3,10 @@
 #include "LoopbackFixture.h"
 
 #include "engine/Clock.h"
+#include "engine/Crypto.h"
 #include "engine/Device.h"
+#include "engine/Paths.h"
+#include "cloud/BackendSettings.h"
 #include "engine/Http.h"
 #include "cloud/SupabaseSession.h"
 
@@ -121,6 +124,83 @@ TEST_F(SessionTest, ThreeCallsWithAnExpiredTokenShareOneRefresh) {
     for (const RestResult& r : results) EXPECT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_NE(session()->access_token(), old_token);
     EXPECT_EQ(server->rest_requests, 3);
+}
+
+TEST_F(SessionTest, ARefreshTheAuthServiceRefusesEndsTheSessionOnce) {
+    ASSERT_TRUE(sign_in(SUB));
+    expire_token();
+    server->revoke_sessions();  // the learner's sessions were ended on the server
+    std::vector<RestResult> results;
+    auto three_calls = [&] {
+        for (int i = 0; i < 3; ++i)
+            backend->_rest(QStringLiteral("GET"), QStringLiteral("profiles?select=*"), {}, {},
+                           [&](const RestResult& r) { results.push_back(r); });
+    };
+    three_calls();
+    ASSERT_TRUE(wait_until([&] { return results.size() == 3; }));
+    EXPECT_EQ(server->refresh_requests, 1);
+    for (const RestResult& r : results) EXPECT_EQ(r.error, QStringLiteral("auth_http_400"));
+    EXPECT_EQ(BackendService::_friendly_error(results[0]), QStringLiteral("تعذّر تسجيل الدخول للمزامنة. حاول لاحقًا."));
+    EXPECT_TRUE(session()->access_token().isEmpty());
+    EXPECT_TRUE(session()->refresh_token().isEmpty());
+    EXPECT_TRUE(backend->cloud_student_id().isEmpty());
+    EXPECT_FALSE(backend->test_session_matches_google()) << "Google sign-in is asked for again";
+    EXPECT_FALSE(QFile::exists(session()->cache_path()));
+
+    // Later calls ask nothing of the auth service until the learner signs in again.
+    results.clear();
+    three_calls();
+    ASSERT_TRUE(wait_until([&] { return results.size() == 3; }));
+    EXPECT_EQ(server->refresh_requests, 1);
+    for (const RestResult& r : results) EXPECT_EQ(r.error, QStringLiteral("login_required"));
+    EXPECT_EQ(server->rest_requests, 0);
+    ASSERT_TRUE(sign_in(SUB));
+    EXPECT_TRUE(rest(QStringLiteral("GET"), QStringLiteral("profiles?select=*")).ok);
+}
+
+TEST_F(SessionTest, ARefreshReplyLostOnTheWayKeepsTheSessionForWhenTheNetworkReturns) {
+    ASSERT_TRUE(sign_in(SUB));
+    const QString refresh = session()->refresh_token();
+    expire_token();
+    server->hold_auth = true;  // the server answers, but the answer never arrives
+    std::optional<bool> outcome;
+    backend->_ensure_session([&](bool ok) { outcome = ok; });
+    ASSERT_TRUE(wait_until([&] { return server->held_count() == 1; }));
+    seconds(21);  // the auth request's time-out
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_FALSE(*outcome);
+    EXPECT_EQ(session()->last_error(), QStringLiteral("network_error"));
+    EXPECT_EQ(session()->refresh_token(), refresh) << "the tokens stay";
+    EXPECT_TRUE(QFile::exists(session()->cache_path()));
+    EXPECT_TRUE(backend->test_session_matches_google());
+
+    server->hold_auth = false;
+    server->release_held();
+    EXPECT_TRUE(ensure()) << "the used token's unused successor is handed out again";
+    EXPECT_EQ(server->refresh_requests, 2);
+    EXPECT_TRUE(rest(QStringLiteral("GET"), QStringLiteral("profiles?select=*")).ok);
+    expire_token();
+    EXPECT_TRUE(ensure());
+}
+
+TEST_F(SessionTest, WithoutAPlatformDeviceIdTheCacheIsSealedWithOneKeptOnTheDevice) {
+    Device::set_unique_id_override({});
+    Device::set_platform_reports_none_for_tests(true);
+    restart_backend();
+    ASSERT_TRUE(sign_in(SUB));
+    ASSERT_TRUE(QFile::exists(Paths::user_file(QString::fromLatin1(Device::KEPT_ID_FILE))));
+    const QByteArray prefix_alone = Crypto::sha256_hex(BackendSettings::session_key_prefix()).toLatin1();
+    EXPECT_FALSE(Crypto::open_sealed(cache_bytes(), prefix_alone, nullptr)) << "the built-in text alone opens nothing";
+    restart_backend();
+    EXPECT_FALSE(backend->cloud_student_id().isEmpty()) << "the kept id opens it again";
+
+    // Without the kept id this is, as far as the cache knows, another device.
+    ASSERT_TRUE(QFile::remove(Paths::user_file(QString::fromLatin1(Device::KEPT_ID_FILE))));
+    restart_backend();
+    EXPECT_TRUE(backend->cloud_student_id().isEmpty());
+    EXPECT_EQ(rest(QStringLiteral("GET"), QStringLiteral("profiles?select=*")).error,
+              QStringLiteral("session_cache_invalid"));
+    Device::set_platform_reports_none_for_tests(false);
 }
 
 TEST_F(SessionTest, AUsableTokenIsReusedWithoutARefresh) {

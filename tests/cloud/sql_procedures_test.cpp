@@ -56,7 +56,7 @@ TEST_F(ProcedureTest, RankingRowsCarryTheirFields) {
     EXPECT_EQ(r.value(0, 2), QStringLiteral("40"));
 }
 
-TEST_F(ProcedureTest, ClassChallengeOrdersClassesByTheirMembersWeek) {
+TEST_F(ProcedureTest, ClassChallengeOrdersClassesAndShowsACodeOnlyToItsOwnPeople) {
     ASSERT_TRUE(admin
                     ->exec(with_ids(QStringLiteral(R"sql(
         insert into classes (code, name, teacher_id) values ('CLS002', 'Class two', '{T}'), ('CLS003', 'Empty', '{T}');
@@ -64,15 +64,42 @@ TEST_F(ProcedureTest, ClassChallengeOrdersClassesByTheirMembersWeek) {
           ('CLS002', '{A}', 'Amina', 15), ('CLS002', '{B}', 'Bilal', 12), ('CLS001', '{B}', 'Bilal', 3);
     )sql")))
                     .ok);
-    const PgResult r = as(QLatin1String(A),
-                          QStringLiteral("select class_code, class_name, members, best, xp from ql_class_challenge()"));
+    struct Case {
+        const char* caller;
+        QStringList codes;  // "" where the caller is neither member nor teacher
+    } cases[] = {
+        {"{A}", {"CLS002", ""}},        // a member of class two only
+        {"{M}", {"", "CLS001"}},        // a member of class one only
+        {"{B}", {"CLS002", "CLS001"}},  // in both
+        {"{T}", {"CLS002", "CLS001"}},  // the teacher of both
+        {"{E}", {"", ""}},              // in neither
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caller);
+        const PgResult r = as(QLatin1String(c.caller),
+                              QStringLiteral("select class_code, class_name, members, best, xp from ql_class_challenge()"));
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        ASSERT_EQ(r.rows.size(), 2u) << "a class without members is not ranked";
+        EXPECT_EQ(column(r, 0), c.codes);
+        EXPECT_EQ(column(r, 1), (QStringList{"Class two", "Class one"}));
+        EXPECT_EQ(r.value(0, 2), QStringLiteral("2"));
+        EXPECT_EQ(r.value(0, 3), QStringLiteral("15"));
+        EXPECT_EQ(r.value(0, 4), QStringLiteral("27"));
+        EXPECT_EQ(r.value(1, 4), QStringLiteral("23"));
+    }
+}
+
+TEST_F(ProcedureTest, ClassChallengeSumsPastThirtyTwoBits) {
+    // 30 members at the highest weekly XP a row may hold: 3 000 000 000 in all.
+    ASSERT_TRUE(admin
+                    ->exec(QStringLiteral("insert into class_members (class_code, student_id, xp) select 'CLS001', "
+                                          "gen_random_uuid(), 100000000 from generate_series(1, 30)"))
+                    .ok);
+    const PgResult r = as(QLatin1String(T), QStringLiteral("select xp, best, members from ql_class_challenge()"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    ASSERT_EQ(r.rows.size(), 2u) << "a class without members is not ranked";
-    EXPECT_EQ(column(r, 0), (QStringList{"CLS002", "CLS001"}));
-    EXPECT_EQ(r.value(0, 2), QStringLiteral("2"));
-    EXPECT_EQ(r.value(0, 3), QStringLiteral("15"));
-    EXPECT_EQ(r.value(0, 4), QStringLiteral("27"));
-    EXPECT_EQ(r.value(1, 4), QStringLiteral("23"));
+    EXPECT_EQ(r.value(0, 0), QStringLiteral("3000000020"));
+    EXPECT_EQ(r.value(0, 1), QStringLiteral("100000000"));
+    EXPECT_EQ(r.value(0, 2), QStringLiteral("31"));
 }
 
 TEST_F(ProcedureTest, JoinDuelMakesTheCallerTheGuestOfAnOpenDuel) {

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 
 class MainMenu;
 class QAbstractButton;
@@ -22,6 +23,14 @@ public:
     static inline QStringList log;
     Q_INVOKABLE void open() { log << QStringLiteral("open"); }
     Q_INVOKABLE void open(const QString& file) { log << QStringLiteral("open:") + file; }
+};
+
+// Takes the links the hub hands to the system, so no browser opens.
+class LinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+    Q_INVOKABLE void open(const QUrl& url) { opened << url.toString(); }
 };
 
 // The app's services on a stage, the home screen registered, and a learner of a given year and

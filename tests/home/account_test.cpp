@@ -5,6 +5,7 @@
 #include "engine/Dialogs.h"
 #include "engine/Audio.h"
 #include "engine/Paths.h"
+#include "engine/Plugins.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
@@ -15,6 +16,8 @@
 #include "look/Palette.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "home/MainMenu.h"
+#include "support/FakeFacebookLogin.h"
+#include "support/FakeGoogleSignIn.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -26,14 +29,6 @@
 #include <QUrl>
 
 namespace {
-// Takes the links the page hands to the system, so no browser opens.
-class LinkCatcher : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-    Q_INVOKABLE void open(const QUrl& url) { opened << url.toString(); }
-};
-
 struct LauncherCase {
     const char* name;
     const char* label;
@@ -235,9 +230,21 @@ TEST_F(HubAccount, LogoutKeepsProgressSignsOutOfEveryAccountAndClearsTheWayBack)
     google.set_value(QStringLiteral("google"), QStringLiteral("account_id"), QStringLiteral("g-123"));
     google.set_value(QStringLiteral("google"), QStringLiteral("email"), QStringLiteral("sara@example.com"));
     ASSERT_TRUE(google.save(data_path(GoogleAuthManager::CACHE_FILE)));
-    ConfigFile facebook;
-    facebook.set_value(QStringLiteral("facebook"), QStringLiteral("account_id"), QStringLiteral("fb-9"));
-    ASSERT_TRUE(facebook.save(data_path(FacebookAuthManager::CACHE_FILE)));
+    {
+        // A Facebook login verified on that start left its sealed account.
+        FakeGoogleBackend checker;
+        QObject* started_backend = Services::find(QStringLiteral("Backend"));
+        Services::add(QStringLiteral("Backend"), &checker);
+        FakeFacebookPlugin plugin;
+        Plugins::register_plugin(QStringLiteral("QalaMiroFacebookLogin"), &plugin);
+        FacebookAuthManager earlier;
+        emit plugin.login_success(QVariantMap{
+            {"access_token", QString::fromLatin1(checker.facebook.limited_login_token("fb-9", "n"))}, {"nonce", "n"}});
+        ASSERT_TRUE(earlier.is_signed_in());
+        Plugins::unregister_plugin(QStringLiteral("QalaMiroFacebookLogin"));
+        if (started_backend) Services::add(QStringLiteral("Backend"), started_backend);
+        else Services::remove(QStringLiteral("Backend"));
+    }
     auto google_auth = std::make_unique<GoogleAuthManager>();
     auto facebook_auth = std::make_unique<FacebookAuthManager>();
     ASSERT_EQ(google_auth->account_id(), QStringLiteral("g-123"));
@@ -268,9 +275,7 @@ TEST_F(HubAccount, LogoutKeepsProgressSignsOutOfEveryAccountAndClearsTheWayBack)
     EXPECT_EQ(profile->student_id(), learner_id);
     EXPECT_TRUE(google_auth->account_id().isEmpty());
     EXPECT_FALSE(facebook_auth->is_signed_in());
-    ConfigFile kept;
-    ASSERT_TRUE(kept.load(data_path(FacebookAuthManager::CACHE_FILE)));
-    EXPECT_TRUE(kept.get_value(QStringLiteral("facebook"), QStringLiteral("account_id")).toString().isEmpty());
+    EXPECT_FALSE(QFile::exists(data_path(FacebookAuthManager::SEALED_FILE)));
     EXPECT_EQ(Services::get<BackButtonManager>(QStringLiteral("BackButton"))->history_size(), 0);
     QWidget* login = stage->current_screen();
     back();
@@ -368,4 +373,3 @@ TEST_F(HubAccount, VersionLineShowsTheBuildVersionOrNothingAfterIt) {
     QCoreApplication::setApplicationVersion(kept);
 }
 
-#include "account_test.moc"

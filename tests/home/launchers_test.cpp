@@ -10,12 +10,16 @@
 #include "shell/BackButtonManager.h"
 #include "learner/review/FlashcardManager.h"
 #include "learner/review/SpacedRepetition.h"
+#include "engine/Dialogs.h"
+#include "engine/Layer.h"
+#include "support/FakeAudio.h"
 #include "support/FakeGameCatalog.h"
 #include "support/LogCapture.h"
 #include "home/HubLinks.h"
 #include "home/MainMenu.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -194,7 +198,6 @@ TEST_F(HubLaunchers, LaunchersOpenTheirScreensOnceRegistered) {
         {0, "ShortMissionButton", "ui/TevDailyScreen"},
         {0, "StudyJourneyButton", "ui/StudyJourneyScreen"},
         {0, "DailyRewardButton", "ui/DailyRewardsScreen"},
-        {0, "ParentsButton", "ui/ParentScreen"},
         {0, "TodaySessionButton", "ui/StudyChoiceScreen"},
         {0, "FocusMissionButton", "core/DailyFocusMissionGame"},
     };
@@ -206,15 +209,175 @@ TEST_F(HubLaunchers, LaunchersOpenTheirScreensOnceRegistered) {
         ASSERT_NE(home, nullptr);
         QAbstractButton* b = button(home->page(c.tab), QString::fromLatin1(c.button));
         ASSERT_NE(b, nullptr);
-        b->click();  // not registered: the navigation refuses and the pupil stays here
+        b->click();  // not built yet: the pupil stays here and is told so
         frames(30);
         EXPECT_EQ(stage->current_screen(), home);
+        ASSERT_NE(home->coming_soon_notice(), nullptr);
+        EXPECT_TRUE(home->coming_soon_notice()->isVisible());
         stand_in({QString::fromLatin1(c.path)});
         b->click();
         frames(30);
         EXPECT_EQ(current_path(), QString::fromLatin1(c.path));
         ScreenRegistry::instance().remove(QString::fromLatin1(c.path));
     }
+}
+
+// The parents' launcher shows on the lessons page and the account page alike: on neither while
+// their screen is not built, on both once it is, and both open it.
+TEST_F(HubLaunchers, TheParentsLauncherFollowsOneRuleOnBothPages) {
+    learner(QStringLiteral("3AS"), QStringLiteral("mathematics"));
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "registered" : "not built");
+        if (registered) stand_in({MainMenu::PARENT_SCREEN});
+        for (const int tab : {0, 3}) {
+            SCOPED_TRACE(tab);
+            MainMenu::_last_tab = tab;
+            MainMenu* home = open_home();
+            ASSERT_NE(home, nullptr);
+            QAbstractButton* parents = button(home->page(tab), QStringLiteral("ParentsButton"));
+            EXPECT_EQ(parents != nullptr, registered);
+            if (!parents) continue;
+            parents->click();
+            frames(40);
+            EXPECT_EQ(current_path(), MainMenu::PARENT_SCREEN);
+        }
+    }
+}
+
+// Every launcher the hub shows, on every page, for the years and streams whose pages differ, opens
+// something (a screen, an overlay, a question, a link, a switch) or says that it comes soon.
+TEST_F(HubLaunchers, EveryVisibleLauncherOpensSomethingOrSaysWhyNot) {
+    LinkCatcher links;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &links, "open");
+    // The screens the app has; every other target is not built yet.
+    stand_in({QStringLiteral("ui/DailyRewardsScreen"), QStringLiteral("ui/StudentDashboard"),
+              QStringLiteral("ui/AchievementsScreen"), QStringLiteral("ui/RemindersScreen")});
+    HubLinks::links().explainer_topics = [] {
+        return QVariantList{QVariantMap{{"id", "limits"}, {"title", QStringLiteral("النهايات")}}};
+    };
+    auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
+    auto shown_buttons = [](QWidget* page) {
+        QList<QAbstractButton*> out;
+        for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(page) && b->isEnabled()) out << b;
+        return out;
+    };
+    auto overlays = [](MainMenu* home) {
+        int n = 0;
+        for (QWidget* w : home->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!w->isHidden() && w != home->coming_soon_notice() &&
+                (qobject_cast<Layer*>(w) || qobject_cast<Window*>(w) || qobject_cast<StandInOverlay*>(w)))
+                ++n;
+        return n;
+    };
+    const std::pair<const char*, const char*> learners[] = {
+        {"4AM", "common_core"}, {"1AS", "science_core"}, {"3AS", "mathematics"}, {"3AS", "lettres_philo"}};
+    for (const auto& [year, stream] : learners) {
+        learner(QString::fromLatin1(year), QString::fromLatin1(stream));
+        for (int tab = 0; tab < 4; ++tab) {
+            MainMenu::_last_tab = tab;
+            MainMenu* home = open_home();
+            ASSERT_NE(home, nullptr);
+            const int count = int(shown_buttons(home->page(tab)).size());
+            EXPECT_GT(count, 0);
+            for (int i = 0; i < count; ++i) {
+                if (qobject_cast<MainMenu*>(current()) != home) {
+                    home = open_home();  // the last press left this home screen behind
+                    ASSERT_NE(home, nullptr);
+                }
+                QAbstractButton* b = shown_buttons(home->page(tab)).value(i);
+                ASSERT_NE(b, nullptr);
+                SCOPED_TRACE(QStringLiteral("%1 %2 tab %3: %4 \"%5\"")
+                                 .arg(QString::fromLatin1(year), QString::fromLatin1(stream))
+                                 .arg(tab)
+                                 .arg(b->objectName(), b->text().isEmpty() ? b->accessibleName() : b->text())
+                                 .toStdString());
+                if (QWidget* notice = home->coming_soon_notice()) notice->hide();
+                frames(1);  // texts that follow the due count have it by now
+                const int overlays_before = overlays(home);
+                const QString text_before = b->text();
+                const int links_before = int(links.opened.size());
+                QPointer<QAbstractButton> pressed(b);
+                b->click();
+                frames(2);
+                const bool left = nav->is_navigating() || current() != home;
+                const bool notice = home && !left && home->coming_soon_notice() && home->coming_soon_notice()->isVisible();
+                const bool overlay = !left && overlays(home) > overlays_before;
+                const bool switched = pressed && pressed->text() != text_before;
+                const bool linked = int(links.opened.size()) > links_before;
+                EXPECT_TRUE(left || notice || overlay || switched || linked) << "the press did nothing visible";
+                while (nav->is_navigating()) frames(1);
+                if (overlay) {
+                    // Whatever opened over the page closes again, the question with its cancel.
+                    for (Window* w : home->findChildren<Window*>())
+                        if (!w->isHidden()) w->dismiss();
+                    for (StandInOverlay* o : home->findChildren<StandInOverlay*>()) delete o;
+                    if (auto* picker = home->findChild<QWidget*>(QStringLiteral("LessonsPicker")))
+                        if (auto close = Node::get_callable(picker, BackButtonManager::CLOSE_META)) close();
+                    frames(2);
+                }
+            }
+        }
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+// A lesson row plays one click per press, on the page, in the picker and among the catalog rows.
+TEST_F(HubLaunchers, ALessonRowClicksOnce) {
+    stand_in_overlay(MainMenu::LESSON_GATE);
+    lessons({{QStringLiteral("2AS_MATH_M1_LESSON"), R"({"title":"الدوال","level":"2AS"})"}});
+    learner(QStringLiteral("2AS"), QStringLiteral("mathematics"));
+    MainMenu* home = open_home();
+    ASSERT_NE(home, nullptr);
+    FakeAudio audio;
+    Services::add(QStringLiteral("Audio"), &audio);
+    QAbstractButton* row = button(home->page(0), QStringLiteral("LessonRow"));
+    ASSERT_NE(row, nullptr);
+    row->click();
+    EXPECT_EQ(audio.log, QStringList{QStringLiteral("sfx:click")});
+    EXPECT_EQ(StandInOverlay::log, QStringList{QStringLiteral("open:2AS_MATH_M1_LESSON")});
+
+    audio.log.clear();
+    home->_on_lessons_pressed();
+    frames(2);
+    QWidget* picker = home->findChild<QWidget*>(QStringLiteral("LessonsPicker"));
+    ASSERT_NE(picker, nullptr);
+    QAbstractButton* picked = nullptr;
+    for (QAbstractButton* b : picker->findChildren<QAbstractButton*>())
+        if (b->text() == QStringLiteral("الدوال")) picked = b;
+    ASSERT_NE(picked, nullptr);
+    picked->click();
+    EXPECT_EQ(audio.log, QStringList{QStringLiteral("sfx:click")});
+    Services::remove(QStringLiteral("Audio"));
+}
+
+// A picker row whose lesson cannot open (the lesson gate is not built yet) keeps the picker open
+// and says so; the pupil can choose again or close it.
+TEST_F(HubLaunchers, APickerRowThatCannotOpenKeepsThePicker) {
+    lessons({{QStringLiteral("2AS_MATH_M1_LESSON"), R"({"title":"الدوال","level":"2AS"})"}});
+    learner(QStringLiteral("2AS"), QStringLiteral("mathematics"));
+    MainMenu* home = open_home();
+    ASSERT_NE(home, nullptr);
+    home->_on_lessons_pressed();
+    frames(2);
+    QWidget* picker = home->findChild<QWidget*>(QStringLiteral("LessonsPicker"));
+    ASSERT_NE(picker, nullptr);
+    for (QAbstractButton* b : picker->findChildren<QAbstractButton*>())
+        if (b->text() == QStringLiteral("الدوال")) b->click();
+    frames(2);
+    EXPECT_EQ(home->findChild<QWidget*>(QStringLiteral("LessonsPicker")), picker);
+    EXPECT_FALSE(picker->isHidden());
+    ASSERT_NE(home->coming_soon_notice(), nullptr);
+    EXPECT_TRUE(home->coming_soon_notice()->isVisible());
+    // The notice shows over the picker (its bubble's own colour beside the text) and lets taps
+    // through to it.
+    const QRect bubble = home->coming_soon_notice()->findChild<QWidget*>("ComingSoonText")->geometry();
+    const QPoint beside_text(bubble.left() + 20, bubble.center().y());
+    EXPECT_EQ(home->grab().toImage().pixelColor(beside_text), home->colours().text);
+    QWidget* hit = home->childAt(beside_text);
+    EXPECT_TRUE(hit == picker || picker->isAncestorOf(hit));
+    seconds(MainMenu::COMING_SOON_SECONDS + 0.1);
+    EXPECT_FALSE(home->coming_soon_notice()->isVisible());
 }
 
 TEST_F(HubLaunchers, ExplainersFollowTheYearAndSetTheTopicBeforeOpening) {

@@ -248,4 +248,35 @@ TEST_F(HubShell, PressingTheShownTabOnlyClicks) {
     EXPECT_EQ(home->page(0), page);
 }
 
+// Each tab's pill, icon and label fit inside the tab, the label wholly below the pill, at phone
+// sizes and at a larger unit.
+TEST_F(HubShell, TabPillIconAndLabelFitWithoutOverlapping) {
+    learner(QStringLiteral("2AS"), QStringLiteral("mathematics"));
+    for (const QSize size : {QSize(412, 915), QSize(360, 640), QSize(1920, 1080)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        stage->resize(size);
+        MainMenu* home = open_home();
+        ASSERT_NE(home, nullptr);
+        frames(3);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            QAbstractButton* tab = button(home, QStringLiteral("NavTab%1").arg(i));
+            ASSERT_NE(tab, nullptr);
+            auto rect_in_tab = [tab](const QWidget* w) { return QRect(w->mapTo(tab, QPoint()), w->size()); };
+            const QWidget* icon = tab->findChild<NavIcon*>();
+            const QWidget* label = tab->findChild<QLabel*>();
+            const QWidget* pill = icon->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).value(0);
+            ASSERT_TRUE(icon && label && pill && pill != icon);
+            for (const QWidget* w : {pill, icon, label}) EXPECT_TRUE(tab->rect().contains(rect_in_tab(w))) << "inside the tab";
+            EXPECT_FALSE(rect_in_tab(pill).intersects(rect_in_tab(label))) << "the label below the pill";
+            // The font's line is taller than its letters: the letters are what must fit.
+            for (const bool bold : {false, true}) {
+                QFont f = label->font();
+                f.setBold(bold);
+                EXPECT_LE(QFontMetrics(f).tightBoundingRect(static_cast<const QLabel*>(label)->text()).height(), label->height());
+            }
+        }
+    }
+}
+
 #include "shell_test.moc"

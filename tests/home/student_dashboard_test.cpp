@@ -107,6 +107,17 @@ TEST(DashboardText, ShortQuestionsAndBands) {
     }
 }
 
+// A weak card's question in plain text: its formula isolated left to right, the sentence's
+// punctuation and the ellipsis of a cut outside the isolate, and a limit without an underscore.
+TEST_F(DashboardTest, QuestionsKeepTheirPunctuationOutsideTheFormula) {
+    const QString lri(QChar(0x2066)), pdi(QChar(0x2069));
+    EXPECT_EQ(Dash::short_question(QString::fromUtf16(u"احسب $\\lim_{x\\to 0}\\frac{\\sin x}{x}$.")),
+              QString::fromUtf16(u"احسب ") + lri + "lim(x→ 0) (sin  x)/x" + pdi + ".");
+    const QString arabic(50, QChar(0x0628));
+    const QString cut = Dash::short_question(arabic + " $x+1=2+3+4+5+6$.");
+    EXPECT_EQ(cut, arabic + ' ' + lri + "x+1=2+3" + pdi + QStringLiteral("…"));
+}
+
 TEST_F(DashboardTest, WithoutRecordsEveryBlockShowsItsEmptyState) {
     Dash* screen = open();
     EXPECT_EQ(figure(screen, "FigureCards"), "0");
@@ -143,7 +154,7 @@ TEST_F(DashboardTest, ChaptersAndWeakCardsKeepToTheLearnersYear) {
     EXPECT_EQ(weak[0].card_id, "1AS_M1_002");
     EXPECT_EQ(weak[0].reason, QStringLiteral("خطأ في الإشارة"));
     const QString shown = screen->findChild<QWidget*>("WeakList")->findChild<QLabel*>("WeakQuestion")->text();
-    EXPECT_TRUE(shown.contains(QStringLiteral("\nالسبب المتكرر: خطأ في الإشارة")));
+    EXPECT_EQ(shown, weak[0].question + QStringLiteral("\nالسبب المتكرر: خطأ في الإشارة"));
 }
 
 TEST_F(DashboardTest, TheAdaptiveCardTakesTheNextStepOnlyForAnAdaptiveSkill) {

@@ -199,6 +199,51 @@ TEST_F(GamePolishTest, FitControlsWrapsLongTextsAndClipsShortPickers) {
     EXPECT_LT(short_picker->sizeHint().width(), fitted_width / 2);  // no longer fits its longest item
 }
 
+// Plain and option buttons with long texts wrap as kit buttons do: in a narrow column they grow
+// taller and draw their text on several lines instead of being cut or widening the column.
+TEST_F(GamePolishTest, FitControlsWrapsPlainAndOptionButtons) {
+    const QString long_text = QStringLiteral("اختر الإجابة الصحيحة من بين الخيارات");
+    ASSERT_GT(long_text.size(), GamePolishUI::WRAP_BUTTON_TEXT);
+    QWidget column;
+    auto* box = new QVBoxLayout(&column);
+    auto* plain = new QPushButton(long_text, &column);
+    auto* picker = new RTLOptionButton(&column);
+    picker->addItem(long_text);
+    auto* short_plain = new QPushButton(QStringLiteral("تحقّق"), &column);
+    for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(picker), static_cast<QWidget*>(short_plain)})
+        box->addWidget(w);
+    const int one_line = plain->sizeHint().height();
+    column.setFixedWidth(160);
+    column.show();
+    GamePolishUI::fit_controls(&column);
+    QCoreApplication::processEvents();
+    column.adjustSize();
+    QCoreApplication::processEvents();
+
+    struct Case {
+        const char* name;
+        QWidget* control;
+    } cases[] = {{"plain button", plain}, {"option button", picker}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LE(c.control->width(), 160);
+        EXPECT_GE(c.control->height(), one_line + c.control->fontMetrics().lineSpacing() / 2);
+        // Ink on more than one line: rows with dark text pixels span more than one line's height.
+        const QImage shot = c.control->grab().toImage();
+        int first = -1, last = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = shot.width() * 3 / 10; x < shot.width() * 9 / 10; ++x)  // clear of the arrow
+                if (qGray(shot.pixel(x, y)) < 90) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+        EXPECT_GT(last - first, c.control->fontMetrics().lineSpacing()) << "text on two lines";
+    }
+    EXPECT_EQ(plain->text(), long_text);  // only its drawing is broken into lines
+    EXPECT_EQ(short_plain->height(), short_plain->sizeHint().height());
+}
+
 TEST_F(GamePolishTest, BuildersAddWrappingTextsAndButtons) {
     QWidget parent;
     auto* column = new QVBoxLayout(&parent);

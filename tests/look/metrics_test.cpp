@@ -21,6 +21,7 @@ TEST_F(UiMetricsTest, UnitFromWindowAndDensity) {
         double px, dpi;
         bool android;
         double viewport, unit;
+        double ratio = 1.0;  // device pixels per layout pixel
     } cases[] = {
         {"phone 1080 at 420 dpi", 1080, 420, true, 1080, 2.625},
         {"desktop 1920", 1920, 96, false, 1920, 1.5},
@@ -29,9 +30,14 @@ TEST_F(UiMetricsTest, UnitFromWindowAndDensity) {
         {"desktop 100 at the floor", 100, 96, false, 100, 0.5},
         {"low-density phone counts as 1", 720, 120, true, 720, 1.0},
         {"scaled viewport", 1080, 420, true, 540, 1.3125},
+        // Qt's layout pixels already count the ratio: the same layout gets the same unit.
+        {"desktop 412 wide at ratio 2", 824, 192, false, 412, 1.0, 2.0},
+        {"desktop 1920 wide at ratio 2", 3840, 192, false, 1920, 1.5, 2.0},
+        {"phone whose ratio is its density", 1080, 420, true, 1080 / 2.625, 1.0, 2.625},
+        {"phone whose ratio is below its density", 1080, 420, true, 540, 1.3125, 2.0},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(StudyUiMetrics::scale_for_values(c.px, c.dpi, c.android, c.viewport), c.unit, 1e-3) << c.name;
+        EXPECT_NEAR(StudyUiMetrics::scale_for_values(c.px, c.dpi, c.android, c.viewport, c.ratio), c.unit, 1e-3) << c.name;
 }
 
 TEST_F(UiMetricsTest, UnitOfAShownWidget) {

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QTextLayout>
 #include <functional>
 
 namespace {
@@ -143,6 +144,34 @@ TEST_F(StyleKitTest, ThemeIsBuiltOncePerMode) {
     EXPECT_EQ(light->stylebox("panel", "PanelContainer")->corner_radius[0], 16);
     EXPECT_EQ(dark->stylebox("background", "ProgressBar")->bg_color, QColor("#293D5A"));
     EXPECT_EQ(base->stylebox("normal", "Button"), std::nullopt);  // the base is left as it was
+}
+
+// A disabled button's text reads on its pale box in either mode, whatever look the button takes
+// from the theme: the claimed reward button (a gold one) was white on pale grey.
+TEST_F(StyleKitTest, DisabledButtonsOfEveryLookKeepReadableText) {
+    for (const bool light : {true, false}) {
+        PremiumUI::forget_themes();
+        mode.set(light);
+        for (const char* variation : {"", "GoldButton", "PrimaryButton"}) {
+            SCOPED_TRACE(std::string(light ? "light " : "dark ") + variation);
+            QWidget window;
+            Themes::set_theme(&window, PremiumUI::make_theme(std::make_shared<Theme>(), light));
+            auto* b = new KitButton(QStringLiteral("ــــــــــــ"), &window);  // a bar of ink
+            b->set_theme_type_variation(QString::fromLatin1(variation));
+            Themes::set_font_size_override(b, "font_size", 40);
+            b->setGeometry(0, 0, 300, 90);
+            b->setEnabled(false);
+            const QImage shot = window.grab(b->geometry()).toImage();
+            const QColor box = PremiumUI::button_style(false, 1, "disabled").bg_color;
+            int farthest = 0;
+            for (int y = 20; y < 70; ++y)
+                for (int x = 40; x < 260; ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    farthest = std::max(farthest, std::abs(qGray(c.rgb()) - qGray(box.rgb())));
+                }
+            EXPECT_GT(farthest, 60) << "text on the disabled box";
+        }
+    }
 }
 
 TEST_F(StyleKitTest, ResponsiveMarginsCentreTheContent) {
@@ -279,6 +308,35 @@ TEST_F(StyleKitTest, WrappedButtonsTakeTheirHeightAtTheCellWidth) {
     const int one_line = b->heightForWidth(200);
     b->setText(b->text().repeated(3));
     EXPECT_GT(b->heightForWidth(200), one_line);
+}
+
+TEST_F(StyleKitTest, AWrappedButtonIsAsTallAsItsPaintedTextAtEveryWidth) {
+    KitButton b(QStringLiteral("أفهم بعض الأفكار وأحتاج إلى تدريب"));
+    b.setLayoutDirection(Qt::RightToLeft);
+    StyleBox plain;
+    plain.content_margin[StyleBox::Left] = plain.content_margin[StyleBox::Right] = 16;
+    plain.content_margin[StyleBox::Top] = plain.content_margin[StyleBox::Bottom] = 10;
+    Themes::set_stylebox_override(&b, "normal", plain);
+    Themes::set_font_size_override(&b, "font_size", 18);
+    b.set_autowrap(true);
+    QFont font = b.font();
+    font.setPixelSize(18);
+    for (int width = 120; width <= 420; ++width) {
+        // The text is painted inside the box, which is drawn 1.5 % and one pixel inside the button.
+        const double inner = width - 2 * (width * 0.015 + 1) - 32;
+        QTextLayout text(b.text(), font);
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        text.setTextOption(wrap);
+        text.beginLayout();
+        double needed = 20;
+        for (QTextLine line = text.createLine(); line.isValid(); line = text.createLine()) {
+            line.setLineWidth(inner);
+            needed += line.height();
+        }
+        text.endLayout();
+        EXPECT_GE(b.heightForWidth(width), needed) << "at width " << width;
+    }
 }
 
 TEST_F(StyleKitTest, SurfaceOutlineAndGradient) {

@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <set>
 
 namespace {
 
@@ -143,6 +144,39 @@ TEST_F(UIFXTest, ANewScreenEntersAndAReturnDoesNot) {
     }
     EXPECT_EQ(path(), A);
     EXPECT_DOUBLE_EQ(lowest, 1.0);
+}
+
+// A card that the new screen pops in from its start-up plays while the screen enters: the frames
+// of the entrance show it coming in, not the empty place it had when the entrance began.
+TEST_F(UIFXTest, PopInsStartedInAStartUpPlayDuringTheEntrance) {
+    TestScreen::on_ready = [this](TestScreen* s) {
+        auto* card = new QWidget(s);
+        card->setAutoFillBackground(true);
+        QPalette colours = card->palette();
+        colours.setColor(QPalette::Window, Qt::red);
+        card->setPalette(colours);
+        card->setGeometry(60, 300, 240, 160);
+        card->show();
+        fx()->pop_in(card);
+    };
+    fx()->change_scene(B);
+    while (path() != B) frames(1);
+    frames(1);  // the entrance starts the frame after the swap
+    QWidget* entering = screen();
+    ASSERT_FALSE(Transform::at_rest(entering));
+    // The card's centre, while the screen is still entering: red shows as green going.
+    std::vector<int> green;
+    for (int i = 0; i < 60 && !Transform::at_rest(entering); ++i) {
+        frames(1);
+        if (!Transform::at_rest(entering)) green.push_back(stage->grab().toImage().pixelColor(180, 380).green());
+    }
+    ASSERT_GE(green.size(), 10u);
+    EXPECT_LT(*std::min_element(green.begin(), green.end()), 160) << "the card shows before the entrance ends";
+    const std::set<int> distinct(green.begin(), green.end());
+    EXPECT_GE(distinct.size(), 5u) << "and its pixels change as it comes in";
+    frames_until_finished();
+    seconds(0.3);
+    EXPECT_EQ(stage->grab().toImage().pixelColor(180, 380), QColor(Qt::red));
 }
 
 TEST_F(UIFXTest, GoHomeKeepsTheGameBelowAFreshHome) {

@@ -28,6 +28,9 @@ const Golden CATALOGUE[] = {
     {"wide_formula_split", u"$a^2 + 2ab + b^2 = (a+b)^2 = a^2 + b^2 + 2ab$", 200},
     {"clear_radical", u"$\\sqrt{x} + \\sqrt[3]{8}$", 200, true},
     {"compact_bars", u"$\\bar{x} \\overline{z} \\overline{AB}$", 200, false, true},
+    {"bracket_between_formulas", u"المعادلة $ax+b=0$ ($a\\ne 0$) حلها", 360},
+    {"brackets_and_quotes", u"انظر ($x$) ثم [$y$] و «$z$».", 360},
+    {"arabic_blank_in_formula", u"$\\text{ثم }x$ و $a سلام x$", 300},
 };
 
 QImage draw(const Golden& g) {

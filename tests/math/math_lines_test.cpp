@@ -24,9 +24,10 @@ std::vector<MathAtom> atoms_of(const char* kinds) {
     return out;
 }
 
+// Names left to right; a "*" marks a word shaped right to left, whose brackets mirror.
 QString order_of(const std::vector<MathAtom>& atoms) {
     QStringList names;
-    for (const MathAtom& a : atoms) names << a.node->s;
+    for (const MathAtom& a : atoms) names << a.node->s + (a.shape_rtl ? "*" : "");
     return names.join(' ');
 }
 
@@ -40,10 +41,22 @@ TEST(MathLinesOrder, RightToLeftVisualOrder) {
         {"M S L", "L2 S1 M0"},             // a formula and a Latin word are two runs
         {"L S L", "L0 S1 L2"},             // Latin words joined by blanks read as one run
         {"R L S L R", "R4 L1 S2 L3 R0"},
-        {"N M", "M1 N0"},                  // a neutral run at the line's end reads right to left
-        {"M N", "N1 M0"},
+        {"N M", "M1 N0*"},                 // a neutral run at the line's end reads right to left
+        {"M N", "N1* M0"},
         {"M", "M0"},
+        {"N", "N0*"},
         {"", ""},
+        // المعادلة $ax+b=0$ ($a\ne 0$) حلها: the bracket between the formulas is prose.
+        {"R S M S N M N S R", "R8 S7 N6* M5 N4* S3 M2 S1 R0"},
+        {"R S N M N S R", "R6 S5 N4* M3 N2* S1 R0"},           // انظر ($x$) ثم
+        {"R S M S M S R", "R6 S5 M2 S3 M4 S1 R0"},             // only blanks join two formulas
+        {"R S M N S M S R", "R7 S6 M5 S4 N3* M2 S1 R0"},       // $a$, $b$
+        {"R S M N M S R", "R6 S5 M4 N3* M2 S1 R0"},            // $a$,$b$
+        {"R S M N", "N3* M2 S1 R0"},                           // a full stop after the last formula
+        {"N M N S R", "R4 S3 N2* M1 N0*"},                     // a line that opens with a bracket
+        {"R S N M S M N S R", "R8 S7 N6* M3 S4 M5 N2* S1 R0"}, // (a b): blanks join inside brackets
+        {"M S N S L", "L4 S3 N2* S1 M0"},                      // a sign between a formula and a word
+        {"R S L S N S L S R", "R8 S7 L2 S3 N4 S5 L6 S1 R0"},   // Latin words keep their punctuation
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -183,6 +196,39 @@ TEST_F(MathLinesTest, WrapNeverStartsOrEndsWithASpace) {
     }
     // An atom wider than the line stands alone.
     EXPECT_EQ(lines()._wrap(prose("aa bb"), 1).size(), 2u);
+}
+
+TEST_F(MathLinesTest, PunctuationTouchingAFormulaWrapsWithIt) {
+    struct Case {
+        const char* name;
+        const char16_t* before;  // prose, then the formula x, then `after`
+        const char16_t* after;
+        const char16_t* lines;
+    } const cases[] = {
+        {"full_stop", u"كلمة ", u".", u"<كلمة>|{\"x\"}<.>"},
+        {"comma_then_prose", u"كلمة ", u", ثم", u"<كلمة>|{\"x\"}<,>_<ثم>"},
+        {"brackets", u"كلمة (", u").", u"<كلمة>|<(>{\"x\"}<).>"},
+        {"blank_before_the_mark", u"كلمة ", u" .", u"<كلمة>_{\"x\"}|<.>"},  // not touching
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MathAtom> atoms = prose(QString::fromUtf16(c.before));
+        const double room = atoms[0].w + atoms[1].w + width_of(u"x") + 0.01;  // no room for the mark
+        for (const MathAtom& a : formula(u"x")) atoms.push_back(a);
+        for (const MathAtom& a : prose(QString::fromUtf16(c.after))) atoms.push_back(a);
+        QStringList shown;
+        for (const MathLine& line : lines()._wrap(atoms, room)) shown << kinds(line.items);
+        EXPECT_EQ(shown.join('|'), QString::fromUtf16(c.lines));
+    }
+}
+
+TEST_F(MathLinesTest, MarksSplitOffALatinWordStayWithIt) {
+    auto atoms = prose(QString::fromUtf16(u"كلمة 25:"));
+    ASSERT_EQ(kinds(atoms), QStringLiteral("<كلمة>_<25><:>"));
+    const double room = atoms[0].w + atoms[1].w + atoms[2].w + 0.01;  // no room for the colon
+    QStringList shown;
+    for (const MathLine& line : lines()._wrap(atoms, room)) shown << kinds(line.items);
+    EXPECT_EQ(shown.join('|'), QStringLiteral("<كلمة>|<25><:>"));
 }
 
 TEST_F(MathLinesTest, EmptyLinesAndMinimumLineBox) {

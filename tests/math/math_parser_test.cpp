@@ -66,7 +66,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ParsesLike, ::testing::Values(
     Case{"pmod", u"\\pmod{7}", u"[\" (mod \" \"7\" \")\"]"},
     Case{"spacing", u"a\\,b\\!c\\quad", u"[\"a\" \" \" \"b\" \"\" \"c\" \"  \"]"},
     Case{"line_break_blank", u"a\\\\b", u"[\"a\" \" \" \"b\"]"},
-    Case{"arabic_run", u"سلام عليكم x", u"[\"سلام عليكم \" \"x\"]"},
+    // Blanks at the edges of Arabic stay where they were written, apart from the shaped run.
+    Case{"arabic_run", u"سلام عليكم x", u"[\"سلام عليكم\" \" \" \"x\"]"},
+    Case{"arabic_run_between", u"a سلام x", u"[\"a\" \" \" \"سلام\" \" \" \"x\"]"},
+    Case{"text_trailing_blank", u"\\text{ثم }x", u"[\"ثم\" \" \" \"x\"]"},
+    Case{"text_blanks_both_sides", u"x\\text{  ثم }", u"[\"x\" \" \" \" \" \"ثم\" \" \"]"},
+    Case{"text_argument_blank", u"x^\\text{ثم }", u"script(\"x\", ^[\"ثم\" \" \"])"},
+    Case{"latin_text_keeps_blanks", u"\\text{if }x", u"[\"if \" \"x\"]"},
     Case{"symbols", u"\\alpha\\le\\infty\\lfloor", u"[\"α\" \"≤\" \"∞\" \"⌊\"]"},
     Case{"vert", u"\\|x\\lvert", u"[\"‖\" \"x\" \"|\"]"},
     Case{"empty", u"", u"[]"}));

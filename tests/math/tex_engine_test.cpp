@@ -58,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(Table, RenderPlain, ::testing::Values(
     Case{"converted_dollar_not_reread", u"$$\\$x$$ $y$", u"$x y"},
     Case{"bracket_in_maths", u"$[a, b]$", u"[a, b]"},
     Case{"unknown_command", u"$\\foo$", u"foo"},
-    Case{"unmatched_brace", u"$\\frac{a$", u"a/"}));
+    Case{"unmatched_brace", u"$\\frac{a$", u"a/"},
+    // The range of a limit follows its name, never as a stray underscore.
+    Case{"limit_range", u"$\\lim_{x\\to 0} f(x)$", u"lim(x→ 0) f(x)"},
+    Case{"limit_range_touching", u"$\\lim_{x\\to 0}\\frac{\\sin x}{x}$", u"lim(x→ 0) (sin  x)/x"},
+    Case{"limit_range_mapped", u"$\\lim_{n} u_n$", u"limₙ uₙ"},
+    Case{"max_range", u"$\\max_{x\\in I} f$", u"max(x∈ I) f"},
+    Case{"sub_after_other_name", u"$\\log_{ab} x$", u"log _(ab) x"}));
 
 TEST(RenderPlainTest, NullGivesEmpty) { EXPECT_EQ(TeXEngine::render_plain(QString()), QString()); }
 
@@ -89,12 +95,30 @@ INSTANTIATE_TEST_SUITE_P(Table, MathSource, ::testing::Values(
     Case{"no_maths", u"نص عادي", u"نص عادي"},
     Case{"whitespace_kept", u"\\alpha\t\n\\beta", u"$\\alpha\t\n\\beta$"}));
 
-TEST(IsolateLtr, WrapsLatinRunsWithTheirSpaces) {
-    const QString ar1 = QString::fromUtf16(u"احسب"), ar2 = QString::fromUtf16(u"ثم");
-    EXPECT_EQ(TeXEngine::isolate_ltr(ar1 + " x+1=2 " + ar2), ar1 + LRI + " x+1=2 " + PDI + ar2);
-    EXPECT_EQ(TeXEngine::isolate_ltr(ar1 + "   " + ar2), ar1 + "   " + ar2);
-    EXPECT_EQ(TeXEngine::isolate_ltr("a\nb"), QString(LRI) + "a" + PDI + "\n" + LRI + "b" + PDI);
-    EXPECT_EQ(TeXEngine::isolate_ltr(ar1 + "\t"), ar1 + LRI + "\t" + PDI);
+// Isolates shown as ⦃ and ⦄; punctuation and one-sided blanks at a run's edge stay with the prose.
+TEST(IsolateLtr, WrapsLatinRunsWithTheirSpacesAndLeavesEdgePunctuationOutside) {
+    const Case cases[] = {
+        {"run_with_spaces", u"احسب x+1=2 ثم", u"احسب⦃ x+1=2 ⦄ثم"},
+        {"blank_on_one_side_stays_outside", u"احسب x", u"احسب ⦃x⦄"},
+        {"spaces_alone", u"احسب   ثم", u"احسب   ثم"},
+        {"newline_ends_a_run", u"a\nb", u"⦃a⦄\n⦃b⦄"},
+        {"tab_is_visible", u"احسب\t", u"احسب⦃\t⦄"},
+        {"full_stop", u"احسب x.", u"احسب ⦃x⦄."},
+        {"full_stop_then_prose", u"احسب x. ثم", u"احسب ⦃x⦄. ثم"},
+        {"marks_after_a_formula", u"حيث x=1، y=2:", u"حيث ⦃x=1⦄، ⦃y=2⦄:"},
+        {"paired_brackets_stay", u"احسب (x) ثم", u"احسب⦃ (x) ⦄ثم"},
+        {"brackets_split_by_arabic", u"في (x، y) ثم", u"في (⦃x⦄، ⦃y⦄) ثم"},
+        {"prose_brackets", u"انظر (الشكل)", u"انظر (الشكل)"},
+        {"interval_brackets_stay", u"على ]0;1[ فقط", u"على⦃ ]0;1[ ⦄فقط"},
+        {"sign_stays", u"العدد −1", u"العدد ⦃−1⦄"},
+        {"punctuation_alone", u"نعم.", u"نعم."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString got = TeXEngine::isolate_ltr(QString::fromUtf16(c.in));
+        got.replace(LRI, QChar(u'⦃')).replace(PDI, QChar(u'⦄'));
+        EXPECT_EQ(got, QString::fromUtf16(c.out));
+    }
 }
 
 TEST(BbcodeAuto, TagsScriptsAndKeepsProseBracketsLiteral) {
@@ -146,11 +170,11 @@ INSTANTIATE_TEST_SUITE_P(Table, RichTextTable, ::testing::Values(
     Case{"literal_bracket", u"[lb]a]", u"[a]"},
     Case{"colour", u"[color=#2D5DA1]ok[/color]", u"<span style=\"color:#2D5DA1\">ok</span>"},
     Case{"colour_alpha_last", u"[color=#11223380]a[/color]", u"<span style=\"color:#80112233\">a</span>"},
-    Case{"colour_injection", u"[color=red\" onload=\"x]a[/color]", u"[color=red&quot; onload=&quot;x]a[/color]"},
+    Case{"colour_injection", u"[color=red\" onload=\"x]a[/color]", u"a"},
     Case{"unclosed_is_closed", u"[b]bold", u"<b>bold</b>"},
     Case{"stray_close", u"a[/b]", u"a[/b]"},
     Case{"crossed_close", u"[b][i]x[/b]y", u"<b><i>x</i></b>y"},
-    Case{"unknown_tag", u"[url=http://x]y[/url]", u"[url=http://x]y[/url]"},
+    Case{"unknown_tag", u"[blink]y[/blink]", u"[blink]y[/blink]"},
     Case{"alignment", u"[right]س[/right]", u"<div align=\"right\">س</div>"},
     Case{"newline", u"a\nb", u"a<br/>b"}));
 

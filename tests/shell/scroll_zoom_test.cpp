@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -146,6 +147,27 @@ TEST_F(DeviceTest, ATouchStopsTheMovementAndShiftIsLeftToTheView) {
     EXPECT_FALSE(Node::get_meta(area, "_tw_active", false).toBool());
 }
 
+// A fling is kinetic scrolling on Qt's own timer: a screen suspended mid-fling stops it, so the
+// list it left is where the learner finds it on return.
+TEST_F(DeviceTest, SuspendingAScreenStopsItsFling) {
+    QWidget* a = screen();
+    QScrollArea* area = list(5000);
+    QScroller* fling = QScroller::scroller(area->viewport());
+    fling->scrollTo(QPointF(0, 3000), 2000);
+    ASSERT_EQ(fling->state(), QScroller::Scrolling);
+    nav()->change_scene("ui/B");
+    frames(2);
+    ASSERT_NE(screen(), a);
+    EXPECT_EQ(fling->state(), QScroller::Inactive);
+    const int left_at = area->verticalScrollBar()->value();
+    seconds(0.2);
+    nav()->go_back();
+    frames(2);
+    ASSERT_EQ(screen(), a);
+    EXPECT_EQ(fling->state(), QScroller::Inactive);
+    EXPECT_EQ(area->verticalScrollBar()->value(), left_at);
+}
+
 TEST_F(DeviceTest, PinchZoomsAboutTheFingersWithinItsLimits) {
     pinch({100, 400}, {200, 400}, {300, 400});
     EXPECT_TRUE(zoom()->pinching());
@@ -222,6 +244,38 @@ TEST_F(DeviceTest, ZoomStaysWithASuspendedScreenAndANewOneStartsAtOne) {
     ASSERT_EQ(screen(), a);
     EXPECT_NEAR(ZoomView::scale_of(a), 2.0, 1e-9);
     EXPECT_FALSE(ZoomView::of(a)->isHidden());
+}
+
+// What the learner sees and taps on a zoomed screen returned to is the zoomed screen.
+TEST_F(DeviceTest, AZoomedScreenReturnedToShowsAndTakesTapsZoomed) {
+    QWidget* a = screen();
+    auto* label = new QLabel(a);
+    label->setGeometry(10, 10, 120, 30);
+    label->setStyleSheet("background: #000000;");
+    auto* button = new KitButton("زر", a);
+    button->setGeometry(80, 200, 60, 60);
+    for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(button)}) w->show();
+    frames(2);
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    ZoomView::set_zoom(a, 2.0, QPointF(0, 0));
+    nav()->change_scene("ui/B");
+    frames(2);
+    seconds(0.2);
+    nav()->go_back();
+    frames(2);
+    ASSERT_EQ(screen(), a);
+    stage->repaint();
+    const QImage shown = stage->screen()->grabWindow(stage->winId()).toImage();
+    // The label covers (20, 20) to (260, 80) zoomed: (150, 50) lies inside it, (15, 15) outside,
+    // though both fall on it unzoomed.
+    EXPECT_EQ(shown.pixelColor(150, 50), QColor(Qt::black));
+    EXPECT_NE(shown.pixelColor(15, 15), QColor(Qt::black));
+    EXPECT_EQ(stage->childAt(150, 50), ZoomView::of(a));
+    // The button lies at (160, 400) to (280, 520) zoomed.
+    QTest::mouseClick(stage->windowHandle(), Qt::LeftButton, {}, QPoint(100, 220));
+    EXPECT_EQ(clicks.count(), 0);
+    QTest::mouseClick(stage->windowHandle(), Qt::LeftButton, {}, QPoint(220, 460));
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 TEST_F(DeviceTest, AZoomedScreenTakesTapsWhereTheyFallOnIt) {

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <cmath>
 
 void AppFixture::SetUp() {
@@ -55,6 +56,16 @@ void AppFixture::frames(int n, double dt) {
 }
 
 void AppFixture::seconds(double s) { frames(int(std::ceil(s * 60.0 - 1e-9))); }
+
+bool AppFixture::wait_until(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 10000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
 
 QString AppFixture::data_path(const QString& name) const {
     Files::flush_writes();  // a test looks at what is on disk once the saves asked so far have landed

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class Stage;
@@ -18,6 +19,9 @@ protected:
     // Steps frames by hand, letting Qt deliver posted events between them.
     static void frames(int n = 1, double dt = 1.0 / 60.0);
     static void seconds(double s);  // as many 1/60 s frames as cover s
+    // Waits on the main loop, at most a few real seconds, until done() holds: for replies of the
+    // loopback servers, which come over real sockets.
+    static bool wait_until(const std::function<bool()>& done);
 
     // A file of the data folder, once the writes asked so far have landed.
     QString data_path(const QString& name) const;

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/Services.h"
+#include "learner/signin/FacebookTokenBridge.h"
 #include "learner/signin/GoogleSessionBridge.h"
+#include "support/Jwt.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -21,11 +23,22 @@ signals:
     void sign_in_failed(const QString& message);
 };
 
-// The backend's side of Google sign-in: answers a check at once or when the test releases it, and
-// holds a session for the subject it accepted.
-class FakeGoogleBackend : public QObject, public GoogleSessionBridge {
+// The backend's side of sign-in: answers a Google check at once or when the test releases it, and
+// holds a session for the subject it accepted; checks Facebook Limited Login tokens of the test
+// issuer as the auth service would.
+class FakeGoogleBackend : public QObject, public GoogleSessionBridge, public FacebookTokenBridge {
     Q_OBJECT
 public:
+    bool configured = true;
+    QStringList facebook_checks;
+    FacebookTestIssuer facebook;
+    bool can_check_facebook_token() const override { return configured; }
+    void test_facebook_sign_in(const QString& token, const QString& nonce, const QString& expected_id,
+                               std::function<void(const QString&)> done) override {
+        facebook_checks << expected_id;
+        const QString id = facebook.check(token.toUtf8(), nonce);
+        done(!id.isEmpty() && id == expected_id ? id : QString());
+    }
     bool answer = true;
     bool hold = false;
     QString session_subject;

@@ -26,6 +26,12 @@ nlohmann::json verify_hs256(const QByteArray& token, const QByteArray& secret);
 
 }  // namespace Jwt
 
+// RS256 signing and checking with an issuer's key.
+namespace Jwt {
+QByteArray rs256(const nlohmann::json& claims, evp_pkey_st* key);
+nlohmann::json verify_rs256(const QByteArray& token, evp_pkey_st* key);  // the claims, or null
+}  // namespace Jwt
+
 // Stands for Google's sign-in: signs id tokens with a key of its own that the loopback backend
 // checks them against, as the hosted auth service checks Google's.
 class GoogleTestIssuer {
@@ -39,6 +45,24 @@ public:
                         const QString& audience = QString::fromLatin1(CLIENT_ID)) const;
     // The claims of a token this issuer signed, or null.
     nlohmann::json verify(const QByteArray& token) const;
+
+private:
+    evp_pkey_st* _key = nullptr;
+};
+
+// Stands for Facebook's Limited Login: signs its tokens (issuer https://www.facebook.com, the
+// app id as audience, the user id as subject, the SHA-256 of a raw nonce) with a key of its own,
+// and checks them as the auth service does for the id-token grant with provider "facebook".
+class FacebookTestIssuer {
+public:
+    FacebookTestIssuer();
+    static constexpr const char* APP_ID = "424242424242";
+
+    QByteArray limited_login_token(const QString& user_id, const QString& raw_nonce, qint64 lifetime = 3600,
+                                   const QString& audience = QString::fromLatin1(APP_ID)) const;
+    // The token's user id when this issuer signed it for the app, it has not expired, and the
+    // nonce matches (a raw nonce exactly when the token carries one); empty otherwise.
+    QString check(const QByteArray& token, const QString& raw_nonce) const;
 
 private:
     evp_pkey_st* _key = nullptr;

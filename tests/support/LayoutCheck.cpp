@@ -1,6 +1,7 @@
 #include "support/LayoutCheck.h"
 
 #include "engine/Containers.h"
+#include "engine/Layer.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>
@@ -50,9 +51,20 @@ std::vector<const QWidget*> blocks(const QWidget* root) {
             if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && p != area->viewport())
                 in_scroll_chrome = true;
         if (in_scroll_chrome) continue;
+        // An overlay layer with nothing shown in it draws nothing and lets the pointer through.
+        if (qobject_cast<const Layer*>(w) && !has_shown_child(w)) continue;
         if (!has_shown_child(w) || qobject_cast<const PanelContainer*>(w)) out.push_back(w);
     }
     return out;
+}
+
+// The part of a widget that can be seen: what lies under a scroll view shows only through its
+// viewport, so content scrolled out of view overlaps nothing beside the view.
+QRect seen_in_root(const QWidget* w, const QWidget* root) {
+    QRect r = in_root(w, root);
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (is_scroll_viewport(p)) r &= in_root(p, root);
+    return r;
 }
 
 bool holds(const QWidget* outer, const QWidget* inner) {
@@ -82,7 +94,7 @@ QStringList overlaps(const QWidget* root) {
             const QWidget* a = all[i];
             const QWidget* b = all[j];
             if (holds(a, b) || holds(b, a)) continue;
-            const QRect ra = in_root(a, root), rb = in_root(b, root);
+            const QRect ra = seen_in_root(a, root), rb = seen_in_root(b, root);
             if (ra.intersects(rb))
                 out << QStringLiteral("%1 %2 overlaps %3 %4").arg(name_of(a), rect_text(ra), name_of(b), rect_text(rb));
         }

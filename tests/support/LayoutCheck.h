@@ -10,7 +10,8 @@ namespace LayoutCheck {
 
 // Word-wrapped labels given less height than their text needs at the width they got.
 QStringList short_wrapped_labels(const QWidget* root);
-// Controls and panels that overlap, where neither holds the other.
+// Controls and panels that overlap, where neither holds the other; content under a scroll view
+// counts only where its viewport shows it.
 QStringList overlaps(const QWidget* root);
 // Controls reaching outside an ancestor that clips them; below a scroll view's viewport only
 // sideways, since the rest scrolls into view.

@@ -130,7 +130,9 @@ bool LoopbackBackend::start() {
 
 QString LoopbackBackend::url() const { return QStringLiteral("https://127.0.0.1:%1").arg(_port); }
 
-QString LoopbackBackend::user_id_for(const QString& google_sub) const { return _users_by_sub.value(google_sub); }
+QString LoopbackBackend::user_id_for(const QString& google_sub) const {
+    return _users_by_sub.value(QStringLiteral("google:") + google_sub);
+}
 
 void LoopbackBackend::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
     send(request, socket, {404, error_body("PGRST000", QStringLiteral("not found"))}, false);
@@ -180,7 +182,8 @@ void LoopbackBackend::release_held() {
     }
 }
 
-LoopbackBackend::Response LoopbackBackend::grant_reply(const QString& user_id, const QString& sub) {
+LoopbackBackend::Response LoopbackBackend::grant_reply(const QString& user_id, const QString& sub, const char* provider,
+                                                       const QString& reused_refresh) {
     const qint64 now = now_s();
     const QByteArray access = Jwt::hs256({{"sub", user_id.toStdString()},
                                           {"role", "authenticated"},
@@ -189,8 +192,11 @@ LoopbackBackend::Response LoopbackBackend::grant_reply(const QString& user_id, c
                                           {"iat", now},
                                           {"is_anonymous", false}},
                                          _jwt_secret);
-    const QString refresh = QString::fromLatin1(Crypto::secure_random_bytes(18).toHex());
-    _refresh_tokens.insert(refresh, {user_id, sub});
+    QString refresh = reused_refresh;
+    if (refresh.isEmpty()) {
+        refresh = QString::fromLatin1(Crypto::secure_random_bytes(18).toHex());
+        _refresh_tokens.insert(refresh, {user_id, sub, QByteArray(provider), {}});
+    }
     json reply = {
         {"access_token", access.toStdString()},
         {"token_type", "bearer"},
@@ -202,7 +208,7 @@ LoopbackBackend::Response LoopbackBackend::grant_reply(const QString& user_id, c
           {"aud", "authenticated"},
           {"role", "authenticated"},
           {"is_anonymous", false},
-          {"identities", json::array({{{"provider", "google"}, {"identity_data", {{"sub", sub.toStdString()}}}}})}}},
+          {"identities", json::array({{{"provider", provider}, {"identity_data", {{"sub", sub.toStdString()}}}}})}}},
     };
     if (auth_reply_hook) auth_reply_hook(reply);
     return {200, QByteArray::fromStdString(reply.dump())};
@@ -222,12 +228,32 @@ LoopbackBackend::Response LoopbackBackend::auth(const QHttpServerRequest& reques
     if (grant == QLatin1String("refresh_token")) {
         ++refresh_requests;
         const QString token = QString::fromStdString(body.value("refresh_token", ""));
-        if (!_refresh_tokens.contains(token)) return refuse(400, "invalid_grant", "Invalid Refresh Token");
-        const Refresh owner = _refresh_tokens.take(token);  // refresh tokens are used once
-        return grant_reply(owner.user_id, owner.sub);
+        auto used = _refresh_tokens.find(token);
+        if (used == _refresh_tokens.end()) return refuse(400, "invalid_grant", "Invalid Refresh Token");
+        const Refresh owner = *used;
+        if (owner.successor.isEmpty()) {
+            const Response reply = grant_reply(owner.user_id, owner.sub, owner.provider.constData());
+            used = _refresh_tokens.find(token);
+            const json sent = json::parse(reply.body.toStdString(), nullptr, false);
+            if (used != _refresh_tokens.end() && sent.is_object())
+                used->successor = QString::fromStdString(sent.value("refresh_token", ""));
+            return reply;
+        }
+        const auto next = _refresh_tokens.constFind(owner.successor);
+        if (next == _refresh_tokens.constEnd() || !next->successor.isEmpty())
+            return refuse(400, "invalid_grant", "Invalid Refresh Token: Already Used");
+        return grant_reply(owner.user_id, owner.sub, owner.provider.constData(), owner.successor);
     }
     if (grant == QLatin1String("id_token")) {
         ++id_token_requests;
+        if (body.value("provider", "") == "facebook") {
+            const QString user_id = _facebook.check(QByteArray::fromStdString(body.value("id_token", "")),
+                                                    QString::fromStdString(body.value("nonce", "")));
+            if (user_id.isEmpty()) return refuse(400, "invalid_grant", "Bad ID token");
+            QString& user = _users_by_sub[QStringLiteral("facebook:") + user_id];
+            if (user.isEmpty()) user = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            return grant_reply(user, user_id, "facebook");
+        }
         if (body.value("provider", "") != "google") return refuse(400, "invalid_request", "unknown provider");
         const json claims = _issuer.verify(QByteArray::fromStdString(body.value("id_token", "")));
         const std::string nonce_hash =
@@ -237,7 +263,7 @@ LoopbackBackend::Response LoopbackBackend::auth(const QHttpServerRequest& reques
             claims.value("nonce", "") != nonce_hash || claims.value("sub", "").empty())
             return refuse(400, "invalid_grant", "Bad ID token");
         const QString sub = QString::fromStdString(claims.value("sub", ""));
-        QString& user = _users_by_sub[sub];
+        QString& user = _users_by_sub[QStringLiteral("google:") + sub];
         if (user.isEmpty()) user = QUuid::createUuid().toString(QUuid::WithoutBraces);
         return grant_reply(user, sub);
     }

@@ -31,6 +31,10 @@ bool& tried() {
     static bool t = false;
     return t;
 }
+bool& failed_once() {
+    static bool f = false;
+    return f;
+}
 
 int free_port() {
     QTcpServer probe;
@@ -72,12 +76,15 @@ PgServer* PgServer::shared() {
             instance() = std::move(server);
         } else {
             reason() = why;
+            failed_once() = true;
         }
     }
     return instance().get();
 }
 
 QString PgServer::unavailable_reason() { return reason(); }
+
+bool PgServer::was_unavailable() { return failed_once(); }
 
 void PgServer::stop_shared() {
     instance().reset();

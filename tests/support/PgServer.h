@@ -16,6 +16,8 @@ public:
     // The shared server, or null when none can be started (see unavailable_reason()).
     static PgServer* shared();
     static QString unavailable_reason();
+    // Whether some test of this run asked for the server and none could be started.
+    static bool was_unavailable();
     static void stop_shared();
 
     QString conninfo() const;

@@ -6,6 +6,11 @@
 #include <QApplication>
 #include <QLoggingCategory>
 
+#include <cstdio>
+
+// The exit status of a run whose database tests could not run; ctest reports it as skipped.
+constexpr int SKIPPED_FOR_NO_DATABASE = 77;
+
 #ifdef QALAMIRO_SANITIZE
 // Options of the sanitizer build, read by the sanitizers' runtime before main; the variables
 // ASAN_OPTIONS, LSAN_OPTIONS and UBSAN_OPTIONS still override them. Leaks are looked for at exit.
@@ -28,5 +33,11 @@ int main(int argc, char** argv) {
         void TearDown() override { PgServer::stop_shared(); }
     };
     ::testing::AddGlobalTestEnvironment(new StopServers);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Tests that needed the database skipped themselves; the binary must not pass for them.
+    if (result == 0 && PgServer::was_unavailable()) {
+        fprintf(stderr, "No PostgreSQL: %s\n", qPrintable(PgServer::unavailable_reason()));
+        return SKIPPED_FOR_NO_DATABASE;
+    }
+    return result;
 }

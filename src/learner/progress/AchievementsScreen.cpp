@@ -11,7 +11,6 @@
 #include "look/kit/KitButton.h"
 #include "look/kit/PremiumUI.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -75,16 +74,10 @@ QWidget* AchievementsScreen::badge_card(const QVariantMap& badge) {
 
     auto* row = new QHBoxLayout;
     row->setSpacing(u(10));
-    auto* icon = PageKit::label(done ? badge.value(QStringLiteral("icon")).toString() : QStringLiteral("🔒"), u(26), false, text);
+    // A locked badge shows its padlock faded.
+    auto* icon = PageKit::icon(done ? badge.value(QStringLiteral("icon")).toString() : QStringLiteral("🔒"), u(26),
+                               u(40), done ? 1.0 : 0.45);
     icon->setObjectName(QStringLiteral("Icon"));
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setWordWrap(false);
-    icon->setFixedWidth(u(40));
-    if (!done) {
-        auto* faded = new QGraphicsOpacityEffect(icon);
-        faded->setOpacity(0.45);
-        icon->setGraphicsEffect(faded);
-    }
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(u(2));

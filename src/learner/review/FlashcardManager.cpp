@@ -20,6 +20,12 @@ struct FlashcardManager::Bank {
     Cards mcq;
     Cards open;
     Cards input;
+    // The filtered views of all, mcq and input, each with the filter context it was made for.
+    struct Filtered {
+        QString context;
+        Cards cards;
+    };
+    Filtered filtered[3];
     qint64 charge = 0;
     std::list<QString>::iterator place;
 };
@@ -58,16 +64,25 @@ bool is_input(const json& card) {
     return it != card.end() && *it == "input";
 }
 
-// The content filter when it exists; the list unfiltered otherwise.
-FlashcardManager::Cards through_filter(const FlashcardManager::Cards& cards) {
+enum FilteredView { ALL_VIEW = 0, MCQ_VIEW = 1, INPUT_VIEW = 2 };
+}  // namespace
+
+// The content filter when it exists; the list unfiltered otherwise. A filtered view is kept with
+// what the filter's answer depends on (the learner's year and stream, and the curriculum rules
+// being there), so a quiz asking again for the same learner reuses it.
+FlashcardManager::Cards FlashcardManager::_filtered(Bank& bank, int view, const Cards& cards) {
     auto* filter = Services::get<ContentFilter>(QStringLiteral("ContentFilter"));
     if (!filter || !cards->is_array()) return cards;
+    const QString context = filter->current_year() + QLatin1Char('|') + filter->current_filiere() +
+                            (Services::find(QStringLiteral("Curriculum")) ? QLatin1String("|rules") : QLatin1String("|none"));
+    Bank::Filtered& kept = bank.filtered[view];
+    if (kept.cards && kept.context == context) return kept.cards;
     json out = json::array();
     for (const json& card : *cards)
         if (card.is_object() && filter->passes(ContentTags::of(card))) out.push_back(card);
-    return std::make_shared<const json>(std::move(out));
+    kept = {context, std::make_shared<const json>(std::move(out))};
+    return kept.cards;
 }
-}  // namespace
 
 FlashcardManager::FlashcardManager(QObject* parent) : QObject(parent), _s(std::make_unique<State>()) {}
 
@@ -162,18 +177,22 @@ FlashcardManager::Cards FlashcardManager::get_open_problems(const QString& file_
 }
 
 FlashcardManager::Cards FlashcardManager::get_filtered_flashcards(const QString& file_name) {
-    return through_filter(get_all_flashcards(file_name));
+    Bank* bank = _bank(file_name);
+    return bank ? _filtered(*bank, ALL_VIEW, bank->all) : empty_cards();
 }
 
 FlashcardManager::Cards FlashcardManager::get_filtered_mcq(const QString& file_name) {
-    return through_filter(get_mcq_flashcards(file_name));
+    Bank* bank = _bank(file_name);
+    if (!bank) return empty_cards();
+    if (!bank->mcq) bank->mcq = select(*bank->all, is_mcq);
+    return _filtered(*bank, MCQ_VIEW, bank->mcq);
 }
 
 FlashcardManager::Cards FlashcardManager::get_filtered_input_problems(const QString& file_name) {
     Bank* bank = _bank(file_name);
     if (!bank) return empty_cards();
     if (!bank->input) bank->input = select(*bank->all, is_input);
-    return through_filter(bank->input);
+    return _filtered(*bank, INPUT_VIEW, bank->input);
 }
 
 bool FlashcardManager::is_cached(const QString& file_name) const { return _s->banks.count(file_name) > 0; }

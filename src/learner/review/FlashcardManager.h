@@ -38,6 +38,7 @@ public:
 private:
     struct Bank;
     Bank* _bank(const QString& file_name);
+    Cards _filtered(Bank& bank, int view, const Cards& cards);
     struct State;
     std::unique_ptr<State> _s;
 };

@@ -67,7 +67,11 @@ void GoogleAuthManager::sign_in() {
     QByteArray method = MetaCall::first_method(
         _plugin, {"signInWithGoogleButton", "signInWithAccountChooser", "signInWithAllAccounts", "signIn", "sign_in"});
     if (method.isEmpty()) method = "signInWithGoogleButton";
-    MetaCall::call(_plugin, method.constData());
+    if (!MetaCall::call(_plugin, method.constData())) {
+        // The plugin was never asked, so no report will come to end the attempt.
+        _signin_pending = false;
+        emit sign_in_failed(MSG_PLUGIN_FAILED);
+    }
 }
 
 void GoogleAuthManager::_on_plugin_success_with_nonce(const QString& token, const QString& plugin_email,

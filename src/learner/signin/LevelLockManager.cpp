@@ -2,51 +2,189 @@
 
 #include "learner/progress/Curriculum.h"
 #include "engine/Clock.h"
+#include "engine/Files.h"
 #include "engine/JsonFile.h"
+#include "engine/MetaCall.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
+#include "engine/StoreFile.h"
+
+#include <QFileInfo>
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
+constexpr const char* COMPONENT = "LevelLock";
+constexpr qint64 MAX_FILE_BYTES = 1024 * 1024;  // thousands of accounts
+constexpr int MAX_NESTING = 64;                 // a lock table is three levels deep
+
 QString text_of(const json& e, const char* key) {
     auto it = e.find(key);
-    return it != e.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    return it != e.end() && it->is_string() ? JsonFile::to_qstring(*it) : QString();
+}
+
+// The service's text field, when the service reports itself signed in: a sign-in service's
+// fields count only once it has verified them.
+QString verified_field(const char* service, const char* name) {
+    QObject* s = Services::find(QString::fromLatin1(service));
+    if (!s || !MetaCall::value(s, "is_signed_in", {}, false).toBool()) return {};
+    return s->property(name).toString().trimmed();
 }
 
 QString trimmed_property(const char* service, const char* name) {
     QObject* s = Services::find(QString::fromLatin1(service));
     return s ? s->property(name).toString().trimmed() : QString();
 }
+
+// Whether no array or object in text lies deeper than limit, counted without parsing: the
+// parser recurses once per level, so a file nested many thousands deep would overflow its stack.
+bool nesting_within(const QByteArray& text, int limit) {
+    int depth = 0;
+    bool in_string = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// A Unix time of the file within [0, now]; false when it is no number at all.
+bool clamped_time(const json& value, qint64 now, qint64* out) {
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        *out = u > std::uint64_t(now) ? now : qint64(u);
+    } else if (value.is_number_integer()) {
+        *out = std::clamp<qint64>(value.get<std::int64_t>(), 0, now);
+    } else if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (!std::isfinite(d)) return false;
+        *out = d <= 0 ? 0 : d >= double(now) ? now : qint64(d);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Checks one entry of the file, mending what it can: a field of the wrong kind is dropped (as
+// if missing), a time outside [0, now] is brought inside. False when the entry is no object.
+bool mend_entry(json& e, qint64 now, QStringList* bad, const QString& key) {
+    if (!e.is_object()) {
+        *bad << key;
+        return false;
+    }
+    for (const char* field : {"year", "stream"}) {
+        auto it = e.find(field);
+        if (it != e.end() && !it->is_string()) {
+            e.erase(it);
+            *bad << key + QLatin1Char('.') + QLatin1String(field);
+        }
+    }
+    auto used = e.find("correction_used");
+    if (used != e.end() && !used->is_boolean()) {
+        e.erase(used);
+        *bad << key + QStringLiteral(".correction_used");
+    }
+    for (const char* field : {"first_unix", "last_change_unix"}) {
+        auto it = e.find(field);
+        if (it == e.end()) continue;
+        qint64 t = 0;
+        if (!clamped_time(*it, now, &t)) {
+            e.erase(it);
+            *bad << key + QLatin1Char('.') + QLatin1String(field);
+        } else {
+            if (it->get<double>() != double(t)) *bad << key + QLatin1Char('.') + QLatin1String(field);
+            *it = t;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 LevelLockManager::LevelLockManager(QObject* parent, bool enabled)
     : QObject(parent), _enabled(enabled), _locks(std::make_unique<json>(json::object())) {
-    json doc;
-    if (JsonFile::load(Paths::user_file(SAVE_PATH), doc) && doc.is_object()) {
-        auto it = doc.find("locks");
-        if (it != doc.end() && it->is_object()) *_locks = *it;
-    }
+    load();
 }
 
 LevelLockManager::~LevelLockManager() = default;
 
+void LevelLockManager::load() {
+    // A file that cannot be used is set aside whole, never saved over: it holds the locks of
+    // every account of the device. What could be read of it goes on.
+    const QString path = Paths::user_file(SAVE_PATH);
+    QByteArray bytes;
+    QString aside;
+    if (Files::read_capped(path, MAX_FILE_BYTES, &bytes) == Files::ReadStatus::Ok &&
+        !nesting_within(bytes, MAX_NESTING)) {
+        qCritical("%s: Corrupted save file!", COMPONENT);
+        aside = StoreFile::set_aside(path);
+        qCritical("%s: %s is nested too deeply; kept as %s", COMPONENT, qPrintable(path),
+                  qPrintable(aside.isEmpty() ? QStringLiteral("(could not rename it)") : aside));
+        _keep_off_disk = aside.isEmpty();
+        return;
+    }
+    json doc;
+    if (StoreFile::load_store(COMPONENT, path, doc, MAX_FILE_BYTES, &aside) != StoreFile::Load::Ok) {
+        _keep_off_disk = QFileInfo::exists(path);  // bad, and still in place
+        return;
+    }
+    QStringList bad;
+    auto locks = doc.find("locks");
+    if (locks != doc.end() && !locks->is_object()) bad << QStringLiteral("locks");
+    const qint64 now = Clock::instance().unix_seconds();
+    if (locks != doc.end() && locks->is_object()) {
+        for (auto& [key, value] : locks->items()) {
+            json e = value;
+            if (mend_entry(e, now, &bad, QString::fromStdString(key))) StoreFile::append(*_locks, key, std::move(e));
+        }
+    }
+    if (StoreFile::set_aside_if_bad(COMPONENT, path, bad, &aside)) {
+        if (aside.isEmpty()) _keep_off_disk = true;
+        else if (!_locks->empty()) save();  // the other accounts' locks stay on disk
+    }
+}
+
 QString LevelLockManager::account_key() const {
-    const QString google_mail = trimmed_property("GoogleAuth", "email").toLower();
-    if (!google_mail.isEmpty()) return google_mail;
-    const QString google_id = trimmed_property("GoogleAuth", "account_id");
-    if (!google_id.isEmpty()) return QStringLiteral("acct:") + google_id;
-    const QString facebook_mail = trimmed_property("FacebookAuth", "email").toLower();
-    if (!facebook_mail.isEmpty()) return facebook_mail;
+    const QString google_subject = verified_field("GoogleAuth", "account_id");
+    if (!google_subject.isEmpty()) return QStringLiteral("acct:") + google_subject;
+    const QString facebook_id = verified_field("FacebookAuth", "verified_id");
+    if (!facebook_id.isEmpty()) return QStringLiteral("fb:") + facebook_id;
     return QStringLiteral("local_device");
 }
 
+QString LevelLockManager::legacy_key() const {
+    // Older versions keyed an account by its e-mail: Google's first, else Facebook's.
+    if (!verified_field("GoogleAuth", "account_id").isEmpty()) return trimmed_property("GoogleAuth", "email").toLower();
+    if (!verified_field("FacebookAuth", "verified_id").isEmpty())
+        return trimmed_property("FacebookAuth", "email").toLower();
+    return {};
+}
+
 const json* LevelLockManager::entry() const {
-    auto it = _locks->find(account_key().toStdString());
-    return it != _locks->end() && it->is_object() ? &*it : nullptr;
+    const std::string key = account_key().toStdString();
+    auto it = _locks->find(key);
+    if (it != _locks->end()) return it->is_object() ? &*it : nullptr;
+    if (!_enabled || key == "local_device") return nullptr;
+    const std::string legacy = legacy_key().toStdString();
+    auto old = legacy.empty() ? _locks->end() : _locks->find(legacy);
+    if (old == _locks->end() || !old->is_object()) return nullptr;
+    json moved = std::move(*old);
+    _locks->erase(old);
+    StoreFile::append(*_locks, key, std::move(moved));
+    save();
+    return &_locks->back();
 }
 
 bool LevelLockManager::has_lock() const { return _enabled && !locked_year().isEmpty(); }
@@ -65,7 +203,7 @@ double LevelLockManager::hours_since_first() const {
     const json* e = entry();
     if (!e) return 0.0;
     auto it = e->find("first_unix");
-    if (it == e->end() || !it->is_number()) return 0.0;
+    if (it == e->end() || !it->is_number_integer()) return 0.0;  // mended to [0, then] at load
     return double(Clock::instance().unix_seconds() - it->get<qint64>()) / 3600.0;
 }
 
@@ -182,7 +320,8 @@ QVariantMap LevelLockManager::ui_notice() const {
 }
 
 void LevelLockManager::save() const {
-    nlohmann::ordered_json doc;
-    doc["locks"] = nlohmann::ordered_json::parse(_locks->dump());
+    if (_keep_off_disk) return;  // the lock holds in memory for this run
+    json doc = json::object();
+    doc["locks"] = *_locks;
     JsonFile::save_tabs(Paths::user_file(SAVE_PATH), doc);  // a failed write keeps the lock for this run
 }

@@ -7,7 +7,8 @@
 
 // The one-level-per-account lock, as the service "LevelLock": the first choice of year and
 // stream is kept, one correction is allowed within 12 hours, later changes only in June (which
-// opens a new correction window). All accounts of the device share level_lock.json.
+// opens a new correction window). All accounts of the device share level_lock.json, each under
+// the identity its sign-in verified, never under a value a learner could edit in a file.
 class LevelLockManager : public QObject {
     Q_OBJECT
 public:
@@ -31,12 +32,18 @@ public:
     Q_INVOKABLE QVariantMap ui_notice() const;
 
 private:
-    const nlohmann::json* entry() const;  // the current account's, or null
+    void load();
+    // The current account's entry, or null. An entry still under the e-mail older versions keyed
+    // it by moves to the verified key the first time that account is seen.
+    const nlohmann::ordered_json* entry() const;
+    QString legacy_key() const;
     bool window_open() const;
     bool is_june() const;
     std::pair<QString, QString> labels() const;  // year part, stream part
     void save() const;
 
     bool _enabled;
-    std::unique_ptr<nlohmann::json> _locks;
+    bool _keep_off_disk = false;  // a damaged file could not be set aside: never write over it
+    // The table changes inside const reads when a legacy entry moves to its verified key.
+    std::unique_ptr<nlohmann::ordered_json> _locks;
 };

@@ -23,6 +23,7 @@
 #include "look/kit/PremiumUI.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -143,6 +144,7 @@ void LoginScreen::build_layout() {
     _name = new QLineEdit(_box);
     _name->setObjectName(QStringLiteral("NameEdit"));
     _name->setPlaceholderText(QStringLiteral("اكتب اسمك هنا"));
+    _name->setMaxLength(NAME_MAX_LENGTH);
     _form->addWidget(_name);
 
     _form->addWidget(make_label(QStringLiteral("YearCaption"), QStringLiteral("المستوى الدراسي"), 15, _box));
@@ -172,7 +174,12 @@ void LoginScreen::ready() {
     // The layout node is a child: its start-up comes first, so its styling runs before the last fit.
     _layout->ready();
     _fit_brand_title();
-    FrameClock::instance().call_deferred(this, [this] { _fit_brand_title(); });
+    // After the layout node's styling, which runs at the end of this frame too: the frame that
+    // first shows the screen shows it laid out.
+    FrameClock::instance().call_deferred(this, [this] {
+        _fit_brand_title();
+        _settle_layout();
+    });
     _populate_years();
     _setup_coming_soon_notice();
     RTLOptionButton::apply_rtl(_year);
@@ -186,13 +193,27 @@ void LoginScreen::ready() {
 }
 
 int LoginScreen::fitted_title_size(const QFont& font, const QString& text, int available_width) {
+    // The largest size from 44 down to 24 at which the text fits. Each size asked costs a font
+    // engine, so the width at 44 gives a proportional guess that one or two more measurements
+    // settle; the answer is kept per font, text and width, as a resize asks again and again.
+    static QHash<QString, int> fitted;
+    const QString key = font.key() + QChar(0) + text + QChar(0) + QString::number(available_width);
+    if (const auto known = fitted.constFind(key); known != fitted.constEnd()) return *known;
     QFont f = font;
-    int size = 44;
-    auto too_wide = [&](int s) {
+    auto width_at = [&](int s) {
         f.setPixelSize(s);
-        return QFontMetrics(f).horizontalAdvance(text) > available_width;
+        return QFontMetrics(f).horizontalAdvance(text);
     };
-    while (size > 24 && too_wide(size)) --size;
+    auto too_wide = [&](int s) { return width_at(s) > available_width; };
+    const int widest = width_at(44);
+    int size = 44;
+    if (widest > available_width) {
+        size = std::clamp(int(44.0 * available_width / std::max(1, widest)), 24, 44);
+        while (size > 24 && too_wide(size)) --size;
+        while (size < 44 && !too_wide(size + 1)) ++size;
+    }
+    if (fitted.size() > 256) fitted.clear();
+    fitted.insert(key, size);
     return size;
 }
 
@@ -674,14 +695,38 @@ bool LoginScreen::eventFilter(QObject* watched, QEvent* e) {
         _fit_brand_title();
     } else if ((watched == _scroll->viewport() && e->type() == QEvent::Resize) ||
                (watched == _scroll->widget() && e->type() == QEvent::LayoutRequest)) {
-        // The panel is as wide as the view and as tall as its content, centred when shorter.
-        QWidget* panel = _scroll->widget();
-        const int w = _scroll->viewport()->width();
-        QLayout* l = panel->layout();
-        const int h = l && l->hasHeightForWidth() ? l->totalHeightForWidth(w) : panel->sizeHint().height();
-        if (panel->size() != QSize(w, h)) panel->resize(w, h);
+        _fit_panel();
     }
     return Screen::eventFilter(watched, e);
+}
+
+void LoginScreen::_fit_panel() {
+    // The panel is as wide as the view and as tall as its content, centred when shorter.
+    QWidget* panel = _scroll->widget();
+    const int w = _scroll->viewport()->width();
+    QLayout* l = panel->layout();
+    const int h = l && l->hasHeightForWidth() ? l->totalHeightForWidth(w) : panel->sizeHint().height();
+    if (panel->size() != QSize(w, h)) panel->resize(w, h);
+}
+
+void LoginScreen::_settle_layout() {
+    // Qt settles nested layouts over several passes of its event loop, painting in between: a
+    // half-laid-out form would flash. The passes run here instead, until the form holds still.
+    QWidget* panel = _scroll->widget();
+    // Controls the start-up put into layouts of the shown form are shown by Qt a pass later; they
+    // are shown now, as Qt would (those hidden on purpose stay hidden).
+    for (QWidget* w : findChildren<QWidget*>()) {
+        QWidget* parent = w->parentWidget();
+        if (!w->isHidden() || w->testAttribute(Qt::WA_WState_ExplicitShowHide) || !parent || !parent->isVisible()) continue;
+        if (parent->layout() && parent->layout()->indexOf(w) >= 0) w->show();
+    }
+    for (int pass = 0; pass < 8; ++pass) {
+        const QSize before = panel->size();
+        const QRect box = _box->geometry();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        _fit_panel();
+        if (pass > 0 && panel->size() == before && _box->geometry() == box) break;
+    }
 }
 
 void LoginScreen::paintEvent(QPaintEvent*) {

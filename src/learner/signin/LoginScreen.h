@@ -25,6 +25,7 @@ class LoginScreen : public Screen {
     Q_OBJECT
 public:
     static inline const QString MAIN_MENU = QStringLiteral("ui/MainMenu");
+    static constexpr int NAME_MAX_LENGTH = 40;  // the longest name the backend keeps
 
     struct Year {
         QString value;
@@ -70,6 +71,8 @@ protected:
 private:
     void build_layout();
     void _fit_brand_title();
+    void _fit_panel();
+    void _settle_layout();
     void _populate_years();
     void _setup_coming_soon_notice();
     void _apply_year_selection();

@@ -95,7 +95,7 @@ void PremiumLoginLayout::style_picker(QWidget* widget) {
     const StyleBox hover = PremiumUI::button_style(false, _unit, QStringLiteral("hover"));
     const StyleBox disabled = PremiumUI::button_style(false, _unit, QStringLiteral("disabled"));
     const QColor focus("#6D78EC");
-    const QColor disabled_text = PremiumUI::light() ? QColor("#667792") : QColor("#A4B3CC");
+    const QColor disabled_text = PremiumUI::disabled_text();
     const int half_gap = whole(10 * _unit) / 2;
     picker->setStyleSheet(
         QStringLiteral("QComboBox { %1 color: %2; }"

@@ -10,6 +10,12 @@ namespace {
 const QString kType = QStringLiteral("Button");
 // Hover grows a button by 3 %: its box is drawn that much inside its rectangle so it never clips.
 constexpr double kGrowRoom = 0.015;
+
+// Where the box is drawn inside a button of that size; the text is measured in the same place.
+QRectF box_rect_in(const QSizeF& size) {
+    return QRectF(QPointF(), size).adjusted(size.width() * kGrowRoom + 1, size.height() * kGrowRoom + 1,
+                                            -size.width() * kGrowRoom - 1, -size.height() * kGrowRoom - 1);
+}
 }  // namespace
 
 KitButton::KitButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
@@ -115,7 +121,8 @@ int KitButton::heightForWidth(int width) const {
                         QString::number(minimumHeight()) + QLatin1Char('|') + QString::number(_gap) + QLatin1Char('|') +
                         font.key() + QLatin1Char('|') + text();
     if (key == _hfw_key) return _hfw_value;
-    const double inner = width * (1 - 2 * kGrowRoom) - m.left() - m.right() - (icon().isNull() ? 0 : iconSize().width() + _gap);
+    const double inner = box_rect_in(QSizeF(width, 0)).width() - m.left() - m.right() -
+                         (icon().isNull() ? 0 : iconSize().width() + _gap);
     const double h = wrapped_height(text(), font, inner, _wrap) + m.top() + m.bottom();
     _hfw_key = key;
     _hfw_value = std::max(minimumHeight(), int(std::ceil(h * (1 + 2 * kGrowRoom))) + 2);
@@ -132,8 +139,7 @@ void KitButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     Transform::apply(p, this);
-    const QRectF box_rect = QRectF(rect()).adjusted(width() * kGrowRoom + 1, height() * kGrowRoom + 1,
-                                                     -width() * kGrowRoom - 1, -height() * kGrowRoom - 1);
+    const QRectF box_rect = box_rect_in(size());
     if (auto box = Themes::get_stylebox(this, state_name(), kType)) box->paint(p, box_rect);
     if (hasFocus() && isEnabled())
         if (auto focus = Themes::get_stylebox(this, QStringLiteral("focus"), kType)) focus->paint(p, box_rect);

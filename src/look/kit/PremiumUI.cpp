@@ -67,6 +67,7 @@ QColor PremiumUI::ink() { return by_mode("#172044", "#F4F6FF"); }
 QColor PremiumUI::muted() { return by_mode("#596780", "#BBC5E0"); }
 QColor PremiumUI::border() { return by_mode("#DDE4F2", "#394466"); }
 QColor PremiumUI::surface() { return by_mode("#FFFFFF", "#171E39"); }
+QColor PremiumUI::disabled_text() { return by_mode("#667792", "#A4B3CC"); }
 
 StyleBox PremiumUI::pane(double unit, bool highlight) {
     StyleBox box;
@@ -120,7 +121,7 @@ void PremiumUI::button(QAbstractButton* b, double unit, bool primary) {
     const QColor font = primary ? QColor(Qt::white) : ink();
     for (const char* name : {"font_color", "font_hover_color", "font_pressed_color", "font_focus_color"})
         Themes::set_color_override(b, QString::fromLatin1(name), font);
-    Themes::set_color_override(b, QStringLiteral("font_disabled_color"), by_mode("#667792", "#A4B3CC"));
+    Themes::set_color_override(b, QStringLiteral("font_disabled_color"), disabled_text());
     if (auto* text_button = qobject_cast<KitButton*>(b)) {
         text_button->setMinimumHeight(int(std::round(52.0 * unit)));
         Themes::set_font_size_override(text_button, QStringLiteral("font_size"), whole(16.0 * unit));
@@ -134,14 +135,19 @@ std::shared_ptr<const Theme> PremiumUI::make_theme(const std::shared_ptr<const T
     auto theme = base ? base->duplicate() : std::make_shared<Theme>();
     const QStringList states{"normal", "hover", "pressed", "disabled", "focus"};
     const QStringList fonts{"font_color", "font_hover_color", "font_pressed_color", "font_focus_color"};
+    // Disabled buttons of every look share one pale box, so they share its text colour too: the
+    // primary looks' white would vanish on it.
+    const QColor disabled_font = disabled_text();
     for (const QString type : {"Button", "OptionButton", "MenuButton"}) {
         for (const QString& s : states) theme->set_stylebox(s, type, button_style(false, 1, s));
         for (const QString& f : fonts) theme->set_color(f, type, ink());
+        theme->set_color(QStringLiteral("font_disabled_color"), type, disabled_font);
     }
     for (const QString variation : {"GoldButton", "PrimaryButton"}) {
         theme->set_type_variation(variation, QStringLiteral("Button"));
         for (const QString& s : states) theme->set_stylebox(s, variation, button_style(true, 1, s));
         for (const QString& f : fonts) theme->set_color(f, variation, Qt::white);
+        theme->set_color(QStringLiteral("font_disabled_color"), variation, disabled_font);
     }
     for (const QString type : {"LineEdit", "TextEdit"}) {
         theme->set_stylebox(QStringLiteral("focus"), type, button_style(false, 1, QStringLiteral("focus")));

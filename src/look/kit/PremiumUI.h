@@ -19,6 +19,7 @@ public:
     static QColor muted();
     static QColor border();
     static QColor surface();
+    static QColor disabled_text();  // the text of a disabled button, whatever its look
 
     static StyleBox pane(double unit = 1.0, bool highlight = false);
     static StyleBox button_style(bool primary, double unit = 1.0, const QString& state = QStringLiteral("normal"));

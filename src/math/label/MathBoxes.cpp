@@ -21,7 +21,8 @@ struct MathBoxes::Sized {
     QFontMetricsF fm;
     double asc, desc;
     QHash<QString, double> widths;
-    QHash<QString, QStaticText> runs;  // shaped once, drawn often
+    QHash<QString, QStaticText> runs;      // shaped once, drawn often
+    QHash<QString, QStaticText> rtl_runs;  // words without Arabic shaped right to left
 };
 
 namespace {
@@ -194,27 +195,37 @@ MathMetrics MathBoxes::_measure_cases(const MathNode& n, int fs) const {
     return {0.45 * fs + widest + 0.15 * fs, total / 2 + 0.28 * fs, std::max(0.0, total / 2 - 0.28 * fs)};
 }
 
-void MathBoxes::draw_text(QPainter& p, const QString& s, double x, double y, int size, const QColor& ink) const {
+void MathBoxes::draw_text(QPainter& p, const QString& s, double x, double y, int size, const QColor& ink,
+                          bool rtl) const {
     if (s.isEmpty()) return;
     Sized& z = const_cast<Sized&>(at(size));
-    auto it = z.runs.find(s);
-    if (it == z.runs.end()) {
-        if (z.runs.size() >= MAX_CACHED_WIDTHS) z.runs.clear();
+    // The run's own direction: an Arabic word shapes right to left, anything else left to right
+    // unless asked otherwise, whatever the widget's direction.
+    const bool arabic = math_has_arabic(s);
+    QHash<QString, QStaticText>& runs = rtl && !arabic ? z.rtl_runs : z.runs;
+    auto it = runs.find(s);
+    if (it == runs.end()) {
+        if (runs.size() >= MAX_CACHED_WIDTHS) runs.clear();
         QStaticText run(s);
         run.setTextFormat(Qt::PlainText);
         run.setPerformanceHint(QStaticText::AggressiveCaching);
-        // The run's own direction: an Arabic word shapes right to left, anything else left to
-        // right, whatever the widget's direction.
         QTextOption option;
-        option.setTextDirection(math_has_arabic(s) ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setTextDirection(rtl || arabic ? Qt::RightToLeft : Qt::LeftToRight);
         option.setWrapMode(QTextOption::NoWrap);
         run.setTextOption(option);
         run.prepare(QTransform(), z.font);
-        it = z.runs.insert(s, run);
+        it = runs.insert(s, run);
     }
     p.setFont(z.font);
     p.setPen(ink);
     p.drawStaticText(QPointF(x, y - z.asc), *it);
+}
+
+double MathBoxes::_draw_rtl_word(QPainter& p, const MathNode& n, double x, double y, int fs, const QColor& ink) const {
+    if (n.t != MathKind::Text) return _draw_node(p, n, x, y, fs, ink);
+    const int f = std::max(6, round_half_away(fs * n.scale));
+    draw_text(p, n.s, x, y, f, ink, true);
+    return text_width(n.s, f);
 }
 
 double MathBoxes::_draw_node(QPainter& p, const MathNode& n, double x, double y, int fs, const QColor& ink) const {

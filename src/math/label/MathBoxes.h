@@ -26,6 +26,8 @@ public:
     MathMetrics _measure(const MathNode& node, int fs) const;
     // Draws with the left edge at x on the baseline y; returns the advance.
     double _draw_node(QPainter& p, const MathNode& node, double x, double y, int fs, const QColor& ink) const;
+    // A prose word shaped right to left whatever its letters, so its brackets and quotes mirror.
+    double _draw_rtl_word(QPainter& p, const MathNode& node, double x, double y, int fs, const QColor& ink) const;
 
     double text_width(const QString& s, int size) const;
     double ascent(int size) const;
@@ -47,7 +49,8 @@ private:
     void _draw_binom(QPainter& p, const MathNode& n, double x, double y, int fs, const QColor& ink) const;
     void _draw_grid(QPainter& p, const MathNode& n, double x, double y, int fs, const QColor& ink) const;
     void _draw_cases(QPainter& p, const MathNode& n, double x, double y, int fs, const QColor& ink) const;
-    void draw_text(QPainter& p, const QString& s, double x, double y, int size, const QColor& ink) const;
+    void draw_text(QPainter& p, const QString& s, double x, double y, int size, const QColor& ink,
+                   bool rtl = false) const;
 
     QFont _font;
     QString _key;

@@ -25,6 +25,24 @@ int depth_change(const MathNode* n) {
     return 0;
 }
 
+// A word of punctuation or signs only, such as a full stop, a comma or a bracket.
+bool punctuation_word(const MathAtom& a) {
+    if (a.is_math || a.is_space || a.is_break || a.node->t != MathKind::Text || a.node->s.isEmpty()) return false;
+    for (QChar c : a.node->s)
+        if (c.isLetterOrNumber()) return false;
+    return true;
+}
+
+// Prose atoms are separated by space atoms, so two atoms side by side touch in the source: a
+// word and the punctuation split off it never part, nor a formula and punctuation touching it.
+bool glued(const MathAtom& a, const MathAtom& b) {
+    if (a.is_space || b.is_space || a.is_break || b.is_break) return false;
+    if (!a.is_math && !b.is_math) return true;
+    return (a.is_math && punctuation_word(b)) || (b.is_math && punctuation_word(a));
+}
+
+bool edge_punctuation(QChar c) { return !c.isLetterOrNumber() && !c.isMark() && c.unicode() >= 0x20; }
+
 }  // namespace
 
 MathAtom MathLines::word_atom(const QString& word, bool space) const {
@@ -59,6 +77,22 @@ MathDir MathLines::_text_dir(const QString& word) {
     return MathDir::Neutral;
 }
 
+void MathLines::append_word_atoms(std::vector<MathAtom>& atoms, const QString& word) const {
+    // The marks at the edges of a Latin or numeric word ("2:", "(x", "5.") are neutral: apart from
+    // the word they take the direction of what is around them, so "الخطوة 2:" ends with its colon
+    // on the left, as in any right-to-left text. Arabic words keep theirs, already right to left.
+    if (_text_dir(word) != MathDir::Ltr) {
+        atoms.push_back(word_atom(word, false));
+        return;
+    }
+    qsizetype start = 0, end = word.size();
+    while (start < end && edge_punctuation(word[start])) ++start;
+    while (end > start && edge_punctuation(word[end - 1])) --end;
+    if (start > 0) atoms.push_back(word_atom(word.left(start), false));
+    atoms.push_back(word_atom(word.mid(start, end - start), false));
+    if (end < word.size()) atoms.push_back(word_atom(word.mid(end), false));
+}
+
 void MathLines::_append_text_atoms(std::vector<MathAtom>& atoms, const QString& t) const {
     if (t.isEmpty()) return;
     const QString space = QStringLiteral(" ");
@@ -75,7 +109,7 @@ void MathLines::_append_text_atoms(std::vector<MathAtom>& atoms, const QString& 
         const QStringList words = pieces[i].split(' ', Qt::SkipEmptyParts);
         for (int k = 0; k < words.size(); ++k) {
             if (k > 0) atoms.push_back(word_atom(space, true));
-            atoms.push_back(word_atom(words[k], false));
+            append_word_atoms(atoms, words[k]);
             any_word = true;
         }
     }
@@ -96,7 +130,14 @@ void MathLines::_append_formula_atoms(std::vector<MathAtom>& atoms, const MathNo
     }
     std::vector<MathNodePtr> collected;
     auto flush = [&] {
-        if (collected.empty()) return;
+        // Blanks beside an instruction would stand on a line of their own and show nothing.
+        const bool blanks = std::all_of(collected.begin(), collected.end(), [](const MathNodePtr& i) {
+            return i->t == MathKind::Text && i->s.trimmed().isEmpty();
+        });
+        if (collected.empty() || blanks) {
+            collected.clear();
+            return;
+        }
         atoms.push_back(formula_atom(MathNode::row(std::move(collected))));
         collected.clear();
     };
@@ -172,24 +213,31 @@ std::vector<MathLine> MathLines::_wrap(const std::vector<MathAtom>& atoms, doubl
         width = 0;
         pending = nullptr;
     };
-    for (const MathAtom& a : atoms) {
+    for (size_t i = 0; i < atoms.size();) {
+        const MathAtom& a = atoms[i];
         if (a.is_break) {
             end_line();
+            ++i;
             continue;
         }
         if (a.is_space) {
             if (!current.empty()) pending = &a;
+            ++i;
             continue;
         }
+        // The atom with the punctuation touching it: they move to the next line together.
+        size_t end = i + 1;
+        double unit_w = a.w;
+        while (end < atoms.size() && glued(atoms[end - 1], atoms[end])) unit_w += atoms[end++].w;
         const double space_w = pending ? pending->w : 0.0;
-        if (!current.empty() && width + space_w + a.w > wrap_width) end_line();
+        if (!current.empty() && width + space_w + unit_w > wrap_width) end_line();
         if (pending) {
             current.push_back(*pending);
             width += pending->w;
             pending = nullptr;
         }
-        current.push_back(a);
-        width += a.w;
+        for (; i < end; ++i) current.push_back(atoms[i]);
+        width += unit_w;
     }
     if (!current.empty()) end_line();
     return lines;
@@ -223,28 +271,32 @@ double MathLines::_line_start(const QString& halign, bool is_rtl, double availab
 
 void MathLines::_reorder_rtl(std::vector<MathAtom>& line) {
     const size_t n = line.size();
-    if (n <= 1) return;
     std::vector<int> level(n);
     std::vector<bool> math(n);
     for (size_t i = 0; i < n; ++i) {
         level[i] = line[i].dir == MathDir::Rtl ? 1 : line[i].dir == MathDir::Ltr ? 2 : 0;
         math[i] = line[i].is_math;
     }
-    // Neutral runs join left-to-right neighbours of one kind on both sides, else read right to left.
+    // A neutral run joins left-to-right neighbours of one kind on both sides, else reads right to
+    // left. Between two formulas only blanks join: a bracket or a comma there belongs to the prose.
     for (size_t i = 0; i < n;) {
         if (level[i] != 0) {
             ++i;
             continue;
         }
         size_t j = i;
-        while (j < n && level[j] == 0) ++j;
-        const bool joins = i > 0 && j < n && level[i - 1] == 2 && level[j] == 2 && math[i - 1] == math[j];
+        bool blanks_only = true;
+        for (; j < n && level[j] == 0; ++j) blanks_only = blanks_only && line[j].is_space;
+        const bool joins = i > 0 && j < n && level[i - 1] == 2 && level[j] == 2 && math[i - 1] == math[j] &&
+                           (!math[j] || blanks_only);
         for (size_t k = i; k < j; ++k) {
             level[k] = joins ? 2 : 1;
             if (joins) math[k] = math[i - 1];
+            line[k].shape_rtl = !joins && !line[k].is_space;
         }
         i = j;
     }
+    if (n <= 1) return;
     for (size_t i = 0; i < n;) {
         if (level[i] != 2) {
             ++i;

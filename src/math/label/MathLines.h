@@ -20,6 +20,9 @@ struct MathAtom {
     bool is_space = false;
     bool is_break = false;
     bool is_math = false;
+    // Set by the visual order: a neutral word that reads right to left is shaped so, which
+    // mirrors its brackets and quotes.
+    bool shape_rtl = false;
     MathDir dir = MathDir::Neutral;
 };
 
@@ -37,6 +40,7 @@ public:
     void _append_text_atoms(std::vector<MathAtom>& atoms, const QString& t) const;
     void _append_formula_atoms(std::vector<MathAtom>& atoms, const MathNodePtr& node) const;
     std::vector<MathAtom> _responsive_atoms(const std::vector<MathAtom>& atoms, double width) const;
+    // A line may end between any two atoms except a formula and a punctuation word touching it.
     std::vector<MathLine> _wrap(const std::vector<MathAtom>& atoms, double wrap_width) const;
     MathLine _finish_line(std::vector<MathAtom> items) const;
     double content_height(const std::vector<MathLine>& lines, double available) const;
@@ -51,6 +55,7 @@ public:
 private:
     MathAtom formula_atom(const MathNodePtr& node) const;
     MathAtom word_atom(const QString& word, bool space) const;
+    void append_word_atoms(std::vector<MathAtom>& atoms, const QString& word) const;
 
     const MathBoxes& _boxes;
     int _fs;

@@ -28,6 +28,32 @@ MathNodePtr single(std::vector<MathNodePtr> items) {
     return MathNode::row(std::move(items));
 }
 
+bool has_arabic(const QString& s) {
+    for (QChar c : s)
+        if (is_arabic_char(c.unicode())) return true;
+    return false;
+}
+
+// An Arabic run is shaped right to left, which would carry its edge blanks to the far side of
+// the words: they become blanks of their own, so each stays where it was written.
+bool has_edge_blanks(const MathNode& n) {
+    return n.t == MathKind::Text && !n.s.isEmpty() && (n.s.front() == ' ' || n.s.back() == ' ') && has_arabic(n.s);
+}
+
+void push_split(std::vector<MathNodePtr>& items, MathNodePtr node) {
+    if (!has_edge_blanks(*node)) {
+        items.push_back(std::move(node));
+        return;
+    }
+    const QString& s = node->s;
+    int a = 0, b = int(s.size());
+    while (s[a] == ' ') ++a;
+    while (s[b - 1] == ' ') --b;
+    for (int i = 0; i < a; ++i) items.push_back(MathNode::text(QStringLiteral(" ")));
+    items.push_back(MathNode::text(s.mid(a, b - a), node->scale));
+    for (int i = b; i < s.size(); ++i) items.push_back(MathNode::text(QStringLiteral(" ")));
+}
+
 QString trimmed(const QString& s) {
     int a = 0, b = s.size();
     while (a < b && is_white(s[a])) ++a;
@@ -70,14 +96,14 @@ private:
                 if (items.empty()) items.push_back(script);
                 else items.back() = script;
             } else if (c == '\\') {
-                items.push_back(_parse_command(depth));
+                push_split(items, _parse_command(depth));
             } else if (c == ' ') {
                 ++_pos;
                 items.push_back(MathNode::text(QStringLiteral(" ")));
             } else if (is_arabic_char(c.unicode())) {
                 const int start = _pos;
                 while (!at_end() && (peek() == ' ' || is_arabic_char(peek().unicode()))) ++_pos;
-                items.push_back(MathNode::text(_s.mid(start, _pos - start)));
+                push_split(items, MathNode::text(_s.mid(start, _pos - start)));
             } else {
                 items.push_back(MathNode::text(take_char()));
             }
@@ -113,7 +139,13 @@ private:
 
     // A command as the argument of another ("\sqrt\sqrt x") nests as deep as a group does.
     MathNodePtr nested_command(int depth) {
-        if (depth + 1 < MathParser::MAX_DEPTH) return _parse_command(depth + 1);
+        if (depth + 1 < MathParser::MAX_DEPTH) {
+            MathNodePtr node = _parse_command(depth + 1);
+            if (!has_edge_blanks(*node)) return node;
+            std::vector<MathNodePtr> parts;
+            push_split(parts, std::move(node));
+            return single(std::move(parts));
+        }
         ++_pos;
         return MathNode::text(command_name());
     }

@@ -21,7 +21,11 @@ protected:
         return screen;
     }
     static QWidget* card(AchievementsScreen* s, const QString& id) { return s->findChild<QWidget*>("Badge_" + id); }
-    static QString text(QWidget* card, const char* name) { return card->findChild<QLabel*>(name)->text(); }
+    // The icon is a picture named by its emoji.
+    static QString text(QWidget* card, const char* name) {
+        const QLabel* label = card->findChild<QLabel*>(name);
+        return label->pixmap().isNull() ? label->text() : label->accessibleName();
+    }
     static QString count(AchievementsScreen* s) { return s->findChild<QLabel*>("CountLine")->text(); }
 };
 

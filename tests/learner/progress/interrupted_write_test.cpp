@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/KilledWrite.h"
 
 #include "learner/review/AdaptiveChainStore.h"
 #include "engine/Files.h"
@@ -7,11 +8,8 @@
 #include "learner/review/SpacedRepetition.h"
 
 #include <QFile>
-#include <csignal>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using nlohmann::json;
 
@@ -25,21 +23,6 @@ json chain_state(const char* status) {
 QByteArray slurp(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Runs a write in a child process that is killed after the temporary file is synced and before
-// the rename, as when the app is killed or the device goes off mid-write.
-void write_and_die(const std::function<void()>& write) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Files::set_rename_hook([](const QString&) { ::raise(SIGKILL); });
-        write();
-        ::_exit(0);  // reached only when the write never got to its rename
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write did not reach its rename";
 }
 
 struct Store {

@@ -7,6 +7,7 @@
 #include "engine/Services.h"
 #include "learner/progress/Curriculum.h"
 #include "learner/progress/ContentFilter.h"
+#include "learner/progress/PlayerProfileManager.h"
 #include "learner/review/FlashcardManager.h"
 
 #include <nlohmann/json.hpp>
@@ -49,6 +50,28 @@ TEST_F(FlashcardManagerTest, ViewsSortCardsByHowTheyAreAnswered) {
     EXPECT_EQ(cards.get_filtered_flashcards("views")->size(), 6u);
     Services::remove("ContentFilter");
     Services::remove("Curriculum");
+    Services::remove("Profile");
+}
+
+TEST_F(FlashcardManagerTest, FilteredViewsAreKeptForTheSameLearnerOnly) {
+    Curriculum curriculum;
+    ContentFilter filter;
+    PlayerProfileManager profile;
+    profile.set_identity("سارة", "1AS", "science_core");
+    Services::add("Curriculum", &curriculum);
+    Services::add("ContentFilter", &filter);
+    Services::add("Profile", &profile);
+    using V = std::vector<std::string>;
+    const FlashcardManager::Cards first = cards.get_filtered_mcq("views");
+    EXPECT_EQ(ids(first), (V{"mcq_default", "mcq_named"}));
+    EXPECT_EQ(cards.get_filtered_mcq("views"), first);  // the same view, not filtered again
+    profile.set_identity("سارة", "3AS", "mathematics");
+    EXPECT_EQ(ids(cards.get_filtered_mcq("views")), (V{"mcq_default", "mcq_named", "mcq_maths_only"}));
+    profile.set_identity("سارة", "1AS", "science_core");
+    EXPECT_EQ(ids(cards.get_filtered_mcq("views")), ids(first));
+    Services::remove("Curriculum");  // without the rules every card passes
+    EXPECT_EQ(ids(cards.get_filtered_mcq("views")), ids(cards.get_mcq_flashcards("views")));
+    Services::remove("ContentFilter");
     Services::remove("Profile");
 }
 

@@ -126,7 +126,8 @@ TEST_F(RevisionEngineTest, RevisionRowsCarryTheCardAsMathsAndPlainText) {
     ASSERT_EQ(rows.size(), 2u);
     const json& row = rows[0]["id"] == "c1" ? rows[0] : rows[1];
     EXPECT_EQ(row["q_math"], card["question"]);
-    EXPECT_EQ(row["q"], "احسب\u2066 x²\u2069 عند\u2066 x=2 \u2069");  // maths kept left to right
+    // Maths kept left to right; a blank on one side of it only stays with the prose.
+    EXPECT_EQ(row["q"], "احسب \u2066x²\u2069 عند\u2066 x=2 \u2069");
     EXPECT_EQ(row["a_math"], "صواب c1");
     EXPECT_EQ(row["hint"], "\u2066x²=x× x\u2069");
     EXPECT_EQ(row["title"], "M3");

@@ -15,6 +15,7 @@
 #include "learner/signin/LoginScreen.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,8 @@ void LoginFixture::SetUp() {
     backend.hold = false;
     backend.session_subject.clear();
     backend.checks.clear();
+    backend.configured = true;
+    backend.facebook_checks.clear();
     with_facebook = false;
     ASSERT_TRUE(packaged.isValid());
     Paths::set_packaged_override(packaged.path());
@@ -93,6 +96,14 @@ LoginScreen* LoginFixture::open(bool with_home) {
     frames(3);
     screen = qobject_cast<LoginScreen*>(stage->current_screen());
     return screen;
+}
+
+void LoginFixture::close_app() {
+    Startup::stop_services();
+    delete stage;
+    stage = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Files::flush_writes();
 }
 
 void LoginFixture::sign_in_with_google(const QString& email, const QString& subject) {

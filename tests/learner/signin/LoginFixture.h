@@ -33,6 +33,9 @@ public:  // the cases of a table reach it through a reference
 
     // Starts the services and opens the login screen; with_home registers a stand-in home screen.
     LoginScreen* open(bool with_home = true);
+    // Stops the services and closes the screen as quitting the app would; the files stay for the
+    // next open().
+    void close_app();
     // Signs in through the fake plugin and backend, as the learner pressing the Google button.
     void sign_in_with_google(const QString& email, const QString& subject = QStringLiteral("1089"));
 

@@ -137,6 +137,30 @@ TEST_F(GoogleAuthTest, WithoutPluginOrWithABadClientIdNothingIsAsked) {
     }
 }
 
+// A plugin that can be set up but offers no sign-in method at all.
+class PluginWithoutSignIn : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void initialize(const QString&) {}
+signals:
+    void sign_in_success_with_nonce(const QString& token, const QString& email, const QString& name,
+                                    const QString& nonce);
+    void sign_in_failed(const QString& message);
+};
+
+TEST_F(GoogleAuthTest, ASignInThePluginCannotStartEndsAtOnce) {
+    PluginWithoutSignIn silent;
+    Plugins::register_plugin("QalaMiroGoogleSignIn", &silent);
+    auto auth = std::make_unique<GoogleAuthManager>();
+    QSignalSpy failed(auth.get(), &GoogleAuthManager::sign_in_failed);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auth->sign_in();
+        EXPECT_FALSE(auth->is_pending()) << "no report can come to end it";
+    }
+    ASSERT_EQ(failed.count(), 2);
+    EXPECT_EQ(failed.at(0).at(0).toString(), GoogleAuthManager::MSG_PLUGIN_FAILED);
+}
+
 TEST_F(GoogleAuthTest, APluginFailureSaysOurMessageAndOnlyNotInitializedResetsTheSetUp) {
     struct Case {
         const char* message;
@@ -208,3 +232,4 @@ TEST(JwtPayload, ReadsBase64UrlWithoutPaddingAndRefusesTheRest) {
 }
 
 }  // namespace
+#include "google_auth_test.moc"

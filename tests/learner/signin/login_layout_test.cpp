@@ -1,6 +1,11 @@
 #include "LoginFixture.h"
 
+#include "app/Startup.h"
+#include "engine/Plugins.h"
+#include "engine/ScreenRegistry.h"
+#include "engine/Services.h"
 #include "engine/Stage.h"
+#include "shell/BackButtonManager.h"
 #include "learner/signin/LoginScreen.h"
 #include "learner/signin/PremiumLoginLayout.h"
 #include "look/kit/PremiumUI.h"
@@ -10,6 +15,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 
 namespace {
@@ -74,6 +80,39 @@ TEST_F(LoginLayoutTest, TheFormIsCentredAndNothingInItIsClipped) {
         EXPECT_LT(title->font().pixelSize(), size);
         EXPECT_GE(title->height(), title->heightForWidth(title->width()));
         EXPECT_EQ(scroll->width(), 320 - 2 * int(16 * c.unit));
+        TearDown();
+        SetUp();
+    }
+}
+
+// The frame in which the login screen becomes current already shows it laid out: what the window
+// shows then is what it shows once everything has settled, signed out (with the level notice the
+// start-up adds) and signed in.
+TEST_F(LoginLayoutTest, TheFirstFrameShownHasTheFinalLayout) {
+    for (const bool signed_in : {false, true}) {
+        SCOPED_TRACE(signed_in ? "signed in" : "signed out");
+        write_profile("أمينة", "2AS", "mathematics");
+        if (signed_in) {
+            write_google_account("1089", "amina@example.com");
+            backend.session_subject = "1089";
+        }
+        stage = new Stage;
+        stage->resize(stage_size);
+        stage->show();
+        ScreenRegistry::instance().add("ui/LoginScreen", [] { return new LoginScreen; });
+        ScreenRegistry::instance().add("ui/Before", [] { return new Screen; });
+        Plugins::register_plugin("QalaMiroGoogleSignIn", &plugin);
+        Startup::start_services(stage);
+        Services::add("Backend", &backend);
+        auto* nav = Services::get<BackButtonManager>("BackButton");
+        nav->change_scene("ui/Before");
+        frames(3);
+        nav->change_scene("ui/LoginScreen");
+        while (!qobject_cast<LoginScreen*>(stage->current_screen())) frames(1);
+        auto shown = [this] { return stage->screen()->grabWindow(stage->winId()).toImage(); };
+        const QImage first = shown();
+        frames(30);
+        EXPECT_TRUE(first == shown());
         TearDown();
         SetUp();
     }

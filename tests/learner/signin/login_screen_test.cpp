@@ -1,5 +1,6 @@
 #include "LoginFixture.h"
 
+#include "engine/ConfigFile.h"
 #include "engine/Dialogs.h"
 #include "engine/Files.h"
 #include "engine/Services.h"
@@ -65,6 +66,15 @@ TEST_F(LoginScreenTest, ReturningLearnerWithTheSameChoiceEntersWithoutADialog) {
     EXPECT_EQ(profile()->student_name(), "أمينة ب.");
     EXPECT_EQ(profile()->current_streak(), 1);  // the login was counted
     EXPECT_EQ(Services::get<BackButtonManager>("BackButton")->history_size(), 0);
+}
+
+TEST_F(LoginScreenTest, ANameLongerThanTheBackendKeepsIsCutAtFortyCharacters) {
+    returning(QString(60, QChar(0x0628)), "2AS", "mathematics");
+    write_lock(EMAIL, "2AS", "mathematics", 72, true);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(name_field()->text(), QString(40, QChar(0x0628)));
+    press_start();
+    EXPECT_EQ(profile()->student_name().size(), 40);
 }
 
 TEST_F(LoginScreenTest, SignedOutTheFormIsLockedAndStartOnlyReappliesTheGate) {
@@ -178,10 +188,18 @@ TEST_F(LoginScreenTest, FacebookSignInOpensTheFormAndSuggestsItsName) {
         QVariant payload;  // invalid: the plugin reports a failure
         QString expected_name;
         bool form_open;
-    } cases[] = {
-        {"display name", false, "", QVariantMap{{"user_id", "77"}, {"name", " Amina B "}}, "Amina B", true},
-        {"e-mail when no name", false, "", QVariantMap{{"user_id", "77"}, {"email", "sara@example.com"}}, "sara", true},
-        {"typed name kept", false, "أمينة", QVariantMap{{"user_id", "77"}, {"name", "Amina"}}, "أمينة", true},
+    };
+    // Limited Login tokens of user 77 for the nonce "n", which the fake backend checks.
+    const QString token = QString::fromLatin1(backend.facebook.limited_login_token("77", "n"));
+    auto payload = [&token](QVariantMap more) {
+        more.insert("access_token", token);
+        more.insert("nonce", "n");
+        return more;
+    };
+    const Case cases[] = {
+        {"display name", false, "", payload({{"user_id", "77"}, {"name", " Amina B "}}), "Amina B", true},
+        {"e-mail when no name", false, "", payload({{"user_id", "77"}, {"email", "sara@example.com"}}), "sara", true},
+        {"typed name kept", false, "أمينة", payload({{"user_id", "77"}, {"name", "Amina"}}), "أمينة", true},
         {"failure, nobody signed in", false, "", {}, "", false},
         {"failure while Google holds the form open", true, "أمينة", {}, "أمينة", true},
     };
@@ -205,9 +223,46 @@ TEST_F(LoginScreenTest, FacebookSignInOpensTheFormAndSuggestsItsName) {
         EXPECT_EQ(name_field()->text(), c.expected_name);
         EXPECT_EQ(c.form_open ? form_open() : form_locked(), true);
         EXPECT_NE(label("GateLabel")->text(), "network");  // Facebook's message is not shown
+        if (c.payload.isValid()) EXPECT_EQ(lock()->account_key(), "fb:77");  // the lock follows the verified id
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(LoginScreenTest, AFacebookAccountNobodyVerifiedLeavesTheFormLocked) {
+    ConfigFile cfg;  // as older versions wrote it, or anyone could
+    cfg.set_value("facebook", "account_id", "77");
+    cfg.set_value("facebook", "email", "sara@example.com");
+    cfg.save(data_path("facebook.cfg"));
+    write_profile("Sara", "1AS", "science_core");
+    for (const bool plugin_present : {false, true}) {
+        SCOPED_TRACE(plugin_present ? "with a plugin and a forged token" : "no plugin");
+        with_facebook = plugin_present;
+        ASSERT_TRUE(open());
+        EXPECT_TRUE(form_locked());
+        if (plugin_present) {
+            button("FacebookSignInButton")->click();
+            emit facebook_plugin.login_success(QVariantMap{
+                {"access_token", fake_id_token(R"({"sub":"77"})")}, {"nonce", "n"}, {"user_id", "77"}});
+            EXPECT_EQ(button("FacebookSignInButton")->text(), LoginScreen::FACEBOOK_FAILED);
+            EXPECT_TRUE(form_locked());
+        }
+        close_app();
+    }
+}
+
+TEST_F(LoginScreenTest, EditingTheMailInGoogleCfgLeavesTheLevelBlocked) {
+    returning("أمينة", "2AS", "mathematics");
+    write_lock(EMAIL, "2AS", "mathematics", 72);  // keyed by the mail, as older versions did
+    ASSERT_TRUE(open());
+    EXPECT_EQ(lock()->account_key(), "acct:1089");
+    EXPECT_EQ(lock()->evaluate("1AS", "science_core").value("mode").toString(), "blocked");
+    close_app();
+    write_google_account("1089", "sister@example.com");
+    ASSERT_TRUE(open());
+    EXPECT_EQ(lock()->evaluate("1AS", "science_core").value("mode").toString(), "blocked");
+    EXPECT_FALSE(year_picker()->isEnabled());
+    EXPECT_EQ(year_picker()->currentData().toString(), "2AS");
 }
 
 TEST_F(LoginScreenTest, TheYearPickerFollowsTheProfileOnlyWhenItHasAName) {
@@ -465,6 +520,13 @@ TEST(LoginTitle, FitsItsWidthBetween44And24) {
     }
     EXPECT_EQ(LoginScreen::fitted_title_size(font, title, 2000), 44);
     EXPECT_EQ(LoginScreen::fitted_title_size(font, title.repeated(6), 300), 24);
+    // Every width a phone or a window resize gives: still the largest size that fits.
+    for (int available = 120; available <= 800; available += 7) {
+        SCOPED_TRACE(available);
+        const int size = LoginScreen::fitted_title_size(font, title, available);
+        if (size > 24) EXPECT_LE(width_at(title, size), available);
+        if (size < 44) EXPECT_GT(width_at(title, size + 1), available);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The round quiz on a phone: building 15 rounds due today from a 2,000-card deck with 5,000 review
+// records (goal: 5 ms at most), showing a round of four typeset options at 412x915 (goal: 8 ms at
+// most) and the session guard's can_act (goal: 1 µs at most).
+#include "support/bench_main.h"
+
+#include "app/Startup.h"
+#include "engine/Clock.h"
+#include "engine/Files.h"
+#include "engine/FrameClock.h"
+#include "engine/Paths.h"
+#include "engine/Services.h"
+#include "engine/Stage.h"
+#include "learner/progress/PlayerProfileManager.h"
+#include "quiz/GameSessionGuard.h"
+#include "quiz/QuizRound.h"
+#include "quiz/RoundQuizGame.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+constexpr qint64 NOW_MS = 1789462800000LL;
+
+std::string card_id(int i) { return "1AS_M" + std::to_string(1 + i % 8) + "_" + std::to_string(i); }
+
+// The general deck of 2,000 cards of the learner's year, and review records for 5,000 ids: the
+// deck's cards (a third of them due) and 3,000 of other decks.
+void write_content(const QString& packaged, const QString& data) {
+    json deck = json::array();
+    for (int i = 0; i < 2000; ++i) {
+        deck.push_back({{"id", card_id(i)}, {"level", "1AS"}, {"streams", {"science_core", "letters_core"}},
+                        {"module", "M" + std::to_string(1 + i % 8)}, {"module_title", "الحدوديات"}, {"tier", 1 + i % 3},
+                        {"question", "احسب $\\dfrac{" + std::to_string(i) + "}{4}+x^{2}$ عندما $x=3$"},
+                        {"options", {{{"text", "$" + std::to_string(i) + "$"}, {"is_correct", true}},
+                                     {{"text", "$\\sqrt{" + std::to_string(i) + "}$"}}, {{"text", "$x^{2}$"}},
+                                     {{"text", "لا شيء مما سبق"}}}},
+                        {"hint", "عوّض ثم احسب."}, {"visual_reveal_steps", {"$x^{2}=9$"}}, {"flashcard_summary", "$9$"}});
+    }
+    QDir().mkpath(packaged + "/flashcards/ported");
+    Files::atomic_write(packaged + "/flashcards/ported/ALL.json", QByteArray::fromStdString(deck.dump()));
+    json records = json::object();
+    const double now = NOW_MS / 1000.0;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string id = i < 2000 ? card_id(i) : "2AS_M1_" + std::to_string(i);
+        const double due = i % 3 == 0 ? now - 86400.0 * (1 + i % 5) : now + 86400.0 * (1 + i % 7);
+        records[id] = {{"ease", 2.5 - (i % 5) * 0.2}, {"interval", 3.0}, {"reps", 2}, {"due", due}, {"last", due - 3 * 86400.0},
+                       {"seen", 3}, {"correct", 2}, {"error_types", json::object()}, {"last_error_type", ""}};
+    }
+    Files::atomic_write(data + "/srs_state.json", QByteArray::fromStdString(records.dump()));
+}
+
+struct QuizApp {
+    QTemporaryDir data;
+    QTemporaryDir packaged;
+    std::unique_ptr<Startup::App> app;
+    QuizApp() {
+        Paths::set_data_dir(data.path());
+        Paths::set_packaged_override(packaged.path());
+        Clock::instance().set_manual(NOW_MS);
+        write_content(packaged.path(), data.path());
+        app = std::make_unique<Startup::App>(QSize(412, 915));
+        app->stage()->show();
+        Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
+            ->set_identity(QStringLiteral("سارة"), QStringLiteral("1AS"), QStringLiteral("science_core"));
+    }
+    ~QuizApp() {
+        app.reset();
+        Files::flush_writes();
+        Paths::set_packaged_override({});
+    }
+};
+
+class DueTodayQuiz : public RoundQuizGame {
+public:
+    Rounds _build_rounds() override { return _rounds_due_today(15); }
+};
+
+void BM_RoundsDueToday(benchmark::State& state) {
+    QuizApp env;
+    RoundQuizGame quiz;
+    quiz._rounds_due_today(15);  // the deck's first load is the app's, not the quiz's
+    for (auto _ : state) {
+        RoundQuizGame::Rounds rounds = quiz._rounds_due_today(15);
+        if (rounds.size() != 15) state.SkipWithError("expected 15 rounds");
+        benchmark::DoNotOptimize(rounds);
+    }
+}
+BENCHMARK(BM_RoundsDueToday)->Unit(benchmark::kMillisecond);
+
+// Building the round's buttons and faces, laying the screen out and painting it, as the frame that
+// shows it does.
+void BM_ShowRound(benchmark::State& state) {
+    QuizApp env;
+    auto* quiz = new DueTodayQuiz;
+    env.app->stage()->add_screen(quiz);
+    env.app->stage()->set_current_screen(quiz);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        quiz->_show_round();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        quiz->repaint();
+        benchmark::DoNotOptimize(quiz->option_buttons().size());
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    delete quiz;
+}
+BENCHMARK(BM_ShowRound)->Unit(benchmark::kMillisecond);
+
+void BM_GuardCanAct(benchmark::State& state) {
+    QuizApp env;
+    auto* host = new QWidget(env.app->stage());
+    GameSessionGuard* guard = GameSessionGuard::install(host);
+    for (auto _ : state) benchmark::DoNotOptimize(guard->can_act());
+    delete host;
+}
+BENCHMARK(BM_GuardCanAct)->Unit(benchmark::kNanosecond);
+}  // namespace
+QALAMIRO_BENCH_MAIN()

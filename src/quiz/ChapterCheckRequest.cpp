@@ -1,0 +1,3 @@
+#include "quiz/ChapterCheckRequest.h"
+
+ChapterCheckRequest ChapterCheckRequest::pending;

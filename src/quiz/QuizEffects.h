@@ -1,0 +1,58 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+// The round quiz's short celebrations. Each paints itself over its host, lets touches through,
+// animates on the frame clock and removes itself when done, so it dies with its host at the latest.
+
+// Squares that fly out from a point in their own directions while fading out.
+class ConfettiBurst : public QWidget {
+    Q_OBJECT
+public:
+    struct Piece {
+        QColor colour;
+        double angle;     // radians
+        double distance;  // pixels at the end of the flight
+    };
+    static constexpr int PIECES = 14;
+    static constexpr int SIZE = 9;
+    static constexpr double DURATION = 0.6;
+    static constexpr double MIN_DISTANCE = 60.0;
+    static constexpr double MAX_DISTANCE = 190.0;
+
+    ConfettiBurst(QWidget* host, const QPointF& origin, std::vector<Piece> pieces);
+    double progress() const { return _t; }
+    const std::vector<Piece>& pieces() const { return _pieces; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPointF _origin;  // in this widget's coordinates
+    std::vector<Piece> _pieces;
+    double _t = 0.0;
+};
+
+// One line of text that rises and fades out.
+class RisingText : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double DURATION = 0.8;
+    static constexpr int RISE = 60;
+
+    RisingText(QWidget* host, const QString& text, const QFont& font, const QColor& colour, const QRect& start);
+    QString text() const { return _text; }
+    double opacity() const { return _opacity; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString _text;
+    QColor _colour;
+    double _opacity = 1.0;
+};

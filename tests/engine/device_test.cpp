@@ -1,0 +1,53 @@
+#include "support/AppFixture.h"
+
+#include "engine/Device.h"
+#include "engine/Files.h"
+#include "engine/Paths.h"
+
+#include <QFile>
+#include <QSysInfo>
+
+namespace {
+
+class DeviceIdTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Device::set_unique_id_override({});
+        Device::set_platform_reports_none_for_tests(true);
+    }
+    void TearDown() override {
+        Device::set_platform_reports_none_for_tests(false);
+        AppFixture::TearDown();
+    }
+    QString kept() const { return Paths::user_file(QString::fromLatin1(Device::KEPT_ID_FILE)); }
+};
+
+TEST_F(DeviceIdTest, WithoutAPlatformIdOneRandomIdIsMadeAndKept) {
+    const QByteArray id = Device::unique_id();
+    EXPECT_EQ(id.size(), 64);
+    EXPECT_EQ(Device::unique_id(), id);
+    ASSERT_TRUE(QFile::exists(kept()));
+    // Another data folder is, to the sealed files, another device.
+    QTemporaryDir other;
+    Paths::set_data_dir(other.path());
+    EXPECT_NE(Device::unique_id(), id);
+    Paths::set_data_dir(_data->path());
+    EXPECT_EQ(Device::unique_id(), id);
+    EXPECT_NE(Device::sealing_password("prefix"), Device::sealing_password(""));
+}
+
+TEST_F(DeviceIdTest, ADamagedKeptIdIsReplacedAndAPlatformIdComesFirst) {
+    for (const QByteArray& damaged : {QByteArray("short"), QByteArray(64, 'Z'), QByteArray(300, 'a')}) {
+        SCOPED_TRACE(damaged.left(10).toStdString());
+        ASSERT_TRUE(Files::atomic_write(kept(), damaged));
+        const QByteArray id = Device::unique_id();
+        EXPECT_EQ(id.size(), 64);
+        EXPECT_NE(id, damaged);
+        EXPECT_EQ(Device::unique_id(), id);
+    }
+    Device::set_platform_reports_none_for_tests(false);
+    if (!QSysInfo::machineUniqueId().isEmpty()) EXPECT_EQ(Device::unique_id(), QSysInfo::machineUniqueId());
+}
+
+}  // namespace
