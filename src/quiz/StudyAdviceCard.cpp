@@ -92,8 +92,10 @@ void StudyAdviceCard::_button(const QString& name, const QString& text, std::fun
 }
 
 void StudyAdviceCard::refresh() {
+    // Out of the card at once, freed later: refresh may run from one of its own buttons.
     for (QWidget* w : _content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         w->hide();
+        w->setParent(nullptr);
         w->deleteLater();
     }
     _unit = StudyUiMetrics::scale_for(this);
