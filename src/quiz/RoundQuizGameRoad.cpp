@@ -296,6 +296,8 @@ void RoundQuizGame::_reveal(const QVariantMap& round, bool correct) {
         if (!self) return;
         FrameClock::instance().next_frame(self, [self, line, round, correct, showing] {
             if (!self || !line || !self->isVisible() || !self->can_act() || self->_showing != showing) return;
+            // A wrapped label inside the reveal keeps the height of all its lines.
+            line->setMinimumHeight(line->heightForWidth(line->width()));
             if (self->_scroll) self->_scroll->ensureWidgetVisible(line);
             self->_reveal_rest(round, correct, -1, showing);
         });
@@ -304,6 +306,7 @@ void RoundQuizGame::_reveal(const QVariantMap& round, bool correct) {
 
 MathTeXLabel* RoundQuizGame::_reveal_line(const QString& src) {
     MathTeXLabel* line = _make_math(src, 18);
+    line->halign = QStringLiteral("right");  // a line of pure maths too starts where the reading does
     line->setParent(_options);
     if (QBoxLayout* column = box_of(_options)) column->addWidget(line);
     line->show();
