@@ -29,6 +29,8 @@ class QWidget;
 // build its own before the start-up.
 class RoundQuizGame : public Screen {
     Q_OBJECT
+    // The column the quiz's body lives in, for helpers of other subsystems that add to it.
+    Q_PROPERTY(QWidget* _body_root READ body_root_widget)
 public:
     using Rounds = QuizRound::Rounds;
     using Cards = std::shared_ptr<const nlohmann::json>;  // an array of cards, never null
@@ -92,6 +94,7 @@ public:
     QPointer<QWidget> _options;
     QPointer<QLabel> _result;
     QPointer<QWidget> _body_root;
+    QWidget* body_root_widget() const { return _body_root; }
     QPointer<QLabel> _header_label;
     QPointer<QAbstractButton> _back_button;
 
