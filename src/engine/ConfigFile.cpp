@@ -1,25 +1,66 @@
 #include "engine/ConfigFile.h"
 
 #include "engine/Files.h"
+#include "engine/StoreFile.h"
 
 #include <QFile>
 #include <QLocale>
+#include <QStringDecoder>
+
+#include <cmath>
+
+ConfigFile::Load ConfigFile::read(const QString& path, QString* reason) {
+    _sections.clear();
+    const auto bad = [reason](const char* why) {
+        if (reason) *reason = QString::fromLatin1(why);
+        return Load::Bad;
+    };
+    QByteArray bytes;
+    switch (Files::read_capped(path, MAX_BYTES, &bytes)) {
+    case Files::ReadStatus::Ok: break;
+    case Files::ReadStatus::Missing: return Load::Missing;
+    case Files::ReadStatus::TooLarge: return bad("too large");
+    case Files::ReadStatus::Unreadable: return bad("unreadable");
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    const bool lines_ok = parse(text);
+    if (utf8.hasError()) return bad("not UTF-8");  // saving the replacement characters would change it
+    return lines_ok ? Load::Ok : bad("not a config file in every line");
+}
+
+ConfigFile::Load ConfigFile::load_store(const char* component, const QString& path, QString* aside) {
+    QString reason;
+    const Load status = read(path, &reason);
+    if (status != Load::Bad) return status;
+    const QString moved = StoreFile::keep_aside(component, path, reason);
+    if (aside) *aside = moved;
+    // What could be read takes the file's place, so a writer that reads the file again before it
+    // saves still finds the keys it does not own.
+    if (!moved.isEmpty() && !_sections.empty()) save(path);
+    return status;
+}
 
 bool ConfigFile::load(const QString& path) {
-    _sections.clear();
-    QByteArray bytes;
-    if (Files::read_capped(path, 1024 * 1024, &bytes) != Files::ReadStatus::Ok) return false;
-    return parse(QString::fromUtf8(bytes));
+    QString reason;
+    switch (read(path, &reason)) {
+    case Load::Ok: return true;
+    case Load::Missing: return false;
+    case Load::Bad: return reason != QLatin1String("too large") && reason != QLatin1String("unreadable");
+    }
+    return false;
 }
 
 bool ConfigFile::parse(const QString& text) {
     QString current;
+    bool in_bad_section = false;  // keys under a malformed header belong to no section we know
     bool ok = true;
     for (const QString& raw : text.split(QLatin1Char('\n'))) {
         QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
         if (line.startsWith(QLatin1Char('['))) {
-            if (!line.endsWith(QLatin1Char(']'))) {
+            in_bad_section = !line.endsWith(QLatin1Char(']'));
+            if (in_bad_section) {
                 ok = false;
                 continue;
             }
@@ -32,6 +73,7 @@ bool ConfigFile::parse(const QString& text) {
             ok = false;
             continue;
         }
+        if (in_bad_section) continue;
         set_value(current, line.left(eq).trimmed(), decode(line.mid(eq + 1).trimmed()));
     }
     return ok;
@@ -154,7 +196,8 @@ QVariant ConfigFile::decode(const QString& text) {
     bool ok = false;
     qlonglong i = text.toLongLong(&ok);
     if (ok) return i;
+    // "nan" and "inf" stay text: no setting is infinite.
     double d = QLocale::c().toDouble(text, &ok);
-    if (ok) return d;
+    if (ok && std::isfinite(d)) return d;
     return text;
 }

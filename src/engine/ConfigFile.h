@@ -9,8 +9,19 @@
 // others back untouched; sections and keys keep their order.
 class ConfigFile {
 public:
-    bool load(const QString& path);            // false when missing or unreadable; keeps nothing then
-    bool parse(const QString& text);           // false on a malformed line (what came before is kept)
+    enum class Load { Missing, Ok, Bad };
+    static constexpr qint64 MAX_BYTES = 1024 * 1024;
+
+    // Reads the file. Bad when it is too large, cannot be read, is not UTF-8 or has lines that are
+    // neither a section, a key nor a comment (reason says which); the lines that could be read are
+    // kept either way.
+    Load read(const QString& path, QString* reason = nullptr);
+    // read for a store that saves over the file: a Bad file is reported as "<component>: <path> is
+    // <reason>; kept as <new path>" and set aside before anything is written over it; the keys
+    // that could be read stay loaded and are saved in its place. The new path in *aside.
+    Load load_store(const char* component, const QString& path, QString* aside = nullptr);
+    bool load(const QString& path);            // read; false when missing, too large or unreadable
+    bool parse(const QString& text);           // false when some line was malformed (the others are kept)
     bool save(const QString& path) const;      // atomic
     QString to_text() const;
 

@@ -127,6 +127,9 @@ AcceptDialog::AcceptDialog(QWidget* parent)
     auto* column = new QVBoxLayout(panel());
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
+    // Dialog texts may quote names or server replies: shown as written, never as markup.
+    _title->setTextFormat(Qt::PlainText);
+    _text->setTextFormat(Qt::PlainText);
     _title->setObjectName("title");
     QFont title_font = _title->font();
     title_font.setBold(true);

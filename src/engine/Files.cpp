@@ -165,6 +165,8 @@ bool atomic_write(const QString& path, const QByteArray& bytes, QString* error) 
         ::unlink(tmp.constData());
         return fail(error, msg);
     }
+    // The new name is on disk only once the folder's entry is; the new content already is.
+    sync_folder(QFileInfo(path).absolutePath());
     return true;
 }
 
@@ -202,12 +204,12 @@ void flush_writes() {
 
 void set_rename_hook(RenameHook hook) { g_rename_hook = hook; }
 
-bool write_plain(const QString& path, const QByteArray& bytes) {
-    QFileInfo target(path);
-    if (!QDir().mkpath(target.absolutePath())) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return file.write(bytes) == bytes.size() && file.flush();
+bool sync_folder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 }  // namespace Files

@@ -8,8 +8,9 @@ namespace Files {
 enum class ReadStatus { Ok, Missing, TooLarge, Unreadable };
 ReadStatus read_capped(const QString& path, qint64 max_bytes, QByteArray* out);
 
-// Writes <path>.tmp, flushes and syncs it, then renames it over path: a reader sees the old file
-// or the new one, never a half-written one. Refuses when a folder on the way is a file.
+// Writes <path>.tmp, flushes and syncs it, renames it over path and syncs the folder: a reader
+// sees the old file or the new one, never a half-written one, and a power cut cannot undo the
+// rename. Refuses when a folder on the way is a file.
 bool atomic_write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // atomic_write on the one writer thread, so a store saved on every answer or award does not wait
@@ -31,7 +32,7 @@ void flush_writes();
 using RenameHook = void (*)(const QString& path);
 void set_rename_hook(RenameHook hook);
 
-// Plain whole-file write, for the few older stores that write in place.
-bool write_plain(const QString& path, const QByteArray& bytes);
+// Syncs a folder itself, so that a rename inside it survives a power cut; false when it cannot.
+bool sync_folder(const QString& folder);
 
 }  // namespace Files

@@ -8,6 +8,8 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include <memory>
+
 namespace Http {
 
 namespace {
@@ -24,7 +26,8 @@ QNetworkAccessManager& manager() {
 }  // namespace
 
 void send(const QByteArray& method, const QUrl& url, const Headers& headers, const QByteArray& body,
-          double timeout_seconds, QObject* context, std::function<void(const Reply&)> done) {
+          double timeout_seconds, QObject* context, std::function<void(const Reply&)> done,
+          qint64 max_reply_bytes) {
     QPointer<QObject> guard(context);
     const bool has_context = context != nullptr;
     auto finish = [guard, has_context, done](const Reply& r) {
@@ -50,15 +53,42 @@ void send(const QByteArray& method, const QUrl& url, const Headers& headers, con
     ++g_sent;
     // The time-out belongs to the reply, so it dies with it; aborting reports an incomplete reply.
     FrameTimer::once(reply, timeout_seconds, [reply] { reply->abort(); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, finish] {
+    // The body is taken as it arrives, so Qt's own buffer never holds more than one chunk of it.
+    struct Received {
+        QByteArray body;
+        bool too_large = false;
+    };
+    auto received = std::make_shared<Received>();
+    const qint64 cap = std::max<qint64>(0, max_reply_bytes);
+    auto refuse = [reply, received] {
+        received->too_large = true;
+        received->body = QByteArray();
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, received, refuse] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!received->too_large && length.isValid() && length.toLongLong() > cap) refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, cap, received, refuse] {
+        if (received->too_large) return;
+        received->body += reply->read(cap + 1 - received->body.size());
+        if (received->body.size() > cap) refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, cap, received, finish] {
         Reply r;
         r.started = true;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->isOpen()) r.body = reply->readAll();
+        if (!received->too_large && reply->isOpen()) {
+            received->body += reply->read(cap + 1 - received->body.size());
+            if (received->body.size() > cap) received->too_large = true;
+        }
+        r.too_large = received->too_large;
+        if (!r.too_large) r.body = std::move(received->body);
         const auto error = reply->error();
         // An HTTP error status is still a complete reply; transport failures (codes below the
-        // content range: refused, time-out, aborted, TLS) are not.
-        r.completed = r.status != 0 && (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied);
+        // content range: refused, time-out, aborted, TLS) and an oversized body are not.
+        r.completed = !r.too_large && r.status != 0 &&
+                      (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied);
         reply->deleteLater();
         finish(r);
     });

@@ -1,5 +1,7 @@
 #include "engine/Jwt.h"
 
+#include "engine/JsonFile.h"
+
 #include <QJsonDocument>
 #include <QStringList>
 
@@ -12,7 +14,7 @@ QJsonObject claims(const QString& token) {
     while (b64.size() % 4) b64.append('=');
     const auto decoded = QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty()) return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(decoded.decoded);
-    return doc.isObject() ? doc.object() : QJsonObject();
+    QJsonDocument doc;
+    return JsonFile::parse(decoded.decoded, doc) && doc.isObject() ? doc.object() : QJsonObject();
 }
 }  // namespace Jwt

@@ -38,13 +38,15 @@ bool packaged_exists(const QString& relative) {
     return info.exists() && info.isFile();
 }
 
-QByteArray read_packaged(const QString& relative, bool* ok) {
+QByteArray read_packaged(const QString& relative, bool* ok, qint64 max_bytes) {
     if (ok) *ok = false;
     if (!packaged_exists(relative)) return {};
     QFile file(packaged(relative));
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly) || file.size() > max_bytes) return {};
+    QByteArray bytes = file.read(max_bytes + 1);
+    if (bytes.size() > max_bytes) return {};
     if (ok) *ok = true;
-    return file.readAll();
+    return bytes;
 }
 
 void set_packaged_override(const QString& dir) { g_override = dir; }

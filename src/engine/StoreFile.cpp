@@ -6,12 +6,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace StoreFile {
-
-Load load_object(const QString& path, nlohmann::ordered_json& out, qint64 max_bytes, QString* reason) {
+namespace {
+template <class J>
+Load load_any(const QString& path, J& out, qint64 max_bytes, QString* reason) {
     Files::wait_for_write(path);
     if (!QFileInfo::exists(path)) return Load::Missing;
     QString error;
@@ -26,36 +26,58 @@ Load load_object(const QString& path, nlohmann::ordered_json& out, qint64 max_by
     return Load::Ok;
 }
 
+QString kept_as(const QString& aside) { return aside.isEmpty() ? QStringLiteral("(could not rename it)") : aside; }
+
+template <class J>
+Load load_store_any(const char* component, const QString& path, J& out, qint64 max_bytes, QString* aside,
+                    const char* failure_line) {
+    QString reason;
+    const Load status = load_any(path, out, max_bytes, &reason);
+    if (status != Load::Bad) return status;
+    if (failure_line) qCritical("%s", failure_line);
+    else qCritical("%s: Corrupted save file!", component);
+    const QString moved = keep_aside(component, path, reason);
+    if (aside) *aside = moved;
+    return status;
+}
+}  // namespace
+
+Load load_object(const QString& path, nlohmann::ordered_json& out, qint64 max_bytes, QString* reason) {
+    return load_any(path, out, max_bytes, reason);
+}
+Load load_object(const QString& path, nlohmann::json& out, qint64 max_bytes, QString* reason) {
+    return load_any(path, out, max_bytes, reason);
+}
+
 QString set_aside(const QString& path) {
     Files::wait_for_write(path);  // a write still on its way would land after the rename
     const QString base = path + QStringLiteral(".unreadable-") + QString::number(Clock::instance().unix_seconds());
     QString target = base;
     for (int n = 2; QFileInfo::exists(target); ++n) target = base + QLatin1Char('-') + QString::number(n);
-    return QFile::rename(path, target) ? target : QString();
+    if (!QFile::rename(path, target)) return {};
+    Files::sync_folder(QFileInfo(target).absolutePath());  // or a power cut could bring the old name back
+    return target;
 }
 
-namespace {
-QString kept_as(const QString& aside) { return aside.isEmpty() ? QStringLiteral("(could not rename it)") : aside; }
-}  // namespace
+QString keep_aside(const char* component, const QString& path, const QString& reason) {
+    const QString moved = set_aside(path);
+    qCritical("%s: %s is %s; kept as %s", component, qPrintable(path), qPrintable(reason), qPrintable(kept_as(moved)));
+    return moved;
+}
 
 Load load_store(const char* component, const QString& path, nlohmann::ordered_json& out, qint64 max_bytes,
-                QString* aside) {
-    QString reason;
-    const Load status = load_object(path, out, max_bytes, &reason);
-    if (status != Load::Bad) return status;
-    qCritical("%s: Corrupted save file!", component);
-    const QString moved = set_aside(path);
-    if (aside) *aside = moved;
-    qCritical("%s: %s is %s; kept as %s", component, qPrintable(path), qPrintable(reason), qPrintable(kept_as(moved)));
-    return status;
+                QString* aside, const char* failure_line) {
+    return load_store_any(component, path, out, max_bytes, aside, failure_line);
+}
+Load load_store(const char* component, const QString& path, nlohmann::json& out, qint64 max_bytes, QString* aside,
+                const char* failure_line) {
+    return load_store_any(component, path, out, max_bytes, aside, failure_line);
 }
 
 bool set_aside_if_bad(const char* component, const QString& path, const QStringList& bad, QString* aside) {
     if (bad.isEmpty()) return false;
-    const QString moved = set_aside(path);
+    const QString moved = keep_aside(component, path, QStringLiteral("unusable in ") + bad.join(QStringLiteral(", ")));
     if (aside) *aside = moved;
-    qCritical("%s: wrong types in %s (%s); kept as %s", component, qPrintable(path), qPrintable(bad.join(", ")),
-              qPrintable(kept_as(moved)));
     return true;
 }
 
@@ -65,64 +87,62 @@ void append(nlohmann::ordered_json& object, std::string key, nlohmann::ordered_j
     object.get_ref<nlohmann::ordered_json::object_t&>().emplace_back(std::move(key), std::move(value));
 }
 
-bool is_number(const nlohmann::ordered_json& value) { return value.is_number(); }
-
-qint64 to_integer(const nlohmann::ordered_json& value) {
-    if (value.is_number_integer()) return value.get<qint64>();
-    if (value.is_number_float()) {
-        const double d = value.get<double>();
-        if (!std::isfinite(d)) return 0;
-        if (d >= 9.2e18) return std::numeric_limits<qint64>::max();
-        if (d <= -9.2e18) return std::numeric_limits<qint64>::min();
-        return qint64(d);
-    }
-    return 0;
-}
-
 const nlohmann::ordered_json* Fields::present(const char* key) const {
     auto it = _object.find(key);
     if (it == _object.end() || it->is_null()) return nullptr;
     return &*it;
 }
 
-void Fields::integer(const char* key, qint64& out) {
+void Fields::integer(const char* key, qint64& out, Numbers::Range range) {
     const auto* v = present(key);
     if (!v) return;
-    if (v->is_number()) out = to_integer(*v);
-    else _bad << QString::fromLatin1(key);
+    if (auto held = number_in(key, *v, range)) out = *held;
 }
 
-void Fields::integer(const char* key, int& out) {
+void Fields::integer(const char* key, int& out, Numbers::Range range) {
     qint64 wide = out;
-    integer(key, wide);
-    out = int(std::clamp<qint64>(wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    integer(key, wide,
+            {std::max<qint64>(range.low, std::numeric_limits<int>::min()),
+             std::min<qint64>(range.high, std::numeric_limits<int>::max())});
+    out = int(wide);
+}
+
+std::optional<qint64> Fields::number_in(const char* key, const nlohmann::ordered_json& value, Numbers::Range range) {
+    if (!value.is_number()) {
+        mark_bad(QString::fromLatin1(key));
+        return std::nullopt;
+    }
+    bool changed = false;
+    const qint64 held = Numbers::whole(value, range, 0, &changed);
+    if (changed) mark_bad(QString::fromLatin1(key));
+    return held;
 }
 
 void Fields::text(const char* key, QString& out) {
     const auto* v = present(key);
     if (!v) return;
     if (v->is_string()) out = JsonFile::to_qstring(*v);
-    else _bad << QString::fromLatin1(key);
+    else mark_bad(QString::fromLatin1(key));
 }
 
 void Fields::boolean(const char* key, bool& out) {
     const auto* v = present(key);
     if (!v) return;
     if (v->is_boolean()) out = v->get<bool>();
-    else _bad << QString::fromLatin1(key);
+    else mark_bad(QString::fromLatin1(key));
 }
 
 void Fields::texts(const char* key, QStringList& out) {
     const auto* v = present(key);
     if (!v) return;
     if (!v->is_array()) {
-        _bad << QString::fromLatin1(key);
+        mark_bad(QString::fromLatin1(key));
         return;
     }
     QStringList list;
     for (const auto& item : *v) {
         if (!item.is_string()) {
-            _bad << QString::fromLatin1(key);
+            mark_bad(QString::fromLatin1(key));
             return;
         }
         list << JsonFile::to_qstring(item);
@@ -134,7 +154,7 @@ const nlohmann::ordered_json* Fields::object(const char* key) {
     const auto* v = present(key);
     if (!v) return nullptr;
     if (v->is_object()) return v;
-    _bad << QString::fromLatin1(key);
+    mark_bad(QString::fromLatin1(key));
     return nullptr;
 }
 
@@ -142,7 +162,7 @@ const nlohmann::ordered_json* Fields::array(const char* key) {
     const auto* v = present(key);
     if (!v) return nullptr;
     if (v->is_array()) return v;
-    _bad << QString::fromLatin1(key);
+    mark_bad(QString::fromLatin1(key));
     return nullptr;
 }
 

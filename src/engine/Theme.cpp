@@ -1,5 +1,6 @@
 #include "engine/Theme.h"
 
+#include "engine/JsonFile.h"
 #include "engine/Paths.h"
 
 #include <QFontInfo>
@@ -73,16 +74,17 @@ std::shared_ptr<Theme> Theme::load_packaged(const QString& relative) {
     bool ok = false;
     const QByteArray bytes = Paths::read_packaged(relative, &ok);
     if (!ok) return theme;
-    const nlohmann::json doc = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (!doc.is_object()) return theme;
+    nlohmann::json doc;
+    if (!JsonFile::parse(bytes, doc) || !doc.is_object()) return theme;
     if (auto it = doc.find("default_font_size"); it != doc.end() && it->is_number_integer())
         theme->set_default_font_size(it->get<int>());
     // {"types": {"Label": {"colors": {...}, "styleboxes": {...}, "font_sizes": {...}, "constants": {...}}}}
     auto types = doc.find("types");
     if (types == doc.end() || !types->is_object()) return theme;
-    for (auto& [type_name, items] : types->items()) {
+    for (auto entry = types->begin(); entry != types->end(); ++entry) {
+        const nlohmann::json& items = entry.value();  // a plain reference: lambdas below capture it
         if (!items.is_object()) continue;
-        const QString type = QString::fromStdString(type_name);
+        const QString type = QString::fromStdString(entry.key());
         auto each = [&](const char* group, auto fn) {
             auto g = items.find(group);
             if (g == items.end() || !g->is_object()) return;

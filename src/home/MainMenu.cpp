@@ -374,6 +374,7 @@ void MainMenu::_align_rtl(QLabel* label) {
 QLabel* MainMenu::_text(const QString& text, int size, const QColor& colour, bool bold) {
     // A line that opens with Latin ("3AS — …") still reads right to left.
     auto* label = new QLabel(text.isEmpty() || text.isRightToLeft() ? text : QChar(0x200F) + text);
+    label->setTextFormat(Qt::PlainText);  // catalog rows and names are shown as written
     Themes::set_font_size_override(label, QStringLiteral("font_size"), size);
     QFont f = label->font();
     f.setBold(bold);
@@ -497,6 +498,7 @@ void MainMenu::_show_coming_soon() {
         layer = new Layer(COMING_SOON_LAYER, this);
         layer->setObjectName(QStringLiteral("ComingSoonNotice"));
         auto* text = new QLabel(COMING_SOON_TEXT, layer);
+        text->setTextFormat(Qt::PlainText);
         text->setObjectName(QStringLiteral("ComingSoonText"));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);
@@ -608,6 +610,7 @@ MainMenu::NavItem MainMenu::_make_nav_item(const QString& label, int idx) {
     grid->addWidget(icon, 0, 0, Qt::AlignCenter);
     column->addWidget(slot);
     auto* text = new QLabel(label, b);
+    text->setTextFormat(Qt::PlainText);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     text->setAlignment(Qt::AlignCenter);
     text->setLayoutDirection(Qt::RightToLeft);

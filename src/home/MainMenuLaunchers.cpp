@@ -7,6 +7,7 @@
 #include "engine/Layer.h"
 #include "engine/MetaCall.h"
 #include "engine/Node.h"
+#include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
@@ -15,6 +16,7 @@
 #include "shell/BackButtonManager.h"
 #include "learner/progress/ContentFilter.h"
 #include "learner/review/FlashcardManager.h"
+#include "learner/review/LessonManager.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "learner/review/SpacedRepetition.h"
 #include "math/TeXEngine.h"
@@ -209,15 +211,15 @@ QVariantMap MainMenu::_read_lesson_info(const QString& file) {
     const QString key = path + QLatin1Char('|') + QString::number(stat.size()) + QLatin1Char('|') +
                         QString::number(stat.lastModified().toMSecsSinceEpoch());
     if (auto it = read.constFind(key); it != read.constEnd()) return *it;
-    info = _parse_lesson_info(file, f.readAll());
+    info = _parse_lesson_info(file, f.read(LessonManager::MAX_LESSON_BYTES + 1));
     read.insert(key, info);
     return info;
 }
 
 QVariantMap MainMenu::_parse_lesson_info(const QString& file, const QByteArray& text) {
     QVariantMap info{{"file", file}, {"title", file}, {"level", QString()}, {"streams", QVariantList()}};
-    const QJsonDocument doc = QJsonDocument::fromJson(text);
-    if (!doc.isObject()) return info;
+    QJsonDocument doc;
+    if (!JsonFile::parse(text, doc, LessonManager::MAX_LESSON_BYTES) || !doc.isObject()) return info;
     const QJsonObject o = doc.object();
     const QString title = o.value(QStringLiteral("title")).toVariant().toString();
     if (!title.isEmpty()) info["title"] = title;

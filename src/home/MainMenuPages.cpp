@@ -163,8 +163,8 @@ QWidget* MainMenu::_escape_classroom_card() {
 QWidget* MainMenu::_journey_overview_card() {
     PlayerProfileManager* p = profile();
     auto* g = Services::get<GamificationManager>(QStringLiteral("Gamification"));
-    const int xp = p ? p->student_xp() : 0;
-    const int streak = p ? p->current_streak() : 0;
+    const qint64 xp = p ? p->student_xp() : 0;
+    const qint64 streak = p ? p->current_streak() : 0;
     const QVariantMap info = g ? g->level_info() : QVariantMap();
     const int level = info.value(QStringLiteral("level"), 1).toInt();
     const int inside = info.value(QStringLiteral("inside"), 0).toInt();
@@ -311,6 +311,7 @@ QWidget* MainMenu::_journey_step(const QString& marker, const QString& title, co
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(12);
     auto* mark = new QLabel(done ? QStringLiteral("✓") : state == QLatin1String("current") ? QStringLiteral("▷") : marker);
+    mark->setTextFormat(Qt::PlainText);
     mark->setObjectName(QStringLiteral("JourneyMarker"));
     mark->setAttribute(Qt::WA_TransparentForMouseEvents);
     mark->setAlignment(Qt::AlignCenter);
@@ -412,6 +413,7 @@ QWidget* MainMenu::_mission_row(const QString& icon, const QString& title, const
     row->setSpacing(12);
     const int px = int(std::round(28 * _ui_unit));
     auto* glyph = new QLabel;
+    glyph->setTextFormat(Qt::PlainText);
     glyph->setObjectName(QStringLiteral("MissionIcon"));
     glyph->setProperty("icon_name", done ? QStringLiteral("award") : icon);
     glyph->setAttribute(Qt::WA_TransparentForMouseEvents);

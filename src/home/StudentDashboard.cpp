@@ -4,6 +4,7 @@
 #include "look/StudyUiMetrics.h"
 #include "engine/Clock.h"
 #include "engine/Containers.h"
+#include "engine/Numbers.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Theme.h"
@@ -48,6 +49,10 @@ QString text_of(const json& card, const char* key) {
 double number_of(const json& record, const char* key, double fallback) {
     auto it = record.find(key);
     return it != record.end() && it->is_number() ? it->get<double>() : fallback;
+}
+qint64 count_of(const json& record, const char* key) {
+    auto it = record.find(key);
+    return it != record.end() ? Numbers::whole(*it, Numbers::COUNT) : 0;
 }
 
 // The content-filtered general deck, by card id, of the learner's year when one is set.
@@ -221,7 +226,7 @@ std::vector<StudentDashboard::ChapterRow> StudentDashboard::accuracy_rows() {
     std::map<QString, ChapterRow> by_title;
     const json& records = srs->all_records();
     for (auto it = records.begin(); it != records.end(); ++it) {
-        const int seen = int(number_of(it.value(), "seen", 0));
+        const qint64 seen = count_of(it.value(), "seen");
         if (seen <= 0) continue;
         auto card = catalogue.find(it.key());
         if (card == catalogue.end()) continue;
@@ -230,8 +235,8 @@ std::vector<StudentDashboard::ChapterRow> StudentDashboard::accuracy_rows() {
         if (title.isEmpty()) title = QStringLiteral("؟");
         ChapterRow& row = by_title[title];
         row.title = title;
-        row.seen += seen;
-        row.correct += int(number_of(it.value(), "correct", 0));
+        row.seen = Numbers::add(row.seen, seen);
+        row.correct = Numbers::add(row.correct, count_of(it.value(), "correct"));
     }
     for (auto& [title, row] : by_title) rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const ChapterRow& a, const ChapterRow& b) { return a.accuracy() < b.accuracy(); });

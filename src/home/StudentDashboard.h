@@ -23,7 +23,7 @@ public:
 
     struct ChapterRow {
         QString title;
-        int seen = 0, correct = 0;
+        qint64 seen = 0, correct = 0;
         double accuracy() const { return seen > 0 ? double(correct) / seen : 0.0; }
     };
     struct WeakRow {

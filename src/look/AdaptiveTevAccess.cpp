@@ -19,6 +19,7 @@ void add_to(QWidget* parent, QWidget* child) {
 
 QLabel* AdaptiveTevAccess::label(QWidget* parent, const QString& text, int size) {
     auto* l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setSizePolicy(QSizePolicy::Expanding, l->sizePolicy().verticalPolicy());
     QFont f = l->font();

@@ -185,7 +185,9 @@ MathTeXLabel* GamePolishUI::math(const QString& src, int font_size) {
 void GamePolishUI::button_math(QAbstractButton* b, const QString& src, int font_size) {
     if (!b) return;
     b->setText(QString());
-    b->setToolTip(src);
+    // Qt guesses whether a tooltip is markup: the formula goes in escaped, inside markup, so it
+    // shows as written whatever it holds.
+    b->setToolTip(QStringLiteral("<p>") + src.toHtmlEscaped() + QStringLiteral("</p>"));
     b->setFocusPolicy(Qt::StrongFocus);
     b->setMinimumHeight(BUTTON_MIN_HEIGHT);
     MathTeXLabel* formula = math(src, font_size);
@@ -233,6 +235,7 @@ void GamePolishUI::mark(QAbstractButton* b, const QString& symbol, bool positive
 
 QLabel* GamePolishUI::corner_mark(QWidget* button, const QString& symbol, const QString& name) {
     auto* badge = new QLabel(symbol, button);
+    badge->setTextFormat(Qt::PlainText);
     badge->setObjectName(name);
     badge->setStyleSheet(QStringLiteral("background:transparent;"));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -102,6 +102,7 @@ QLabel* icon(const QString& text, int px, int side, double opacity, QWidget* par
         it = drawn.insert(key, picture);
     }
     auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
     l->setPixmap(*it);
     l->setAccessibleName(text);
     l->setAlignment(Qt::AlignCenter);

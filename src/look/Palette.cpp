@@ -12,8 +12,9 @@
 #include <QProgressBar>
 
 Palette::Palette(Stage* stage) : QObject(stage), _stage(stage) {
+    // A damaged file is kept aside; the keys it still holds are read and saved back.
     ConfigFile prefs;
-    if (prefs.load(Paths::user_file(PREFS_FILE)))
+    if (prefs.load_store("Palette", Paths::user_file(PREFS_FILE)) != ConfigFile::Load::Missing)
         _light = prefs.get_value(QStringLiteral("ui"), QStringLiteral("light_mode"), true).toBool();
     _base_dark = Theme::load_packaged(QStringLiteral("ui/theme/tolvessa_theme.json"));
     _base_light = Theme::load_packaged(QStringLiteral("ui/theme/tolvessa_theme_light.json"));
@@ -41,7 +42,7 @@ void Palette::apply_theme() {
 void Palette::save() {
     ConfigFile prefs;
     const QString path = Paths::user_file(PREFS_FILE);
-    if (!prefs.load(path)) prefs.clear();
+    prefs.load_store("Palette", path);  // other keys are kept; a file gone bad since start is kept aside
     prefs.set_value(QStringLiteral("ui"), QStringLiteral("light_mode"), _light);
     prefs.save(path);  // a failed save still switches the mode for this run
 }

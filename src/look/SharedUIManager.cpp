@@ -42,6 +42,7 @@ void SharedUIManager::build_top_bar() {
     _top_bar->setObjectName(QStringLiteral("TopBar"));
     _top_bar->setGeometry(0, 0, width(), 56);
     _score = new QLabel(_top_bar);
+    _score->setTextFormat(Qt::PlainText);
     _score->setObjectName(QStringLiteral("ScoreLabel"));
     _score->setGeometry(16, 12, 200, 32);
 }
@@ -53,6 +54,7 @@ void SharedUIManager::build_feedback() {
     _overlay->setGeometry(rect());
     auto* layout = new QVBoxLayout(_overlay);
     _message = new QLabel(_overlay);
+    _message->setTextFormat(Qt::PlainText);  // messages may carry a name or a server's words
     _message->setObjectName(QStringLiteral("MessageLabel"));
     _message->setAlignment(Qt::AlignCenter);
     _message->setWordWrap(true);
@@ -67,6 +69,7 @@ void SharedUIManager::build_pool() {
     _pool_host->setGeometry(rect());
     for (int i = 0; i < POOL_SIZE; ++i) {
         auto* label = new QLabel(_pool_host);
+        label->setTextFormat(Qt::PlainText);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->hide();
         _pool.push_back(label);
@@ -83,7 +86,7 @@ void SharedUIManager::resizeEvent(QResizeEvent* e) {
 void SharedUIManager::connect_profile() {
     QObject* p = profile();
     _score->setText(QStringLiteral("XP: %1").arg(p ? p->property("student_xp").toLongLong() : 0));
-    if (p) MetaCall::connect_signal(p, "xp_changed", this, "on_xp_changed(int,int)");
+    if (p) MetaCall::connect_signal(p, "xp_changed", this, "on_xp_changed(qint64,qint64)");
 }
 
 void SharedUIManager::update_xp(int amount, const QPointF&) {
@@ -99,7 +102,7 @@ void SharedUIManager::update_xp(int amount, const QPointF&) {
     }
 }
 
-void SharedUIManager::on_xp_changed(int total, int delta) {
+void SharedUIManager::on_xp_changed(qint64 total, qint64 delta) {
     _score->setText(QStringLiteral("XP: %1").arg(total));
     // A cloud merge reports a delta of 0: there is nothing to celebrate.
     if (delta <= 0) return;

@@ -34,7 +34,7 @@ private:
     void build_feedback();
     void build_pool();
     void connect_profile();
-    Q_SLOT void on_xp_changed(int total, int delta);
+    Q_SLOT void on_xp_changed(qint64 total, qint64 delta);
     void float_text(const QString& text, const QPoint& from);
 
     QWidget* _top_bar = nullptr;

@@ -44,8 +44,9 @@ GlobalAudioManager::GlobalAudioManager(QObject* parent) : QObject(parent) {
         if (!by_file.contains(it.value())) by_file.insert(it.value(), SoundStream::load(it.value(), true));
         if (auto stream = by_file.value(it.value())) music_dict.insert(it.key(), stream);
     }
+    // A damaged file is kept aside; the keys it still holds are read and saved back.
     ConfigFile config;
-    if (config.load(Paths::user_file(CONFIG_FILE))) {
+    if (config.load_store("Audio", Paths::user_file(CONFIG_FILE)) != ConfigFile::Load::Missing) {
         music_enabled = config.get_value(kSection, QStringLiteral("music_enabled"), false).toBool();
         sfx_enabled = config.get_value(kSection, QStringLiteral("sfx_enabled"), true).toBool();
         if (config.has_section_key(kSection, QStringLiteral("sfx_enabled")) && !sfx_enabled)
@@ -107,7 +108,7 @@ void GlobalAudioManager::save() {
     // Other sections and keys of the file are kept; a failed save is silent.
     ConfigFile config;
     const QString path = Paths::user_file(CONFIG_FILE);
-    if (!config.load(path)) config.clear();
+    config.load_store("Audio", path);  // a file gone bad since start is kept aside first
     config.set_value(kSection, QStringLiteral("music_enabled"), music_enabled);
     config.set_value(kSection, QStringLiteral("sfx_enabled"), sfx_enabled);
     config.save(path);

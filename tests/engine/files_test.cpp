@@ -4,6 +4,7 @@
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
+#include "engine/StoreFile.h"
 
 #include "support/LogCapture.h"
 
@@ -105,6 +106,77 @@ TEST_F(FilesTest, ConfigTextWithQuotesAndNewlinesSurvives) {
     ConfigFile back;
     ASSERT_TRUE(back.parse(cfg.to_text()));
     EXPECT_EQ(back.get_value("s", "k").toString(), tricky);
+}
+
+TEST_F(FilesTest, ConfigReadingKeepsEveryLineItCanRead) {
+    const struct {
+        const char* name;
+        QByteArray text;
+        ConfigFile::Load status;
+        const char* reason;
+        QStringList keys;  // "section/key" read
+    } cases[] = {
+        {"well formed", "[ui]\nmode=\"dark\"\n[other]\nkept=1\n", ConfigFile::Load::Ok, "", {"ui/mode", "other/kept"}},
+        {"a line that is no setting", "[ui]\nmode=\"dark\"\nnot a setting\n[other]\nkept=1\n", ConfigFile::Load::Bad,
+         "not a config file in every line", {"ui/mode", "other/kept"}},
+        // Keys under a broken header belong to no section that can be named.
+        {"a header cut short", "[ui]\nmode=1\n[sound\nlost=1\n[other]\nkept=1\n", ConfigFile::Load::Bad,
+         "not a config file in every line", {"ui/mode", "other/kept"}},
+        {"not UTF-8", "[ui]\nmode=\"\xff\"\nother=2\n", ConfigFile::Load::Bad, "not UTF-8", {"ui/mode", "ui/other"}},
+        {"too large", "[ui]\nmode=\"" + QByteArray(ConfigFile::MAX_BYTES, 'x') + "\"\n", ConfigFile::Load::Bad,
+         "too large", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Files::atomic_write(data_path("prefs.cfg"), c.text));
+        ConfigFile cfg;
+        QString reason;
+        EXPECT_EQ(cfg.read(data_path("prefs.cfg"), &reason), c.status);
+        EXPECT_EQ(reason, QString::fromLatin1(c.reason));
+        QStringList keys;
+        for (const QString& section : cfg.sections())
+            for (const QString& key : cfg.keys(section)) keys << section + '/' + key;
+        EXPECT_EQ(keys, c.keys);
+        // load() only fails when nothing could be read.
+        EXPECT_EQ(ConfigFile().load(data_path("prefs.cfg")), !keys.isEmpty());
+    }
+    ConfigFile none;
+    EXPECT_EQ(none.read(data_path("none.cfg")), ConfigFile::Load::Missing);
+    // No setting is infinite: such values stay text.
+    ConfigFile odd;
+    ASSERT_TRUE(odd.parse("[s]\na=nan\nb=inf\nc=-1e400\n"));
+    for (const char* key : {"a", "b", "c"}) EXPECT_EQ(odd.get_value("s", key).typeId(), QMetaType::QString) << key;
+}
+
+TEST_F(FilesTest, AStoreKeepsABadConfigAsideAndWhatItReadInItsPlace) {
+    const QByteArray text = "[ui]\nmode=\"dark\"\nnot a setting\n[other]\nkept=\"yes\"\n";
+    ASSERT_TRUE(Files::atomic_write(data_path("prefs.cfg"), text));
+    LogCapture log;
+    ConfigFile cfg;
+    QString aside;
+    EXPECT_EQ(cfg.load_store("Prefs", data_path("prefs.cfg"), &aside), ConfigFile::Load::Bad);
+    EXPECT_EQ(slurp(aside), text);
+    EXPECT_EQ(log.lines().filter("Prefs: ").size(), 1);
+    ConfigFile again;
+    EXPECT_EQ(again.load_store("Prefs", data_path("prefs.cfg")), ConfigFile::Load::Ok);
+    EXPECT_EQ(again.get_value("ui", "mode").toString(), "dark");
+    EXPECT_EQ(again.get_value("other", "kept").toString(), "yes");
+    EXPECT_EQ(QDir(data_path(".")).entryList({"prefs.cfg.unreadable-*"}).size(), 1);
+}
+
+TEST_F(FilesTest, KeptAsideFilesNeverReplaceOneAnother) {
+    QStringList kept;
+    for (const char* text : {"one", "two", "three"}) {
+        ASSERT_TRUE(Files::atomic_write(data_path("store.json"), text));
+        kept << StoreFile::set_aside(data_path("store.json"));
+    }
+    EXPECT_EQ(kept.removeDuplicates(), 0);
+    EXPECT_EQ(slurp(kept[0]), "one");
+    EXPECT_EQ(slurp(kept[2]), "three");
+    EXPECT_FALSE(QFile::exists(data_path("store.json")));
+    EXPECT_TRUE(StoreFile::set_aside(data_path("store.json")).isEmpty());  // nothing there to keep
+    EXPECT_TRUE(Files::sync_folder(data_path(".")));
+    EXPECT_FALSE(Files::sync_folder(data_path("no-such-folder")));
 }
 
 TEST_F(FilesTest, PackagedDataPrefersTheOverrideFolder) {

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -39,7 +40,7 @@ TEST_F(GamePolishTest, FormulaButtonGrowsWithItsFormula) {
     struct Case {
         const char* src;
         bool tall;
-    } cases[] = {{"$x+1$", false}, {R"($\dfrac{\dfrac{1}{x+1}}{\dfrac{2}{x-1}}$)", true}};
+    } cases[] = {{"$x+1$", false}, {R"($\dfrac{\dfrac{1}{x+1}}{\dfrac{2}{x-1}}$)", true}, {"<b>$a<b$</b>", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.src);
         QWidget page;
@@ -52,7 +53,7 @@ TEST_F(GamePolishTest, FormulaButtonGrowsWithItsFormula) {
         auto* formula = b->findChild<MathTeXLabel*>("Formula");
         ASSERT_NE(formula, nullptr);
         EXPECT_TRUE(b->text().isEmpty());
-        EXPECT_EQ(b->toolTip(), c.src);
+        EXPECT_EQ(QTextDocumentFragment::fromHtml(b->toolTip()).toPlainText(), c.src);  // shown as written
         EXPECT_EQ(formula->font_size, 21);
         EXPECT_EQ(formula->halign, "center");
         EXPECT_TRUE(formula->testAttribute(Qt::WA_TransparentForMouseEvents));

@@ -44,7 +44,7 @@ json weak(const std::string& topic, qint64 at) {
 
 QString fingerprint(int i) { return QString("%1").arg(i, 64, 16, QLatin1Char('0')); }
 
-void write_plain(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(Files::write_plain(path, bytes)); }
+void write_plain(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(Files::atomic_write(path, bytes)); }
 
 QByteArray slurp(const QString& path) {
     QFile f(path);

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <memory>
 
 namespace {
 
@@ -314,7 +315,8 @@ TEST_F(DeviceTest, AChangeOnAZoomedScreenShowsZoomed) {
 }
 
 TEST_F(DeviceTest, RawTouchesReachTheZoomBeforeTheScreen) {
-    QPointingDevice* device = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> owned(QTest::createTouchDevice());  // the caller's to delete
+    QPointingDevice* device = owned.get();
     QTest::touchEvent(stage, device).press(0, {100, 400}).press(1, {200, 400});
     QTest::touchEvent(stage, device).stationary(0).move(1, {201, 400});
     QTest::touchEvent(stage, device).stationary(0).move(1, {300, 400});

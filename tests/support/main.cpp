@@ -11,6 +11,18 @@
 // The exit status of a run whose database tests could not run; ctest reports it as skipped.
 constexpr int SKIPPED_FOR_NO_DATABASE = 77;
 
+#ifdef QALAMIRO_SANITIZE
+// Options of the sanitizer build, read by the sanitizers' runtime before main; the variables
+// ASAN_OPTIONS, LSAN_OPTIONS and UBSAN_OPTIONS still override them. Leaks are looked for at exit.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1";
+}
+extern "C" const char* __lsan_default_options() {
+    return "suppressions=" QALAMIRO_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+#endif
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

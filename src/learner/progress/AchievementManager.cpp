@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/JsonFile.h"
+#include "engine/Numbers.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "engine/StoreFile.h"
@@ -112,14 +113,12 @@ void AchievementManager::_load() {
     if (StoreFile::load_store("Achievements", path, root, MAX_FILE_BYTES, &_set_aside_path) != StoreFile::Load::Ok)
         return;
     StoreFile::Fields f(root);
-    for (auto& [name, value] : _counters) f.integer(name, value);
+    for (auto& [name, value] : _counters) f.count(name, value);
     const auto read_counts = [&](const char* name, QMap<QString, qint64>& out) {
         const auto* map = f.object(name);
         if (!map) return;
-        for (auto it = map->begin(); it != map->end(); ++it) {
-            if (it->is_number()) out.insert(QString::fromStdString(it.key()), StoreFile::to_integer(*it));
-            else f.mark_bad(QString::fromLatin1(name));
-        }
+        for (auto it = map->begin(); it != map->end(); ++it)
+            if (const auto count = f.number_in(name, *it, Numbers::COUNT)) out.insert(QString::fromStdString(it.key()), *count);
     };
     read_counts("correct_by_module", _correct_by_module);
     read_counts("correct_by_tier", _correct_by_tier);
@@ -136,13 +135,11 @@ void AchievementManager::_load() {
     }
     if (const auto* unlocked = f.object("unlocked")) {
         for (auto it = unlocked->begin(); it != unlocked->end(); ++it) {
-            if (!it->is_number()) {
-                f.mark_bad(QStringLiteral("unlocked"));
-                continue;
-            }
+            const auto at = f.number_in("unlocked", *it, Numbers::UNIX);
+            if (!at) continue;
             const QString id = QString::fromStdString(it.key());
-            _unlocked.insert(id, StoreFile::to_integer(*it));
-            _unlocked_order.emplace_back(id, StoreFile::to_integer(*it));
+            _unlocked.insert(id, *at);
+            _unlocked_order.emplace_back(id, *at);
         }
     }
     StoreFile::set_aside_if_bad("Achievements", path, f.bad(), &_set_aside_path);  // the start saves next
@@ -178,24 +175,30 @@ void AchievementManager::_changed() {
     _save();
 }
 
+void AchievementManager::_bump(const char* name, qint64 by) {
+    qint64& value = _counter(name);
+    value = Numbers::add(value, by);
+}
+
 void AchievementManager::record_answer(const QVariantMap& info, bool correct) {
-    ++_counter("total_answered");
+    _bump("total_answered");
     if (correct) {
-        ++_counter("total_correct");
+        _bump("total_correct");
+        const auto bump = [](qint64& count) { count = Numbers::add(count, 1); };
         const QString module = info.value(QStringLiteral("module_title")).toString();
-        if (!module.isEmpty()) ++_correct_by_module[module];
+        if (!module.isEmpty()) bump(_correct_by_module[module]);
         const QString tier = info.value(QStringLiteral("tier")).toString();
-        if (!tier.isEmpty() && tier != QLatin1String("0")) ++_correct_by_tier[tier];
+        if (!tier.isEmpty() && tier != QLatin1String("0")) bump(_correct_by_tier[tier]);
     }
     _changed();
 }
 
 void AchievementManager::note_daily_challenge() {
-    ++_counter("daily_done");
+    _bump("daily_done");
     _changed();
 }
 
-void AchievementManager::note_streak(int streak) {
+void AchievementManager::note_streak(qint64 streak) {
     qint64& best = _counter("best_streak");
     best = std::max<qint64>(best, streak);
     _changed();
@@ -204,15 +207,15 @@ void AchievementManager::note_streak(int streak) {
 void AchievementManager::note_gamification_event(const QString& event_type, int quantity) {
     const qint64 n = std::max(1, quantity);
     if (event_type == QLatin1String("review_completed")) {
-        _counter("reviewed_cards") += n;
-        _counter("review_correct") += n;
+        _bump("reviewed_cards", n);
+        _bump("review_correct", n);
     } else if (event_type == QLatin1String("card_reviewed")) {
-        _counter("reviewed_cards") += n;
+        _bump("reviewed_cards", n);
     } else if (event_type == QLatin1String("mistake_corrected")) {
-        _counter("mistakes_corrected") += n;
+        _bump("mistakes_corrected", n);
     }
-    if (event_type == QLatin1String("lesson_completed")) _counter("lessons_completed") += n;
-    if (PRACTICE_EVENTS.contains(event_type)) _counter("practice_events") += n;
+    if (event_type == QLatin1String("lesson_completed")) _bump("lessons_completed", n);
+    if (PRACTICE_EVENTS.contains(event_type)) _bump("practice_events", n);
     _changed();
 }
 
@@ -224,7 +227,7 @@ void AchievementManager::note_combo(int combo) {
 }
 
 void AchievementManager::note_flawless() {
-    ++_counter("flawless_rounds");
+    _bump("flawless_rounds");
     _changed();
 }
 
@@ -266,7 +269,7 @@ qint64 AchievementManager::_value(const Badge& badge) {
         const QString keyword = QString::fromUtf8(badge.keyword);
         qint64 sum = 0;
         for (auto it = _correct_by_module.cbegin(); it != _correct_by_module.cend(); ++it)
-            if (it.key().contains(keyword)) sum += it.value();
+            if (it.key().contains(keyword)) sum = Numbers::add(sum, it.value());
         return sum;
     }
     if (metric == QLatin1String("tier_correct")) return _correct_by_tier.value(QString::number(badge.tier), 0);

@@ -30,7 +30,7 @@ public:
 
     Q_INVOKABLE void record_answer(const QVariantMap& info, bool correct);
     Q_INVOKABLE void note_daily_challenge();
-    Q_INVOKABLE void note_streak(int streak);
+    Q_INVOKABLE void note_streak(qint64 streak);
     Q_INVOKABLE void note_gamification_event(const QString& event_type, int quantity);
     Q_INVOKABLE void note_combo(int combo);
     Q_INVOKABLE void note_flawless();
@@ -56,6 +56,7 @@ private:
     qint64 _value(const Badge& badge);
     qint64 _chapters_complete() const;
     qint64& _counter(const char* name);
+    void _bump(const char* name, qint64 by = 1);  // saturating
 
     // Integer counters by file key, in file order.
     std::vector<std::pair<const char*, qint64>> _counters;

@@ -4,6 +4,7 @@
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
+#include "engine/Numbers.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "engine/StoreFile.h"
@@ -85,26 +86,22 @@ void GamificationManager::_load() {
         for (size_t i = 0; i < std::size(rows); ++i) {
             auto it = map->find(rows[i].id);
             if (it == map->end()) continue;
-            if (!it->is_number()) f.mark_bad(QString::fromLatin1(name));
-            else counts[i] = int(std::clamp<qint64>(StoreFile::to_integer(*it), 0, rows[i].target));
+            if (const auto count = f.number_in(name, *it, Numbers::COUNT))
+                counts[i] = int(std::min<qint64>(*count, rows[i].target));
         }
     };
     read_counts("daily_progress", DAILY_TASKS, _daily_progress);
     f.boolean("daily_claimed", _daily_claimed);
     if (const auto* skills = f.object("skill_points")) {
-        for (auto it = skills->begin(); it != skills->end(); ++it) {
-            if (!it->is_number()) {
-                f.mark_bad(QStringLiteral("skill_points"));
-                continue;
-            }
-            _skill_points.emplace_back(QString::fromStdString(it.key()), StoreFile::to_integer(*it));
-        }
+        for (auto it = skills->begin(); it != skills->end(); ++it)
+            if (const auto points = f.number_in("skill_points", *it, Numbers::COUNT))
+                _skill_points.emplace_back(QString::fromStdString(it.key()), *points);
     }
     QStringList seen;
     f.texts("seen_events", seen);
     for (const QString& k : seen) _remember(k);
     f.text("study_day", _study_day);
-    f.integer("study_streak", _study_streak);
+    f.count("study_streak", _study_streak);
     f.text("week", _week);
     read_counts("weekly_progress", WEEKLY_GOALS, _weekly_progress);
     if (StoreFile::set_aside_if_bad("Gamification", path, f.bad(), &_set_aside_path)) _save();
@@ -179,8 +176,8 @@ int& GamificationManager::_weekly(const char* id) {
     Q_UNREACHABLE();
 }
 
-int GamificationManager::award_learning_xp(int amount, const QString& event_type, const QString& skill,
-                                           const QString& source_id, bool once, int quantity) {
+qint64 GamificationManager::award_learning_xp(qint64 amount, const QString& event_type, const QString& skill,
+                                              const QString& source_id, bool once, int quantity) {
     PlayerProfileManager* p = profile();
     if (!p || amount <= 0) return 0;
     const bool bound = once && !source_id.trimmed().isEmpty();
@@ -188,14 +185,14 @@ int GamificationManager::award_learning_xp(int amount, const QString& event_type
     p->add_xp(amount);
     _roll_week();
     int& xp = _weekly("xp");
-    xp = int(std::min<qint64>(150, qint64(xp) + amount));
+    xp = int(std::min<qint64>(150, Numbers::add(xp, amount)));
     // Only a once-only award is bound to its source: any other award counts every time.
     _record(event_type, skill, once ? source_id : QString(), quantity);
     return amount;
 }
 
-int GamificationManager::award_xp_once(int amount, const QString& event_type, const QString& skill,
-                                       const QString& source_id) {
+qint64 GamificationManager::award_xp_once(qint64 amount, const QString& event_type, const QString& skill,
+                                          const QString& source_id) {
     return award_learning_xp(amount, event_type, skill, source_id, true, 1);
 }
 
@@ -227,7 +224,7 @@ void GamificationManager::_record(const QString& event_type, const QString& skil
         auto it = std::find_if(_skill_points.begin(), _skill_points.end(),
                                [&](const auto& entry) { return entry.first == skill; });
         if (it == _skill_points.end()) _skill_points.emplace_back(skill, n);
-        else it->second += n;
+        else it->second = Numbers::add(it->second, n);
     }
     advance_day_streak(_study_day, _study_streak);
     if (auto* badges = Services::get<AchievementManager>(QStringLiteral("Achievements")))
@@ -236,6 +233,7 @@ void GamificationManager::_record(const QString& event_type, const QString& skil
 }
 
 QVariantMap GamificationManager::level_for_xp(qint64 xp) {
+    xp = Numbers::whole(xp, Numbers::COUNT);
     int level = 0;
     for (int threshold : LEVEL_THRESHOLDS)
         if (threshold <= xp) ++level;
@@ -297,13 +295,13 @@ bool GamificationManager::weekly_complete() {
 
 qint64 GamificationManager::total_skill_points() const {
     qint64 sum = 0;
-    for (const auto& entry : _skill_points) sum += entry.second;
+    for (const auto& entry : _skill_points) sum = Numbers::add(sum, entry.second);
     return sum;
 }
 
 QVariantMap GamificationManager::improvement_report() const {
     PlayerProfileManager* p = profile();
-    const int weekly_xp = p ? p->xp_this_week() : 0;
+    const qint64 weekly_xp = p ? p->xp_this_week() : 0;
     QString strongest;
     qint64 strongest_points = 0;
     for (const auto& [skill, points] : _skill_points) {

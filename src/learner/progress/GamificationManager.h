@@ -34,10 +34,10 @@ public:
 
     explicit GamificationManager(QObject* parent = nullptr);
 
-    Q_INVOKABLE int award_learning_xp(int amount, const QString& event_type, const QString& skill = QString(),
-                                      const QString& source_id = QString(), bool once = false, int quantity = 1);
-    Q_INVOKABLE int award_xp_once(int amount, const QString& event_type, const QString& skill = QString(),
-                                  const QString& source_id = QString());
+    Q_INVOKABLE qint64 award_learning_xp(qint64 amount, const QString& event_type, const QString& skill = QString(),
+                                         const QString& source_id = QString(), bool once = false, int quantity = 1);
+    Q_INVOKABLE qint64 award_xp_once(qint64 amount, const QString& event_type, const QString& skill = QString(),
+                                     const QString& source_id = QString());
     Q_INVOKABLE void record_event(const QString& event_type, const QString& skill = QString(),
                                   const QString& source_id = QString(), int quantity = 1);
 
@@ -48,7 +48,7 @@ public:
     Q_INVOKABLE QVariantMap snapshot();
 
     // Values the badges read at evaluation time.
-    int study_streak() const { return _study_streak; }
+    qint64 study_streak() const { return _study_streak; }
     qint64 total_skill_points() const;
     bool weekly_complete();  // moves the week first
 
@@ -77,7 +77,7 @@ private:
     QSet<QString> _seen_set;
     std::deque<std::string> _seen_json;  // each key as a JSON string, escaped once when added
     QString _study_day;
-    int _study_streak = 0;
+    qint64 _study_streak = 0;
     QString _week;
     int _weekly_progress[4] = {0, 0, 0, 0};  // WEEKLY_GOALS order
     QString _set_aside_path;

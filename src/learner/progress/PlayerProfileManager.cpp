@@ -5,6 +5,7 @@
 #include "engine/Clock.h"
 #include "engine/JsonFile.h"
 #include "engine/JsonVariant.h"
+#include "engine/Numbers.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "engine/StoreFile.h"
@@ -26,17 +27,38 @@ Curriculum* curriculum() { return Services::get<Curriculum>(QStringLiteral("Curr
 
 std::string key(const QString& text) { return text.toStdString(); }
 
-qint64 entry_int(const ordered_json& entry, const char* name) {
-    auto it = entry.find(name);
-    return it != entry.end() ? StoreFile::to_integer(*it) : 0;
+// The numbers of a game progress entry and what each can be.
+struct EntryNumber {
+    const char* name;
+    Numbers::Range range;
+};
+constexpr EntryNumber STARS{"stars", {0, 3}};
+constexpr EntryNumber BEST_SCORE{"best_score", Numbers::SIGNED};
+constexpr EntryNumber PLAYS{"plays", Numbers::COUNT};
+
+qint64 entry_int(const ordered_json& entry, const EntryNumber& number, bool* changed = nullptr) {
+    auto it = entry.find(number.name);
+    return it != entry.end() ? Numbers::whole(*it, number.range, 0, changed) : 0;
 }
 
-// A number from a cloud row, whatever its JSON form; fallback when it is none.
-qint64 row_number(const QVariant& value, qint64 fallback) {
-    bool ok = false;
-    const double d = value.toDouble(&ok);
-    return ok && value.typeId() != QMetaType::Bool ? qint64(d) : fallback;
+// Holds the known numbers of every entry to their ranges (a value of another type reads as 0);
+// true when they all were numbers within them.
+bool hold_entry_numbers(ordered_json& games) {
+    bool usable = true;
+    for (auto& entry : games) {
+        for (const EntryNumber* number : {&STARS, &BEST_SCORE, &PLAYS}) {
+            auto it = entry.find(number->name);
+            if (it == entry.end() || it->is_null()) continue;
+            bool changed = false;
+            const qint64 held = entry_int(entry, *number, &changed);
+            if (it->is_number() && changed) *it = held;
+            usable = usable && it->is_number() && !changed;
+        }
+    }
+    return usable;
 }
+
+bool known_year(const QString& year) { return Curriculum::years().contains(year); }
 }  // namespace
 
 struct PlayerProfileManager::Games {
@@ -71,38 +93,49 @@ void PlayerProfileManager::_load() {
     }
 
     StoreFile::Fields f(root);
-    f.integer("xp", _student_xp);
-    f.integer("streak", _current_streak);
-    f.integer("last_active_unix", _last_active_unix);
+    f.count("xp", _student_xp);
+    f.count("streak", _current_streak);
+    f.instant("last_active_unix", _last_active_unix);
     f.text("last_active_day", _last_active_day);
     if (const auto* chapters = f.array("unlocked_chapters")) _games->unlocked_chapters = *chapters;
     if (const auto* days = f.object("xp_by_day")) {
         QMap<QString, qint64> loaded;
         bool ok = true;
         for (auto it = days->begin(); it != days->end() && ok; ++it) {
-            ok = it->is_number();
-            loaded.insert(QString::fromStdString(it.key()), StoreFile::to_integer(*it));
+            const auto xp = f.number_in("xp_by_day", *it, Numbers::COUNT);
+            ok = xp.has_value();
+            if (ok) loaded.insert(QString::fromStdString(it.key()), *xp);
         }
         if (ok) _xp_by_day = loaded;
-        else f.mark_bad(QStringLiteral("xp_by_day"));
     }
     f.text("last_daily_done_day", _last_daily_done_day);
     f.text("last_reward_claim_day", _last_reward_claim_day);
-    f.integer("reward_day_index", _reward_day_index);
-    _reward_day_index = ((_reward_day_index % 7) + 7) % 7;
+    qint64 reward_index = _reward_day_index;
+    f.integer("reward_day_index", reward_index, Numbers::SIGNED);
+    if (reward_index < 0 || reward_index > 6) f.mark_bad(QStringLiteral("reward_day_index"));
+    _reward_day_index = int(((reward_index % 7) + 7) % 7);
     f.text("student_name", _student_name);
     f.text("stream", _stream);
-    f.text("selected_year", _selected_year);
+    QString year = _selected_year;
+    f.text("selected_year", year);
+    if (known_year(year)) _selected_year = year;
+    else f.mark_bad(QStringLiteral("selected_year"));
     f.text("student_id", _student_id);
     f.text("class_code", _class_code);
     if (const auto* games = f.object("game_progress")) {
-        bool ok = true;
-        for (const auto& entry : *games) ok = ok && entry.is_object();
-        if (ok) _games->progress = *games;
-        else f.mark_bad(QStringLiteral("game_progress"));
+        bool objects = true;
+        for (const auto& entry : *games) objects = objects && entry.is_object();
+        if (objects) {
+            // Entries with numbers out of range stay (other components own keys in them) and read
+            // held to their ranges; the file is kept aside as it was.
+            _games->progress = *games;
+            if (!hold_entry_numbers(_games->progress)) f.mark_bad(QStringLiteral("game_progress"));
+        } else {
+            f.mark_bad(QStringLiteral("game_progress"));
+        }
     }
     f.text("last_game_day", _last_game_day);
-    f.integer("game_streak", _game_streak);
+    f.count("game_streak", _game_streak);
     f.texts("game_favorites", _game_favorites);
     f.boolean("battery_saver", _battery_saver);
 
@@ -166,7 +199,7 @@ bool PlayerProfileManager::has_profile() const { return !_student_name.trimmed()
 
 void PlayerProfileManager::set_identity(const QString& name, const QString& year, const QString& stream_tag) {
     _student_name = name.trimmed();
-    if (!year.isEmpty()) _selected_year = year;
+    if (known_year(year)) _selected_year = year;  // an empty or unknown year keeps the current one
     if (auto* c = curriculum())
         _stream = c->is_valid_combo(_selected_year, stream_tag) ? stream_tag : c->default_filiere_for(_selected_year);
     else
@@ -185,23 +218,24 @@ void PlayerProfileManager::sign_out() {
     save_progress();
 }
 
-void PlayerProfileManager::add_xp(int amount) {
+void PlayerProfileManager::add_xp(qint64 amount) {
     if (amount <= 0) return;
-    _student_xp += amount;
-    _xp_by_day[_today()] += amount;
-    emit xp_changed(student_xp(), amount);
+    _student_xp = Numbers::add(_student_xp, amount);
+    qint64& day = _xp_by_day[_today()];
+    day = Numbers::add(day, amount);
+    emit xp_changed(_student_xp, amount);
     save_progress();
 }
 
-int PlayerProfileManager::xp_today() const { return int(_xp_by_day.value(_today(), 0)); }
+qint64 PlayerProfileManager::xp_today() const { return _xp_by_day.value(_today(), 0); }
 
-int PlayerProfileManager::xp_this_week() const {
+qint64 PlayerProfileManager::xp_this_week() const {
     // Today and the six calendar days before it; calendar arithmetic, so a summer-time change
     // cannot skip or repeat a day.
     const QDate today = Clock::instance().now_local().date();
     qint64 sum = 0;
-    for (int back = 0; back < 7; ++back) sum += _xp_by_day.value(Clock::day_key(today.addDays(-back)), 0);
-    return int(sum);
+    for (int back = 0; back < 7; ++back) sum = Numbers::add(sum, _xp_by_day.value(Clock::day_key(today.addDays(-back)), 0));
+    return sum;
 }
 
 void PlayerProfileManager::register_login() {
@@ -217,11 +251,11 @@ void PlayerProfileManager::register_login() {
         // Measured from the latest login of any kind, so a skipped calendar day does not break the
         // streak while the logins stay within 48 hours.
         const double hours = double(now - _last_active_unix) / 3600.0;
-        _current_streak = hours > STREAK_BREAK_HOURS ? 1 : _current_streak + 1;
+        _current_streak = hours > STREAK_BREAK_HOURS ? 1 : Numbers::add(_current_streak, 1);
     }
     _last_active_day = today;
     _last_active_unix = now;
-    emit streak_changed(current_streak());
+    emit streak_changed(_current_streak);
     save_progress();
 }
 
@@ -245,21 +279,22 @@ int PlayerProfileManager::stars_for(int correct, int total) {
     return 1;
 }
 
-QVariantMap PlayerProfileManager::record_game_result(const QString& game_id, int correct, int total, int score) {
+QVariantMap PlayerProfileManager::record_game_result(const QString& game_id, int correct, int total, qint64 score) {
     QVariantMap result{{"stars", 0}, {"new_record", false}, {"best_score", 0}};
     if (game_id.trimmed().isEmpty()) return result;
     ordered_json& entry = _games->progress[key(game_id)];
     if (!entry.is_object()) entry = ordered_json::object();
-    const qint64 old_stars = entry_int(entry, "stars");
-    const qint64 old_best = entry_int(entry, "best_score");
-    const qint64 plays = entry_int(entry, "plays");
+    const qint64 old_stars = entry_int(entry, STARS);
+    const qint64 old_best = entry_int(entry, BEST_SCORE);
+    const qint64 plays = entry_int(entry, PLAYS);
+    score = Numbers::whole(score, BEST_SCORE.range);
     const int stars = stars_for(correct, total);
     // The first result of a game sets the record; it never beats one.
     const bool new_record = plays >= 1 && score > old_best;
     const qint64 best = std::max<qint64>(old_best, score);
     entry["stars"] = std::max<qint64>(old_stars, stars);
     entry["best_score"] = best;
-    entry["plays"] = plays + 1;
+    entry["plays"] = Numbers::add(plays, 1);
 
     advance_day_streak(_last_game_day, _game_streak);
     save_progress();
@@ -271,12 +306,12 @@ QVariantMap PlayerProfileManager::record_game_result(const QString& game_id, int
 
 int PlayerProfileManager::game_stars(const QString& game_id) const {
     auto it = _games->progress.find(key(game_id));
-    return it != _games->progress.end() && it->is_object() ? int(entry_int(*it, "stars")) : 0;
+    return it != _games->progress.end() && it->is_object() ? int(entry_int(*it, STARS)) : 0;
 }
 
-int PlayerProfileManager::game_best_score(const QString& game_id) const {
+qint64 PlayerProfileManager::game_best_score(const QString& game_id) const {
     auto it = _games->progress.find(key(game_id));
-    return it != _games->progress.end() && it->is_object() ? int(entry_int(*it, "best_score")) : 0;
+    return it != _games->progress.end() && it->is_object() ? entry_int(*it, BEST_SCORE) : 0;
 }
 
 bool PlayerProfileManager::is_game_favorite(const QString& game_id) const { return _game_favorites.contains(game_id); }
@@ -320,13 +355,14 @@ QVariantMap PlayerProfileManager::profile_snapshot() const {
 void PlayerProfileManager::apply_snapshot(const QVariantMap& row) {
     // XP and the streak take the larger side; the day map merges day by day. The total is not
     // recomputed from the days: the two are merged apart.
-    _student_xp = std::max(_student_xp, row_number(row.value(QStringLiteral("xp")), 0));
-    _current_streak = std::max(_current_streak, row_number(row.value(QStringLiteral("streak")), 0));
+    // The row comes from the server: its numbers are held to what a count can be.
+    _student_xp = std::max(_student_xp, Numbers::whole(row.value(QStringLiteral("xp")), Numbers::COUNT));
+    _current_streak = std::max(_current_streak, Numbers::whole(row.value(QStringLiteral("streak")), Numbers::COUNT));
     const QVariant days = row.value(QStringLiteral("xp_by_day"));
     if (days.typeId() == QMetaType::QVariantMap || days.typeId() == QMetaType::QVariantHash) {
         const QVariantMap map = days.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            const qint64 cloud = row_number(it.value(), -1);
+            const qint64 cloud = Numbers::whole(it.value(), {-1, Numbers::MAX_COUNT}, -1);
             if (cloud < 0) continue;
             qint64& local = _xp_by_day[it.key()];
             local = std::max(local, cloud);
@@ -338,15 +374,15 @@ void PlayerProfileManager::apply_snapshot(const QVariantMap& row) {
         const QString year = row.value(QStringLiteral("year")).toString();
         if (!name.isEmpty()) _student_name = name;
         if (!stream.isEmpty()) _stream = stream;
-        if (!year.isEmpty()) _selected_year = year;
+        if (known_year(year)) _selected_year = year;
     }
-    emit xp_changed(student_xp(), 0);
+    emit xp_changed(_student_xp, 0);
     save_progress();
 }
 
 QVariantMap PlayerProfileManager::xp_by_day() const {
     QVariantMap map;
-    for (auto it = _xp_by_day.cbegin(); it != _xp_by_day.cend(); ++it) map.insert(it.key(), int(it.value()));
+    for (auto it = _xp_by_day.cbegin(); it != _xp_by_day.cend(); ++it) map.insert(it.key(), it.value());
     return map;
 }
 

@@ -15,12 +15,12 @@ class PlayerProfileManager : public QObject {
     Q_PROPERTY(QString stream READ stream)
     Q_PROPERTY(QString student_name READ student_name)
     Q_PROPERTY(QString student_id READ student_id)
-    Q_PROPERTY(int student_xp READ student_xp)
-    Q_PROPERTY(int current_streak READ current_streak)
+    Q_PROPERTY(qint64 student_xp READ student_xp)
+    Q_PROPERTY(qint64 current_streak READ current_streak)
     Q_PROPERTY(QVariantMap xp_by_day READ xp_by_day)
     Q_PROPERTY(QString class_code READ class_code WRITE set_class_code)
     Q_PROPERTY(QVariantMap game_progress READ game_progress WRITE set_game_progress)
-    Q_PROPERTY(int game_streak READ game_streak)
+    Q_PROPERTY(qint64 game_streak READ game_streak)
     Q_PROPERTY(QStringList game_favorites READ game_favorites)
     Q_PROPERTY(bool battery_saver READ battery_saver WRITE set_battery_saver)
     Q_PROPERTY(QVariantList REWARD_CYCLE READ reward_cycle CONSTANT)
@@ -39,10 +39,10 @@ public:
     Q_INVOKABLE QString effective_stream() const;
     Q_INVOKABLE void sign_out();
 
-    // XP.
-    Q_INVOKABLE void add_xp(int amount);
-    Q_INVOKABLE int xp_today() const;
-    Q_INVOKABLE int xp_this_week() const;
+    // XP. Totals are 64-bit and additions saturate.
+    Q_INVOKABLE void add_xp(qint64 amount);
+    Q_INVOKABLE qint64 xp_today() const;
+    Q_INVOKABLE qint64 xp_this_week() const;
 
     // Login streak and the daily challenge.
     Q_INVOKABLE void register_login();
@@ -51,9 +51,9 @@ public:
     Q_INVOKABLE void mark_daily_done();
 
     // Games.
-    Q_INVOKABLE QVariantMap record_game_result(const QString& game_id, int correct, int total, int score);
+    Q_INVOKABLE QVariantMap record_game_result(const QString& game_id, int correct, int total, qint64 score);
     Q_INVOKABLE int game_stars(const QString& game_id) const;
-    Q_INVOKABLE int game_best_score(const QString& game_id) const;
+    Q_INVOKABLE qint64 game_best_score(const QString& game_id) const;
     Q_INVOKABLE bool is_game_favorite(const QString& game_id) const;
     Q_INVOKABLE bool toggle_game_favorite(const QString& game_id);
     static int stars_for(int correct, int total);  // the stars rule every game uses
@@ -75,8 +75,8 @@ public:
     QString stream() const { return _stream; }
     QString student_name() const { return _student_name; }
     QString student_id() const { return _student_id; }
-    int student_xp() const { return int(_student_xp); }
-    int current_streak() const { return int(_current_streak); }
+    qint64 student_xp() const { return _student_xp; }
+    qint64 current_streak() const { return _current_streak; }
     qint64 last_active_unix() const { return _last_active_unix; }
     QString last_active_day() const { return _last_active_day; }
     QVariantMap xp_by_day() const;
@@ -84,7 +84,7 @@ public:
     void set_class_code(const QString& code) { _class_code = code; }
     QVariantMap game_progress() const;
     void set_game_progress(const QVariantMap& progress);
-    int game_streak() const { return int(_game_streak); }
+    qint64 game_streak() const { return _game_streak; }
     QString last_game_day() const { return _last_game_day; }
     QStringList game_favorites() const { return _game_favorites; }
     bool battery_saver() const { return _battery_saver; }
@@ -95,8 +95,8 @@ public:
     QString set_aside_path() const { return _set_aside_path; }
 
 signals:
-    void xp_changed(int new_total, int delta);
-    void streak_changed(int current_streak);
+    void xp_changed(qint64 new_total, qint64 delta);
+    void streak_changed(qint64 current_streak);
 
 private:
     struct Games;

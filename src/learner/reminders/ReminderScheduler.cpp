@@ -3,9 +3,11 @@
 #include "engine/FrameClock.h"
 #include "engine/JsonFile.h"
 #include "engine/MetaCall.h"
+#include "engine/Numbers.h"
 #include "engine/Paths.h"
 #include "engine/Plugins.h"
 #include "engine/Services.h"
+#include "engine/StoreFile.h"
 #include "shell/AppLifecycle.h"
 
 #include <nlohmann/json.hpp>
@@ -34,17 +36,23 @@ QString ReminderScheduler::reminder_text() {
 QObject* ReminderScheduler::plugin() const { return _android ? Plugins::find(ANDROID_PLUGIN) : nullptr; }
 
 void ReminderScheduler::load() {
-    nlohmann::json doc;
-    if (!JsonFile::load(Paths::user_file(SAVE_PATH), doc) || !doc.is_object()) return;
-    auto integer = [&doc](const char* key, int fallback) {
-        auto it = doc.find(key);
-        return it != doc.end() && it->is_number() ? int(it->get<double>()) : fallback;
-    };
-    if (auto it = doc.find("enabled"); it != doc.end() && it->is_boolean()) _enabled = it->get<bool>();
-    _hour = std::clamp(integer("hour", 18), 0, 23);
-    _minute = std::clamp(integer("minute", 0), 0, 59);
-    if (auto it = doc.find("last_fired_day"); it != doc.end() && it->is_string())
-        _last_fired_day = QString::fromStdString(it->get<std::string>());
+    const QString path = Paths::user_file(SAVE_PATH);
+    nlohmann::ordered_json doc;
+    if (StoreFile::load_store("Reminders", path, doc, MAX_BYTES, &_set_aside_path) != StoreFile::Load::Ok) return;
+    StoreFile::Fields f(doc);
+    bool enabled = _enabled;
+    int hour = _hour, minute = _minute;
+    QString last_fired_day;
+    f.boolean("enabled", enabled);
+    f.integer("hour", hour, Numbers::SIGNED);
+    f.integer("minute", minute, Numbers::SIGNED);
+    f.text("last_fired_day", last_fired_day);
+    // A key of the wrong type leaves every setting at its default, and the file is kept aside.
+    if (StoreFile::set_aside_if_bad("Reminders", path, f.bad(), &_set_aside_path)) return;
+    _enabled = enabled;
+    _hour = std::clamp(hour, 0, 23);
+    _minute = std::clamp(minute, 0, 59);
+    _last_fired_day = last_fired_day;
 }
 
 void ReminderScheduler::save() const {

@@ -15,6 +15,7 @@ public:
     static inline const QString SAVE_PATH = QStringLiteral("reminders.json");
     static inline const QString ANDROID_PLUGIN = QStringLiteral("QalaMiroNotifications");
     static constexpr int NOTIFICATION_ID = 1001;
+    static constexpr qint64 MAX_BYTES = 64 * 1024;
     static inline const QString TITLE = QStringLiteral("Qalamiro Mobile — مهمتك اليوم");
 
     // The plugin is only used on Android; tests say which platform they stand for.
@@ -26,6 +27,8 @@ public:
     int minute() const { return _minute; }
     QString last_fired_day() const { return _last_fired_day; }
     bool scheduled() const { return _scheduled; }
+    // Where a file that could not be used was kept at start; empty when it loaded or was missing.
+    QString set_aside_path() const { return _set_aside_path; }
 
     Q_INVOKABLE void set_enabled(bool value);
     Q_INVOKABLE void set_time(int h, int m);
@@ -54,4 +57,5 @@ private:
     int _minute = 0;
     QString _last_fired_day;
     bool _scheduled = false;
+    QString _set_aside_path;
 };

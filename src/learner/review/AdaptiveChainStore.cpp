@@ -3,8 +3,10 @@
 #include "learner/progress/LearnerScope.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
+#include "engine/Numbers.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
+#include "engine/StoreFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -51,6 +53,13 @@ struct SummaryCache {
 SummaryCache& cache() {
     static SummaryCache summaries;
     return summaries;
+}
+
+// What this process found at each state path it read or wrote: empty for a file it can use, else
+// the load error. A save keeps an unusable file aside before writing over it.
+QHash<QString, QString>& usable_files() {
+    static QHash<QString, QString> known;
+    return known;
 }
 
 json failure(const char* error) { return json{{"ok", false}, {"error", error}}; }
@@ -176,35 +185,61 @@ bool AdaptiveChainStore::valid_state(const json& value) {
     for (const json& e : *history)
         if (!valid_event(e)) return false;
     auto due = value.find("review_due");
-    if (due == value.end() || !due->is_number() || due->get<double>() < 0.0) return false;
+    if (due == value.end() || !due->is_number() || !std::isfinite(due->get<double>()) || due->get<double>() < 0.0)
+        return false;
+    // A state nested deeper than the reader takes could be written but never read back.
     return valid_text_list(value, "exposed_assessment", false) && valid_text_list(value, "exposed_questions", false) &&
-           valid_text_list(value, "exposed_fingerprints", true) && valid_evidence(value);
+           valid_text_list(value, "exposed_fingerprints", true) && valid_evidence(value) &&
+           JsonFile::nesting_within(value);
 }
 
 QString AdaptiveChainStore::state_path(const QString& key, const QString& directory) {
     return Paths::user_file(directory) + QLatin1Char('/') + key + QStringLiteral(".json");
 }
 
+namespace {
+const char* read_error(Files::ReadStatus status) {
+    switch (status) {
+    case Files::ReadStatus::Unreadable: return "read_failed";
+    case Files::ReadStatus::TooLarge: return "file_too_large";
+    default: return nullptr;
+    }
+}
+
+// Reads the file at path; a file that cannot be read is remembered as unusable for the next save.
+Files::ReadStatus read_state(const QString& path, QByteArray* bytes) {
+    const Files::ReadStatus status = Files::read_capped(path, AdaptiveChainStore::MAX_BYTES, bytes);
+    if (status == Files::ReadStatus::Missing) usable_files().remove(path);
+    else if (status != Files::ReadStatus::Ok) usable_files().insert(path, QString::fromLatin1(read_error(status)));
+    return status;
+}
+
+// Parses and checks a state, remembering whether the file at path is usable.
+bool parse_state(const QString& path, const QByteArray& bytes, json& state) {
+    const bool usable =
+        JsonFile::parse(bytes, state, AdaptiveChainStore::MAX_BYTES) && AdaptiveChainStore::valid_state(state);
+    usable_files().insert(path, usable ? QString() : QStringLiteral("invalid_saved_state"));
+    return usable;
+}
+}  // namespace
+
 json AdaptiveChainStore::load_state(const QString& key, const QString& directory) {
     if (!valid_key(key)) return failure("invalid_context");
+    const QString path = absolute_state_path(key, directory);
     QByteArray bytes;
-    switch (Files::read_capped(state_path(key, directory), MAX_BYTES, &bytes)) {
-    case Files::ReadStatus::Missing: return success(json::object());
-    case Files::ReadStatus::Unreadable: return failure("read_failed");
-    case Files::ReadStatus::TooLarge: return failure("file_too_large");
-    case Files::ReadStatus::Ok: break;
-    }
+    const Files::ReadStatus status = read_state(path, &bytes);
+    if (status == Files::ReadStatus::Missing) return success(json::object());
+    if (const char* error = read_error(status)) return failure(error);
     json state;
-    if (!JsonFile::parse(bytes, state) || !valid_state(state)) return failure("invalid_saved_state");
+    if (!parse_state(path, bytes, state)) return failure("invalid_saved_state");
     return success(std::move(state));
 }
 
 json AdaptiveChainStore::summary_of(const json& state) {
+    // Instants held to what a time can be, so a damaged number reads as a sane one.
     auto whole = [&](const char* key) -> json {
         auto it = state.find(key);
-        if (it == state.end() || !it->is_number()) return 0;
-        if (it->is_number_integer()) return *it;
-        return static_cast<qint64>(std::trunc(it->get<double>()));
+        return it == state.end() ? 0 : Numbers::whole(*it, Numbers::UNIX);
     };
     json summary = {
         {"status", state.value("status", json())},
@@ -224,18 +259,18 @@ json AdaptiveChainStore::load_summary(const QString& key, const QString& directo
     const QString path = absolute_state_path(key, directory);
     auto& summaries = cache();
     QByteArray bytes;
-    switch (Files::read_capped(path, MAX_BYTES, &bytes)) {
-    case Files::ReadStatus::Missing: summaries.drop(path); return success(json::object());
-    case Files::ReadStatus::Unreadable: summaries.drop(path); return failure("read_failed");
-    case Files::ReadStatus::TooLarge: summaries.drop(path); return failure("file_too_large");
-    case Files::ReadStatus::Ok: break;
+    const Files::ReadStatus status = read_state(path, &bytes);
+    if (status != Files::ReadStatus::Ok) {
+        summaries.drop(path);
+        const char* error = read_error(status);
+        return error ? failure(error) : success(json::object());
     }
     // Unchanged bytes cost a hash, never a parse.
     const QByteArray fingerprint = sha256_hex(bytes);
     auto hit = summaries.entries.constFind(path);
     if (hit != summaries.entries.cend() && hit->fingerprint == fingerprint) return success(hit->summary);
     json state;
-    if (!JsonFile::parse(bytes, state) || !valid_state(state)) {
+    if (!parse_state(path, bytes, state)) {
         summaries.drop(path);
         return failure("invalid_saved_state");
     }
@@ -244,13 +279,31 @@ json AdaptiveChainStore::load_summary(const QString& key, const QString& directo
     return success(std::move(summary));
 }
 
+namespace {
+// Reading never renames, but writing over a file that could not be read would lose it: such a
+// file is kept aside first. A file this process has not read yet is checked now.
+bool keep_unusable_aside(const QString& path) {
+    if (!QFileInfo(path).isFile()) return true;  // nothing to keep; a folder there fails the write
+    if (!usable_files().contains(path)) {
+        QByteArray bytes;
+        json state;
+        if (read_state(path, &bytes) == Files::ReadStatus::Ok) parse_state(path, bytes, state);
+    }
+    const QString error = usable_files().take(path);
+    if (error.isEmpty()) return true;
+    return !StoreFile::keep_aside("AdaptiveChainStore", path, error).isEmpty();
+}
+}  // namespace
+
 bool AdaptiveChainStore::save_state(const QString& key, const json& value, const QString& directory) {
     if (!valid_key(key) || !valid_state(value)) return false;
     // nlohmann::json objects keep their keys sorted, so the file's order is stable.
     const QByteArray text = JsonFile::dump_tabs(value);
     if (text.size() > MAX_BYTES) return false;
     const QString path = absolute_state_path(key, directory);
+    if (!keep_unusable_aside(path)) return false;
     if (!Files::atomic_write(path, text)) return false;
+    usable_files().insert(path, QString());
     cache().drop(path);
     return true;
 }

@@ -3,11 +3,11 @@
 #include "learner/progress/ContentTags.h"
 #include "learner/progress/ContentFilter.h"
 
+#include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 
-#include <QFile>
 #include <nlohmann/json.hpp>
 
 #include <list>
@@ -121,16 +121,16 @@ FlashcardManager::Bank* FlashcardManager::_bank(const QString& file_name) {
         qCritical("%s", qUtf8Printable(QStringLiteral("FlashcardManager: File not found -> ") + path));
         return nullptr;
     }
-    QFile file(Paths::packaged(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray text;
+    const Files::ReadStatus read = Files::read_capped(Paths::packaged(path), MAX_BANK_BYTES, &text);
+    if (read != Files::ReadStatus::Ok) {
         qCritical("%s", qUtf8Printable(QStringLiteral("FlashcardManager: Cannot open -> ") + path));
         return nullptr;
     }
-    const QByteArray text = file.readAll();
     ++_s->reads;
     json parsed;
     // A bank is a list of cards; any other JSON is as unusable as broken JSON.
-    if (!JsonFile::parse(text, parsed) || !parsed.is_array()) {
+    if (!JsonFile::parse(text, parsed, MAX_BANK_BYTES) || !parsed.is_array()) {
         qCritical("%s", qUtf8Printable(QStringLiteral("FlashcardManager: JSON Parse Error in ") + path));
         return nullptr;
     }

@@ -14,6 +14,7 @@ class FlashcardManager : public QObject {
 public:
     using Cards = std::shared_ptr<const nlohmann::json>;  // never null; an empty array when unavailable
     static constexpr qint64 CACHE_BUDGET_BYTES = 4 * 1024 * 1024;
+    static constexpr qint64 MAX_BANK_BYTES = 32 * 1024 * 1024;  // a bank file longer than this is refused
 
     explicit FlashcardManager(QObject* parent = nullptr);
     ~FlashcardManager() override;

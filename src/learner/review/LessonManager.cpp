@@ -1,10 +1,10 @@
 #include "learner/review/LessonManager.h"
 
+#include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
 
 #include <QDir>
-#include <QFile>
 #include <nlohmann/json.hpp>
 
 #include <unordered_map>
@@ -54,15 +54,14 @@ const json& LessonManager::load_lesson(const QString& lesson_file) {
         log_error("file not found", path);
         return empty_object();
     }
-    QFile file(Paths::packaged(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray text;
+    if (Files::read_capped(Paths::packaged(path), MAX_LESSON_BYTES, &text) != Files::ReadStatus::Ok) {
         log_error("cannot open", path);
         return empty_object();
     }
-    const QByteArray text = file.readAll();
     ++_s->reads;
     json document;
-    if (!JsonFile::parse(text, document) || !document.is_object()) {
+    if (!JsonFile::parse(text, document, MAX_LESSON_BYTES) || !document.is_object()) {
         log_error("JSON parse error", path);
         return empty_object();
     }

@@ -12,6 +12,7 @@ class LessonManager : public QObject {
     Q_OBJECT
 public:
     static const QString LESSONS_DIR;  // "lessons/"
+    static constexpr qint64 MAX_LESSON_BYTES = 4 * 1024 * 1024;  // a longer lesson file is refused
 
     explicit LessonManager(QObject* parent = nullptr);
     ~LessonManager() override;

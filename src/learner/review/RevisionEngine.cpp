@@ -5,6 +5,7 @@
 
 #include "learner/progress/LearnerScope.h"
 #include "engine/Clock.h"
+#include "engine/Numbers.h"
 #include "engine/JsonFile.h"
 #include "engine/Services.h"
 #include "learner/review/FlashcardManager.h"
@@ -127,7 +128,7 @@ json revision_row(const std::string& id, const json& card, const json* record, c
         {"hint", plain(text_of(card, "hint"))},
         {"title", first_present(card, {"module_title", "module"})},
         {"acc", acc},
-        {"seen", static_cast<std::int64_t>(seen)},
+        {"seen", Numbers::whole(seen, Numbers::COUNT)},
     };
 }
 
@@ -197,7 +198,7 @@ json progress_of(const Scope& scope) {
                         {"acc", acc},
                         {"coverage", coverage},
                         {"mastery", 0.7 * acc + 0.3 * coverage},
-                        {"seen", static_cast<std::int64_t>(c.seen)},
+                        {"seen", Numbers::whole(c.seen, Numbers::COUNT)},
                         {"total", c.total},
                         {"practiced", c.practiced}});
     }

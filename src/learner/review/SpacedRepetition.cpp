@@ -3,7 +3,9 @@
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
+#include "engine/Numbers.h"
 #include "engine/Paths.h"
+#include "engine/StoreFile.h"
 #include "learner/review/FlashcardManager.h"
 
 #include <nlohmann/json.hpp>
@@ -35,6 +37,7 @@ struct SpacedRepetitionManager::State {
     bool fragments_ready = false;
     // Due time and ease by card id, beside the records: ordering a deck costs a hash lookup per card.
     std::unordered_map<std::string, Timing> timing;
+    QString set_aside_path;
 
     void index(const std::string& id, const json& record);
 
@@ -52,8 +55,59 @@ constexpr auto number = JsonFile::number_or;
 
 std::int64_t whole(const json& record, const char* key) {
     auto it = record.find(key);
-    if (it == record.end() || !it->is_number()) return 0;
-    return it->is_number_integer() ? it->get<std::int64_t>() : std::int64_t(it->get<double>());
+    return it == record.end() ? 0 : Numbers::whole(*it, Numbers::COUNT);
+}
+
+// What each number of a record can be; a value outside is held to its range when loading.
+struct Bound {
+    const char* key;
+    double low, high;
+    bool count;  // a whole number
+};
+constexpr Bound BOUNDS[] = {
+    {"ease", SpacedRepetitionManager::MIN_EASE, SpacedRepetitionManager::MAX_EASE, false},
+    {"interval", 0.0, SpacedRepetitionManager::MAX_INTERVAL_DAYS, false},
+    {"due", 0.0, double(Numbers::MAX_UNIX), false},
+    {"last", 0.0, double(Numbers::MAX_UNIX), false},
+    {"reps", 0.0, double(Numbers::MAX_COUNT), true},
+    {"seen", 0.0, double(Numbers::MAX_COUNT), true},
+    {"correct", 0.0, double(Numbers::MAX_COUNT), true},
+};
+
+// Holds one number to its bound; true when it had to change. Other types stay as they are: they
+// read as their defaults when used.
+bool hold(json& value, const Bound& bound) {
+    if (!value.is_number()) return false;
+    bool changed = false;
+    if (bound.count) {
+        const qint64 held = Numbers::whole(value, {qint64(bound.low), qint64(bound.high)}, 0, &changed);
+        if (changed) value = held;
+    } else {
+        const double held = Numbers::real(value, bound.low, bound.high, bound.low, &changed);
+        if (changed) value = held;
+    }
+    return changed;
+}
+
+// Holds the numbers of a loaded record to what they can mean; true when any had to change. One
+// pass over the record's fields, as the load reads every record.
+bool hold_numbers(json& record) {
+    static constexpr Bound REASON_COUNT{"", 0.0, double(Numbers::MAX_COUNT), true};
+    bool changed = false;
+    for (auto field = record.begin(); field != record.end(); ++field) {
+        json& value = field.value();
+        if (value.is_object() && field.key() == "error_types") {
+            for (json& count : value) changed = hold(count, REASON_COUNT) || changed;
+            continue;
+        }
+        if (!value.is_number()) continue;
+        for (const Bound& bound : BOUNDS) {
+            if (field.key() != bound.key) continue;
+            changed = hold(value, bound) || changed;
+            break;
+        }
+    }
+    return changed;
 }
 
 std::string key_of(const QString& card_id) { return card_id.toStdString(); }
@@ -97,28 +151,37 @@ SpacedRepetitionManager::SpacedRepetitionManager(QObject* parent) : QObject(pare
 SpacedRepetitionManager::~SpacedRepetitionManager() = default;
 
 void SpacedRepetitionManager::_load() {
-    QByteArray bytes;
-    if (Files::read_capped(Paths::user_file(SAVE_PATH), -1, &bytes) != Files::ReadStatus::Ok) return;
+    // A file that cannot be used is kept aside: the next answer would otherwise save over every
+    // record it holds.
+    const QString path = Paths::user_file(SAVE_PATH);
     json parsed;
-    if (!JsonFile::parse(bytes, parsed) || !parsed.is_object()) {
-        qCritical("SRS: corrupted state file");
+    if (StoreFile::load_store("SRS", path, parsed, MAX_BYTES, &_s->set_aside_path, "SRS: corrupted state file") !=
+        StoreFile::Load::Ok)
         return;
-    }
     _s->records = std::move(parsed);
+    QStringList held;
     for (auto& [id, record] : _s->records.items()) {
         if (!record.is_object()) continue;
+        if (hold_numbers(record) && held.size() < 5) held << QString::fromStdString(id);
         _s->index(id, record);
         auto types = record.find("error_types");
         if (types == record.end() || !types->is_object()) continue;
         auto& order = _s->error_order[id];
         for (auto& entry : types->items()) order.push_back(entry.key());
     }
+    // The records go on with their numbers held, and are saved so at once; the file as it was is kept.
+    if (!held.isEmpty() && StoreFile::set_aside_if_bad("SRS", path, {QStringLiteral("records ") + held.join(QStringLiteral(", "))},
+                                                       &_s->set_aside_path))
+        _save({});
 #ifndef QT_NO_DEBUG
     qDebug("SRS: loaded %d card records", int(_s->records.size()));
 #endif
 }
 
+QString SpacedRepetitionManager::set_aside_path() const { return _s->set_aside_path; }
+
 void SpacedRepetitionManager::_save(const std::string& changed_id) {
+    // The first save serialises every record; later ones only the one that changed.
     if (!_s->fragments_ready) {
         for (const auto& [id, record] : _s->records.items()) _s->fragments[id] = _s->fragment(id);
         _s->fragments_ready = true;
@@ -152,8 +215,8 @@ void SpacedRepetitionManager::record_result(const QString& card_id, bool correct
     std::int64_t reps = whole(record, "reps");
     double interval = number(record, "interval", 0.0);
     if (correct) {
-        ++reps;
-        interval = reps == 1 ? 1.0 : reps == 2 ? 3.0 : interval * ease;
+        reps = Numbers::add(reps, 1);
+        interval = std::min(MAX_INTERVAL_DAYS, reps == 1 ? 1.0 : reps == 2 ? 3.0 : interval * ease);
         record["ease"] = std::min(MAX_EASE, ease + 0.1);
     } else {
         reps = 0;
@@ -164,8 +227,8 @@ void SpacedRepetitionManager::record_result(const QString& card_id, bool correct
     record["interval"] = interval;
     record["due"] = now + interval * DAY;
     record["last"] = now;
-    record["seen"] = whole(record, "seen") + 1;
-    record["correct"] = whole(record, "correct") + (correct ? 1 : 0);
+    record["seen"] = Numbers::add(whole(record, "seen"), 1);
+    record["correct"] = Numbers::add(whole(record, "correct"), correct ? 1 : 0);
     auto types = record.find("error_types");
     if (types == record.end() || !types->is_object()) {
         record["error_types"] = json::object();
@@ -185,7 +248,7 @@ void SpacedRepetitionManager::record_error_type(const QString& card_id, const QS
     auto& order = _s->error_order[it.key()];
     if (!types.contains(reason) && std::find(order.begin(), order.end(), reason) == order.end())
         order.push_back(reason);
-    types[reason] = whole(types, reason.c_str()) + 1;
+    types[reason] = Numbers::add(whole(types, reason.c_str()), 1);
     (*it)["last_error_type"] = reason;
     _save(it.key());
 }

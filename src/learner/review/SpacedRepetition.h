@@ -18,6 +18,8 @@ public:
     static constexpr double START_EASE = 2.5;
     static constexpr double MIN_EASE = 1.3;
     static constexpr double MAX_EASE = 3.0;
+    static constexpr double MAX_INTERVAL_DAYS = 36500.0;  // beyond any school career; keeps "due" finite
+    static constexpr qint64 MAX_BYTES = 16 * 1024 * 1024;  // some 80,000 records
 
     explicit SpacedRepetitionManager(QObject* parent = nullptr);
     ~SpacedRepetitionManager() override;
@@ -38,6 +40,9 @@ public:
     std::vector<const nlohmann::json*> get_due_first(std::vector<const nlohmann::json*> cards) const;
     int count_due(const nlohmann::json& cards) const;
     nlohmann::json stats() const;  // {"tracked", "due"}
+    // Where an unreadable file, or one whose numbers had to be held to their ranges, was kept at
+    // start; empty when the file loaded as it was.
+    QString set_aside_path() const;
 
 private:
     void _load();

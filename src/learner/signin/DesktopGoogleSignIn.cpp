@@ -1,5 +1,7 @@
 #include "learner/signin/DesktopGoogleSignIn.h"
 
+#include "engine/Http.h"
+#include "engine/JsonFile.h"
 #include "engine/Jwt.h"
 
 #include <QCryptographicHash>
@@ -124,7 +126,9 @@ void DesktopGoogleSignIn::exchange(const QString& code) {
     connect(reply, &QNetworkReply::finished, this, [this, reply, attempt = _attempt] {
         reply->deleteLater();
         if (attempt != _attempt) return;
-        const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+        QJsonDocument reply_doc;
+        JsonFile::parse(reply->read(Http::MAX_REPLY_BYTES + 1), reply_doc, Http::MAX_REPLY_BYTES);
+        const QJsonObject body = reply_doc.object();
         const QString token = body.value(QStringLiteral("id_token")).toString();
         if (reply->error() != QNetworkReply::NoError || token.isEmpty()) {
             fail(QStringLiteral("token exchange failed"));

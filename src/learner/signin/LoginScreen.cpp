@@ -7,6 +7,7 @@
 #include "engine/Dialogs.h"
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
+#include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "engine/Theme.h"
@@ -58,8 +59,8 @@ json adaptive_catalog() {
     bool ok = false;
     const QByteArray bytes = Paths::read_packaged(QStringLiteral("curriculum/adaptive_v2/catalog.json"), &ok);
     if (!ok) return json::object();
-    json doc = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    return doc.is_object() ? doc : json::object();
+    json doc;
+    return JsonFile::parse(bytes, doc) && doc.is_object() ? doc : json::object();
 }
 
 PlayerProfileManager* profile() { return Services::get<PlayerProfileManager>(QStringLiteral("Profile")); }
@@ -70,6 +71,7 @@ LevelLockManager* level_lock() { return Services::get<LevelLockManager>(QStringL
 
 QLabel* make_label(const QString& name, const QString& text, int font_size, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);  // names and server messages are never markup
     label->setObjectName(name);
     label->setWordWrap(true);
     Themes::set_font_size_override(label, QStringLiteral("font_size"), font_size);

@@ -173,6 +173,7 @@ QString hint_banner(QWidget* screen) {
     Themes::set_stylebox_override(panel, QStringLiteral("panel"), PremiumUI::pane(1.0, true));
     panel->setContentsMargins(20, 4, 20, 8);  // the hint's text inside the box and off its shadow
     auto* placeholder = new QLabel(panel);
+    placeholder->setTextFormat(Qt::PlainText);
     placeholder->setObjectName(QStringLiteral("HintLabel"));
     panel->add(placeholder);
     panel->hide();

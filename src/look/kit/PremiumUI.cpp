@@ -44,7 +44,8 @@ public:
         _margin->set_margins(side, top, side, bottom);
     }
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == _margin && e->type() == QEvent::Resize) update_now();
+        // The type first: while the container is being destroyed it is no MarginContainer any more.
+        if (e->type() == QEvent::Resize && watched == _margin) update_now();
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "ProgressFixture.h"
 
 #include "engine/Clock.h"
+#include "engine/Numbers.h"
 #include "engine/Services.h"
 #include "learner/progress/PlayerProfileManager.h"
 
@@ -371,6 +372,91 @@ TEST_F(ProfileTest, CloudMergeTakesTheLargerSideAndFillsOnlyAnEmptyIdentity) {
         EXPECT_EQ(changed.first().at(1).toInt(), 0);
         EXPECT_EQ(read_json(FILE_NAME)["xp"], c.xp);
     }
+}
+
+TEST_F(ProfileTest, XpIsSixtyFourBitAndSaturates) {
+    const qint64 big = 3'000'000'000;  // past what an int holds
+    write_file(FILE_NAME, QStringLiteral(R"({"xp": %1, "streak": %1, "game_streak": %1, "xp_by_day": {"2026-09-15": %1}})")
+                              .arg(big)
+                              .toUtf8());
+    auto* p = start_profile();
+    EXPECT_TRUE(set_aside_files(FILE_NAME).isEmpty());
+    EXPECT_EQ(p->student_xp(), big);
+    EXPECT_EQ(p->property("student_xp").toLongLong(), big);
+    EXPECT_EQ(p->current_streak(), big);
+    EXPECT_EQ(p->game_streak(), big);
+    EXPECT_EQ(p->xp_today(), big);
+    EXPECT_EQ(p->xp_this_week(), big);
+    QSignalSpy changed(p, &PlayerProfileManager::xp_changed);
+    p->add_xp(big);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toLongLong(), 2 * big);
+    EXPECT_EQ(changed.first().at(1).toLongLong(), big);
+    // Near the top every sum stops there instead of wrapping.
+    p->add_xp(std::numeric_limits<qint64>::max());
+    EXPECT_EQ(p->student_xp(), Numbers::MAX_COUNT);
+    EXPECT_EQ(p->xp_today(), Numbers::MAX_COUNT);
+    EXPECT_EQ(p->xp_this_week(), Numbers::MAX_COUNT);
+    EXPECT_EQ(read_json(FILE_NAME)["xp"], Numbers::MAX_COUNT);
+    p->register_login();
+    EXPECT_GT(p->current_streak(), 0);
+}
+
+TEST_F(ProfileTest, HostileCloudRowsNeitherWrapNorLowerAnything) {
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        QVariant value;
+        qint64 xp_after;
+    } cases[] = {
+        {"1e300", 1e300, Numbers::MAX_COUNT},
+        {"-5", -5, 40},
+        {"NaN", NaN, 40},
+        {"past 64 bits", QVariant::fromValue(std::numeric_limits<quint64>::max()), Numbers::MAX_COUNT},
+        {"a numeric text", QStringLiteral("9e99"), Numbers::MAX_COUNT},
+        {"a boolean", true, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(data_path(FILE_NAME));
+        auto* p = restart();
+        p->add_xp(40);
+        p->apply_snapshot({{"xp", c.value}, {"streak", c.value}, {"xp_by_day", QVariantMap{{"2026-09-14", c.value}}}});
+        EXPECT_EQ(p->student_xp(), c.xp_after);
+        EXPECT_GE(p->current_streak(), 0);
+        EXPECT_GE(p->xp_by_day().value("2026-09-14", 0).toLongLong(), 0);
+        EXPECT_LE(p->xp_this_week(), Numbers::MAX_COUNT);
+    }
+}
+
+TEST_F(ProfileTest, GameRecordsOutOfRangeAreHeldKeptAsideOnceAndSavedHeld) {
+    write_file(FILE_NAME, R"({"game_progress": {"g1": {"stars": 1e300, "best_score": 9223372036854775808,)"
+                          R"( "plays": -5, "passed": true}}})");
+    auto* p = start_profile();
+    EXPECT_EQ(set_aside_files(FILE_NAME).size(), 1);
+    EXPECT_EQ(p->game_stars("g1"), 3);
+    EXPECT_EQ(p->game_best_score("g1"), Numbers::MAX_COUNT);
+    EXPECT_EQ(p->game_progress().value("g1").toMap().value("passed"), true);  // others' keys stay
+    const QVariantMap result = p->record_game_result("g1", 1, 10, 5);
+    EXPECT_EQ(result.value("best_score").toLongLong(), Numbers::MAX_COUNT);
+    auto* again = restart();
+    EXPECT_EQ(set_aside_files(FILE_NAME).size(), 1);  // what was saved loads cleanly
+    EXPECT_EQ(again->game_progress().value("g1").toMap().value("plays").toLongLong(), 1);
+}
+
+TEST_F(ProfileTest, AYearOutsideTheYearTableIsRefused) {
+    start_curriculum();
+    write_file(FILE_NAME, R"({"student_name": "Amina", "selected_year": "9ZZ"})");
+    auto* p = start_profile();
+    EXPECT_EQ(p->selected_year(), "1AS");
+    EXPECT_EQ(set_aside_files(FILE_NAME).size(), 1);
+    p->set_identity("Amina", "3AS", "mathematics");
+    p->set_identity("Amina", "<b>4AS</b>", "mathematics");
+    EXPECT_EQ(p->selected_year(), "3AS");
+    p->sign_out();
+    p->apply_snapshot({{"name", "Nour"}, {"year", "13AS"}, {"stream", "mathematics"}});
+    EXPECT_EQ(p->selected_year(), "3AS");
+    EXPECT_EQ(restart()->selected_year(), "3AS");
 }
 
 TEST_F(ProfileTest, SnapshotCarriesTheIdentityAndTheDayMap) {

@@ -44,13 +44,21 @@ TEST_F(ReminderTest, SettingsLoadClampedAndKeepTheLastFiredDay) {
     EXPECT_EQ(doc.value("last_fired_day").toString(), "2026-09-14");
 }
 
-TEST_F(ReminderTest, BrokenOrMissingFilesGiveTheDefaults) {
-    for (const char* text : {"", "[1, 2]", "{broken", R"({"enabled": "yes", "hour": "9"})"}) {
+TEST_F(ReminderTest, BrokenOrMissingFilesGiveTheDefaultsAndAreKeptAside) {
+    for (const char* text : {"", "[1, 2]", "{broken", R"({"enabled": "yes", "hour": "9"})", R"({"enabled": true, "hour": 1e300})"}) {
         SCOPED_TRACE(text);
         if (*text) Files::atomic_write(Paths::user_file("reminders.json"), text);
         auto r = start();
         EXPECT_FALSE(r->enabled());
         EXPECT_EQ(r->time_label(), "18:00");
+        if (!*text) {
+            EXPECT_TRUE(r->set_aside_path().isEmpty());
+            continue;
+        }
+        r->set_time(9, 0);
+        QByteArray kept;
+        ASSERT_EQ(Files::read_capped(r->set_aside_path(), 1 << 20, &kept), Files::ReadStatus::Ok);
+        EXPECT_EQ(kept, text);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "learner/review/AdaptiveChainStore.h"
 #include "engine/Files.h"
+#include "engine/Numbers.h"
 #include "engine/Services.h"
 
 #include <QDir>
@@ -234,6 +235,86 @@ TEST_F(AdaptiveChainStoreTest, SummaryFieldsAndDefaults) {
         ASSERT_TRUE(AdaptiveChainStore::save_state(KEY, c.state));
         EXPECT_EQ(AdaptiveChainStore::load_summary(KEY), (json{{"ok", true}, {"state", c.summary}}));
     }
+}
+
+// Loading leaves a bad file as it is; the save that would replace it keeps it aside first, also
+// when this run never read it.
+TEST_F(AdaptiveChainStoreTest, ASaveKeepsAnUnusableFileAsideByteForByte) {
+    const QByteArray deep = QByteArray(100'000, '[') + QByteArray(100'000, ']');
+    const QByteArray good = QByteArray::fromStdString(good_state().dump());
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* error;
+    } cases[] = {
+        {"truncated", good.left(good.size() / 2), "invalid_saved_state"},
+        {"wrong root type", "[" + good + "]", "invalid_saved_state"},
+        {"NaN", R"({"schema_version":1,"status":"improving","history":[],"review_due":NaN})", "invalid_saved_state"},
+        {"-5", R"({"schema_version":1,"status":"improving","history":[],"review_due":-5})", "invalid_saved_state"},
+        {"nested at the top", deep, "invalid_saved_state"},
+        {"nested in a field", R"({"schema_version":1,"status":"improving","review_due":0,"history":)" + deep + "}",
+         "invalid_saved_state"},
+        {"nested under an unknown key", good.chopped(1) + ",\"zz\":" + deep + "}", "invalid_saved_state"},
+        {"50 MB", good.chopped(1) + ",\"pad\":\"" + QByteArray(50 * 1024 * 1024, 'x') + "\"}", "file_too_large"},
+    };
+    for (const auto& c : cases) {
+        for (const bool read_first : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (read_first ? ", read first" : ", never read"));
+            const QString folder = read_first ? QStringLiteral("read_%1").arg(&c - cases) : QStringLiteral("unread_%1").arg(&c - cases);
+            const QString file = AdaptiveChainStore::state_path(KEY, folder);
+            ASSERT_TRUE(Files::atomic_write(file, c.bytes));
+            if (read_first) {
+                EXPECT_EQ(AdaptiveChainStore::load_state(KEY, folder)["error"], c.error);
+                EXPECT_EQ(AdaptiveChainStore::load_summary(KEY, folder)["error"], c.error);
+                EXPECT_TRUE(slurp(file) == c.bytes);
+            }
+            ASSERT_TRUE(AdaptiveChainStore::save_state(KEY, good_state(), folder));
+            const QStringList kept = QFileInfo(file).dir().entryList({QFileInfo(file).fileName() + ".unreadable-*"});
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_TRUE(slurp(QFileInfo(file).dir().filePath(kept.first())) == c.bytes);
+            EXPECT_EQ(AdaptiveChainStore::load_state(KEY, folder)["state"], good_state());
+        }
+    }
+    // A good file is simply replaced.
+    ASSERT_TRUE(AdaptiveChainStore::save_state(KEY, good_state()));
+    ASSERT_TRUE(AdaptiveChainStore::save_state(KEY, good_state()));
+    EXPECT_TRUE(QFileInfo(path()).dir().entryList({"*.unreadable-*"}).isEmpty());
+}
+
+TEST_F(AdaptiveChainStoreTest, SummaryTimesAreHeldToWhatATimeCanBe) {
+    const struct {
+        const char* name;
+        QByteArray due, updated;
+        qint64 summary_due, summary_updated;
+    } cases[] = {
+        {"1e300", "1e300", "1e300", Numbers::MAX_UNIX, Numbers::MAX_UNIX},
+        {"-5", "0", "-5", 0, 0},
+        {"past 64 bits", "18446744073709551616", "9223372036854775808", Numbers::MAX_UNIX, Numbers::MAX_UNIX},
+        {"far below", "0", "-1e19", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(R"({"schema_version":1,"status":"improving","history":[],"review_due":)" + c.due + R"(,"updated_at":)" +
+            c.updated + "}");
+        const json summary = AdaptiveChainStore::load_summary(KEY)["state"];
+        EXPECT_EQ(summary["review_due"], c.summary_due);
+        EXPECT_EQ(summary["updated_at"], c.summary_updated);
+    }
+}
+
+TEST_F(AdaptiveChainStoreTest, AStateTooDeepToReadBackIsNotSaved) {
+    ASSERT_TRUE(AdaptiveChainStore::save_state(KEY, good_state()));
+    const QByteArray before = slurp(path());
+    json deep = json::array();
+    for (int i = 0; i < 100'000; ++i) deep = json::array({std::move(deep)});
+    json state = good_state();
+    state["notes"] = std::move(deep);
+    EXPECT_FALSE(AdaptiveChainStore::valid_state(state));
+    EXPECT_FALSE(AdaptiveChainStore::save_state(KEY, state));
+    EXPECT_EQ(slurp(path()), before);
+    json infinite = good_state();
+    infinite["review_due"] = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(AdaptiveChainStore::save_state(KEY, infinite));  // it would be written as null
 }
 
 TEST_F(AdaptiveChainStoreTest, TheSummaryCacheFollowsTheFileBytes) {

@@ -3,10 +3,12 @@
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
+#include "engine/Numbers.h"
 #include "engine/Paths.h"
 #include "learner/review/SpacedRepetition.h"
 
 #include <QFile>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
@@ -175,7 +177,7 @@ TEST_F(SpacedRepetitionTest, TheFileIsCompactSortedAndReadOnceAtStart) {
     EXPECT_NEAR(again.get_record("zeta")["ease"].get<double>(), 2.6, 1e-9);
 }
 
-TEST_F(SpacedRepetitionTest, BadFilesStartEmptyAndOddRecordsReadAsDefaults) {
+TEST_F(SpacedRepetitionTest, ABadFileStartsEmptyAndIsKeptAsideBeforeTheNextAnswerSaves) {
     const struct {
         const char* name;
         QByteArray text;
@@ -187,6 +189,11 @@ TEST_F(SpacedRepetitionTest, BadFilesStartEmptyAndOddRecordsReadAsDefaults) {
         EXPECT_EQ(srs.stats()["tracked"], 0);
         srs.record_result("x", true);
         EXPECT_EQ(SpacedRepetitionManager().stats()["tracked"], 1);
+        // The records the file held are kept as they were, not saved over.
+        QFile kept(srs.set_aside_path());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.text);
+        ASSERT_TRUE(kept.remove());
     }
     put_records({{"odd", {{"ease", "easy"}, {"reps", "many"}, {"seen", nullptr}, {"error_types", 5}}}});
     SpacedRepetitionManager srs;
@@ -197,6 +204,53 @@ TEST_F(SpacedRepetitionTest, BadFilesStartEmptyAndOddRecordsReadAsDefaults) {
     EXPECT_EQ(r["reps"], 1);
     EXPECT_EQ(r["seen"], 1);
     EXPECT_EQ(r["error_types"], json::object());
+}
+
+TEST_F(SpacedRepetitionTest, NumbersOutOfTheirRangeAreHeldAndTheFileKept) {
+    const QByteArray text = R"({"c1":{"correct":-5,"due":1e300,"ease":9,"interval":1e300,"last":-1,)"
+                            R"("reps":18446744073709551615,"seen":9223372036854775808,"error_types":{"sign":-2}}})";
+    ASSERT_TRUE(Files::atomic_write(file(), text));
+    SpacedRepetitionManager srs;
+    const json r = srs.get_record("c1");
+    EXPECT_EQ(r["correct"], 0);
+    EXPECT_EQ(r["due"].get<double>(), double(Numbers::MAX_UNIX));
+    EXPECT_EQ(r["ease"].get<double>(), SpacedRepetitionManager::MAX_EASE);
+    EXPECT_EQ(r["interval"].get<double>(), SpacedRepetitionManager::MAX_INTERVAL_DAYS);
+    EXPECT_EQ(r["last"].get<double>(), 0.0);
+    EXPECT_EQ(r["reps"], Numbers::MAX_COUNT);
+    EXPECT_EQ(r["seen"], Numbers::MAX_COUNT);
+    EXPECT_EQ(r["error_types"]["sign"], 0);
+    EXPECT_TRUE(std::isfinite(srs.priority("c1")));
+    QFile kept(srs.set_aside_path());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), text);
+    // The records were saved held at once: a start before any answer still finds them.
+    {
+        SpacedRepetitionManager restarted;
+        EXPECT_EQ(restarted.get_record("c1"), r);
+        EXPECT_TRUE(restarted.set_aside_path().isEmpty());
+    }
+
+    // Answering on keeps every number finite and saturated, never wrapped.
+    for (int i = 0; i < 3; ++i) srs.record_result("c1", true);
+    srs.record_error_type("c1", "sign");
+    const json after = SpacedRepetitionManager().get_record("c1");
+    EXPECT_EQ(after["seen"], Numbers::MAX_COUNT);
+    EXPECT_EQ(after["reps"], Numbers::MAX_COUNT);
+    EXPECT_EQ(after["interval"].get<double>(), SpacedRepetitionManager::MAX_INTERVAL_DAYS);
+    EXPECT_LE(after["due"].get<double>(), now() + SpacedRepetitionManager::MAX_INTERVAL_DAYS * DAY);
+    EXPECT_EQ(after["error_types"]["sign"], 1);
+}
+
+// The interval grows by the ease at every correct answer; unbounded, a few hundred answers in a row
+// would make it infinite, and the due time would be written as null.
+TEST_F(SpacedRepetitionTest, TheIntervalStopsAtItsBound) {
+    put_records({{"c", {{"ease", 3.0}, {"interval", SpacedRepetitionManager::MAX_INTERVAL_DAYS}, {"reps", 9}}}});
+    SpacedRepetitionManager srs;
+    srs.record_result("c", true);
+    const json r = SpacedRepetitionManager().get_record("c");  // as read back from the file
+    EXPECT_EQ(r["interval"].get<double>(), SpacedRepetitionManager::MAX_INTERVAL_DAYS);
+    EXPECT_DOUBLE_EQ(r["due"].get<double>(), now() + SpacedRepetitionManager::MAX_INTERVAL_DAYS * DAY);
 }
 
 }  // namespace
