@@ -14,6 +14,9 @@
 #include "quiz/GameSessionGuard.h"
 #include "quiz/QuizRound.h"
 #include "quiz/RoundQuizGame.h"
+#include "quiz/StudyAdviceCard.h"
+#include "quiz/StudyAdviceStore.h"
+#include "learner/review/AdaptiveChainStore.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -119,5 +122,41 @@ void BM_GuardCanAct(benchmark::State& state) {
     delete host;
 }
 BENCHMARK(BM_GuardCanAct)->Unit(benchmark::kNanosecond);
+
+// A stored card over a learner with advice for one chapter of the deck; goals: a refresh at most
+// 15 ms, the once-a-second check at most 50 µs when nothing changed.
+struct CardApp : QuizApp {
+    StudyAdviceCard* card = nullptr;
+    CardApp() {
+        const json row = {{"module", "M1"}, {"topic", "الدوال"}, {"total", 4}, {"independent", 4}, {"correct", 2},
+                          {"fresh", 4}, {"fresh_correct", 2}, {"wrong", 2}, {"basic_wrong", 0}, {"assisted", 0},
+                          {"skipped", 0}, {"limited", 0}, {"updated_at", NOW_MS / 1000 - 60}};
+        StudyAdviceStore::save(app->stage(), AdaptiveChainStore::context(app->stage()), json::array({row}));
+        auto* page = new QWidget(app->stage());
+        page->setGeometry(0, 0, 412, 915);
+        card = new StudyAdviceCard(page);
+        page->show();
+        card->show();
+        QCoreApplication::processEvents();
+    }
+};
+
+void BM_AdviceCardRefresh(benchmark::State& state) {
+    CardApp env;
+    for (auto _ : state) {
+        env.card->refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AdviceCardRefresh)->Unit(benchmark::kMillisecond);
+
+void BM_AdviceCardCheck(benchmark::State& state) {
+    CardApp env;
+    for (auto _ : state) env.card->check();
+}
+BENCHMARK(BM_AdviceCardCheck)->Unit(benchmark::kMicrosecond);
 }  // namespace
 QALAMIRO_BENCH_MAIN()

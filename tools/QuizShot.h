@@ -23,13 +23,23 @@ public:
 
 namespace QuizShot {
 
-inline const QStringList ANSWERS{QStringLiteral("right"), QStringLiteral("wrong"), QStringLiteral("fifty")};
+inline const QStringList ANSWERS{QStringLiteral("right"), QStringLiteral("wrong"), QStringLiteral("fifty"),
+                                 QStringLiteral("finish")};
 
 // Answers the round on show (its right option, or the first wrong one), or takes its 50:50.
 inline void answer(QWidget* root, const QString& how) {
     auto* quiz = root ? root->findChild<RoundQuizGame*>() : nullptr;
     if (!quiz && root) quiz = qobject_cast<RoundQuizGame*>(root);
     if (!quiz || quiz->_index >= quiz->_rounds.size()) return;
+    if (how == QLatin1String("finish")) {
+        // Every round answered, every third one wrong, straight to the result.
+        while (!quiz->_finished && quiz->_index < quiz->_rounds.size()) {
+            const int at = quiz->_index;
+            answer(root, at % 3 == 2 ? QStringLiteral("wrong") : QStringLiteral("right"));
+            quiz->_continue_round(at);
+        }
+        return;
+    }
     if (how == QLatin1String("fifty")) {
         quiz->_on_fifty();
         return;

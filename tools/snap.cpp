@@ -41,7 +41,7 @@ int usage() {
                  "       qalamiro-snap --screen core/InputExercise --card BANK:ID [--answer TEXT] [--solution] ...\n"
                  "       qalamiro-snap --screen exercises/derivative/DerivativeExercise [--answer STEP1 [--answer STEP2]] ...\n"
                  "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
-                 "       qalamiro-snap --quiz [--answer right|wrong|fifty] [--seed N] --out FILE.png ...\n"
+                 "       qalamiro-snap --quiz [--answer right|wrong|fifty|finish] [--seed N] --out FILE.png ...\n"
                  "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
@@ -175,6 +175,13 @@ int main(int argc, char** argv) {
     if (!seed.isEmpty()) {
         const QDir from(seed);
         for (const QString& file : from.entryList(QDir::Files)) QFile::copy(from.filePath(file), QDir(data.path()).filePath(file));
+        // and the per-learner folders one level down (study_advice_v1/<key>.json).
+        for (const QString& folder : from.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QDir sub(from.filePath(folder));
+            QDir(data.path()).mkpath(folder);
+            for (const QString& file : sub.entryList(QDir::Files))
+                QFile::copy(sub.filePath(file), QDir(data.path()).filePath(folder + QLatin1Char('/') + file));
+        }
     }
 
     if (!login_state.isEmpty()) LoginStates::prepare(login_state);

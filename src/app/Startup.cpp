@@ -45,6 +45,7 @@
 #include "lessons/exercises/InputExercise.h"
 #include "lessons/exercises/LinearEquationExercise.h"
 #include "quiz/RoundQuizGame.h"
+#include "quiz/StudyAdviceCard.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -69,6 +70,7 @@ void register_screens() {
     screens.add(QStringLiteral("ui/RemindersScreen"), [] { return new RemindersScreen; });
     screens.add(QStringLiteral("ui/DailyRewardsScreen"), [] { return new DailyRewardsScreen; });
     screens.add(QStringLiteral("ui/AchievementsScreen"), [] { return new AchievementsScreen; });
+    screens.add(StudyAdviceCard::PATH, [] { return new StudyAdviceCard; });
     screens.add(QStringLiteral("ui/StudentDashboard"), [] { return new StudentDashboard; });
     screens.add(QStringLiteral("ui/MainMenu"), [] { return new MainMenu; });
     screens.add(QStringLiteral("core/InputExercise"), [] { return new InputExercise; });

@@ -211,9 +211,7 @@ void RoundQuizGame::ready() {
     _setup_navigation();
     _setup_hud();
     _show_round();
-    if (auto* badges = Services::get<AchievementManager>(QStringLiteral("Achievements")))
-        connect(badges, &AchievementManager::achievement_unlocked, this, &RoundQuizGame::_show_achievement_toast,
-                Qt::UniqueConnection);
+    _connect_badge_toast();
 }
 
 // The questions this learner has met before, and whether the stored advice can be trusted: a file
@@ -452,52 +450,10 @@ void RoundQuizGame::_pause_then_reveal(const QVariantMap& round, bool correct) {
     });
 }
 
-void RoundQuizGame::_reveal(const QVariantMap&, bool) {
-    if (!_options || !box_of(_options)) return;
-    const int index = _index;
-    const bool last = _index + 1 >= _rounds.size();
-    auto* next = new KitButton(last ? QStringLiteral("إنهاء ⏎") : QStringLiteral("التالي ⏎"), _options);
-    next->setObjectName(QStringLiteral("NextButton"));
-    next->setFocusPolicy(Qt::NoFocus);
-    if (Palette* p = QuizLook::palette()) p->apply_cta(next);
-    else PremiumUI::button(next, 1.0, true);
-    next->setFont(PageKit::font(17, true));
-    box_of(_options)->addWidget(next);
-    connect(next, &QAbstractButton::clicked, this, [this, index] { _continue_round(index); });
-    if (_scroll) {
-        QPointer<QScrollArea> scroll = _scroll;
-        QPointer<KitButton> target(next);
-        FrameClock::instance().call_deferred(this, [scroll, target] {
-            if (scroll && target) scroll->ensureWidgetVisible(target);
-        });
-    }
-}
-
 void RoundQuizGame::_continue_round(int expected_index) {
     if (!can_act() || _finished || !_locked || expected_index != _index) return;
     ++_index;
     _show_round();
-}
-
-void RoundQuizGame::_finish() {
-    if (_finished || !can_act()) return;
-    _finished = true;
-    _locked = true;
-    ++_showing;
-    if (_btn_fifty) _btn_fifty->setEnabled(false);
-    if (_btn_skip) _btn_skip->setEnabled(false);
-    if (_progress) _progress->setText(QStringLiteral("اكتمل!"));
-    if (_prompt) {
-        _prompt->clear();
-        _prompt->hide();
-    }
-    if (_prompt_math) {
-        _prompt_math->set_source(QString());
-        _prompt_math->hide();
-        if (QWidget* inset = _prompt_math->parentWidget())
-            if (QWidget* card = inset->parentWidget()) card->hide();
-    }
-    _clear_options();
 }
 
 void RoundQuizGame::_after_answer(const QVariantMap&, bool) {}
@@ -511,12 +467,6 @@ void RoundQuizGame::_go_back() {
 }
 
 bool RoundQuizGame::_records_learning_result() { return true; }
-
-void RoundQuizGame::_study_capture(const QVariantMap&, bool, bool) {}
-
-void RoundQuizGame::_learning_writes(const QVariantMap&, bool) {}
-
-void RoundQuizGame::_show_achievement_toast(const QVariantMap&) {}
 
 void RoundQuizGame::_insert_in_body(QWidget* after, QWidget* widget) {
     QWidget* parent = after ? after->parentWidget() : nullptr;

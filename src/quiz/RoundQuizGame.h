@@ -29,6 +29,8 @@ class QWidget;
 // build its own before the start-up.
 class RoundQuizGame : public Screen {
     Q_OBJECT
+    // The column the quiz's body lives in, for helpers of other subsystems that add to it.
+    Q_PROPERTY(QWidget* _body_root READ body_root_widget)
 public:
     using Rounds = QuizRound::Rounds;
     using Cards = std::shared_ptr<const nlohmann::json>;  // an array of cards, never null
@@ -41,6 +43,10 @@ public:
     static constexpr int POP_ROOM = 14;  // side margins of OptionsBox, as far as a popped option grows
     static constexpr double FIFTY_GREY = 0.45;
     static constexpr const char* OPTION_INDEX = "quiz_option_index";  // property of each option button
+    static constexpr double TOAST_STAY = 2.5;  // the badge notice, before it fades
+    static constexpr double TOAST_FADE = 0.6;
+    static constexpr double STEP_PAUSE = 0.45;  // between the reveal's steps
+    static constexpr double STEP_FADE = 0.25;
 
     explicit RoundQuizGame(QWidget* parent = nullptr);
     ~RoundQuizGame() override;
@@ -88,6 +94,7 @@ public:
     QPointer<QWidget> _options;
     QPointer<QLabel> _result;
     QPointer<QWidget> _body_root;
+    QWidget* body_root_widget() const { return _body_root; }
     QPointer<QLabel> _header_label;
     QPointer<QAbstractButton> _back_button;
 
@@ -134,6 +141,14 @@ public:
     Rounds _rounds_from_files(const QStringList& files, int limit = 10, const QString& year_prefix = {});
     Rounds _rounds_due_today(int limit = 15);
     void _continue_round(int expected_index);
+    // Hands this quiz's study advice to the store and puts its card under the result, once.
+    void _study_publish();
+
+    // The finish's rules: stars of a score (3 from 90 %, 2 from 60 %), the XP of the correct
+    // answers (halves away from zero) and the result text, one item per line.
+    static int stars_for(int correct, int total);
+    static int earned_xp(int base, int correct, int total);
+    static QString result_text(int stars, int correct, int rounds, int best_combo, int xp, bool new_record);
 
     // The score line ("✔ 3 / 10", with the run from 2 on) and the navigation title of a game id.
     QString _score_text() const;
@@ -151,8 +166,18 @@ public:
 signals:
     void exercise_completed(const QString& game_id, int xp_awarded);
 
+private slots:
+    void _on_achievement_unlocked(const QVariantMap& badge);
+
 private:
     struct Random;
+    void _connect_badge_toast();
+    // The reveal after its encouragement is on screen: the answer, the idea, the steps one by one.
+    void _reveal_rest(const QVariantMap& round, bool correct, int step, int showing);
+    MathTeXLabel* _reveal_line(const QString& src);
+    void _add_next_button();
+    bool _corrected_here(const QString& id) const;
+    QPointer<QObject> _toast_source;  // the badge service the notice is connected to
     void _find_layout_controls();
     void _load_study_advice();
     void _clear_options();

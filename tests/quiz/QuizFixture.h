@@ -40,7 +40,10 @@ public:
         steps << QStringLiteral("go_back");
         RoundQuizGame::_go_back();
     }
-    void _show_achievement_toast(const QVariantMap& badge) override { badges << badge; }
+    void _show_achievement_toast(const QVariantMap& badge) override {
+        badges << badge;
+        RoundQuizGame::_show_achievement_toast(badge);
+    }
 };
 
 // The app's services on a phone-sized stage, a 1AS learner, a menu screen to come back to and

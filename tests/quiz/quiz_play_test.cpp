@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "quiz/GameSessionGuard.h"
 #include "quiz/QuizEffects.h"
+#include "lessons/ChapterConfidence.h"
 #include "quiz/QuestionFingerprint.h"
 #include "quiz/QuizRound.h"
 #include "quiz/StudyAdviceStore.h"
@@ -75,6 +76,16 @@ TEST_F(QuizPlayTest, StartUpTakesTheSeenQuestionsAndTrustFromTheStoredAdvice) {
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->_study_evidence_safe);
     EXPECT_TRUE(again->_study_prior_seen.isEmpty());
+}
+
+// The chapter's study plan shortcut finds the quiz's body column by its property.
+TEST_F(QuizPlayTest, TheStudyPlanShortcutGoesIntoTheQuizBody) {
+    TestQuiz* quiz = open({round("r1")});
+    ASSERT_NE(quiz, nullptr);
+    ChapterConfidence::install_shortcut(quiz, QStringLiteral("1AS"), QStringLiteral("M1"), QStringLiteral("الدوال"));
+    QWidget* body = quiz->property("_body_root").value<QWidget*>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->findChild<QWidget*>(ChapterConfidence::SHORTCUT, Qt::FindDirectChildrenOnly), nullptr);
 }
 
 TEST_F(QuizPlayTest, OptionFacesAreTypesetAndGrowWithTheirFormula) {

@@ -176,9 +176,12 @@ TEST_F(SessionGuardTest, AStreamChangeWhileOnTheHistoryStopsTheQuiz) {
     auto* srs = Services::get<SpacedRepetitionManager>("SRS");
     auto* gamification = Services::get<GamificationManager>("Gamification");
     auto* badges = Services::get<AchievementManager>("Achievements");
-    const QVariantMap tasks_before = gamification->daily_summary();
     TestQuiz* quiz = open({round("r1"), round("r2"), round("r3")});
     answer(quiz, true);  // the 0.55 s pause is running
+    // What that answer wrote; nothing after the change adds to it.
+    const QVariantMap tasks_before = gamification->daily_summary();
+    const auto records_before = srs->all_records();
+    const auto answered_before = badges->counter("total_answered");
     quiz->steps.clear();
     nav()->change_scene("test/Menu");
     frames(2);
@@ -208,8 +211,8 @@ TEST_F(SessionGuardTest, AStreamChangeWhileOnTheHistoryStopsTheQuiz) {
     EXPECT_FALSE(quiz->steps.contains("capture"));
     EXPECT_FALSE(quiz->steps.contains("learning"));
     EXPECT_FALSE(quiz->steps.contains("after"));
-    EXPECT_TRUE(srs->all_records().empty());
-    EXPECT_EQ(badges->counter("total_answered"), 0);
+    EXPECT_EQ(srs->all_records(), records_before);
+    EXPECT_EQ(badges->counter("total_answered"), answered_before);
     EXPECT_EQ(gamification->daily_summary(), tasks_before);
 }
 
