@@ -62,7 +62,7 @@ public:
         _doc.setHtml(html);
         // The text's own line breaks become paragraphs and the gap goes between them; a wrapped
         // line keeps the font's spacing, so a wrapped list item still reads as one.
-        const QString separator(QChar(QChar::LineSeparator));
+        const QString separator{QChar(QChar::LineSeparator)};
         for (QTextCursor at = _doc.find(separator); !at.isNull(); at = _doc.find(separator, at)) at.insertBlock();
         QTextBlockFormat gap;
         gap.setTopMargin(_line_gap);

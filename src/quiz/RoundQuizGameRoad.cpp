@@ -227,6 +227,7 @@ void RoundQuizGame::_connect_badge_toast() {
 
 void RoundQuizGame::_show_achievement_toast(const QVariantMap& badge) {
     auto* toast = new QLabel(this);
+    toast->setTextFormat(Qt::PlainText);
     toast->setObjectName(QStringLiteral("AchievementToast"));
     toast->setAttribute(Qt::WA_TransparentForMouseEvents);
     toast->setWordWrap(true);
