@@ -5,6 +5,7 @@
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/MetaCall.h"
+#include "engine/Numbers.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "engine/StoreFile.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 
 #include <cmath>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 using json = nlohmann::ordered_json;
@@ -40,41 +40,10 @@ QString trimmed_property(const char* service, const char* name) {
     return s ? s->property(name).toString().trimmed() : QString();
 }
 
-// Whether no array or object in text lies deeper than limit, counted without parsing: the
-// parser recurses once per level, so a file nested many thousands deep would overflow its stack.
-bool nesting_within(const QByteArray& text, int limit) {
-    int depth = 0;
-    bool in_string = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\') ++i;
-            else if (c == '"') in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
-// A Unix time of the file within [0, now]; false when it is no number at all.
+// A Unix time of the file within [0, now]; false when it is no finite number at all.
 bool clamped_time(const json& value, qint64 now, qint64* out) {
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        *out = u > std::uint64_t(now) ? now : qint64(u);
-    } else if (value.is_number_integer()) {
-        *out = std::clamp<qint64>(value.get<std::int64_t>(), 0, now);
-    } else if (value.is_number_float()) {
-        const double d = value.get<double>();
-        if (!std::isfinite(d)) return false;
-        *out = d <= 0 ? 0 : d >= double(now) ? now : qint64(d);
-    } else {
-        return false;
-    }
+    if (!value.is_number() || (value.is_number_float() && !std::isfinite(value.get<double>()))) return false;
+    *out = Numbers::whole(value, Numbers::Range{0, now});
     return true;
 }
 
@@ -127,7 +96,7 @@ void LevelLockManager::load() {
     QByteArray bytes;
     QString aside;
     if (Files::read_capped(path, MAX_FILE_BYTES, &bytes) == Files::ReadStatus::Ok &&
-        !nesting_within(bytes, MAX_NESTING)) {
+        !JsonFile::nesting_within(bytes, MAX_NESTING)) {
         qCritical("%s: Corrupted save file!", COMPONENT);
         aside = StoreFile::set_aside(path);
         qCritical("%s: %s is nested too deeply; kept as %s", COMPONENT, qPrintable(path),
