@@ -80,6 +80,19 @@ void BM_RecordAnswerAndSave(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordAnswerAndSave)->Unit(benchmark::kMillisecond);
 
+// The first answer after the records were loaded: the one that used to serialise them all.
+void BM_FirstAnswerAfterLoad(benchmark::State& state) {
+    World world;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.srs = std::make_unique<SpacedRepetitionManager>();
+        state.ResumeTiming();
+        world.srs->record_result(QString::fromLatin1("card_%1").arg(i++ % RECORDS), true);
+    }
+}
+BENCHMARK(BM_FirstAnswerAfterLoad)->Unit(benchmark::kMillisecond);
+
 void BM_DueFirst(benchmark::State& state) {
     World world;
     const json cards = deck_of(RECORDS);

@@ -133,7 +133,33 @@ bool target_ok(const QString& path, QString* error) {
     if (target.exists() && target.isDir()) return fail(error, QStringLiteral("a folder stands at ") + path);
     return folders_ok(target.absolutePath(), error);
 }
+bool write_all(int fd, const QByteArray& bytes, QString* error) {
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
 }  // namespace
+
+bool append_synced(const QString& path, const QByteArray& bytes, QString* error) {
+    if (!target_ok(path, error)) return false;
+    const bool is_new = !QFileInfo::exists(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    const bool written = write_all(fd, bytes, error);
+    const bool synced = written && ::fdatasync(fd) == 0;
+    if (::close(fd) != 0 || !written || !synced) return written ? fail(error, QStringLiteral("cannot flush ") + path) : false;
+    if (is_new) sync_folder(QFileInfo(path).absolutePath());
+    return true;
+}
 
 bool atomic_write(const QString& path, const QByteArray& bytes, QString* error) {
     if (!target_ok(path, error)) return false;
@@ -141,19 +167,10 @@ bool atomic_write(const QString& path, const QByteArray& bytes, QString* error) 
     const QByteArray dst = QFile::encodeName(path);
     int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            QString msg = QString::fromLocal8Bit(std::strerror(errno));
-            ::close(fd);
-            ::unlink(tmp.constData());
-            return fail(error, msg);
-        }
-        data += n;
-        left -= n;
+    if (!write_all(fd, bytes, error)) {
+        ::close(fd);
+        ::unlink(tmp.constData());
+        return false;
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         ::unlink(tmp.constData());

@@ -13,6 +13,10 @@ ReadStatus read_capped(const QString& path, qint64 max_bytes, QByteArray* out);
 // rename. Refuses when a folder on the way is a file.
 bool atomic_write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Appends to path (created when missing) and syncs the data before returning: for journals, whose
+// readers ignore a last line cut short by a crash. Not for files rewritten whole.
+bool append_synced(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 // atomic_write on the one writer thread, so a store saved on every answer or award does not wait
 // for the device. Checks that need no waiting (a folder in the way) are made here and fail at
 // once; a later failure is logged with failure_line. Writes of one path land in order, and a newer

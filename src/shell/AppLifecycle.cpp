@@ -31,6 +31,7 @@ AppLifecycle::AppLifecycle(Stage* stage) : QObject(stage) {
 
 void AppLifecycle::_save_all() {
     Services::invoke(QStringLiteral("Profile"), "save_progress");
+    Services::invoke(QStringLiteral("SRS"), "compact");  // folds the answers' journal into its file
     // The system may end a paused or closing app at any moment: everything saved so far lands now.
     Files::flush_writes();
 }

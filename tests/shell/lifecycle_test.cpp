@@ -11,12 +11,13 @@
 
 namespace {
 
-// A profile that records its saves, in order with quit requests.
+// A profile and review records that log their saves, in order with quit requests.
 class SaveRecorder : public QObject {
     Q_OBJECT
 public:
     QStringList* log = nullptr;
     Q_INVOKABLE void save_progress() { *log << "save"; }
+    Q_INVOKABLE void compact() { *log << "compact"; }
 };
 
 class LifecycleTest : public StageFixture {
@@ -25,6 +26,7 @@ protected:
         StageFixture::SetUp();
         profile.log = &log;
         Services::add("Profile", &profile);
+        Services::add("SRS", &profile);
         life = Services::get<AppLifecycle>("AppLifecycle");
         ASSERT_NE(life, nullptr);
     }
@@ -42,7 +44,7 @@ TEST_F(LifecycleTest, RepeatedPauseNoticesSaveAndAnnounceOnce) {
     life->on_background();
     life->on_background();
     EXPECT_TRUE(life->is_backgrounded());
-    EXPECT_EQ(log, QStringList{"save"});
+    EXPECT_EQ(log, (QStringList{"save", "compact"}));
     EXPECT_EQ(paused.count(), 1);
     emit stage->focus_changed(true);
     life->on_foreground();
@@ -54,11 +56,12 @@ TEST_F(LifecycleTest, CloseSavesThenQuits) {
     Quit::set_handler([this] { log << "quit"; });
     QCloseEvent close;
     QCoreApplication::sendEvent(stage, &close);
-    EXPECT_EQ(log, (QStringList{"save", "quit"}));
+    EXPECT_EQ(log, (QStringList{"save", "compact", "quit"}));
 }
 
 TEST_F(LifecycleTest, WithoutAProfileEverythingStillProceeds) {
     Services::remove("Profile");
+    Services::remove("SRS");
     QSignalSpy paused(life, &AppLifecycle::app_paused);
     life->on_background();
     EXPECT_EQ(paused.count(), 1);

@@ -8,6 +8,8 @@
 #include "engine/StoreFile.h"
 #include "learner/review/FlashcardManager.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 using nlohmann::json;
 
 const QString SpacedRepetitionManager::SAVE_PATH = QStringLiteral("srs_state.json");
+const QString SpacedRepetitionManager::JOURNAL_PATH = QStringLiteral("srs_state.journal");
 
 namespace {
 struct Timing {
@@ -32,9 +35,11 @@ struct SpacedRepetitionManager::State {
     // Reasons of each card in the order they were first counted (file order after a restart);
     // ties of dominant_error_type go to the earliest.
     std::unordered_map<std::string, std::vector<std::string>> error_order;
-    // Each record's `"id":{...}` text, sorted by id: an answer re-serialises one record, not all.
+    // Each record's `"id":{...}` text, sorted by id, once made: a compaction serialises only the
+    // records that changed since the last one.
     std::map<std::string, std::string> fragments;
-    bool fragments_ready = false;
+    bool file_current = true;  // the file holds every record: no journal line since the last compaction
+    qint64 journal_bytes = 0;
     // Due time and ease by card id, beside the records: ordering a deck costs a hash lookup per card.
     std::unordered_map<std::string, Timing> timing;
     QString set_aside_path;
@@ -148,45 +153,96 @@ SpacedRepetitionManager::SpacedRepetitionManager(QObject* parent) : QObject(pare
     _load();
 }
 
-SpacedRepetitionManager::~SpacedRepetitionManager() = default;
+
+void SpacedRepetitionManager::_apply_loaded(const std::string& id, json& record, QStringList& held) {
+    _s->error_order.erase(id);
+    if (!record.is_object()) return;
+    if (hold_numbers(record) && held.size() < 5 && !held.contains(QString::fromStdString(id)))
+        held << QString::fromStdString(id);
+    _s->index(id, record);
+    auto types = record.find("error_types");
+    if (types == record.end() || !types->is_object()) return;
+    auto& order = _s->error_order[id];
+    for (auto& entry : types->items()) order.push_back(entry.key());
+}
 
 void SpacedRepetitionManager::_load() {
     // A file that cannot be used is kept aside: the next answer would otherwise save over every
     // record it holds.
     const QString path = Paths::user_file(SAVE_PATH);
     json parsed;
-    if (StoreFile::load_store("SRS", path, parsed, MAX_BYTES, &_s->set_aside_path, "SRS: corrupted state file") !=
-        StoreFile::Load::Ok)
-        return;
-    _s->records = std::move(parsed);
     QStringList held;
-    for (auto& [id, record] : _s->records.items()) {
-        if (!record.is_object()) continue;
-        if (hold_numbers(record) && held.size() < 5) held << QString::fromStdString(id);
-        _s->index(id, record);
-        auto types = record.find("error_types");
-        if (types == record.end() || !types->is_object()) continue;
-        auto& order = _s->error_order[id];
-        for (auto& entry : types->items()) order.push_back(entry.key());
+    if (StoreFile::load_store("SRS", path, parsed, MAX_BYTES, &_s->set_aside_path, "SRS: corrupted state file") ==
+        StoreFile::Load::Ok) {
+        _s->records = std::move(parsed);
+        for (auto& [id, record] : _s->records.items()) _apply_loaded(id, record, held);
+        // The records go on with their numbers held, and are saved so at once; the file as it was is kept.
+        if (!held.isEmpty() &&
+            StoreFile::set_aside_if_bad("SRS", path, {QStringLiteral("records ") + held.join(QStringLiteral(", "))},
+                                        &_s->set_aside_path))
+            _s->file_current = false;
     }
-    // The records go on with their numbers held, and are saved so at once; the file as it was is kept.
-    if (!held.isEmpty() && StoreFile::set_aside_if_bad("SRS", path, {QStringLiteral("records ") + held.join(QStringLiteral(", "))},
-                                                       &_s->set_aside_path))
-        _save({});
+    _replay_journal();
+    if (!_s->file_current && !held.isEmpty()) compact();
 #ifndef QT_NO_DEBUG
     qDebug("SRS: loaded %d card records", int(_s->records.size()));
 #endif
 }
 
+// Each journal line is one object {"<card id>": <whole record>}, newest last. A last line without
+// its line feed is an append cut short by a crash: its answer never returned, so it is dropped (and
+// cut off, so the next line starts clean). Any other unreadable line means the journal was damaged:
+// the lines before it are used and the journal is kept aside, as a bad file is.
+void SpacedRepetitionManager::_replay_journal() {
+    const QString path = Paths::user_file(JOURNAL_PATH);
+    QByteArray text;
+    const Files::ReadStatus read = Files::read_capped(path, MAX_BYTES, &text);
+    if (read == Files::ReadStatus::Missing) return;
+    if (read != Files::ReadStatus::Ok) {
+        StoreFile::keep_aside("SRS", path, read == Files::ReadStatus::TooLarge ? QStringLiteral("too large")
+                                                                                : QStringLiteral("unreadable"));
+        return;
+    }
+    QStringList held;
+    qsizetype start = 0;
+    QString damage;
+    while (start < text.size()) {
+        const qsizetype end = text.indexOf('\n', start);
+        if (end < 0) break;  // the torn tail
+        json line;
+        if (!JsonFile::parse(QByteArray::fromRawData(text.constData() + start, end - start), line) || !line.is_object() || line.size() != 1 || !line.begin()->is_object()) {
+            damage = QStringLiteral("damaged at byte %1").arg(start);
+            break;
+        }
+        const std::string id = line.begin().key();
+        _s->records[id] = std::move(*line.begin());
+        _s->fragments.erase(id);
+        _apply_loaded(id, _s->records[id], held);
+        _s->file_current = false;
+        start = end + 1;
+    }
+    if (!damage.isEmpty()) {
+        StoreFile::keep_aside("SRS", path, damage);
+        _s->journal_bytes = 0;
+    } else if (start < text.size()) {
+        QFile torn(path);
+        if (!torn.resize(start)) StoreFile::keep_aside("SRS", path, QStringLiteral("cut short"));
+        _s->journal_bytes = start;
+    } else {
+        _s->journal_bytes = text.size();
+    }
+    // Numbers held on replay stay held in memory; the next compaction writes them so.
+    if (!held.isEmpty()) qWarning("SRS: journal records %s held to their ranges", qPrintable(held.join(", ")));
+}
+
 QString SpacedRepetitionManager::set_aside_path() const { return _s->set_aside_path; }
 
-void SpacedRepetitionManager::_save(const std::string& changed_id) {
-    // The first save serialises every record; later ones only the one that changed.
-    if (!_s->fragments_ready) {
-        for (const auto& [id, record] : _s->records.items()) _s->fragments[id] = _s->fragment(id);
-        _s->fragments_ready = true;
-    } else {
-        _s->fragments[changed_id] = _s->fragment(changed_id);
+void SpacedRepetitionManager::compact() {
+    if (_s->file_current) return;
+    // The first compaction serialises every record; later ones only those that changed.
+    for (const auto& [id, record] : _s->records.items()) {
+        auto made = _s->fragments.lower_bound(id);
+        if (made == _s->fragments.end() || made->first != id) _s->fragments.emplace_hint(made, id, _s->fragment(id));
     }
     // The same bytes as dumping the whole (sorted, compact) object.
     QByteArray text;
@@ -199,8 +255,37 @@ void SpacedRepetitionManager::_save(const std::string& changed_id) {
         text.append(fragment.data(), qsizetype(fragment.size()));
     }
     text.append('}');
-    if (!Files::atomic_write(Paths::user_file(SAVE_PATH), text)) qCritical("SRS: failed to save state");
+    if (!Files::atomic_write(Paths::user_file(SAVE_PATH), text)) {
+        qCritical("SRS: failed to save state");
+        return;  // the journal still holds every change
+    }
+    // A crash before the journal is emptied only replays records the file already holds. It is
+    // emptied, not removed, so the next answer's append need not sync the folder for a new file.
+    const QString journal = Paths::user_file(JOURNAL_PATH);
+    if (_s->journal_bytes > 0 || QFileInfo(journal).size() > 0) Files::atomic_write(journal, {});
+    _s->journal_bytes = 0;
+    _s->file_current = true;
 }
+
+void SpacedRepetitionManager::_save(const std::string& changed_id) {
+    _s->file_current = false;
+    std::string& fragment = _s->fragments[changed_id];
+    fragment = _s->fragment(changed_id);
+    QByteArray line;
+    line.reserve(qsizetype(fragment.size() + 3));
+    line.append('{');
+    line.append(fragment.data(), qsizetype(fragment.size()));
+    line.append("}\n");
+    if (Files::append_synced(Paths::user_file(JOURNAL_PATH), line)) {
+        _s->journal_bytes += line.size();
+        if (_s->journal_bytes > MAX_JOURNAL_BYTES) compact();
+        return;
+    }
+    qWarning("SRS: cannot append to the journal; saving the whole file");
+    compact();
+}
+
+SpacedRepetitionManager::~SpacedRepetitionManager() { compact(); }
 
 void SpacedRepetitionManager::record_result(const QString& card_id, bool correct) {
     if (card_id.isEmpty()) return;

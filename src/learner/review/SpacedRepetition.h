@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
@@ -9,11 +10,16 @@
 
 // One review record per flashcard card id, for the whole device: when the card is next due, how
 // easy it has proved, how often it was seen and answered correctly, and why it went wrong. Kept in
-// srs_state.json, rewritten whole (atomically) after every change.
+// srs_state.json; each change is appended, synced, to srs_state.journal as one line holding the
+// whole changed record, so an answer costs one record, not all of them. Loading replays the journal
+// over the file; compact() folds it back into the file (atomically) when the app is paused or
+// closed and whenever the journal has grown past MAX_JOURNAL_BYTES.
 class SpacedRepetitionManager : public QObject {
     Q_OBJECT
 public:
-    static const QString SAVE_PATH;  // "srs_state.json"
+    static const QString SAVE_PATH;     // "srs_state.json"
+    static const QString JOURNAL_PATH;  // "srs_state.journal"
+    static constexpr qint64 MAX_JOURNAL_BYTES = 1024 * 1024;
     static constexpr double DAY = 86400.0;
     static constexpr double START_EASE = 2.5;
     static constexpr double MIN_EASE = 1.3;
@@ -43,10 +49,14 @@ public:
     // Where an unreadable file, or one whose numbers had to be held to their ranges, was kept at
     // start; empty when the file loaded as it was.
     QString set_aside_path() const;
+    // Writes every record to the file and drops the journal; nothing when the file is current.
+    Q_INVOKABLE void compact();
 
 private:
     void _load();
     void _save(const std::string& changed_id);
+    void _replay_journal();
+    void _apply_loaded(const std::string& id, nlohmann::json& record, QStringList& held);
     struct State;
     std::unique_ptr<State> _s;
 };

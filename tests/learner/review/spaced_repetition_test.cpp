@@ -7,7 +7,9 @@
 #include "engine/Paths.h"
 #include "learner/review/SpacedRepetition.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -251,6 +253,64 @@ TEST_F(SpacedRepetitionTest, TheIntervalStopsAtItsBound) {
     const json r = SpacedRepetitionManager().get_record("c");  // as read back from the file
     EXPECT_EQ(r["interval"].get<double>(), SpacedRepetitionManager::MAX_INTERVAL_DAYS);
     EXPECT_DOUBLE_EQ(r["due"].get<double>(), now() + SpacedRepetitionManager::MAX_INTERVAL_DAYS * DAY);
+}
+
+TEST_F(SpacedRepetitionTest, AnswersGoToTheJournalUntilItIsFoldedIntoTheFile) {
+    const QString journal = Paths::user_file(SpacedRepetitionManager::JOURNAL_PATH);
+    SpacedRepetitionManager srs;
+    srs.record_result("a", true);
+    srs.record_result("b", false);
+    srs.record_result("a", true);
+    EXPECT_FALSE(QFile::exists(file()));
+    QFile lines(journal);
+    ASSERT_TRUE(lines.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lines.readAll().count('\n'), 3);
+    lines.close();
+    // Another start sees every answer, the newest line of a card winning.
+    EXPECT_EQ(SpacedRepetitionManager().get_record("a")["reps"], 2);
+    srs.record_result("c", true);
+    srs.compact();
+    EXPECT_EQ(QFileInfo(journal).size(), 0);
+    SpacedRepetitionManager again;
+    EXPECT_EQ(again.all_records(), srs.all_records());
+    EXPECT_EQ(slurp(), JsonFile::dump_compact(srs.all_records()));
+}
+
+TEST_F(SpacedRepetitionTest, ADamagedJournalLineKeepsTheLinesBeforeItAndTheJournalAside) {
+    const QString journal = Paths::user_file(SpacedRepetitionManager::JOURNAL_PATH);
+    const QByteArray good = R"({"a":{"ease":2.6,"reps":1,"seen":1,"correct":1}})" "\n";
+    const QByteArray later = R"({"c":{"ease":2.6,"reps":1,"seen":1,"correct":1}})" "\n";
+    const struct {
+        const char* name;
+        QByteArray line;
+    } cases[] = {
+        {"not JSON", "{\"b\":{\"ease\":\n"},
+        {"two records on a line", R"({"b":{},"x":{}})" "\n"},
+        {"a record that is no object", R"({"b":7})" "\n"},
+        {"a list", "[1]\n"},
+        {"nested too deep", "{\"b\":" + QByteArray(100, '[') + QByteArray(100, ']') + "}\n"},
+        {"not UTF-8", "{\"\xff\":{}}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray text = good + c.line + later;
+        ASSERT_TRUE(Files::atomic_write(journal, text));
+        {
+            SpacedRepetitionManager srs;
+            EXPECT_TRUE(srs.has_record("a"));
+            EXPECT_FALSE(srs.has_record("c"));
+            EXPECT_EQ(QFileInfo(journal).size(), 0);
+        }
+        // The damaged journal is kept as it was; the file now holds what could be read.
+        const QStringList kept = QDir(Paths::user_file(QString())).entryList({"srs_state.journal.unreadable-*"});
+        ASSERT_EQ(kept.size(), 1);
+        QFile aside(Paths::user_file(kept.first()));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), text);
+        ASSERT_TRUE(aside.remove());
+        EXPECT_TRUE(SpacedRepetitionManager().has_record("a"));
+        ASSERT_TRUE(QFile::remove(file()));
+    }
 }
 
 }  // namespace
