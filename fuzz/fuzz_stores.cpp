@@ -38,6 +38,18 @@ void check(bool holds) {
 
 bool in_count(qint64 v) { return v >= 0 && v <= Numbers::MAX_COUNT; }
 
+// The review records, from their file or their journal.
+void use_review_records() {
+    SpacedRepetitionManager s;
+    s.record_result(QStringLiteral("c"), false);
+    s.record_error_type(QStringLiteral("c"), QStringLiteral("sign"));
+    for (const auto& [id, record] : s.all_records().items()) {
+        const double p = s.priority(QString::fromStdString(id));
+        check(std::isfinite(p));
+    }
+    (void)s.stats();
+}
+
 struct Target {
     QString file;
     std::function<void()> run;
@@ -68,17 +80,7 @@ const std::vector<Target>& targets() {
              for (const auto& badge : AchievementManager::table()) check(in_count(a.counter(QString::fromLatin1(badge.metric))));
              (void)a.all_with_state();
          }},
-        {SpacedRepetitionManager::SAVE_PATH,
-         [] {
-             SpacedRepetitionManager s;
-             s.record_result(QStringLiteral("c"), false);
-             s.record_error_type(QStringLiteral("c"), QStringLiteral("sign"));
-             for (const auto& [id, record] : s.all_records().items()) {
-                 const double p = s.priority(QString::fromStdString(id));
-                 check(std::isfinite(p));
-             }
-             (void)s.stats();
-         }},
+        {SpacedRepetitionManager::SAVE_PATH, use_review_records},
         {ReminderScheduler::SAVE_PATH,
          [] {
              ReminderScheduler r(nullptr, false);
@@ -100,6 +102,7 @@ const std::vector<Target>& targets() {
              c.set_value(QStringLiteral("ui"), QStringLiteral("light_mode"), true);
              check(c.save(Paths::user_file(QStringLiteral("ui_prefs.cfg"))));
          }},
+        {SpacedRepetitionManager::JOURNAL_PATH, use_review_records},  // last: the seeds' first bytes pick rows
     };
     return all;
 }
