@@ -33,12 +33,15 @@ QWidget* BackButtonManager::history_scene(int index) const {
 
 NavStatus BackButtonManager::change_scene(const QString& requested, bool animated) {
     if (_busy || _back_pending) return NavStatus::Busy;
+    return start_change(requested, animated);
+}
+
+NavStatus BackButtonManager::start_change(const QString& requested, bool animated) {
     const QString path = SchoolLevelAvailability::navigation_target(_stage, requested);
     auto& registry = ScreenRegistry::instance();
     if (path.isEmpty() || !registry.exists(path)) return NavStatus::NotFound;
     if (current() && ScreenRegistry::path_of(current()) == path) return NavStatus::Success;
     _busy = true;
-    QPointer<BackButtonManager> self(this);
     FrameClock::instance().call_deferred(this, [this, path, animated] {
         run_transition([this, path] { push_action(path); }, animated, false);
     });
@@ -46,6 +49,21 @@ NavStatus BackButtonManager::change_scene(const QString& requested, bool animate
 }
 
 void BackButtonManager::change_scene_when_free(QObject* owner, const QString& path, bool animated) {
+    // The screen just put in place without an animation moving straight on (the intro without a
+    // video, the boot router) is no second press: it goes on in this frame, not the next.
+    if (_busy && !_back_pending && !animated && owner) {
+        if (_settling && owner == current()) {
+            start_change(path, false);
+            return;
+        }
+        if (_installing) {  // asked from the screen's start-up: once it is in place
+            QPointer<QObject> guard(owner);
+            FrameClock::instance().call_deferred(this, [this, guard, path] {
+                if (guard) change_scene_when_free(guard, path, false);
+            });
+            return;
+        }
+    }
     if (change_scene(path, animated) != NavStatus::Busy) return;
     QPointer<QObject> guard(owner);
     FrameClock::instance().next_frame(this, [this, guard, path, animated] {
@@ -66,22 +84,29 @@ NavStatus BackButtonManager::reload_scene() {
 }
 
 void BackButtonManager::run_transition(std::function<void()> action, bool animated, bool is_return) {
+    const int transition = ++_transition;
+    _settling = false;
     if (animated) {
         auto* fx = dynamic_cast<NavigationTransition*>(Services::find(QStringLiteral("UIFX")));
         if (fx) {
             QPointer<BackButtonManager> self(this);
-            fx->transition_navigation(std::move(action), is_return, [self] {
-                if (self) self->finish_transition();
+            fx->transition_navigation(std::move(action), is_return, [self, transition] {
+                if (self) self->finish_transition(transition);
             });
             return;
         }
     }
+    _installing = true;
     action();
-    FrameClock::instance().next_frame(this, [this] { finish_transition(); });
+    _installing = false;
+    _settling = true;
+    FrameClock::instance().next_frame(this, [this, transition] { finish_transition(transition); });
 }
 
-void BackButtonManager::finish_transition() {
+void BackButtonManager::finish_transition(int transition) {
+    if (transition != _transition) return;  // a change chained in the same frame finishes instead
     _busy = false;
+    _settling = false;
     emit navigation_finished();
 }
 

@@ -64,7 +64,8 @@ private:
     };
 
     void run_transition(std::function<void()> action, bool animated, bool is_return);
-    void finish_transition();
+    void finish_transition(int transition);
+    NavStatus start_change(const QString& requested, bool animated);
     void push_action(const QString& path);
     void replace_action(const QString& path);
     void return_action();
@@ -84,6 +85,9 @@ private:
     std::vector<HistoryRecord> _history;
     bool _busy = false;
     bool _back_pending = false;
+    bool _installing = false;  // a change without animation is putting its screen in place
+    bool _settling = false;    // it is in place, and ends with this frame
+    int _transition = 0;
     qint64 _last_back_ms = -1000;
     QPointer<ConfirmationDialog> _exit_dialog;
 };

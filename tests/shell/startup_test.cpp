@@ -61,12 +61,19 @@ TEST_F(StartupTest, IntroMovesOnOnceWhicheverComesFirst) {
     }
 }
 
-TEST_F(StartupTest, WithoutAVideoTheAppReachesTheLoginScreenAtOnce) {
+TEST_F(StartupTest, WithoutAVideoTheAppReachesTheLoginScreenInItsFirstFrame) {
     ScreenRegistry::instance().add("ui/Intro", [] { return new Intro; });
+    count_boots();
     ASSERT_EQ(nav()->change_scene("ui/Intro"), NavStatus::Success);
-    frames(8);
+    frames(1);
     EXPECT_EQ(current_path(), "ui/LoginScreen");
     EXPECT_EQ(nav()->history_size(), 0);
+    EXPECT_EQ(boots_opened, 1);
+    // The chain still ends as one change: a press in that frame is refused, the next frame's is not.
+    EXPECT_EQ(nav()->change_scene("ui/MainMenu"), NavStatus::Busy);
+    frames(1);
+    EXPECT_FALSE(nav()->is_navigating());
+    QObject::disconnect(stage, &Stage::current_screen_changed, stage, nullptr);
 }
 
 TEST_F(StartupTest, BackOnTheIntroAsksToLeave) {
