@@ -87,6 +87,8 @@ public:
     void _section(QVBoxLayout* v, const QString& text);
     QAbstractButton* _action_button(QWidget* parent, const QString& label, Action cb, bool gold = false);
     QAbstractButton* _lesson_row(QWidget* parent, const QString& icon, const QString& title, Action cb);
+    static constexpr int LESSON_ROWS_PER_FRAME = 6;
+    void _add_lesson_rows(QWidget* rows, QVariantList lessons, int from);
     StyleBox _card_style(const QColor& bg, const QColor& border, int radius) const;
     QLabel* _text(const QString& text, int size, const QColor& colour, bool bold = false);
     static void _align_rtl(QLabel* label);

@@ -5,6 +5,7 @@
 #include "learner/progress/Curriculum.h"
 #include "engine/Clock.h"
 #include "engine/Containers.h"
+#include "engine/FrameClock.h"
 #include "engine/Node.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
@@ -571,14 +572,16 @@ QScrollArea* MainMenu::_build_lessons_page() {
             ->setObjectName(QStringLiteral("ParentsButton"));
     _section(v, QStringLiteral("دروس %1").arg(_year_label()));
     const QVariantList lessons = _gather_lessons();
-    for (const QVariant& e : lessons) {
-        const QVariantMap entry = e.toMap();
-        const QString file = entry.value(QStringLiteral("file")).toString();
-        QString title = entry.value(QStringLiteral("title")).toString();
-        if (title.isEmpty()) title = file;
-        _lesson_row(column, QStringLiteral("book"), title.contains(QLatin1Char('$')) ? TeXEngine::render_plain(title) : title,
-                    [this, file] { _show_lesson(file); })
-            ->setObjectName(QStringLiteral("LessonRow"));
+    if (!lessons.isEmpty()) {
+        // The rows sit below the first screenful: they are built in the frames after the page, a
+        // few at a time, so opening the hub costs the same whatever the number of lessons.
+        auto* rows = new QWidget;
+        rows->setObjectName(QStringLiteral("LessonRows"));
+        auto* box = new QVBoxLayout(rows);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(v->spacing());
+        v->addWidget(rows);
+        _add_lesson_rows(rows, lessons, 0);
     }
     if (lessons.isEmpty()) {
         auto* note = _text(QStringLiteral("لا يوجد محتوى لهذا المستوى بعد.\nجرّب تغيير السنة أو الشعبة من الأعلى، أو عُد قريباً — نضيف المحتوى باستمرار."),
@@ -588,6 +591,27 @@ QScrollArea* MainMenu::_build_lessons_page() {
     }
     _add_catalog_lessons(column, year);
     return page;
+}
+
+void MainMenu::_add_lesson_rows(QWidget* rows, QVariantList lessons, int from) {
+    QPointer<QWidget> host(rows);
+    QPointer<MainMenu> self(this);
+    FrameClock::instance().next_frame(this, [self, host, lessons = std::move(lessons), from]() mutable {
+        if (!self || !host) return;
+        const int end = std::min(int(lessons.size()), from + LESSON_ROWS_PER_FRAME);
+        for (int i = from; i < end; ++i) {
+            const QVariantMap entry = lessons[i].toMap();
+            const QString file = entry.value(QStringLiteral("file")).toString();
+            QString title = entry.value(QStringLiteral("title")).toString();
+            if (title.isEmpty()) title = file;
+            MainMenu* menu = self.data();
+            self->_lesson_row(host, QStringLiteral("book"),
+                              title.contains(QLatin1Char('$')) ? TeXEngine::render_plain(title) : title,
+                              [menu, file] { menu->_show_lesson(file); })
+                ->setObjectName(QStringLiteral("LessonRow"));
+        }
+        if (end < lessons.size()) self->_add_lesson_rows(host, std::move(lessons), end);
+    });
 }
 
 // --- exercises page ----------------------------------------------------------------------------

@@ -108,6 +108,28 @@ TEST_F(HubPages, LessonsOfTheYearAreListedInFileOrderOrANoteWhenNone) {
     }
 }
 
+// The rows lie below the first screenful: they come a few a frame after the page, and a hub
+// closed meanwhile stops them.
+TEST_F(HubPages, LessonRowsComeInTheFramesAfterThePage) {
+    learner(QStringLiteral("4AM"), QString());
+    MainMenu::_last_tab = 0;
+    MainMenu* home = open_home_unsettled();
+    ASSERT_NE(home, nullptr);
+    const qsizetype all = home->_gather_lessons().size();
+    ASSERT_GT(all, MainMenu::LESSON_ROWS_PER_FRAME);
+    auto rows = [&] { return home->page(0)->findChildren<QAbstractButton*>(QStringLiteral("LessonRow")).size(); };
+    EXPECT_EQ(rows(), 0);
+    frames(1);
+    EXPECT_EQ(rows(), MainMenu::LESSON_ROWS_PER_FRAME);
+    frames(int(all / MainMenu::LESSON_ROWS_PER_FRAME) + 1);
+    EXPECT_EQ(rows(), all);
+
+    MainMenu* again = open_home_unsettled();
+    ASSERT_NE(again, nullptr);
+    delete again;
+    frames(3);  // the queued rows find their hub gone
+}
+
 TEST_F(HubPages, ExercisesPageLaunchersFollowYearAndStream) {
     for (const ExercisesCase& c : kExercises) {
         SCOPED_TRACE(std::string(c.year) + " " + c.stream);
