@@ -413,6 +413,7 @@ QWidget* LessonScreen::_lbl(QWidget* parent, const QString& text, int size, cons
         math->setObjectName(QStringLiteral("LessonMathLine"));
         math->clear_radical = true;
         math->compact_accent_bars = true;
+        math->halign = QStringLiteral("right");  // a formula-only line starts at the leading edge like the prose
         math->font_size = px;
         math->set_color(colour);
         math->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
