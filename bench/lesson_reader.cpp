@@ -81,26 +81,12 @@ struct App {
     }
 };
 
-void BM_ReadingView(benchmark::State& state) {
+// The reading view built, or the lesson opened on its presenter, laid out and drawn once.
+void BM_ShowLesson(benchmark::State& state, bool guided) {
     App app;
     for (auto _ : state) {
         LessonScreen* r = app.reader();
-        r->show_lesson(QStringLiteral("BENCH"), false, false);
-        QCoreApplication::sendPostedEvents();
-        r->repaint();  // laid out and drawn once
-        state.PauseTiming();
-        delete r;
-        App::frame();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_ReadingView)->Unit(benchmark::kMillisecond);
-
-void BM_ShowLessonGuided(benchmark::State& state) {
-    App app;
-    for (auto _ : state) {
-        LessonScreen* r = app.reader();
-        r->show_lesson(QStringLiteral("BENCH"), true, false);
+        r->show_lesson(QStringLiteral("BENCH"), guided, false);
         QCoreApplication::sendPostedEvents();
         r->repaint();
         state.PauseTiming();
@@ -109,7 +95,8 @@ void BM_ShowLessonGuided(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ShowLessonGuided)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowLesson, reading_view, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowLesson, guided, true)->Unit(benchmark::kMillisecond);
 
 // From the end of the pause after a solved card to the next card laid out and drawn.
 void BM_NextPracticeCard(benchmark::State& state) {
