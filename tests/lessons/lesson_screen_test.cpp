@@ -166,6 +166,24 @@ TEST_F(LessonScreenTest, ReadingViewShowsEachKeyOfTheDocument) {
              EXPECT_FALSE(maths[0]->_source.contains("[b]"));
              EXPECT_TRUE(maths[0]->_source.contains("إذا كان"));
          }},
+        {"damaged fields",
+         json::parse(R"({"title": 5, "module_title": ["x"], "est_minutes": 1e300, "objectives": "نص",
+             "sections": [{"heading": 3, "body": {"a": 1}, "key_points": [1, "نقطة", null],
+                           "examples": [{"prompt": 2, "solution_steps": {"text": "ليست قائمة"}}]}, 7, null],
+             "summary": ["ليست نصًا"], "practice": "ليس سجلًا"})"),
+         [](LessonScreen* r) {
+             EXPECT_EQ(r->findChild<QLabel*>("TitleLabel")->text(), "");
+             auto meta = shown<QLabel>(r->content(), "MetaLine");
+             ASSERT_EQ(meta.size(), 1);
+             EXPECT_EQ(meta[0]->text(), "1000000 دقائق");
+             EXPECT_EQ(r->content()->findChild<QWidget*>("ObjectivesPanel"), nullptr);
+             EXPECT_EQ(r->content()->findChild<QWidget*>("SummaryPanel"), nullptr);
+             QStringList lines;
+             for (auto* l : shown<QLabel>(r->content()->findChild<QWidget*>("SectionPanel0"), "LessonTextLine")) lines << plain(l);
+             EXPECT_EQ(lines, QStringList({"", "◦  نقطة", "مثال: "}));
+             EXPECT_EQ(r->content()->findChild<QWidget*>("SectionPanel1"), nullptr);
+             EXPECT_TRUE(r->findChild<KitButton*>("PracticeButton")->isHidden());
+         }},
         {"objectives and example",
          json::parse(R"({"objectives": ["أفهم", 7, "أطبّق"],
              "sections": [{"heading": "ح", "examples": ["ليس مثالًا", {"prompt": "حل المعادلة",
@@ -305,8 +323,11 @@ TEST_F(LessonScreenTest, GuidedFirstThenReadingWithTheShortcutInEachPlace) {
     EXPECT_EQ(shown<QWidget>(reader->content(), ChapterConfidence::SHORTCUT).size(), 1);
 
     // From the reading view, the explain button opens it again with the click, over the view.
-    shown<KitButton>(reader->content(), "ExplainButton")[0]->click();
+    KitButton* explain = shown<KitButton>(reader->content(), "ExplainButton")[0];
+    explain->click();
+    explain->click();  // a second press in the same frame opens no second presenter
     EXPECT_NE(reader->guided(), nullptr);
+    EXPECT_EQ(reader->findChildren<GuidedLessonOverlay*>().size(), 1);
     EXPECT_EQ(audio->log.count("sfx:click"), 1);
     reader->guided()->_close_to_reading();
     frames(1);
