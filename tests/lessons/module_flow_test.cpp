@@ -1,4 +1,5 @@
 #include "ExerciseFixture.h"
+#include "support/LayoutCheck.h"
 
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
@@ -89,6 +90,18 @@ TEST_F(ModuleFlowTest, FiveTypedCardsInBankOrderThenOneReport) {
     EXPECT_EQ(reports, QList<QVariantMap>{report(5, 5, 0)});
     seconds(2);
     EXPECT_EQ(reports.size(), 1);
+}
+
+// A packaged lesson's practice card inside the flow, on a phone: nothing squeezed, overlapping or cut.
+TEST_F(ModuleFlowTest, APackagedCardFitsInTheFlow) {
+    Paths::set_packaged_override({});
+    flow->start_practice(practice("ported/2AS_M3", "M3"));
+    ASSERT_GT(flow->card_count(), 0);
+    frames(2);
+    EXPECT_EQ(flow->exercise()->geometry(), flow->rect());
+    EXPECT_EQ(LayoutCheck::cut_off(flow), QStringList());
+    EXPECT_EQ(LayoutCheck::overlaps(flow), QStringList());
+    EXPECT_EQ(LayoutCheck::short_wrapped_labels(flow), QStringList());
 }
 
 TEST_F(ModuleFlowTest, WrongAttemptsAreCountedAndTheCardStays) {
