@@ -140,8 +140,6 @@ void LessonScreen::_build_layout() {
 }
 
 void LessonScreen::ready() {
-    if (_started) return;
-    _started = true;
     if (KitButton* button = _practice_button())
         connect(button, &QAbstractButton::clicked, this, &LessonScreen::_on_practice_pressed, Qt::UniqueConnection);
     // A host that showed a lesson before the reader started has already done this.
@@ -429,6 +427,7 @@ QWidget* LessonScreen::_lbl(QWidget* parent, const QString& text, int size, cons
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         label->setWordWrap(true);
         label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+        PageKit::font(px, true);  // loads the packaged bold face the line's bold tags use
         label->setFont(_guard_font(PageKit::font(px)));
         PageKit::set_colour(label, colour);
         label->setText(rich_line(text));

@@ -100,7 +100,6 @@ private:
     QPointer<GuidedLessonOverlay> _guided;
     bool _reading_built = false;
     int _generation = 0;
-    bool _started = false;
     bool _light = true;
     QColor _text, _muted;
 };
