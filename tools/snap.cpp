@@ -18,6 +18,7 @@
 #include "engine/Clock.h"
 #include <nlohmann/json.hpp>
 #include "KitPage.h"
+#include "LessonSnap.h"
 #include "LoginStates.h"
 #include "PresenterSnap.h"
 #include "QuizShot.h"
@@ -41,6 +42,7 @@ int usage() {
                  "       qalamiro-snap --screen core/InputExercise --card BANK:ID [--answer TEXT] [--solution] ...\n"
                  "       qalamiro-snap --screen exercises/derivative/DerivativeExercise [--answer STEP1 [--answer STEP2]] ...\n"
                  "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
+                 "       qalamiro-snap --screen ui/LessonScreen|core/ModuleFlow --lesson FILE [--lesson-mode guided|reading|practice] ...\n"
                  "       qalamiro-snap --quiz [--answer right|wrong|fifty|finish] [--seed N] --out FILE.png ...\n"
                  "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
@@ -107,7 +109,7 @@ int main(int argc, char** argv) {
     QString screen, out, tex, seed, login_state, year, stream, card, confidence, name = QStringLiteral("أمين");
     QStringList answers;  // typed answers in order, or how the quiz is answered
     bool solution = false;
-    QString overlay, open_arg;
+    QString overlay, open_arg, lesson, lesson_mode = QStringLiteral("guided");
     int tab = 0;
     quint32 random_seed = 7;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
@@ -136,6 +138,8 @@ int main(int argc, char** argv) {
         else if (a == "--quiz") quiz = true;
         else if (a == "--seed") random_seed = value().toUInt();
         else if (a == "--overlay") overlay = value();
+        else if (a == "--lesson") lesson = value();
+        else if (a == "--lesson-mode") lesson_mode = value();
         else if (a == "--open") {
             open_arg = value();
             has_open = true;
@@ -167,6 +171,7 @@ int main(int argc, char** argv) {
         return usage();
     if (has_tex && (width < 40 || font_size < 6)) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
+    if (!LessonSnap::MODES.contains(lesson_mode)) return usage();
 
     // A throwaway data folder, so a snapshot never touches a learner's files.
     QTemporaryDir data;
@@ -260,6 +265,10 @@ int main(int argc, char** argv) {
                 if (auto* input = exercise->findChild<QLineEdit*>(field)) input->setText(answer);
                 exercise->submit_current_input();
             }
+        }
+        if (!lesson.isEmpty() && !LessonSnap::show(root, lesson, lesson_mode)) {
+            std::fprintf(stderr, "qalamiro-snap: %s shows no lesson\n", qPrintable(screen));
+            return 1;
         }
         if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;
     }

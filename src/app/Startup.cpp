@@ -44,6 +44,8 @@
 #include "lessons/exercises/DerivativeExercise.h"
 #include "lessons/exercises/InputExercise.h"
 #include "lessons/exercises/LinearEquationExercise.h"
+#include "lessons/LessonScreen.h"
+#include "lessons/ModuleFlow.h"
 #include "quiz/RoundQuizGame.h"
 #include "quiz/StudyAdviceCard.h"
 
@@ -77,6 +79,8 @@ void register_screens() {
     screens.add(QStringLiteral("exercises/derivative/DerivativeExercise"), [] { return new DerivativeExercise; });
     screens.add(QStringLiteral("exercises/linear_equation/LinearEquationExercise"), [] { return new LinearEquationExercise; });
     screens.add(QStringLiteral("core/RoundQuizGame"), [] { return new RoundQuizGame; });
+    screens.add(LessonScreen::PATH, [] { return new LessonScreen; });
+    screens.add(ModuleFlow::PATH, [] { return new ModuleFlow; });
 }
 
 namespace {
