@@ -44,6 +44,9 @@
 #include "lessons/exercises/DerivativeExercise.h"
 #include "lessons/exercises/InputExercise.h"
 #include "lessons/exercises/LinearEquationExercise.h"
+#include "quiz/Level1ASManager.h"
+#include "quiz/LevelManager.h"
+#include "quiz/MathGameCatalog.h"
 #include "quiz/RoundQuizGame.h"
 #include "quiz/StudyAdviceCard.h"
 
@@ -77,6 +80,8 @@ void register_screens() {
     screens.add(QStringLiteral("exercises/derivative/DerivativeExercise"), [] { return new DerivativeExercise; });
     screens.add(QStringLiteral("exercises/linear_equation/LinearEquationExercise"), [] { return new LinearEquationExercise; });
     screens.add(QStringLiteral("core/RoundQuizGame"), [] { return new RoundQuizGame; });
+    screens.add(LevelManager::PATH, [] { return new LevelManager; });
+    screens.add(Level1ASManager::PATH, [] { return new Level1ASManager; });
 }
 
 namespace {
@@ -118,6 +123,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("Curriculum"), new Curriculum);
     start(QStringLiteral("Profile"), new PlayerProfileManager);
     start(QStringLiteral("ContentFilter"), new ContentFilter);
+    start(QStringLiteral("MathGameCatalog"), new MathGameCatalog);
     start(QStringLiteral("Gamification"), new GamificationManager);
     start(QStringLiteral("Achievements"), new AchievementManager);
     start(QStringLiteral("GoogleAuth"), new GoogleAuthManager);
