@@ -80,6 +80,8 @@ void ArcadeGameBase::set_process(bool on) {
 
 // --- shared operations -------------------------------------------------------------------------
 
+GameSessionGuard* ArcadeGameBase::session() const { return _session; }
+
 bool ArcadeGameBase::session_active() const { return _session && _session->can_act(); }
 
 void ArcadeGameBase::play_sfx(const QString& sound_name) { SoundCues::play_sfx(sound_name); }

@@ -81,7 +81,7 @@ public:
     bool is_processing() const { return _frame_id != 0; }
 
     bool ended() const { return _ended; }
-    GameSessionGuard* session() const { return _session; }
+    GameSessionGuard* session() const;
     QWidget* end_panel() const { return _end_layer; }
     void seed_random(quint32 seed);
 

@@ -39,10 +39,7 @@ MiniGameState* Level1ASManager::current_state() const { return _current; }
 void Level1ASManager::ready() {
     if (!ai_service) ai_service = service("AI");
     if (states.isEmpty()) _build_states();
-    if (!shared_ui) {
-        shared_ui = new SharedUIManager(this);
-        shared_ui->show();
-    }
+    if (!shared_ui) shared_ui = LevelManager::make_hud(this);
     if (ai_service)
         MetaCall::connect_signal(ai_service, "analysis_completed", this, "_on_analysis_completed(bool,int,QString)");
     for (MiniGameState* state : states) {

@@ -113,6 +113,17 @@ void LevelManager::add_back_button(QVBoxLayout* column, double unit) {
     column->addWidget(back);
 }
 
+SharedUIManager* LevelManager::make_hud(QWidget* host) {
+    auto* hud = new SharedUIManager(host);
+    // The XP line in the page's own ink, readable in both modes.
+    if (QLabel* score = hud->score_label()) {
+        score->setFont(PageKit::font(15, true));
+        PageKit::set_colour(score, QuizLook::mute());
+    }
+    hud->show();
+    return hud;
+}
+
 void LevelManager::launch(const QVariantMap& entry) {
     PageKit::play_click();
     const QString scene = MathGameCatalog::entry_scene(entry);
@@ -133,10 +144,7 @@ void LevelManager::ready() {
         const Page page = build_page(this, unit);
         games_list = page.list;
     }
-    if (!shared_ui) {
-        shared_ui = new SharedUIManager(this);
-        shared_ui->show();
-    }
+    if (!shared_ui) shared_ui = make_hud(this);
     auto* column = qobject_cast<QVBoxLayout*>(games_list->layout());
     if (!column) return;
     while (QLayoutItem* item = column->takeAt(0)) {

@@ -40,6 +40,8 @@ public:
         QVBoxLayout* column;
     };
     static Page build_page(QWidget* host, double unit);
+    // The in-game HUD over a level screen, shown.
+    static SharedUIManager* make_hud(QWidget* host);
 
 protected:
     void ready() override;

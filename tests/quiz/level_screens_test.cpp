@@ -179,6 +179,23 @@ TEST_F(LevelScreensTest, AnEmptyCatalogShowsTheEmptyLineAboveTheBackButton) {
     EXPECT_LT(empty->mapTo(screen, QPoint()).y(), back->mapTo(screen, QPoint()).y());
 }
 
+TEST_F(LevelScreensTest, OddCatalogEntriesAreListedWithTheirDefaults) {
+    package_catalog(R"({"3AS": [{"id": "a", "streams": 5}, {"title_ar": "$x^2$ لعبة"}, {"id": "b", "streams": ["lettres_philo"]},
+                                {"id": "c", "title_ar": ["x"]}]})");
+    profile()->set_identity(QStringLiteral("أمين"), "3AS", "mathematics");
+    QWidget* screen = open(LevelManager::PATH);
+    const QStringList ids = listed(screen);
+    EXPECT_FALSE(ids.contains("b"));
+    EXPECT_TRUE(ids.contains("c"));
+    auto* unnamed = screen->findChild<QAbstractButton*>("Game_unnamed");
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_FALSE(unnamed->text().contains('$'));
+    EXPECT_EQ(screen->findChild<QAbstractButton*>("Game_c")->text(), "c");
+    LogCapture log;
+    unnamed->click();
+    EXPECT_EQ(log.count("LevelManager: missing scene for ?"), 1);
+}
+
 TEST_F(LevelScreensTest, AMissingScreenIsLoggedAndTheListStays) {
     profile()->set_identity(QStringLiteral("أمين"), "3AS", "mathematics");
     QWidget* screen = open(LevelManager::PATH);
