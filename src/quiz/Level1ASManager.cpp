@@ -155,12 +155,20 @@ void Level1ASManager::trigger_ai_check(const QImage& image) {
             return;
         }
         self->shared_ui->show_feedback(ANALYSING, kOrange, 2.0);
+        self->_awaiting = true;
+        self->_sent_owner = owner;
         MetaCall::call(self->ai_service, "request_gemini_analysis", {image});
     });
 }
 
 void Level1ASManager::_on_analysis_completed(bool is_correct, int xp_reward, const QString& message) {
-    if (!shared_ui) return;
+    // Only the reply to this screen's own request, and only for the learner who sent it: XP never
+    // goes to someone else.
+    if (!_awaiting || !shared_ui) return;
+    _awaiting = false;
+    QObject* budget = service("TeacherDailyBudget");
+    const QString owner = budget ? MetaCall::value(budget, "owner", {QVariant::fromValue<QObject*>(this)}).toString() : QString();
+    if (owner != _sent_owner) return;
     shared_ui->show_feedback(message, is_correct ? Palette::C_SUCCESS : Palette::C_ERROR);
     if (is_correct) shared_ui->update_xp(xp_reward);
 }

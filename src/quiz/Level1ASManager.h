@@ -52,4 +52,6 @@ private:
 
     QPointer<MiniGameState> _current;
     bool _authorising = false;
+    bool _awaiting = false;  // a request of this screen is out
+    QString _sent_owner;     // the budget owner it was sent for
 };

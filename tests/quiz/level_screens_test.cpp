@@ -356,8 +356,21 @@ TEST_F(PhotoCheckTest, ACheckWithinTheBudgetIsSentOnceAndItsVerdictShown) {
     emit ai.analysis_completed(true, 25, QStringLiteral("حل صحيح"));
     EXPECT_EQ(feedback(), "حل صحيح");
     EXPECT_EQ(profile()->student_xp(), xp + 25);
-    emit ai.analysis_completed(false, 0, QStringLiteral("راجع الخطوة الثانية"));
+    // A reply this screen did not ask for changes nothing.
+    emit ai.analysis_completed(true, 40, QStringLiteral("راجع الخطوة الثانية"));
     EXPECT_EQ(profile()->student_xp(), xp + 25);
+    EXPECT_EQ(feedback(), "حل صحيح");
+}
+
+TEST_F(PhotoCheckTest, AReplyForAnotherLearnerPaysNothing) {
+    level->trigger_ai_check(image);
+    frames(1);
+    ASSERT_EQ(ai.photo_requests, 1);
+    budget.owner_key = QStringLiteral("owner-b");
+    const qint64 xp = profile()->student_xp();
+    emit ai.analysis_completed(true, 25, QStringLiteral("حل صحيح"));
+    EXPECT_EQ(profile()->student_xp(), xp);
+    EXPECT_NE(feedback(), "حل صحيح");
 }
 
 TEST_F(PhotoCheckTest, ASpentBudgetABusyTeacherOrAChangeMeanwhileSendNothing) {
