@@ -181,7 +181,7 @@ void ArcadeGameBase::float_text(const QPointF& pos, const QString& text, const Q
     const int w = std::max(QFontMetrics(font).horizontalAdvance(text) + 16, 40);
     const int h = QFontMetrics(font).height() + 8;
     const QRect start(int(pos.x()) - w / 2, int(pos.y()) - h / 2, w, h);
-    new RisingText(this, text, font, _readable(color), start, int(FLOAT_RISE), FLOAT_TIME);
+    new RisingText(this, text, font, color, start, int(FLOAT_RISE), FLOAT_TIME);
 }
 
 void ArcadeGameBase::flash_screen(const QColor& color) {
