@@ -21,6 +21,7 @@
 #include "LessonSnap.h"
 #include "LoginStates.h"
 #include "PresenterSnap.h"
+#include "ArcadeShot.h"
 #include "QuizShot.h"
 #include "WidgetsPage.h"
 
@@ -45,6 +46,7 @@ int usage() {
                  "       qalamiro-snap --screen ui/LessonScreen|core/ModuleFlow --lesson FILE [--lesson-mode guided|reading|practice] ...\n"
                  "       qalamiro-snap --quiz [--answer right|wrong|fifty|finish] [--seed N] --out FILE.png ...\n"
                  "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] --out FILE.png ...\n"
+                 "       qalamiro-snap --arcade-end CORRECT/TOTAL[/BONUS] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
     QString screen, out, tex, seed, login_state, year, stream, card, confidence, name = QStringLiteral("أمين");
     QStringList answers;  // typed answers in order, or how the quiz is answered
     bool solution = false;
-    QString overlay, open_arg, lesson, lesson_mode = QStringLiteral("guided");
+    QString overlay, open_arg, lesson, lesson_mode = QStringLiteral("guided"), arcade_end;
     int tab = 0;
     quint32 random_seed = 7;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
@@ -140,6 +142,10 @@ int main(int argc, char** argv) {
         else if (a == "--overlay") overlay = value();
         else if (a == "--lesson") lesson = value();
         else if (a == "--lesson-mode") lesson_mode = value();
+        else if (a == "--arcade-end") {
+            arcade_end = value();
+            screen = FixtureArcadeGame::PATH;
+        }
         else if (a == "--open") {
             open_arg = value();
             has_open = true;
@@ -215,6 +221,7 @@ int main(int argc, char** argv) {
                 stream = QStringLiteral("science_core");
             }
         }
+        if (!arcade_end.isEmpty()) FixtureArcadeGame::register_screen();
         // A learner of the given year and stream, for screens that read the profile.
         if (!year.isEmpty())
             if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
@@ -276,6 +283,10 @@ int main(int argc, char** argv) {
         clock.step();
         QCoreApplication::processEvents();
         if (!answer.isEmpty() && i == 1) QuizShot::answer(stage->current_screen(), answer);
+        if (!arcade_end.isEmpty() && i == 1 && !ArcadeShot::finish(stage->current_screen(), arcade_end)) {
+            std::fprintf(stderr, "qalamiro-snap: cannot finish the arcade game with %s\n", qPrintable(arcade_end));
+            return 1;
+        }
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();
     }

@@ -46,6 +46,9 @@
 #include "lessons/exercises/LinearEquationExercise.h"
 #include "lessons/LessonScreen.h"
 #include "lessons/ModuleFlow.h"
+#include "quiz/Level1ASManager.h"
+#include "quiz/LevelManager.h"
+#include "quiz/MathGameCatalog.h"
 #include "quiz/RoundQuizGame.h"
 #include "quiz/StudyAdviceCard.h"
 
@@ -81,6 +84,8 @@ void register_screens() {
     screens.add(QStringLiteral("core/RoundQuizGame"), [] { return new RoundQuizGame; });
     screens.add(LessonScreen::PATH, [] { return new LessonScreen; });
     screens.add(ModuleFlow::PATH, [] { return new ModuleFlow; });
+    screens.add(LevelManager::PATH, [] { return new LevelManager; });
+    screens.add(Level1ASManager::PATH, [] { return new Level1ASManager; });
 }
 
 namespace {
@@ -122,6 +127,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("Curriculum"), new Curriculum);
     start(QStringLiteral("Profile"), new PlayerProfileManager);
     start(QStringLiteral("ContentFilter"), new ContentFilter);
+    start(QStringLiteral("MathGameCatalog"), new MathGameCatalog);
     start(QStringLiteral("Gamification"), new GamificationManager);
     start(QStringLiteral("Achievements"), new AchievementManager);
     start(QStringLiteral("GoogleAuth"), new GoogleAuthManager);

@@ -22,6 +22,7 @@
 #include "look/Palette.h"
 #include "quiz/GameSessionGuard.h"
 #include "quiz/QuestionFingerprint.h"
+#include "quiz/QuizEffects.h"
 #include "quiz/QuizLook.h"
 #include "quiz/QuizRound.h"
 #include "quiz/StudyAdvice.h"
@@ -225,37 +226,7 @@ void RoundQuizGame::_connect_badge_toast() {
         MetaCall::connect_signal(badges, "achievement_unlocked", this, "_on_achievement_unlocked(QVariantMap)");
 }
 
-void RoundQuizGame::_show_achievement_toast(const QVariantMap& badge) {
-    auto* toast = new QLabel(this);
-    toast->setTextFormat(Qt::PlainText);
-    toast->setObjectName(QStringLiteral("AchievementToast"));
-    toast->setAttribute(Qt::WA_TransparentForMouseEvents);
-    toast->setWordWrap(true);
-    toast->setAlignment(Qt::AlignCenter);
-    toast->setFont(PageKit::font(17, true));
-    toast->setText(QStringLiteral("★ وسام جديد: %1 %2")
-                       .arg(badge.value(QStringLiteral("icon")).toString(), badge.value(QStringLiteral("title")).toString()));
-    toast->setStyleSheet(QStringLiteral("QLabel{background: rgba(124, 92, 255, 242); color: white; border-radius: 14px;}"));
-    toast->setContentsMargins(12, 12, 12, 12);
-    toast->ensurePolished();
-    const int w = std::max(0, width() - 32);
-    toast->setGeometry(16, 12, w, std::max(toast->heightForWidth(w), toast->sizeHint().height()));
-    toast->show();
-    toast->raise();
-    SoundCues::play_sfx(QStringLiteral("correct"));
-    // Holds the quiz weakly: the tween dies with the notice, the notice with the quiz.
-    QPointer<QLabel> held(toast);
-    Tween* tween = Tween::create(toast);
-    tween->interval(TOAST_STAY);
-    tween->method(toast, [held](double o) { if (held) Transform::set_opacity(held, o); }, 1.0, 0.0, TOAST_FADE);
-    // Out of the quiz at once; freed once control is back in the event loop, its tween being mid-step.
-    tween->callback([held] {
-        if (!held) return;
-        held->hide();
-        held->setParent(nullptr);
-        held->deleteLater();
-    }, toast);
-}
+void RoundQuizGame::_show_achievement_toast(const QVariantMap& badge) { BadgeToast::show(this, badge); }
 
 bool RoundQuizGame::_corrected_here(const QString& id) const {
     // Every event but the latest, this answer's own, is earlier.
