@@ -43,6 +43,7 @@ struct Folder {
         Files::atomic_write(Paths::user_file(AIServiceManager::BANK_FILE), JsonFile::dump_compact(bank));
     }
     ~Folder() {
+        Files::flush_writes();
         Services::remove(QStringLiteral("Profile"));
         Paths::set_packaged_override({});
     }

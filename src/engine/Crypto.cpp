@@ -1,9 +1,9 @@
 #include "engine/Crypto.h"
 
 #include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <memory>
@@ -37,7 +37,15 @@ QString sha256_hex(const QByteArray& bytes) {
 }
 
 QByteArray hmac_sha256(const QByteArray& key, const QByteArray& message) {
-    return QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256);
+    // OpenSSL's, which uses the processor's SHA instructions: a request body of a megabyte or more
+    // is keyed in a millisecond.
+    QByteArray out(EVP_MAX_MD_SIZE, '\0');
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key.constData(), int(key.size()), u8(message), size_t(message.size()),
+              reinterpret_cast<unsigned char*>(out.data()), &length))
+        return {};
+    out.resize(int(length));
+    return out;
 }
 
 namespace {

@@ -120,6 +120,31 @@ bool load(const QString& path, nlohmann::ordered_json& out, qint64 max_bytes, QS
     return load_any(path, out, max_bytes, error);
 }
 
+void append_quoted(std::string& out, const std::string& text) {
+    static const char HEX[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "\\u00";
+                out += HEX[(c >> 4) & 0xf];
+                out += HEX[c & 0xf];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
 QByteArray dump_tabs(const nlohmann::ordered_json& value) { return dump(value, 1, '\t'); }
 QByteArray dump_tabs(const nlohmann::json& value) { return dump(value, 1, '\t'); }
 QByteArray dump_compact(const nlohmann::json& value) { return dump(value, -1, ' '); }

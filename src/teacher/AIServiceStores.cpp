@@ -77,7 +77,7 @@ void AIServiceManager::_load_cache() {
             unusable = true;
             continue;
         }
-        _cache_order.emplace_back(key, value.get<std::string>());
+        _cache_order.emplace_back(key, std::move(value.get_ref<std::string&>()));
         _cache_index.emplace(key, std::prev(_cache_order.end()));
     }
     // What cannot be used is kept in the file set aside, not lost at the next write.
@@ -89,16 +89,34 @@ void AIServiceManager::_save_cache() {
         _cache_index.erase(_cache_order.front().first);
         _cache_order.pop_front();
     }
-    nlohmann::json object = nlohmann::json::object();
-    for (const auto& [key, value] : _cache_order) object[key] = value;
-    // A failed write is silent: memory keeps the reply for this run.
-    Files::atomic_write(Paths::user_file(CACHE_FILE), JsonFile::dump_compact(object));
+    // Written straight from the entries, keys sorted: no copy of every reply in a JSON value.
+    std::vector<const std::pair<std::string, std::string>*> sorted;
+    sorted.reserve(_cache_order.size());
+    size_t bytes = 2;
+    for (const auto& entry : _cache_order) {
+        sorted.push_back(&entry);
+        bytes += entry.first.size() + entry.second.size() + 6;
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    std::string text;
+    text.reserve(bytes + bytes / 16);
+    text += '{';
+    for (const auto* entry : sorted) {
+        if (text.size() > 1) text += ',';
+        JsonFile::append_quoted(text, entry->first);
+        text += ':';
+        JsonFile::append_quoted(text, entry->second);
+    }
+    text += '}';
+    // By the writer thread: a reply is not held up by the device. A failed write is silent, and
+    // memory keeps the reply for this run.
+    Files::atomic_write_later(Paths::user_file(CACHE_FILE), QByteArray(text.data(), qsizetype(text.size())));
 }
 
 void AIServiceManager::clear_cache() {
     _cache_order.clear();
     _cache_index.clear();
-    Files::atomic_write(Paths::user_file(CACHE_FILE), QByteArrayLiteral("{}"));
+    Files::atomic_write_later(Paths::user_file(CACHE_FILE), QByteArrayLiteral("{}"));
 }
 
 // Solution bank -------------------------------------------------------------------------------
@@ -193,7 +211,7 @@ void AIServiceManager::_save_solbank() const {
         object[id.toStdString()] = {{"solution", entry.solution.toStdString()},
                                     {"qhash", entry.qhash.toStdString()},
                                     {"ts", entry.ts}};
-    Files::atomic_write(Paths::user_file(BANK_FILE), JsonFile::dump_compact(object));
+    Files::atomic_write_later(Paths::user_file(BANK_FILE), JsonFile::dump_compact(object));
 }
 
 // Daily budget and photo counts -----------------------------------------------------------------
