@@ -73,8 +73,10 @@ TEST_F(KeyStoreTest, AKeyFileFromAnotherDeviceOpensToNothingAndThePackagedKeySer
     const QString sealed_elsewhere = AICrypto::encrypt_str(QStringLiteral("foreign-key"));
     Device::set_unique_id_override({});
     write_key_file({{QStringLiteral("enc"), true}, {QStringLiteral("key"), sealed_elsewhere}});
+    const QByteArray before = read_data(AIServiceManager::KEY_FILE);
     AIServiceManager& ai = start_service();
     EXPECT_EQ(ai.api_key(), QStringLiteral("packaged-main"));
+    EXPECT_EQ(read_data(AIServiceManager::KEY_FILE), before) << "nothing to move, nothing written";
     EXPECT_EQ(ai._baked_default_key(), QStringLiteral("packaged-main"));
 }
 

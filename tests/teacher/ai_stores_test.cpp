@@ -66,8 +66,14 @@ TEST_F(StoresTest, TheCacheKeepsItsOrderAndMovesAKeyStoredAgainToTheEnd) {
     EXPECT_EQ(ai._cache_get(QStringLiteral("d")), QString());
     EXPECT_EQ(read_data(AIServiceManager::CACHE_FILE), QByteArray("{\"a\":\"reply a\",\"b\":\"reply b2\",\"c\":\"reply c\"}"))
         << "compact, keys sorted";
+    // Whatever a reply holds is written as the JSON reader writes it and read back the same.
+    const QString awkward = QStringLiteral("\"quoted\" \\ back\nline\ttab \x01 عربي 😀 </script>");
+    ai._cache_put(QStringLiteral("e"), awkward);
+    json expected = {{"a", "reply a"}, {"b", "reply b2"}, {"c", "reply c"}, {"e", awkward.toStdString()}};
+    EXPECT_EQ(read_data(AIServiceManager::CACHE_FILE), JsonFile::dump_compact(expected));
     AIServiceManager& again = start_service();
-    EXPECT_EQ(again.cache_keys(), (QStringList{"a", "b", "c"})) << "read back in the file's order";
+    EXPECT_EQ(again._cache_get(QStringLiteral("e")), awkward);
+    EXPECT_EQ(again.cache_keys(), (QStringList{"a", "b", "c", "e"})) << "read back in the file's order";
     again.clear_cache();
     EXPECT_EQ(again.cache_size(), 0);
     EXPECT_EQ(again._cache_get(QStringLiteral("a")), QString());
@@ -168,6 +174,12 @@ TEST_F(StoresTest, TheBackendIsAskedOnlyWhenNothingIsSavedAndItsAnswerIsKept) {
 
     ai.fetch_solution(QStringLiteral("ex1"), {}, note);
     EXPECT_EQ(answers, QStringList{QString()}) << "no backend: empty at once";
+    QObject without_shared_solutions;
+    Services::add(QStringLiteral("Backend"), &without_shared_solutions);
+    ai.fetch_solution(QStringLiteral("ex1"), {}, note);
+    ai.save_solution(QStringLiteral("offline"), QStringLiteral("kept here"));
+    EXPECT_EQ(answers, (QStringList{QString(), QString()})) << "a backend without the operation: empty at once";
+    EXPECT_EQ(ai.get_saved_solution(QStringLiteral("offline")), QStringLiteral("kept here"));
 
     Services::add(QStringLiteral("Backend"), &backend);
     const QString a = QStringLiteral("statement A");
