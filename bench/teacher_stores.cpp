@@ -1,5 +1,6 @@
 // The AI teacher's stores: the service's start with a 2,000-entry reply cache and a 500-entry
-// solution bank (goal: 30 ms), one cached reply with its rewrite at 2,000 entries (20 ms), the
+// solution bank (goal: 30 ms), the cache's first use, which reads it (no goal: it comes with a
+// request that waits seconds for its reply), one cached reply with its rewrite at 2,000 entries (20 ms), the
 // daily budget's check and spend (2 ms each), and the cache key of a 1 MiB request (5 ms).
 #include "support/bench_main.h"
 #include "support/FakeServices.h"
@@ -54,6 +55,17 @@ void BM_ServiceStart(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(std::make_unique<AIServiceManager>());
 }
 BENCHMARK(BM_ServiceStart)->Unit(benchmark::kMillisecond);
+
+void BM_CacheFirstUse(benchmark::State& state) {
+    Folder folder(2000, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ai = std::make_unique<AIServiceManager>();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ai->_cache_get(QStringLiteral("k")));
+    }
+}
+BENCHMARK(BM_CacheFirstUse)->Unit(benchmark::kMillisecond);
 
 void BM_CachePutWithRewrite(benchmark::State& state) {
     Folder folder(2000, 0);

@@ -123,7 +123,14 @@ bool load(const QString& path, nlohmann::ordered_json& out, qint64 max_bytes, QS
 void append_quoted(std::string& out, const std::string& text) {
     static const char HEX[] = "0123456789abcdef";
     out += '"';
-    for (const char c : text) {
+    const char* run = text.data();
+    const char* const end = run + text.size();
+    // Runs that need no escape are copied whole: replies are long and mostly plain.
+    for (const char* p = run; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(run, p);
+        run = p + 1;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -133,15 +140,12 @@ void append_quoted(std::string& out, const std::string& text) {
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out += "\\u00";
-                out += HEX[(c >> 4) & 0xf];
-                out += HEX[c & 0xf];
-            } else {
-                out += c;
-            }
+            out += "\\u00";
+            out += HEX[c >> 4];
+            out += HEX[c & 0xf];
         }
     }
+    out.append(run, end);
     out += '"';
 }
 

@@ -84,7 +84,6 @@ QString config_text(const ConfigFile& file, const char* key) {
 AIServiceManager::AIServiceManager(QObject* parent) : QObject(parent) {
     _load_key();
     _load_openrouter_config();
-    _load_cache();
     _load_solution_bank();
 }
 

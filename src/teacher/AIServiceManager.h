@@ -11,8 +11,9 @@
 
 // The global service `AI`: the app's one client of AI text-generation services. Started after
 // `Backend`, it reads once its key file gemini.cfg and the packaged gemini_default.json (keys,
-// models, proxy, chat providers), then its reply cache ai_cache.json and its solution bank
-// solutions_bank.json; it also keeps the daily count of photo corrections. Keys are never logged,
+// models, proxy, chat providers), then its solution bank solutions_bank.json; the reply cache
+// ai_cache.json, megabytes after a while, is read once when it is first used, so it never holds up
+// the app's start. It also keeps the daily count of photo corrections. Keys are never logged,
 // shown or written in the clear.
 class AIServiceManager : public QObject {
     Q_OBJECT
@@ -63,13 +64,13 @@ public:
     static QString _cache_key(const QString& mode, const QByteArray& payload);
     // The key of a generateContent request body under the current model.
     QString _request_cache_key(const QByteArray& compact_sorted_body) const;
-    QString _cache_get(const QString& key) const;
+    QString _cache_get(const QString& key);
     void _cache_put(const QString& key, const QString& value);
     void _load_cache();
     void _save_cache();
     Q_INVOKABLE void clear_cache();
-    int cache_size() const { return int(_cache_order.size()); }
-    QStringList cache_keys() const;  // in their order
+    int cache_size();
+    QStringList cache_keys();  // in their order
 
     // Solution bank.
     static QString _qhash(const QString& statement);
@@ -139,6 +140,10 @@ private:
 
     // The cache in its order, with an index by key; kept as UTF-8, the form it is written in.
     using CacheOrder = std::list<std::pair<std::string, std::string>>;
+    void _ensure_cache() {
+        if (!_cache_loaded) _load_cache();
+    }
+    bool _cache_loaded = false;
     CacheOrder _cache_order;
     std::unordered_map<std::string, CacheOrder::iterator> _cache_index;
 

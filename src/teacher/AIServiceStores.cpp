@@ -41,13 +41,15 @@ QString AIServiceManager::_request_cache_key(const QByteArray& compact_sorted_bo
     return _cache_key(QStringLiteral("gemini|") + _model, compact_sorted_body);
 }
 
-QString AIServiceManager::_cache_get(const QString& key) const {
+QString AIServiceManager::_cache_get(const QString& key) {
+    _ensure_cache();
     auto it = _cache_index.find(key.toStdString());
     return it == _cache_index.end() ? QString() : QString::fromStdString(it->second->second);
 }
 
 void AIServiceManager::_cache_put(const QString& key, const QString& value) {
     if (key.isEmpty() || value.trimmed().isEmpty()) return;
+    _ensure_cache();
     std::string k = key.toStdString();
     if (auto it = _cache_index.find(k); it != _cache_index.end()) {
         _cache_order.erase(it->second);
@@ -58,13 +60,20 @@ void AIServiceManager::_cache_put(const QString& key, const QString& value) {
     _save_cache();
 }
 
-QStringList AIServiceManager::cache_keys() const {
+int AIServiceManager::cache_size() {
+    _ensure_cache();
+    return int(_cache_order.size());
+}
+
+QStringList AIServiceManager::cache_keys() {
+    _ensure_cache();
     QStringList keys;
     for (const auto& [key, value] : _cache_order) keys << QString::fromStdString(key);
     return keys;
 }
 
 void AIServiceManager::_load_cache() {
+    _cache_loaded = true;
     _cache_order.clear();
     _cache_index.clear();
     // The file is written with its keys sorted, so the sorted order of the reader is the file's.
@@ -114,6 +123,7 @@ void AIServiceManager::_save_cache() {
 }
 
 void AIServiceManager::clear_cache() {
+    _ensure_cache();  // an unreadable file is kept aside before the empty one replaces it
     _cache_order.clear();
     _cache_index.clear();
     Files::atomic_write_later(Paths::user_file(CACHE_FILE), QByteArrayLiteral("{}"));
