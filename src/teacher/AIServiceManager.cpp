@@ -186,10 +186,12 @@ QString AIServiceManager::_baked_default_key() const {
 
 void AIServiceManager::_save_key() const {
     // Only the sealed key: no copy of it in any form that opens without this device.
+    const QString sealed = AICrypto::encrypt_str(_api_key);
+    if (sealed.isEmpty() && !_api_key.isEmpty()) return;  // not sealed: the file on disk is kept as it is
     ConfigFile file;
     const QString section = QString::fromLatin1(SECTION);
     file.set_value(section, QStringLiteral("enc"), true);
-    file.set_value(section, QStringLiteral("key"), AICrypto::encrypt_str(_api_key));
+    file.set_value(section, QStringLiteral("key"), sealed);
     file.set_value(section, QStringLiteral("model"), _model);
     file.save(Paths::user_file(KEY_FILE));
 }
