@@ -51,6 +51,8 @@
 #include "quiz/MathGameCatalog.h"
 #include "quiz/RoundQuizGame.h"
 #include "quiz/StudyAdviceCard.h"
+#include "teacher/AIServiceManager.h"
+#include "teacher/TeacherDailyBudget.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -142,6 +144,8 @@ void start_services(Stage* stage) {
     start(QStringLiteral("MathValidator"), new GlobalMathValidator);
     start(QStringLiteral("AcademyManager"), new AcademyManager);
     start(QStringLiteral("Backend"), new BackendService);
+    start(QStringLiteral("AI"), new AIServiceManager);
+    start(QStringLiteral("TeacherDailyBudget"), new TeacherDailyBudgetService);
 }
 
 void stop_services() {
