@@ -18,7 +18,8 @@ bool& platform_none() {
     return none;
 }
 
-constexpr qint64 KEPT_ID_MAX_BYTES = 256;
+constexpr qint64 KEPT_ID_FILE_MAX_BYTES = 256;
+constexpr const char* EARLIER_ID_FILE = "device_id.txt";
 
 // Any short printable text serves as the id; an empty, binary or oversized file is made again.
 bool usable(const QByteArray& id) {
@@ -33,12 +34,20 @@ bool usable(const QByteArray& id) {
 QByteArray install_id() {
     const QString path = Paths::user_file(QString::fromLatin1(KEPT_ID_FILE));
     QByteArray id;
-    if (Files::read_capped(path, KEPT_ID_MAX_BYTES, &id) == Files::ReadStatus::Ok && usable(id.trimmed()))
+    if (Files::read_capped(path, KEPT_ID_FILE_MAX_BYTES, &id) == Files::ReadStatus::Ok && usable(id.trimmed()))
         return id.trimmed();
-    // A damaged id cannot be mended: whatever was sealed with it is lost either way.
-    const QByteArray random = Crypto::secure_random_bytes(32);
-    if (random.isEmpty()) return {};
-    id = random.toBase64();
+    // The id kept by earlier versions goes on serving, so what was sealed with it still opens.
+    QByteArray earlier;
+    const QString earlier_path = Paths::user_file(QString::fromLatin1(EARLIER_ID_FILE));
+    if (Files::read_capped(earlier_path, KEPT_ID_FILE_MAX_BYTES, &earlier) == Files::ReadStatus::Ok &&
+        usable(earlier.trimmed())) {
+        id = earlier.trimmed();
+    } else {
+        // A damaged id cannot be mended: whatever was sealed with it is lost either way.
+        const QByteArray random = Crypto::secure_random_bytes(32);
+        if (random.isEmpty()) return {};
+        id = random.toBase64();
+    }
     if (Files::atomic_write(path, id)) return id;
     // Not kept: one id serves the rest of this run, and what is sealed with it is refused as
     // unreadable after a restart.

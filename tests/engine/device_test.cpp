@@ -54,6 +54,14 @@ TEST_F(DeviceIdTest, ADamagedKeptIdIsReplacedAndAPlatformIdComesFirst) {
     // A kept id of another form (an older hexadecimal one) is still this device's id.
     ASSERT_TRUE(Files::atomic_write(kept(), QByteArray(64, 'a') + '\n'));
     EXPECT_EQ(Device::unique_id(), QByteArray(64, 'a'));
+    // The id earlier versions kept in device_id.txt is taken over, so their sealed files still open.
+    ASSERT_TRUE(QFile::remove(kept()));
+    const QByteArray earlier = QByteArray(64, 'e');
+    ASSERT_TRUE(Files::atomic_write(Paths::user_file("device_id.txt"), earlier + '\n'));
+    EXPECT_EQ(Device::unique_id(), earlier);
+    QFile file(kept());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
     Device::set_platform_reports_none_for_tests(false);
     if (!QSysInfo::machineUniqueId().isEmpty()) EXPECT_EQ(Device::unique_id(), QSysInfo::machineUniqueId());
 }

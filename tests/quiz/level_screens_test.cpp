@@ -257,6 +257,7 @@ TEST_F(LevelScreensTest, LevelScreensAreLaidOutSoundlyInBothModes) {
 
 TEST_F(LevelScreensTest, The1ASScreenStartsOnItsGamesListAndHostsTheExercise) {
     profile()->set_identity(QStringLiteral("أمين"), "1AS", "science_core");
+    Services::remove("AI");
     auto* level = qobject_cast<Level1ASManager*>(open(Level1ASManager::PATH));
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->states.size(), 2);
