@@ -45,6 +45,13 @@
 #include "lessons/exercises/InputExercise.h"
 #include "lessons/exercises/LinearEquationExercise.h"
 #include "quiz/RoundQuizGame.h"
+#include "quiz/AssignmentGame.h"
+#include "quiz/ChapterCheckGame.h"
+#include "quiz/DailyChallengeGame.h"
+#include "quiz/DerivativeClamberGame.h"
+#include "quiz/ReviewTodayGame.h"
+#include "quiz/StudyChoiceScreen.h"
+#include "app/ChapterConfidenceService.h"
 #include "quiz/StudyAdviceCard.h"
 
 #include <QApplication>
@@ -77,6 +84,12 @@ void register_screens() {
     screens.add(QStringLiteral("exercises/derivative/DerivativeExercise"), [] { return new DerivativeExercise; });
     screens.add(QStringLiteral("exercises/linear_equation/LinearEquationExercise"), [] { return new LinearEquationExercise; });
     screens.add(QStringLiteral("core/RoundQuizGame"), [] { return new RoundQuizGame; });
+    screens.add(ChapterCheckGame::PATH, [] { return new ChapterCheckGame; });
+    screens.add(AssignmentGame::PATH, [] { return new AssignmentGame; });
+    screens.add(DailyChallengeGame::PATH, [] { return new DailyChallengeGame; });
+    screens.add(DerivativeClamberGame::PATH, [] { return new DerivativeClamberGame; });
+    screens.add(ReviewTodayGame::PATH, [] { return new ReviewTodayGame; });
+    screens.add(StudyChoiceScreen::PATH, [] { return new StudyChoiceScreen; });
 }
 
 namespace {
@@ -132,6 +145,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("MathValidator"), new GlobalMathValidator);
     start(QStringLiteral("AcademyManager"), new AcademyManager);
     start(QStringLiteral("Backend"), new BackendService);
+    start(QStringLiteral("ChapterConfidence"), new ChapterConfidenceService);
 }
 
 void stop_services() {
