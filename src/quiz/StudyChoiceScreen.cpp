@@ -77,7 +77,9 @@ QWidget* StudyChoiceScreen::_choice(QVBoxLayout* column, const QString& name, co
     b->setLayoutDirection(Qt::RightToLeft);
     PremiumUI::button(b, _unit, false);
     b->setMinimumHeight(int(std::lround(72 * _unit)));
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy policy = b->sizePolicy();  // keeps the height for its width
+    policy.setHorizontalPolicy(QSizePolicy::Expanding);
+    b->setSizePolicy(policy);
     b->setFocusPolicy(Qt::StrongFocus);
     bind_press(b);
     column->addWidget(b);

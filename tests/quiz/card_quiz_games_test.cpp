@@ -1,6 +1,7 @@
 #include "QuizFixture.h"
 #include "support/FakeAudio.h"
 #include "support/FakeResultRoad.h"
+#include "support/LayoutCheck.h"
 
 #include "engine/Clock.h"
 #include "engine/Files.h"
@@ -118,6 +119,9 @@ TEST_F(CardQuizGamesTest, IdentityOfEachGame) {
         EXPECT_EQ(game->academic_year, c.year);
         EXPECT_EQ(game->stream_tags, c.streams);
         EXPECT_EQ(game->chapter_id, c.chapter);
+        const QStringList faults =
+            LayoutCheck::short_wrapped_labels(game) + LayoutCheck::overlaps(game) + LayoutCheck::cut_off(game);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
         change_scene(QStringLiteral("test/Menu"));
     }
     auto* clamber = open_screen<DerivativeClamberGame>(DerivativeClamberGame::PATH);

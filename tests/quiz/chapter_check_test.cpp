@@ -1,5 +1,6 @@
 #include "QuizFixture.h"
 #include "support/FakeResultRoad.h"
+#include "support/LayoutCheck.h"
 
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
@@ -134,6 +135,10 @@ TEST_F(ChapterCheckTest, FourCardsMakeAnUngradedCheckWithItsAdviceUnderTheResult
     ASSERT_EQ(stored["rows"].size(), 1u);
     EXPECT_EQ(stored["rows"][0]["correct"], 4);
     EXPECT_EQ(seen().size(), 4);
+    frames(2);
+    const QStringList faults =
+        LayoutCheck::short_wrapped_labels(check) + LayoutCheck::overlaps(check) + LayoutCheck::cut_off(check);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 TEST_F(ChapterCheckTest, NeverSeenQuestionsComeFirst) {

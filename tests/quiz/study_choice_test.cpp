@@ -11,6 +11,8 @@
 #include "engine/Stage.h"
 #include "learner/review/FlashcardManager.h"
 #include "home/HubLinks.h"
+#include "look/kit/KitButton.h"
+#include "look/kit/PremiumUI.h"
 #include "learner/progress/LearnerScope.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "quiz/ReviewTodayGame.h"
@@ -171,6 +173,26 @@ TEST_F(StudyChoiceTest, ChoicesOfScreensNotBuiltAreLeftOut) {
     screen->findChild<QAbstractButton*>("DailyChallengeChoice")->click();
     frames(2);
     EXPECT_EQ(current_path(), "games/daily_challenge/DailyChallengeGame");
+}
+
+TEST_F(StudyChoiceTest, EachChoiceHasTheHeightOfBothItsLines) {
+    deck(json::array({card("a", "المتتاليات"), card("b", "الدوال")}));
+    StudyChoiceScreen* screen = hub();
+    ASSERT_NE(screen, nullptr);
+    frames(2);
+    for (const char* name : {"ProgramSkillsChoice", "MixedReviewChoice", "TopicChoice", "DailyChallengeChoice"}) {
+        for (auto* b : screen->findChildren<KitButton*>(QString::fromLatin1(name))) {
+            SCOPED_TRACE(b->text().toStdString());
+            KitButton title_only(b->text().section('\n', 0, 0));
+            PremiumUI::button(&title_only, 1.0, false);
+            title_only.setMinimumHeight(0);
+            b->setMinimumHeight(0);
+            EXPECT_GT(b->heightForWidth(b->width()), title_only.heightForWidth(b->width()));
+        }
+    }
+    const QStringList faults =
+        LayoutCheck::short_wrapped_labels(screen) + LayoutCheck::overlaps(screen) + LayoutCheck::cut_off(screen);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 }  // namespace
