@@ -120,6 +120,8 @@ TEST_F(StudyChoiceTest, TopicsAreSortedEachOnceAndBemIsAMixedReview) {
     ASSERT_NE(review, nullptr);
     EXPECT_EQ(review->topic(), "BEM");
     EXPECT_EQ(review->_rounds.size(), 1);
+    // The app's self-assessment prompt, reached by its service name.
+    EXPECT_NE(review->findChild<QWidget*>("ChapterConfidence"), nullptr);
 }
 
 TEST_F(StudyChoiceTest, APressReadsTheTopicsAgain) {
