@@ -3,6 +3,8 @@
 #include "engine/Services.h"
 #include "learner/progress/LearnerScope.h"
 #include "quiz/QuizRound.h"
+
+#include <QLabel>
 #include "shell/SoundCues.h"
 
 void CardQuizGame::_learner_identity() {
@@ -18,6 +20,11 @@ RoundQuizGame::Rounds CardQuizGame::_empty_rounds(const QString& prompt, const Q
 
 void CardQuizGame::_setup_hud() {
     if (!_empty_state) RoundQuizGame::_setup_hud();
+}
+
+void CardQuizGame::_show_round() {
+    RoundQuizGame::_show_round();
+    if (_empty_state && _progress) _progress->hide();  // a message, not "question 1 of 1"
 }
 
 void CardQuizGame::_on_answer(int choice) {

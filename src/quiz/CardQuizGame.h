@@ -12,6 +12,7 @@ public:
     bool empty_state() const { return _empty_state; }
 
     void _setup_hud() override;
+    void _show_round() override;
     void _on_answer(int choice) override;
     void _finish() override;
     // Plays "click", then leaves through the navigation service.

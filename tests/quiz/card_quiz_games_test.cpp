@@ -171,6 +171,7 @@ TEST_F(CardQuizGamesTest, EveryEmptyStateLeavesThroughItsOptionAndWritesNothing)
         ASSERT_EQ(options.size(), 1);
         EXPECT_EQ(options[0]->toolTip(), c.option);
         EXPECT_EQ(game->findChild<QAbstractButton*>(QStringLiteral("SkipButton")), nullptr);
+        EXPECT_TRUE(game->_progress->isHidden());
         options[0]->click();
         options[0]->click();  // twice in one frame
         seconds(1.0);
