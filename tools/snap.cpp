@@ -8,12 +8,14 @@
 #include "look/Palette.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "home/MainMenu.h"
+#include "learner/review/AdaptiveChainStore.h"
 #include "learner/review/FlashcardManager.h"
 #include "lessons/exercises/InputExercise.h"
 #include "lessons/exercises/TwoStepExercise.h"
 #include "math/MathTeXLabel.h"
 #include "lessons/ChapterConfidence.h"
 #include "lessons/ChapterConfidenceStore.h"
+#include "quiz/ChapterCheckRequest.h"
 #include "quiz/StudyAdviceStore.h"
 #include "engine/Clock.h"
 #include <nlohmann/json.hpp>
@@ -39,12 +41,13 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N] [--data DIR]\n"
-                 "                     [--year YEAR] [--stream STREAM] [--name NAME] [--tab N]\n"
+                 "                     [--year YEAR] [--stream STREAM] [--name NAME] [--tab N] [--module M]\n"
                  "       qalamiro-snap --screen core/InputExercise --card BANK:ID [--answer TEXT] [--solution] ...\n"
                  "       qalamiro-snap --screen exercises/derivative/DerivativeExercise [--answer STEP1 [--answer STEP2]] ...\n"
                  "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
                  "       qalamiro-snap --screen ui/LessonScreen|core/ModuleFlow --lesson FILE [--lesson-mode guided|reading|practice] ...\n"
                  "       qalamiro-snap --quiz [--answer right|wrong|fifty|finish] [--seed N] --out FILE.png ...\n"
+                 "       qalamiro-snap --screen core/ChapterCheckGame --module M [--answer finish] ...\n"
                  "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] --out FILE.png ...\n"
                  "       qalamiro-snap --arcade-end CORRECT/TOTAL[/BONUS] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
@@ -112,6 +115,7 @@ int main(int argc, char** argv) {
     QStringList answers;  // typed answers in order, or how the quiz is answered
     bool solution = false;
     QString overlay, open_arg, lesson, lesson_mode = QStringLiteral("guided"), arcade_end;
+    QString module;  // the chapter a chapter check is asked for
     int tab = 0;
     quint32 random_seed = 7;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
@@ -139,6 +143,7 @@ int main(int argc, char** argv) {
         else if (a == "--solution") solution = true;
         else if (a == "--quiz") quiz = true;
         else if (a == "--seed") random_seed = value().toUInt();
+        else if (a == "--module") module = value();
         else if (a == "--overlay") overlay = value();
         else if (a == "--lesson") lesson = value();
         else if (a == "--lesson-mode") lesson_mode = value();
@@ -170,7 +175,8 @@ int main(int argc, char** argv) {
     if (out.isEmpty() || frames < 0 ||
         int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz) != 1)
         return usage();
-    const QString answer = quiz ? answers.value(0) : QString();
+    // How a quiz is answered: for --quiz, or for a round-quiz screen answered in one of its ways.
+    const QString answer = quiz || (answers.size() == 1 && QuizShot::ANSWERS.contains(answers.value(0))) ? answers.value(0) : QString();
     if ((quiz && (answers.size() > 1 || (!answer.isEmpty() && !QuizShot::ANSWERS.contains(answer)))) ||
         (has_open && overlay.isEmpty()) ||
         (!overlay.isEmpty() && screen.isEmpty() && !quiz))
@@ -226,6 +232,11 @@ int main(int argc, char** argv) {
         if (!year.isEmpty())
             if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
                 profile->set_identity(name, year, stream);
+        // A chapter check handed over for this learner, as the study advice card hands it.
+        if (!module.isEmpty())
+            ChapterCheckRequest::pending = {AdaptiveChainStore::context(stage),
+                                            Services::read_text(Services::find(QStringLiteral("Profile")), "selected_year"),
+                                            module, module};
         MainMenu::_last_tab = std::clamp(tab, 0, 3);
         QWidget* root = ScreenRegistry::instance().instantiate(screen);
         if (!root) {

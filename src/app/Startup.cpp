@@ -50,6 +50,13 @@
 #include "quiz/LevelManager.h"
 #include "quiz/MathGameCatalog.h"
 #include "quiz/RoundQuizGame.h"
+#include "quiz/AssignmentGame.h"
+#include "quiz/ChapterCheckGame.h"
+#include "quiz/DailyChallengeGame.h"
+#include "quiz/DerivativeClamberGame.h"
+#include "quiz/ReviewTodayGame.h"
+#include "quiz/StudyChoiceScreen.h"
+#include "app/ChapterConfidenceService.h"
 #include "quiz/StudyAdviceCard.h"
 #include "teacher/AIServiceManager.h"
 #include "teacher/TeacherDailyBudget.h"
@@ -88,6 +95,12 @@ void register_screens() {
     screens.add(ModuleFlow::PATH, [] { return new ModuleFlow; });
     screens.add(LevelManager::PATH, [] { return new LevelManager; });
     screens.add(Level1ASManager::PATH, [] { return new Level1ASManager; });
+    screens.add(ChapterCheckGame::PATH, [] { return new ChapterCheckGame; });
+    screens.add(AssignmentGame::PATH, [] { return new AssignmentGame; });
+    screens.add(DailyChallengeGame::PATH, [] { return new DailyChallengeGame; });
+    screens.add(DerivativeClamberGame::PATH, [] { return new DerivativeClamberGame; });
+    screens.add(ReviewTodayGame::PATH, [] { return new ReviewTodayGame; });
+    screens.add(StudyChoiceScreen::PATH, [] { return new StudyChoiceScreen; });
 }
 
 namespace {
@@ -146,6 +159,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("Backend"), new BackendService);
     start(QStringLiteral("AI"), new AIServiceManager);
     start(QStringLiteral("TeacherDailyBudget"), new TeacherDailyBudgetService);
+    start(QStringLiteral("ChapterConfidence"), new ChapterConfidenceService);
 }
 
 void stop_services() {

@@ -120,17 +120,7 @@ void RoundQuizGame::_finish() {
     if (_btn_fifty) _btn_fifty->setEnabled(false);
     if (_btn_skip) _btn_skip->setEnabled(false);
     if (_progress) _progress->setText(QStringLiteral("اكتمل!"));
-    if (_prompt) {
-        _prompt->clear();
-        _prompt->hide();
-    }
-    if (_prompt_math) {
-        _prompt_math->set_source(QString());
-        _prompt_math->hide();
-        if (QWidget* inset = _prompt_math->parentWidget())
-            if (QWidget* card = inset->parentWidget()) card->hide();
-    }
-    _clear_options();
+    _clear_question();
 
     const int rounds = int(_rounds.size());
     const int total = std::max(1, rounds);
@@ -183,6 +173,20 @@ void RoundQuizGame::_finish() {
     }
     _study_publish();
     emit exercise_completed(game_id, xp);
+}
+
+void RoundQuizGame::_clear_question() {
+    if (_prompt) {
+        _prompt->clear();
+        _prompt->hide();
+    }
+    if (_prompt_math) {
+        _prompt_math->set_source(QString());
+        _prompt_math->hide();
+        if (QWidget* inset = _prompt_math->parentWidget())
+            if (QWidget* card = inset->parentWidget()) card->hide();
+    }
+    _clear_options();
 }
 
 void RoundQuizGame::_study_publish() {
