@@ -21,6 +21,7 @@
 #include "LoginStates.h"
 #include "PresenterSnap.h"
 #include "QuizShot.h"
+#include "GuidedStepsShot.h"
 #include "WidgetsPage.h"
 
 #include <QApplication>
@@ -47,7 +48,8 @@ int usage() {
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n"
-                 "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n");
+                 "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n"
+                 "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n");
     return 2;
 }
 
@@ -107,7 +109,7 @@ int main(int argc, char** argv) {
     QString screen, out, tex, seed, login_state, year, stream, card, confidence, name = QStringLiteral("أمين");
     QStringList answers;  // typed answers in order, or how the quiz is answered
     bool solution = false;
-    QString overlay, open_arg;
+    QString overlay, open_arg, packaged, steps;
     int tab = 0;
     quint32 random_seed = 7;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
@@ -136,6 +138,8 @@ int main(int argc, char** argv) {
         else if (a == "--quiz") quiz = true;
         else if (a == "--seed") random_seed = value().toUInt();
         else if (a == "--overlay") overlay = value();
+        else if (a == "--packaged") packaged = value();
+        else if (a == "--steps") steps = value();
         else if (a == "--open") {
             open_arg = value();
             has_open = true;
@@ -184,6 +188,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!packaged.isEmpty()) Paths::set_packaged_override(packaged);  // packaged files to read first
     if (!login_state.isEmpty()) LoginStates::prepare(login_state);
     Startup::App qalamiro(size);
     Stage* stage = qalamiro.stage();
@@ -215,6 +220,7 @@ int main(int argc, char** argv) {
             if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
                 profile->set_identity(name, year, stream);
         MainMenu::_last_tab = std::clamp(tab, 0, 3);
+        if (!steps.isEmpty()) GuidedStepsShot::request(steps);
         QWidget* root = ScreenRegistry::instance().instantiate(screen);
         if (!root) {
             std::fprintf(stderr, "qalamiro-snap: no screen %s\n", qPrintable(screen));
@@ -261,6 +267,7 @@ int main(int argc, char** argv) {
                 exercise->submit_current_input();
             }
         }
+        if (auto* guided = qobject_cast<GuidedStepsScreen*>(root)) GuidedStepsShot::play(guided, answers);
         if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;
     }
     for (int i = 0; i < frames; ++i) {

@@ -44,6 +44,7 @@
 #include "lessons/exercises/DerivativeExercise.h"
 #include "lessons/exercises/InputExercise.h"
 #include "lessons/exercises/LinearEquationExercise.h"
+#include "lessons/GuidedStepsScreen.h"
 #include "quiz/RoundQuizGame.h"
 #include "quiz/StudyAdviceCard.h"
 
@@ -77,6 +78,7 @@ void register_screens() {
     screens.add(QStringLiteral("exercises/derivative/DerivativeExercise"), [] { return new DerivativeExercise; });
     screens.add(QStringLiteral("exercises/linear_equation/LinearEquationExercise"), [] { return new LinearEquationExercise; });
     screens.add(QStringLiteral("core/RoundQuizGame"), [] { return new RoundQuizGame; });
+    screens.add(GuidedStepsScreen::PATH, [] { return new GuidedStepsScreen; });
 }
 
 namespace {
