@@ -8,6 +8,7 @@
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Theme.h"
+#include "learner/reminders/ReminderScheduler.h"
 #include "learner/review/AdaptiveChainStore.h"
 #include "lessons/ChapterConfidence.h"
 #include "lessons/GuidedStepsCatalog.h"
@@ -22,6 +23,7 @@
 #include "look/kit/KitButton.h"
 #include "look/kit/PremiumUI.h"
 #include "math/MathTeXLabel.h"
+#include "math/TeXEngine.h"
 #include "quiz/StudyMotivation.h"
 #include "shell/BackButtonManager.h"
 
@@ -216,7 +218,15 @@ bool GuidedStepsScreen::save() {
 
 // ---- building blocks ----
 
+// A press on a view already replaced (two taps in one frame) does nothing.
+std::function<void()> GuidedStepsScreen::current_view(std::function<void()> action) {
+    return [this, view = _generation, action = std::move(action)] {
+        if (view == _generation) action();
+    };
+}
+
 void GuidedStepsScreen::clear_column() {
+    ++_generation;
     if (!_column) return;
     while (QLayoutItem* item = _column->takeAt(0)) {
         if (QWidget* w = item->widget()) {
@@ -232,8 +242,12 @@ void GuidedStepsScreen::clear_column() {
     _preview = nullptr;
 }
 
+// Qt draws a wrapped Arabic line a few per cent wider than it measured it, so the far (left) end
+// gets room to spill into instead of being cut.
 QLabel* GuidedStepsScreen::row(const QString& text, int size) {
-    return AdaptiveTevAccess::label(_box, text, int(std::round(size * _unit)));
+    QLabel* label = AdaptiveTevAccess::label(_box, text, int(std::round(size * _unit)));
+    label->setContentsMargins(int(std::round(14 * _unit)), 0, 0, 0);
+    return label;
 }
 
 MathTeXLabel* GuidedStepsScreen::math_line(const QString& tex, const QString& name) {
@@ -247,9 +261,15 @@ MathTeXLabel* GuidedStepsScreen::math_line(const QString& tex, const QString& na
     return label;
 }
 
+// A button's maths reads as plain Unicode, and its width follows the column: a long unbreakable
+// text wraps or is cut inside it, never widening the page past the screen.
 KitButton* GuidedStepsScreen::button(const QString& text, std::function<void()> action, const QString& name) {
-    KitButton* b = AdaptiveTevAccess::button(_box, text, std::move(action), _unit);
+    const QString plain = text.contains(QLatin1Char('$')) ? TeXEngine::render_plain(text) : text;
+    KitButton* b = AdaptiveTevAccess::button(_box, plain, current_view(std::move(action)), _unit);
     if (!name.isEmpty()) b->setObjectName(name);
+    QSizePolicy policy = b->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    b->setSizePolicy(policy);
     return b;
 }
 
@@ -362,7 +382,7 @@ void GuidedStepsScreen::render_support() {
     row(QStringLiteral("سؤال دعم آخر؛ بعده نعود للمسألة الأصلية."), 15);
     row(text_of(question, "prompt"), 17);
     if (const QString math = text_of(question, "math"); !math.isEmpty()) math_line(math);
-    answer_field(StepMath::is_constant(text_of(question, "answer")), true);
+    answer_field(StepMath::is_constant(text_of(question, "answer")));
     button(QStringLiteral("تحقق من الإجابة التأسيسية"), [this] { submit_field(); }, QStringLiteral("SupportSubmit"));
     button(QStringLiteral("اعرض الحل التعليمي — دون نجاح مستقل"), [this] { reveal_support(); },
            QStringLiteral("SupportReveal"));
@@ -405,7 +425,7 @@ void GuidedStepsScreen::render_task() {
             button(text_of(choice, "label"), [this, id] { submit_step(id); }, QStringLiteral("StepChoice_") + id);
         }
     } else {
-        answer_field(text_of(step, "kind") == QLatin1String("number"), false);
+        answer_field(text_of(step, "kind") == QLatin1String("number"));
         button(QStringLiteral("تحقق من هذه الخطوة"), [this] { submit_field(); }, QStringLiteral("StepSubmit"));
     }
     button(QStringLiteral("تلميح — تُحسب المحاولة بمساعدة"), [this] { ask_hint(); }, QStringLiteral("StepHint"));
@@ -425,7 +445,13 @@ void GuidedStepsScreen::render_finished() {
         if (line.is_string()) math_line(QString::fromStdString(line.get<std::string>()));
     if (const QString note = text_of(task, "solution_note"); !note.isEmpty()) row(note, 16);
     const qint64 due = whole(state, "review_due");
-    if (due > 0) row(review_line(due), 15)->setObjectName(QStringLiteral("StepsReviewDate"));
+    if (due > 0) {
+        // The date and time read left to right as one run inside the Arabic line.
+        QString line = review_line(due);
+        const qsizetype at = line.lastIndexOf(QStringLiteral(": ")) + 2;
+        line.insert(line.size(), QChar(0x2069)).insert(at, QChar(0x2066));
+        row(line, 15)->setObjectName(QStringLiteral("StepsReviewDate"));
+    }
     if (due > now_seconds())
         button(QStringLiteral("تدريب اختياري بمعطيات جديدة"), [this] { next_task(true); }, QStringLiteral("StepsNext"));
     else
@@ -444,7 +470,7 @@ void GuidedStepsScreen::render_finished() {
     button(QStringLiteral("رجوع إلى الوحدات"), [this] { show_catalog(); }, QStringLiteral("StepsToCatalog"));
 }
 
-void GuidedStepsScreen::answer_field(bool numeric, bool support) {
+void GuidedStepsScreen::answer_field(bool numeric) {
     row(numeric ? QStringLiteral("اكتب عددًا أو كسرًا دقيقًا.")
                 : QStringLiteral("اكتب كثير حدود باستعمال x وعمليات + - * / ^ وأقواس. المقام يجب أن يكون عددًا غير منعدم."),
         15);
@@ -460,8 +486,7 @@ void GuidedStepsScreen::answer_field(bool numeric, bool support) {
     _column->addWidget(field);
     _field = field;
     connect(field, &QLineEdit::textChanged, this, [this] { refresh_preview(); });
-    connect(field, &QLineEdit::returnPressed, this, [this] { submit_field(); });
-    Q_UNUSED(support);
+    connect(field, &QLineEdit::returnPressed, this, current_view([this] { submit_field(); }));
 
     auto* keys = new QWidget(_box);
     keys->setObjectName(QStringLiteral("StepKeypad"));
@@ -484,12 +509,12 @@ void GuidedStepsScreen::answer_field(bool numeric, bool support) {
             Themes::set_stylebox_override(key, QString::fromLatin1(state), box);
         }
         const QString text = QString::fromLatin1(symbol);
-        connect(key, &QAbstractButton::clicked, this, [this, text] {
+        connect(key, &QAbstractButton::clicked, this, current_view([this, text] {
             if (!_field) return;
             _field->insert(text);
             _field->setFocus(Qt::OtherFocusReason);
             refresh_preview();
-        });
+        }));
         keys_row->addWidget(key);
     }
     _column->addWidget(keys);
@@ -550,8 +575,7 @@ void GuidedStepsScreen::answer(bool support, const QString& text) {
     const int variant = std::max(0, int(array_of(_engine->state(), "history").size()) - 1);
     _notice += QLatin1Char('\n') + StudyMotivation::answer(result.correct, assisted, false, variant);
     if (!result.correct)
-        if (QObject* reminders = Services::find(QStringLiteral("Reminders")))
-            MetaCall::call(reminders, "record_retry_tomorrow");
+        if (auto* reminders = Services::get<ReminderScheduler>(QStringLiteral("Reminders"))) reminders->record_retry_tomorrow();
     // The small-wins ledger of the adaptive practice, once it exists.
     if (result.correct && !support)
         if (QObject* journey = Services::find(QStringLiteral("LearningJourneyStore"))) {

@@ -82,7 +82,8 @@ private:
     void render_task();
     void render_support();
     void render_finished();
-    void answer_field(bool numeric, bool support);
+    void answer_field(bool numeric);
+    std::function<void()> current_view(std::function<void()> action);
     void refresh_preview();
     void scroll_to_top();
 
@@ -96,6 +97,7 @@ private:
     bool _read_only = false;
     bool _stopped = false;
     View _view = View::None;
+    int _generation = 0;  // raised by every rebuild of the column
 
     QScrollArea* _scroll = nullptr;
     QWidget* _box = nullptr;

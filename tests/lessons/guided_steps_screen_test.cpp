@@ -267,6 +267,22 @@ TEST_F(GuidedStepsScreenTest, AnswersAreJudgedSavedAndExplained) {
     EXPECT_EQ(stored()["state"]["task"], "e3");
 }
 
+TEST_F(GuidedStepsScreenTest, TwoTapsInOneFrameCountOnce) {
+    auto* screen = open("equations_4am");
+    ASSERT_NE(screen, nullptr);
+    field(screen)->setText("2x+2");
+    QPointer<QAbstractButton> submit = button(screen, "StepSubmit");
+    QPointer<QAbstractButton> hint = button(screen, "StepHint");
+    submit->click();
+    submit->click();  // the view it belonged to is gone
+    hint->click();
+    frames(1);
+    EXPECT_TRUE(screen->notice().startsWith("النتيجة: الخطوة صحيحة.")) << screen->notice().toStdString();
+    EXPECT_EQ(screen->engine().state()["history"].size(), 1u);
+    EXPECT_EQ(screen->engine().state()["assisted"], false);
+    EXPECT_EQ(stored()["state"]["step"], 1);
+}
+
 TEST_F(GuidedStepsScreenTest, TheKeypadTypesAtTheCaret) {
     auto* screen = open("equations_4am");
     ASSERT_NE(screen, nullptr);
@@ -341,7 +357,9 @@ TEST_F(GuidedStepsScreenTest, TheReviewDateReadsInUtcInAnyZone) {
     ASSERT_NE(screen, nullptr);
     auto* date = screen->findChild<QLabel*>("StepsReviewDate");
     ASSERT_NE(date, nullptr);
-    EXPECT_EQ(date->text(), GuidedStepsScreen::review_line(screen->engine().state()["review_due"].get<qint64>()));
+    QString shown = date->text();
+    shown.remove(QChar(0x2066)).remove(QChar(0x2069));  // the isolates of the date run
+    EXPECT_EQ(shown, GuidedStepsScreen::review_line(screen->engine().state()["review_due"].get<qint64>()));
     EXPECT_EQ(button(screen, "StepsNext")->text(), "تدريب اختياري بمعطيات جديدة");
 }
 
