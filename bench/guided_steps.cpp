@@ -25,7 +25,7 @@ using json = nlohmann::json;
 // 160 characters that use every rule: implicit products, decimals, fractions, brackets, powers.
 QString long_step() {
     QString text = QStringLiteral("(x+1)^2*(2x-3)/4+0.5x^3-1/3(x-2)(x+2)+((x+1)(x-1))^2/6-12.25x+7/8");
-    while (text.size() + 8 <= StepMath::MAX_CHARS) text += QStringLiteral("+x^2/9-1");
+    while (text.size() + 13 <= StepMath::MAX_CHARS) text += QStringLiteral("+123.25x/4567");  // 94 tokens in all
     return text;
 }
 

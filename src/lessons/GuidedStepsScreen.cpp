@@ -243,11 +243,19 @@ void GuidedStepsScreen::clear_column() {
 }
 
 // Qt draws a wrapped Arabic line a few per cent wider than it measured it, so the far (left) end
-// gets room to spill into instead of being cut.
+// gets room to spill into instead of being cut. The width follows the column, so a module text
+// without a break point is cut inside its row instead of widening the page.
 QLabel* GuidedStepsScreen::row(const QString& text, int size) {
     QLabel* label = AdaptiveTevAccess::label(_box, text, int(std::round(size * _unit)));
     label->setContentsMargins(int(std::round(14 * _unit)), 0, 0, 0);
+    follow_column(label);
     return label;
+}
+
+void GuidedStepsScreen::follow_column(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    widget->setSizePolicy(policy);
 }
 
 MathTeXLabel* GuidedStepsScreen::math_line(const QString& tex, const QString& name) {
@@ -267,9 +275,7 @@ KitButton* GuidedStepsScreen::button(const QString& text, std::function<void()> 
     const QString plain = text.contains(QLatin1Char('$')) ? TeXEngine::render_plain(text) : text;
     KitButton* b = AdaptiveTevAccess::button(_box, plain, current_view(std::move(action)), _unit);
     if (!name.isEmpty()) b->setObjectName(name);
-    QSizePolicy policy = b->sizePolicy();
-    policy.setHorizontalPolicy(QSizePolicy::Ignored);
-    b->setSizePolicy(policy);
+    follow_column(b);
     return b;
 }
 
@@ -283,8 +289,7 @@ void GuidedStepsScreen::scroll_to_top() {
 // ---- catalog ----
 
 void GuidedStepsScreen::show_catalog() {
-    if (!_module.isEmpty() && !safe()) return;
-    if (_stopped || _read_only) return;
+    if (!safe()) return;
     _module.clear();
     _key.clear();
     clear_column();

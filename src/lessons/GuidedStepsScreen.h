@@ -76,6 +76,7 @@ private:
 
     void clear_column();
     QLabel* row(const QString& text, int size);
+    static void follow_column(QWidget* widget);
     MathTeXLabel* math_line(const QString& tex, const QString& name = {});
     KitButton* button(const QString& text, std::function<void()> action, const QString& name = {});
     void render_notice();

@@ -430,6 +430,31 @@ TEST_F(GuidedStepsScreenTest, AGuidedProofAnswersByChoiceAndAsksTheChapterOnce) 
     EXPECT_EQ(again->findChild<ChapterConfidence*>(), nullptr);
 }
 
+TEST_F(GuidedStepsScreenTest, AHostileModuleFileShowsWhatItCanAndJudgesNothing) {
+    json module = M::equations(1);
+    module["tasks"] = {{{"id", "h1"},
+                        {"statement", std::string(5000, 'x')},
+                        {"steps", {1, "x", {{"kind", "choice"}, {"choices", "none"}}}},
+                        {"transfer", 5},
+                        {"diagram", "big"},
+                        {"givens_math", {1, json::object(), "\\frac{"}},
+                        {"solution_math", "x"}}};
+    module_file("equations_4am", module);
+    auto* screen = open("equations_4am");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->view(), View::Step);
+    const QByteArray saved_before = slurp(path());
+    type(screen, "1");
+    EXPECT_TRUE(screen->notice().startsWith(QString::fromUtf8(NOT_READ)));
+    EXPECT_EQ(slurp(path()), saved_before);
+    press(screen, "StepsDiagramToggle");
+    auto* figure = screen->findChild<GuidedThalesDiagram*>();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_FALSE(figure->values().has_value());
+    frames(2);
+    EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+}
+
 TEST_F(GuidedStepsScreenTest, EveryViewLaysOutInLightAndDark) {
     for (bool dark : {false, true}) {
         ASSERT_EQ(navigation()->change_scene("test/Start"), NavStatus::Success);
@@ -450,5 +475,16 @@ TEST_F(GuidedStepsScreenTest, EveryViewLaysOutInLightAndDark) {
         press(screen, "StepsSaveExit");
         EXPECT_EQ(screen->view(), View::Catalog);
         EXPECT_EQ(texts(screen).filter("التقدم المحفوظ: يحتاج دعمًا").size(), 1);
+        EXPECT_EQ(layout_faults(screen), QStringList()) << "catalog, dark " << dark;
+
+        QFile::remove(path("thales_4am"));
+        auto* proof = open("thales_4am");
+        ASSERT_NE(proof, nullptr);
+        press(proof, "StepsDiagramToggle");
+        EXPECT_EQ(layout_faults(proof), QStringList()) << "figure, dark " << dark;
+        press(proof, "StepChoice_a");
+        press(proof, "StepChoice_b");
+        EXPECT_EQ(proof->view(), View::Finished);
+        EXPECT_EQ(layout_faults(proof), QStringList()) << "finished, dark " << dark;
     }
 }
