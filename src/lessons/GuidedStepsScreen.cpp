@@ -168,7 +168,8 @@ void GuidedStepsScreen::ready() {
     // The identity poll: a change elsewhere stops the page within a second.
     QPointer<GuidedStepsScreen> self(this);
     FrameTimer::repeat(this, 1.0, [self] {
-        if (self && !self->_stopped && AdaptiveChainStore::context(self) != self->_context) self->stop();
+        if (self && !self->_stopped && !self->_read_only && AdaptiveChainStore::context(self) != self->_context)
+            self->stop();
     });
 
     if (!selected_module.isEmpty()) open_module(selected_module);
@@ -177,10 +178,14 @@ void GuidedStepsScreen::ready() {
 
 // ---- safety, saving, stopping ----
 
+bool GuidedStepsScreen::same_learner() const {
+    return AdaptiveChainStore::context(this) == _context &&
+           (_module.isEmpty() || GuidedStepsCatalog::eligible(this, _module));
+}
+
 bool GuidedStepsScreen::safe() {
     if (_stopped || _read_only) return false;
-    const bool same = AdaptiveChainStore::context(this) == _context;
-    if (same && (_module.isEmpty() || GuidedStepsCatalog::eligible(this, _module))) return true;
+    if (same_learner()) return true;
     stop();
     return false;
 }
@@ -211,7 +216,8 @@ void GuidedStepsScreen::leave() {
 }
 
 bool GuidedStepsScreen::save() {
-    if (safe() && GuidedStepsStore::save(this, _module, _key, _engine->state())) return true;
+    if (!_stopped && !_read_only && same_learner() && GuidedStepsStore::save(this, _module, _key, _engine->state()))
+        return true;
     if (!_stopped) fatal(tr8(FATAL_SAVE));
     return false;
 }

@@ -67,6 +67,7 @@ protected:
     void ready() override;
 
 private:
+    bool same_learner() const;
     bool safe();
     void stop();
     void fatal(const QString& message);
