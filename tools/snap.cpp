@@ -25,6 +25,7 @@
 #include "PresenterSnap.h"
 #include "ArcadeShot.h"
 #include "QuizShot.h"
+#include "GuidedStepsShot.h"
 #include "WidgetsPage.h"
 
 #include <QApplication>
@@ -54,7 +55,8 @@ int usage() {
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n"
-                 "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n");
+                 "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n"
+                 "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n");
     return 2;
 }
 
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
     bool solution = false;
     QString overlay, open_arg, lesson, lesson_mode = QStringLiteral("guided"), arcade_end;
     QString module;  // the chapter a chapter check is asked for
+    QString packaged, steps;
     int tab = 0;
     quint32 random_seed = 7;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
@@ -151,6 +154,8 @@ int main(int argc, char** argv) {
             arcade_end = value();
             screen = FixtureArcadeGame::PATH;
         }
+        else if (a == "--packaged") packaged = value();
+        else if (a == "--steps") steps = value();
         else if (a == "--open") {
             open_arg = value();
             has_open = true;
@@ -201,6 +206,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!packaged.isEmpty()) Paths::set_packaged_override(packaged);  // packaged files to read first
     if (!login_state.isEmpty()) LoginStates::prepare(login_state);
     Startup::App qalamiro(size);
     Stage* stage = qalamiro.stage();
@@ -238,6 +244,7 @@ int main(int argc, char** argv) {
                                             Services::read_text(Services::find(QStringLiteral("Profile")), "selected_year"),
                                             module, module};
         MainMenu::_last_tab = std::clamp(tab, 0, 3);
+        if (!steps.isEmpty()) GuidedStepsShot::request(steps);
         QWidget* root = ScreenRegistry::instance().instantiate(screen);
         if (!root) {
             std::fprintf(stderr, "qalamiro-snap: no screen %s\n", qPrintable(screen));
@@ -288,6 +295,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qalamiro-snap: %s shows no lesson\n", qPrintable(screen));
             return 1;
         }
+        if (auto* guided = qobject_cast<GuidedStepsScreen*>(root)) GuidedStepsShot::play(guided, answers);
         if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;
     }
     for (int i = 0; i < frames; ++i) {

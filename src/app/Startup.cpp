@@ -49,6 +49,7 @@
 #include "quiz/Level1ASManager.h"
 #include "quiz/LevelManager.h"
 #include "quiz/MathGameCatalog.h"
+#include "lessons/GuidedStepsScreen.h"
 #include "quiz/RoundQuizGame.h"
 #include "quiz/AssignmentGame.h"
 #include "quiz/ChapterCheckGame.h"
@@ -101,6 +102,7 @@ void register_screens() {
     screens.add(DerivativeClamberGame::PATH, [] { return new DerivativeClamberGame; });
     screens.add(ReviewTodayGame::PATH, [] { return new ReviewTodayGame; });
     screens.add(StudyChoiceScreen::PATH, [] { return new StudyChoiceScreen; });
+    screens.add(GuidedStepsScreen::PATH, [] { return new GuidedStepsScreen; });
 }
 
 namespace {
