@@ -5,6 +5,8 @@
 #include "adaptive/LearningEvidence.h"
 #include "adaptive/SkillQuestionSequence.h"
 
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 using nlohmann::json;
@@ -67,15 +69,15 @@ QString AdaptiveChainEngine::cause_label(const QString& cause) {
     return QStringLiteral("سبب غير محدد");
 }
 
-void AdaptiveChainEngine::setup(const json& questions, const json& previous, qint64 timestamp,
-                                const std::string& token) {
+void AdaptiveChainEngine::setup(json questions, json previous, qint64 timestamp, const std::string& token) {
     Fields& f = *_f;
-    f.bank = questions.is_array() ? questions : json::array();
+    f.bank = questions.is_array() ? std::move(questions) : json::array();
+    f.prints_known = false;
     f.now = Numbers::whole(timestamp, Numbers::COUNT);
     f.session_id = token;
     const bool current = previous.is_object() && previous.contains("schema_version") &&
                          previous["schema_version"].is_number() && previous["schema_version"].get<double>() == 1.0;
-    f.state = current ? previous : json::object();
+    f.state = current ? std::move(previous) : json::object();
     for (const char* key : {"history", "exposed_assessment"})
         if (!AdaptiveRead::is_list(f.state, key)) f.state[key] = json::array();
     f.state["schema_version"] = SCHEMA_VERSION;
@@ -83,6 +85,21 @@ void AdaptiveChainEngine::setup(const json& questions, const json& previous, qin
     default_field(f.state, "cause", "");
     default_field(f.state, "cause_confidence", AdaptiveConfidence::NONE);
     default_field(f.state, "review_due", 0);
+    f.assessed_ids.clear();
+    f.exposed_ids.clear();
+    f.stored_prints.clear();
+    auto gather = [&](std::unordered_set<std::string>& into, const char* list, const char* key) {
+        if (!AdaptiveRead::is_list(f.state, list)) return;
+        for (const json& entry : f.state[list]) {
+            std::string text = key ? AdaptiveRead::text(entry, key) : (entry.is_string() ? entry.get<std::string>() : "");
+            if (!text.empty()) into.insert(std::move(text));
+        }
+    };
+    gather(f.assessed_ids, "exposed_assessment", nullptr);
+    gather(f.assessed_ids, "history", "question_id");
+    f.exposed_ids = f.assessed_ids;
+    gather(f.exposed_ids, "exposed_questions", nullptr);
+    gather(f.stored_prints, "exposed_fingerprints", nullptr);
     const double due = number(f.state, "review_due");
     f.phase = due > 0 && double(f.now) >= due ? Phase::DELAYED : Phase::DIAGNOSTIC;
     f.pending = json::object();
@@ -114,23 +131,16 @@ json AdaptiveChainEngine::next_question() {
     before_candidates();
 
     const bool assessing = AdaptiveRead::assessment_phase(f.phase);
-    std::unordered_set<std::string> assessed_ids;
-    LearningEvidence::Exposure exposure;
-    if (assessing) {
-        for (const json& id : f.state["exposed_assessment"])
-            if (id.is_string()) assessed_ids.insert(id.get<std::string>());
-        for (const json& event : f.state["history"]) assessed_ids.insert(AdaptiveRead::text(event, "question_id"));
-        exposure = LearningEvidence::exposure(f.state, f.bank);
-    }
+    const std::vector<bool> open = assessing ? unassessed() : std::vector<bool>();
     std::vector<const json*> candidates;
-    for (const json& question : f.bank) {
+    for (std::size_t i = 0; f.bank.is_array() && i < f.bank.size(); ++i) {
+        const json& question = f.bank[i];
         const std::string id = AdaptiveRead::text(question, "id");
         // A question without an id or options could be neither recorded nor answered.
         if (id.empty() || AdaptiveRead::text(question, "kind") != f.phase ||
             AdaptiveRead::text(question, "skill_id") != target || contains_text(f.used, id) || !answerable(question))
             continue;
-        if (assessing && (assessed_ids.count(id) || exposure.fingerprints.count(LearningEvidence::fingerprint(question))))
-            continue;
+        if (assessing && !open[i]) continue;
         if (admits(question, target)) candidates.push_back(&question);
     }
     if (candidates.empty()) {
@@ -149,7 +159,12 @@ json AdaptiveChainEngine::next_question() {
     const std::string id = AdaptiveRead::text(choice, "id");
     f.used.push_back(id);
     LearningEvidence::record_exposure(f.state, choice);
-    if (assessing) f.state["exposed_assessment"].push_back(id);
+    f.exposed_ids.insert(id);
+    if (std::string print = LearningEvidence::fingerprint(choice); !print.empty()) f.stored_prints.insert(std::move(print));
+    if (assessing) {
+        f.state["exposed_assessment"].push_back(id);
+        f.assessed_ids.insert(id);
+    }
     f.pending = std::move(choice);
     return f.pending;
 }
@@ -192,6 +207,7 @@ json AdaptiveChainEngine::submit(const std::string& option_id, bool assisted) {
     };
     f.session_events.push_back(event);
     f.state["history"].push_back(event);
+    f.assessed_ids.insert(event["question_id"].get<std::string>());
     f.state["updated_at"] = f.now;
     if (!correct) {
         f.state["status"] = Status::NEEDS_SUPPORT;
@@ -347,13 +363,48 @@ QString AdaptiveChainEngine::prerequisite_advice() const {
     return QStringLiteral("ابدأ بمراجعة مشتقة الدالة الداخلية أو قاعدة القوة؛ لا حاجة للاستعجال في المركبات.");
 }
 
+const std::vector<std::string>& AdaptiveChainEngine::bank_prints() {
+    Fields& f = *_f;
+    if (!f.prints_known) {
+        f.prints.clear();
+        if (f.bank.is_array())
+            for (const json& question : f.bank) f.prints.push_back(LearningEvidence::fingerprint(question));
+        f.prints_known = true;
+    }
+    return f.prints;
+}
+
+std::vector<bool> AdaptiveChainEngine::unassessed() {
+    // LearningEvidence::exposed over the bank's own questions, from the sets kept since set-up.
+    const Fields& f = *_f;
+    const std::vector<std::string>& prints = bank_prints();
+    std::vector<std::string> ids;
+    ids.reserve(prints.size());
+    std::unordered_set<std::string_view> seen_prints;
+    for (std::size_t i = 0; i < prints.size(); ++i) {
+        ids.push_back(AdaptiveRead::text(f.bank[i], "id"));
+        if (!ids.back().empty() && f.exposed_ids.count(ids.back()) && !prints[i].empty()) seen_prints.insert(prints[i]);
+    }
+    std::vector<bool> open(prints.size(), false);
+    for (std::size_t i = 0; i < prints.size(); ++i) {
+        if (ids[i].empty() || f.assessed_ids.count(ids[i])) continue;
+        open[i] = prints[i].empty() || (!seen_prints.count(prints[i]) && !f.stored_prints.count(prints[i]));
+    }
+    return open;
+}
+
+void AdaptiveChainEngine::bank_changed() { _f->prints_known = false; }
+
 void AdaptiveChainEngine::set_phase(const std::string& phase) { _f->phase = phase; }
 
 void AdaptiveChainEngine::reset_support() { _f->support_count = _f->support_correct = 0; }
 
 qint64 AdaptiveChainEngine::shown() const { return qint64(_f->used.size()); }
 
-json& AdaptiveChainEngine::bank() { return _f->bank; }
+json& AdaptiveChainEngine::bank() {
+    bank_changed();  // the caller may replace it
+    return _f->bank;
+}
 const json& AdaptiveChainEngine::bank() const { return _f->bank; }
 const json& AdaptiveChainEngine::state() const { return _f->state; }
 const std::string& AdaptiveChainEngine::phase() const { return _f->phase; }

@@ -30,8 +30,9 @@ public:
     static QString status_label(const QString& status);
     static QString cause_label(const QString& cause);
 
-    void setup(const nlohmann::json& questions, const nlohmann::json& previous, qint64 timestamp,
-               const std::string& token);
+    // The bank and the previous state are taken by value: a caller that hands them over with
+    // std::move saves a copy of a full history.
+    void setup(nlohmann::json questions, nlohmann::json previous, qint64 timestamp, const std::string& token);
     // The question to show (the pending one again while unanswered), or an empty record once the
     // session has ended.
     nlohmann::json next_question();
@@ -74,6 +75,7 @@ protected:
     virtual QString prerequisite_advice() const;
 
     void set_phase(const std::string& phase);
+    void bank_changed();
     void reset_support();
     qint64 shown() const;
 
@@ -83,4 +85,7 @@ protected:
 private:
     void set_session_cause(const std::string& cause, bool assisted, const std::string& answered_in);
     void independent_check(const std::string& answered_in);
+    const std::vector<std::string>& bank_prints();
+    // For each bank question, whether transfer and delayed may still show it.
+    std::vector<bool> unassessed();
 };

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <unordered_set>
 
 struct AdaptiveChainEngine::Fields {
     nlohmann::json bank = nlohmann::json::array();
@@ -25,6 +26,16 @@ struct AdaptiveChainEngine::Fields {
     std::string session_cause;
     bool ended = false;
     std::string stop_reason;
+    // The bank's fingerprints by position, computed on first need; dropped whenever the bank may
+    // have changed.
+    std::vector<std::string> prints;
+    bool prints_known = false;
+    // The state's exposure as sets, read once at set-up and kept up to date by the engine, the
+    // state's only writer: assessed ids (exposed_assessment and history), every exposed id, and
+    // the stored exposure fingerprints.
+    std::unordered_set<std::string> assessed_ids;
+    std::unordered_set<std::string> exposed_ids;
+    std::unordered_set<std::string> stored_prints;
 
     // The catalog-skill engine's own.
     nlohmann::json config = nlohmann::json::object();

@@ -6,10 +6,10 @@
 using nlohmann::json;
 namespace Phase = AdaptivePhase;
 
-void AdaptiveSkillEngine::setup(const json& questions, const json& previous, qint64 timestamp,
-                                const std::string& token, const json& definition) {
+void AdaptiveSkillEngine::setup(json questions, json previous, qint64 timestamp, const std::string& token,
+                                const json& definition) {
     _f->config = definition.is_object() ? definition : json::object();
-    AdaptiveChainEngine::setup(questions, previous, timestamp, token);
+    AdaptiveChainEngine::setup(std::move(questions), std::move(previous), timestamp, token);
     _f->state["skill_id"] = main_target();
     _f->loaded_foundations.clear();
     _f->prefer_concrete_start = false;
@@ -42,6 +42,7 @@ std::string AdaptiveSkillEngine::support_target() {
                         AdaptiveRead::text(row, "kind") == Phase::SUPPORT) {
                         if (!_f->bank.is_array()) _f->bank = json::array();
                         _f->bank.push_back(row);
+                        bank_changed();
                         any = true;
                     }
         }

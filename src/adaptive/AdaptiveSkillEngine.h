@@ -10,8 +10,8 @@ class AdaptiveSkillEngine : public AdaptiveChainEngine {
 public:
     using SupportLoader = std::function<nlohmann::json(const std::string& skill_id)>;
 
-    void setup(const nlohmann::json& questions, const nlohmann::json& previous, qint64 timestamp,
-               const std::string& token, const nlohmann::json& definition);
+    void setup(nlohmann::json questions, nlohmann::json previous, qint64 timestamp, const std::string& token,
+               const nlohmann::json& definition);
 
     // The skill to recommend as foundation work: the routed foundation of the session's cause,
     // else the skill itself.

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -411,4 +412,51 @@ TEST(AdaptiveChainEngineTest, LabelsOfStatusesAndCauses) {
     for (const auto& c : causes) EXPECT_EQ(AdaptiveChainEngine::cause_label(c.cause), c.label) << c.cause;
     // The catalog-skill engine has none of its own.
     EXPECT_EQ(AdaptiveSkillEngine::status_label("improving"), AdaptiveChainEngine::status_label("improving"));
+}
+
+TEST(AdaptiveChainEngineTest, ChecksTakeOnlyItemsNeverShownBefore) {
+    const json items = bank({{"l1", "delayed", "chain_power", "f1", "application", 2, 15},
+                             {"l2", "delayed", "chain_power", "f2", "application", 2, 16},
+                             {"old", "practice", "chain_power", "f1", "application", 2, 16},
+                             {"blank", "delayed", "chain_power", "f1", "application", 2, -1}});
+    // Every question a delayed check would offer: set up again and again, each time with the
+    // last one offered recorded as assessed.
+    auto offered = [&](json state, bool bank_replaced) {
+        std::vector<std::string> all;
+        for (int guard = 0; guard < 6; ++guard) {
+            AdaptiveChainEngine engine;
+            engine.setup(bank_replaced ? json::array() : items, state, T, "tok");
+            if (bank_replaced) engine.bank() = items;  // as the daily mission does right after set-up
+            const json q = engine.next_question();
+            if (q.empty()) break;
+            all.push_back(q["id"].get<std::string>());
+            state["exposed_assessment"].push_back(q["id"]);
+        }
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const json event = {{"question_id", "l1"}, {"correct", true}, {"assisted", false}, {"session_id", "s"}};
+    const struct {
+        const char* name;
+        json exposure;
+        std::vector<std::string> offered;
+    } cases[] = {
+        {"nothing seen", json::object(), {"blank", "l1", "l2"}},
+        {"an id in the history", {{"history", {event}}}, {"blank", "l2"}},
+        {"an id already assessed", {{"exposed_assessment", {"l2"}}}, {"blank", "l1"}},
+        {"a stored fingerprint", {{"exposed_fingerprints", {AdaptiveBank::print(15)}}}, {"blank", "l2"}},
+        // Shown only in practice, yet the same item by its fingerprint.
+        {"the fingerprint of another question shown", {{"exposed_questions", {"old"}}}, {"blank", "l1"}},
+        {"a question shown before, by its own fingerprint", {{"exposed_questions", {"l1"}}}, {"blank", "l2"}},
+        // Without a fingerprint only an assessed id excludes a question.
+        {"a question without statement shown before", {{"exposed_questions", {"blank"}}}, {"blank", "l1", "l2"}},
+        {"a question without statement assessed before", {{"exposed_assessment", {"blank"}}}, {"l1", "l2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json previous = previous_with({{"review_due", T}});
+        previous.update(c.exposure);
+        EXPECT_EQ(offered(previous, false), c.offered);
+        EXPECT_EQ(offered(previous, true), c.offered);
+    }
 }
