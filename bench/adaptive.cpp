@@ -147,6 +147,19 @@ void BM_ValidateAndSerialiseFullState(benchmark::State& s) {
     }
 }
 BENCHMARK(BM_ValidateAndSerialiseFullState)->Unit(benchmark::kMillisecond);
+
+// The two halves apart, to tell which one a slower run comes from.
+void BM_ValidateFullState(benchmark::State& s) {
+    const json state = full_state();
+    for (auto _ : s) benchmark::DoNotOptimize(AdaptiveChainStore::valid_state(state));
+}
+BENCHMARK(BM_ValidateFullState)->Unit(benchmark::kMillisecond);
+
+void BM_SerialiseFullState(benchmark::State& s) {
+    const json state = full_state();
+    for (auto _ : s) benchmark::DoNotOptimize(JsonFile::dump_tabs(state));
+}
+BENCHMARK(BM_SerialiseFullState)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
