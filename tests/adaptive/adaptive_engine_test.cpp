@@ -258,6 +258,12 @@ TEST(AdaptiveChainEngineTest, EndingsAndTheirAdvice) {
         {"a varied transfer pass", chain_bank(), json::object(), {RIGHT, RIGHT, RIGHT, RIGHT, RIGHT}, "assessment_passed",
          "transfer", "improving",
          QStringLiteral("أكملت تحققًا مستقلًا قصيرًا. الخطوة التالية مراجعة مؤجلة بعد يوم على الأقل، لا إعلان إتقان نهائي.")},
+        {"three right transfer answers on items without statements",
+         bank({{"d1", "diagnostic", "chain_power", "f1", "application", 1, 1}, {"d2", "diagnostic", "chain_power", "f2", "application", 1, 2},
+               {"n1", "transfer", "chain_power", "f1", "application", 2, -1}, {"n2", "transfer", "chain_power", "f2", "application", 2, -1},
+               {"n3", "transfer", "chain_power", "f1", "application", 2, -1}}),
+         json::object(), {RIGHT, RIGHT, RIGHT, RIGHT, RIGHT}, "insufficient_distinct_evidence", "transfer", "improving",
+         QStringLiteral("لم نكمل ثلاث مسائل متميزة مستقلة؛ لا نعتمد إعادة صياغة السؤال نفسه دليلًا جديدًا.")},
         {"support without a right answer", chain_bank(), json::object(), {WRONG, WRONG, WRONG, WRONG},
          "prerequisite_support_needed", "support", "needs_support",
          QStringLiteral("ابدأ بمراجعة مشتقة الدالة الداخلية أو قاعدة القوة؛ لا حاجة للاستعجال في المركبات.")},
@@ -459,4 +465,28 @@ TEST(AdaptiveChainEngineTest, ChecksTakeOnlyItemsNeverShownBefore) {
         EXPECT_EQ(offered(previous, false), c.offered);
         EXPECT_EQ(offered(previous, true), c.offered);
     }
+}
+
+TEST(AdaptiveChainEngineTest, TheSameInputsGiveTheSameSessionAndTheFirstEndingStands) {
+    const std::vector<Answer> script = {RIGHT, WRONG, WRONG, RIGHT, HINTED, RIGHT, RIGHT, RIGHT, RIGHT};
+    auto run = [&](const json& previous) {
+        AdaptiveChainEngine engine;
+        engine.setup(chain_bank(), previous, T, "tok");
+        play(engine, script);
+        engine.next_question();
+        return std::pair{engine.state(), engine.used()};
+    };
+    const auto first = run(json::object());
+    EXPECT_EQ(run(json::object()), first);
+    // The rotation is the history's length: another history offers equal choices in another order.
+    json older = previous_with({{"status", "not_assessed"}, {"history", {{{"question_id", "x"}, {"correct", true},
+                                                                           {"assisted", false}, {"session_id", "s"}}}}});
+    EXPECT_NE(run(older).second, first.second);
+
+    AdaptiveChainEngine engine;
+    engine.setup(json::array(), json::object(), T, "tok");
+    engine.finish("assessment_passed");
+    engine.finish("session_limit");
+    EXPECT_EQ(engine.stop_reason(), "assessment_passed");
+    EXPECT_EQ(engine.state()["last_stop_reason"], "assessment_passed");
 }
