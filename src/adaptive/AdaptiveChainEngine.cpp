@@ -137,7 +137,7 @@ json AdaptiveChainEngine::next_question() {
         const json& question = f.bank[i];
         const std::string id = AdaptiveRead::text(question, "id");
         // A question without an id or options could be neither recorded nor answered.
-        if (id.empty() || AdaptiveRead::text(question, "kind") != f.phase ||
+        if (id.empty() || target.empty() || AdaptiveRead::text(question, "kind") != f.phase ||
             AdaptiveRead::text(question, "skill_id") != target || contains_text(f.used, id) || !answerable(question))
             continue;
         if (assessing && !open[i]) continue;

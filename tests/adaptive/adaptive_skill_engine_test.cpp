@@ -63,6 +63,19 @@ TEST(AdaptiveSkillEngineTest, SetUpStoresTheEntryAndTheSkillId) {
     EXPECT_TRUE(AdaptiveChainStore::valid_state(engine.state()));
 }
 
+TEST(AdaptiveSkillEngineTest, AnEntryWithoutIdServesNothing) {
+    // Questions without a skill id must not pass for the skill of an entry without one.
+    json items = skill_bank();
+    for (json& q : items) q.erase("skill_id");
+    for (const json& entry : {json::object(), json{{"id", 5}}, json("limits_2as")}) {
+        AdaptiveSkillEngine engine;
+        engine.setup(items, json::object(), T, "tok", entry);
+        EXPECT_TRUE(engine.next_question().empty());
+        EXPECT_EQ(engine.stop_reason(), "insufficient_fresh_questions");
+        EXPECT_EQ(engine.state()["skill_id"], "");
+    }
+}
+
 TEST(AdaptiveSkillEngineTest, SupportTargetsTheRoutedFoundationOnce) {
     const json foundation_rows = bank({item("fa", "support", "h1", "application", 1, 20, "fractions_1as"),
                                        item("fb", "support", "h2", "application", 1, 21, "fractions_1as"),
