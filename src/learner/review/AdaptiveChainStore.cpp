@@ -105,11 +105,12 @@ bool valid_text_list(const json& state, const char* key, bool fingerprints) {
     return true;
 }
 
-bool whole_number_within_0_14(const json& obj, const char* key) {
+// A count of one session's answers: a number from 0 to 14, nothing cut off first.
+bool number_within_0_14(const json& obj, const char* key) {
     auto it = obj.find(key);
     if (it == obj.end() || !it->is_number()) return false;
-    const double whole = std::trunc(it->get<double>());
-    return whole >= 0.0 && whole <= 14.0;
+    const double value = it->get<double>();
+    return value >= 0.0 && value <= 14.0;
 }
 
 bool valid_evidence(const json& state) {
@@ -124,7 +125,7 @@ bool valid_evidence(const json& state) {
     for (const char* key : {"sufficient", "varied", "free_proof_assessed"})
         if (!is_bool(ev, key)) return false;
     for (const char* key : {"independent_correct", "distinct_items", "family_count"})
-        if (!whole_number_within_0_14(ev, key)) return false;
+        if (!number_within_0_14(ev, key)) return false;
     return true;
 }
 
