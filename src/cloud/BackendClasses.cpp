@@ -7,6 +7,7 @@
 #include "cloud/RestResult.h"
 
 #include <QPointer>
+#include <nlohmann/json.hpp>
 
 using nlohmann::json;
 

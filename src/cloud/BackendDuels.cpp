@@ -8,6 +8,7 @@
 #include "cloud/RestResult.h"
 
 #include <QPointer>
+#include <nlohmann/json.hpp>
 #include <QRandomGenerator>
 
 using nlohmann::json;

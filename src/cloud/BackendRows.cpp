@@ -4,6 +4,8 @@
 #include "engine/JsonVariant.h"
 #include "cloud/RestResult.h"
 
+#include <nlohmann/json.hpp>
+
 namespace BackendRows {
 
 QByteArray one_row(const nlohmann::json& row) { return JsonFile::dump_compact(nlohmann::json::array({row})); }

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariant>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 struct RestResult;
 
