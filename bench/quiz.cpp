@@ -1,6 +1,9 @@
 // The round quiz on a phone: building 15 rounds due today from a 2,000-card deck with 5,000 review
 // records (goal: 5 ms at most), showing a round of four typeset options at 412x915 (goal: 8 ms at
-// most) and the session guard's can_act (goal: 1 µs at most).
+// most), the finish up to the result text and the advice card (goal: 12 ms at most) and the session
+// guard's can_act (goal: 1 µs at most). The card quizzes over the same deck: the chapter check's
+// rounds (goal: 5 ms), the daily challenge's selection (goal: 5 ms) and the review hub with 60
+// topics built and laid out at 412x915 (goal: 40 ms).
 #include "support/bench_main.h"
 
 #include "app/Startup.h"
@@ -11,11 +14,14 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "learner/progress/PlayerProfileManager.h"
+#include "quiz/ChapterCheckGame.h"
+#include "quiz/DailyChallengeGame.h"
 #include "quiz/GameSessionGuard.h"
 #include "quiz/QuizRound.h"
 #include "quiz/RoundQuizGame.h"
 #include "quiz/StudyAdviceCard.h"
 #include "quiz/StudyAdviceStore.h"
+#include "quiz/StudyChoiceScreen.h"
 #include "learner/review/AdaptiveChainStore.h"
 
 #include <QDir>
@@ -31,11 +37,11 @@ std::string card_id(int i) { return "1AS_M" + std::to_string(1 + i % 8) + "_" + 
 
 // The general deck of 2,000 cards of the learner's year, and review records for 5,000 ids: the
 // deck's cards (a third of them due) and 3,000 of other decks.
-void write_content(const QString& packaged, const QString& data) {
+void write_content(const QString& packaged, const QString& data, int topics) {
     json deck = json::array();
     for (int i = 0; i < 2000; ++i) {
         deck.push_back({{"id", card_id(i)}, {"level", "1AS"}, {"streams", {"science_core", "letters_core"}},
-                        {"module", "M" + std::to_string(1 + i % 8)}, {"module_title", "الحدوديات"}, {"tier", 1 + i % 3},
+                        {"module", "M" + std::to_string(1 + i % 8)}, {"module_title", topics > 0 ? "محور " + std::to_string(i % topics) : "الحدوديات"}, {"tier", 1 + i % 3},
                         {"question", "احسب $\\dfrac{" + std::to_string(i) + "}{4}+x^{2}$ عندما $x=3$"},
                         {"options", {{{"text", "$" + std::to_string(i) + "$"}, {"is_correct", true}},
                                      {{"text", "$\\sqrt{" + std::to_string(i) + "}$"}}, {{"text", "$x^{2}$"}},
@@ -59,11 +65,11 @@ struct QuizApp {
     QTemporaryDir data;
     QTemporaryDir packaged;
     std::unique_ptr<Startup::App> app;
-    QuizApp() {
+    explicit QuizApp(int topics = 0) {
         Paths::set_data_dir(data.path());
         Paths::set_packaged_override(packaged.path());
         Clock::instance().set_manual(NOW_MS);
-        write_content(packaged.path(), data.path());
+        write_content(packaged.path(), data.path(), topics);
         app = std::make_unique<Startup::App>(QSize(412, 915));
         app->stage()->show();
         Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
@@ -113,6 +119,75 @@ void BM_ShowRound(benchmark::State& state) {
     delete quiz;
 }
 BENCHMARK(BM_ShowRound)->Unit(benchmark::kMillisecond);
+
+// A quiz of ten answered rounds, seven right, finished: the XP, the record, the badge notes, the
+// result text, the confetti, the advice saved and its card built and laid out.
+void BM_RoundQuizFinish(benchmark::State& state) {
+    QuizApp env;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* quiz = new DueTodayQuiz;
+        env.app->stage()->add_screen(quiz);
+        env.app->stage()->set_current_screen(quiz);
+        QCoreApplication::processEvents();
+        quiz->_rounds = quiz->_rounds.mid(0, 10);
+        for (int i = 0; i < quiz->_rounds.size(); ++i) quiz->_study_capture(quiz->_rounds[i], i % 3 != 2);
+        quiz->_correct_count = 7;
+        quiz->_index = int(quiz->_rounds.size());
+        state.ResumeTiming();
+        quiz->_finish();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (!quiz->findChild<StudyAdviceCard*>(QStringLiteral("StudyAdviceResult"))) state.SkipWithError("no advice card");
+        state.PauseTiming();
+        delete quiz;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RoundQuizFinish)->Unit(benchmark::kMillisecond);
+
+void BM_ChapterCheckRounds(benchmark::State& state) {
+    QuizApp env;
+    ChapterCheckGame check;
+    const ChapterCheckRequest request{AdaptiveChainStore::context(env.app->stage()), "1AS", "M1", "الحدوديات"};
+    for (auto _ : state) {
+        ChapterCheckRequest::pending = request;
+        check._configure();
+        RoundQuizGame::Rounds rounds = check._build_rounds();
+        if (rounds.size() != ChapterCheckGame::LIMIT) state.SkipWithError("expected six rounds");
+        benchmark::DoNotOptimize(rounds);
+    }
+}
+BENCHMARK(BM_ChapterCheckRounds)->Unit(benchmark::kMillisecond);
+
+void BM_DailySelection(benchmark::State& state) {
+    QuizApp env;
+    DailyChallengeGame daily;
+    for (auto _ : state) {
+        RoundQuizGame::Rounds rounds = daily._build_rounds();
+        if (rounds.size() != DailyChallengeGame::DAILY_COUNT) state.SkipWithError("expected five rounds");
+        benchmark::DoNotOptimize(rounds);
+    }
+}
+BENCHMARK(BM_DailySelection)->Unit(benchmark::kMillisecond);
+
+void BM_ReviewHub(benchmark::State& state) {
+    QuizApp env(60);
+    StudyChoiceScreen::topics();  // the deck's first load is the app's
+    for (auto _ : state) {
+        auto* hub = new StudyChoiceScreen;
+        env.app->stage()->add_screen(hub);
+        env.app->stage()->set_current_screen(hub);
+        hub->enter_tree();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (hub->findChildren<QWidget*>(QStringLiteral("TopicChoice")).size() != 60) state.SkipWithError("expected 60 topics");
+        state.PauseTiming();
+        delete hub;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReviewHub)->Unit(benchmark::kMillisecond);
 
 void BM_GuardCanAct(benchmark::State& state) {
     QuizApp env;

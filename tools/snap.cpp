@@ -8,19 +8,24 @@
 #include "look/Palette.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "home/MainMenu.h"
+#include "learner/review/AdaptiveChainStore.h"
 #include "learner/review/FlashcardManager.h"
 #include "lessons/exercises/InputExercise.h"
 #include "lessons/exercises/TwoStepExercise.h"
 #include "math/MathTeXLabel.h"
 #include "lessons/ChapterConfidence.h"
 #include "lessons/ChapterConfidenceStore.h"
+#include "quiz/ChapterCheckRequest.h"
 #include "quiz/StudyAdviceStore.h"
 #include "engine/Clock.h"
 #include <nlohmann/json.hpp>
 #include "KitPage.h"
+#include "LessonSnap.h"
 #include "LoginStates.h"
 #include "PresenterSnap.h"
+#include "ArcadeShot.h"
 #include "QuizShot.h"
+#include "GuidedStepsShot.h"
 #include "WidgetsPage.h"
 
 #include <QApplication>
@@ -37,17 +42,21 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: qalamiro-snap --screen PATH --out FILE.png [--size WxH] [--dark] [--frames N] [--data DIR]\n"
-                 "                     [--year YEAR] [--stream STREAM] [--name NAME] [--tab N]\n"
+                 "                     [--year YEAR] [--stream STREAM] [--name NAME] [--tab N] [--module M]\n"
                  "       qalamiro-snap --screen core/InputExercise --card BANK:ID [--answer TEXT] [--solution] ...\n"
                  "       qalamiro-snap --screen exercises/derivative/DerivativeExercise [--answer STEP1 [--answer STEP2]] ...\n"
                  "       qalamiro-snap --screen ui/LoginScreen --login-state signed-out|form|locked|coming-soon|confirm ...\n"
+                 "       qalamiro-snap --screen ui/LessonScreen|core/ModuleFlow --lesson FILE [--lesson-mode guided|reading|practice] ...\n"
                  "       qalamiro-snap --quiz [--answer right|wrong|fifty|finish] [--seed N] --out FILE.png ...\n"
+                 "       qalamiro-snap --screen core/ChapterCheckGame --module M [--answer finish] ...\n"
                  "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] --out FILE.png ...\n"
+                 "       qalamiro-snap --arcade-end CORRECT/TOTAL[/BONUS] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n"
-                 "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n");
+                 "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n"
+                 "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n");
     return 2;
 }
 
@@ -107,7 +116,9 @@ int main(int argc, char** argv) {
     QString screen, out, tex, seed, login_state, year, stream, card, confidence, name = QStringLiteral("أمين");
     QStringList answers;  // typed answers in order, or how the quiz is answered
     bool solution = false;
-    QString overlay, open_arg;
+    QString overlay, open_arg, lesson, lesson_mode = QStringLiteral("guided"), arcade_end;
+    QString module;  // the chapter a chapter check is asked for
+    QString packaged, steps;
     int tab = 0;
     quint32 random_seed = 7;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
@@ -135,7 +146,16 @@ int main(int argc, char** argv) {
         else if (a == "--solution") solution = true;
         else if (a == "--quiz") quiz = true;
         else if (a == "--seed") random_seed = value().toUInt();
+        else if (a == "--module") module = value();
         else if (a == "--overlay") overlay = value();
+        else if (a == "--lesson") lesson = value();
+        else if (a == "--lesson-mode") lesson_mode = value();
+        else if (a == "--arcade-end") {
+            arcade_end = value();
+            screen = FixtureArcadeGame::PATH;
+        }
+        else if (a == "--packaged") packaged = value();
+        else if (a == "--steps") steps = value();
         else if (a == "--open") {
             open_arg = value();
             has_open = true;
@@ -160,13 +180,15 @@ int main(int argc, char** argv) {
     if (out.isEmpty() || frames < 0 ||
         int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz) != 1)
         return usage();
-    const QString answer = quiz ? answers.value(0) : QString();
+    // How a quiz is answered: for --quiz, or for a round-quiz screen answered in one of its ways.
+    const QString answer = quiz || (answers.size() == 1 && QuizShot::ANSWERS.contains(answers.value(0))) ? answers.value(0) : QString();
     if ((quiz && (answers.size() > 1 || (!answer.isEmpty() && !QuizShot::ANSWERS.contains(answer)))) ||
         (has_open && overlay.isEmpty()) ||
         (!overlay.isEmpty() && screen.isEmpty() && !quiz))
         return usage();
     if (has_tex && (width < 40 || font_size < 6)) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
+    if (!LessonSnap::MODES.contains(lesson_mode)) return usage();
 
     // A throwaway data folder, so a snapshot never touches a learner's files.
     QTemporaryDir data;
@@ -184,6 +206,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!packaged.isEmpty()) Paths::set_packaged_override(packaged);  // packaged files to read first
     if (!login_state.isEmpty()) LoginStates::prepare(login_state);
     Startup::App qalamiro(size);
     Stage* stage = qalamiro.stage();
@@ -210,11 +233,18 @@ int main(int argc, char** argv) {
                 stream = QStringLiteral("science_core");
             }
         }
+        if (!arcade_end.isEmpty()) FixtureArcadeGame::register_screen();
         // A learner of the given year and stream, for screens that read the profile.
         if (!year.isEmpty())
             if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
                 profile->set_identity(name, year, stream);
+        // A chapter check handed over for this learner, as the study advice card hands it.
+        if (!module.isEmpty())
+            ChapterCheckRequest::pending = {AdaptiveChainStore::context(stage),
+                                            Services::read_text(Services::find(QStringLiteral("Profile")), "selected_year"),
+                                            module, module};
         MainMenu::_last_tab = std::clamp(tab, 0, 3);
+        if (!steps.isEmpty()) GuidedStepsShot::request(steps);
         QWidget* root = ScreenRegistry::instance().instantiate(screen);
         if (!root) {
             std::fprintf(stderr, "qalamiro-snap: no screen %s\n", qPrintable(screen));
@@ -261,12 +291,21 @@ int main(int argc, char** argv) {
                 exercise->submit_current_input();
             }
         }
+        if (!lesson.isEmpty() && !LessonSnap::show(root, lesson, lesson_mode)) {
+            std::fprintf(stderr, "qalamiro-snap: %s shows no lesson\n", qPrintable(screen));
+            return 1;
+        }
+        if (auto* guided = qobject_cast<GuidedStepsScreen*>(root)) GuidedStepsShot::play(guided, answers);
         if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;
     }
     for (int i = 0; i < frames; ++i) {
         clock.step();
         QCoreApplication::processEvents();
         if (!answer.isEmpty() && i == 1) QuizShot::answer(stage->current_screen(), answer);
+        if (!arcade_end.isEmpty() && i == 1 && !ArcadeShot::finish(stage->current_screen(), arcade_end)) {
+            std::fprintf(stderr, "qalamiro-snap: cannot finish the arcade game with %s\n", qPrintable(arcade_end));
+            return 1;
+        }
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();
     }

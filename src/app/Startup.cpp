@@ -44,8 +44,23 @@
 #include "lessons/exercises/DerivativeExercise.h"
 #include "lessons/exercises/InputExercise.h"
 #include "lessons/exercises/LinearEquationExercise.h"
+#include "lessons/LessonScreen.h"
+#include "lessons/ModuleFlow.h"
+#include "quiz/Level1ASManager.h"
+#include "quiz/LevelManager.h"
+#include "quiz/MathGameCatalog.h"
+#include "lessons/GuidedStepsScreen.h"
 #include "quiz/RoundQuizGame.h"
+#include "quiz/AssignmentGame.h"
+#include "quiz/ChapterCheckGame.h"
+#include "quiz/DailyChallengeGame.h"
+#include "quiz/DerivativeClamberGame.h"
+#include "quiz/ReviewTodayGame.h"
+#include "quiz/StudyChoiceScreen.h"
+#include "app/ChapterConfidenceService.h"
 #include "quiz/StudyAdviceCard.h"
+#include "teacher/AIServiceManager.h"
+#include "teacher/TeacherDailyBudget.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -77,6 +92,17 @@ void register_screens() {
     screens.add(QStringLiteral("exercises/derivative/DerivativeExercise"), [] { return new DerivativeExercise; });
     screens.add(QStringLiteral("exercises/linear_equation/LinearEquationExercise"), [] { return new LinearEquationExercise; });
     screens.add(QStringLiteral("core/RoundQuizGame"), [] { return new RoundQuizGame; });
+    screens.add(LessonScreen::PATH, [] { return new LessonScreen; });
+    screens.add(ModuleFlow::PATH, [] { return new ModuleFlow; });
+    screens.add(LevelManager::PATH, [] { return new LevelManager; });
+    screens.add(Level1ASManager::PATH, [] { return new Level1ASManager; });
+    screens.add(ChapterCheckGame::PATH, [] { return new ChapterCheckGame; });
+    screens.add(AssignmentGame::PATH, [] { return new AssignmentGame; });
+    screens.add(DailyChallengeGame::PATH, [] { return new DailyChallengeGame; });
+    screens.add(DerivativeClamberGame::PATH, [] { return new DerivativeClamberGame; });
+    screens.add(ReviewTodayGame::PATH, [] { return new ReviewTodayGame; });
+    screens.add(StudyChoiceScreen::PATH, [] { return new StudyChoiceScreen; });
+    screens.add(GuidedStepsScreen::PATH, [] { return new GuidedStepsScreen; });
 }
 
 namespace {
@@ -118,6 +144,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("Curriculum"), new Curriculum);
     start(QStringLiteral("Profile"), new PlayerProfileManager);
     start(QStringLiteral("ContentFilter"), new ContentFilter);
+    start(QStringLiteral("MathGameCatalog"), new MathGameCatalog);
     start(QStringLiteral("Gamification"), new GamificationManager);
     start(QStringLiteral("Achievements"), new AchievementManager);
     start(QStringLiteral("GoogleAuth"), new GoogleAuthManager);
@@ -132,6 +159,9 @@ void start_services(Stage* stage) {
     start(QStringLiteral("MathValidator"), new GlobalMathValidator);
     start(QStringLiteral("AcademyManager"), new AcademyManager);
     start(QStringLiteral("Backend"), new BackendService);
+    start(QStringLiteral("AI"), new AIServiceManager);
+    start(QStringLiteral("TeacherDailyBudget"), new TeacherDailyBudgetService);
+    start(QStringLiteral("ChapterConfidence"), new ChapterConfidenceService);
 }
 
 void stop_services() {

@@ -67,14 +67,7 @@ void BackendService::_load_config() {
 }
 
 QString BackendService::_deobfuscate(const QString& encoded) {
-    const auto decoded =
-        QByteArray::fromBase64Encoding(encoded.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty()) return {};
-    const QByteArray key = BackendSettings::config_key();
-    if (key.isEmpty()) return {};
-    QByteArray bytes = decoded.decoded;
-    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char(bytes[i] ^ key[i % key.size()]);
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(Crypto::xor_deobfuscate(encoded, BackendSettings::config_key()));
 }
 
 bool BackendService::is_configured() const {

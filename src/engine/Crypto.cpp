@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <memory>
@@ -33,6 +34,37 @@ const unsigned char* u8(const QByteArray& b) { return reinterpret_cast<const uns
 
 QString sha256_hex(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray hmac_sha256(const QByteArray& key, const QByteArray& message) {
+    // OpenSSL's, which uses the processor's SHA instructions: a request body of a megabyte or more
+    // is keyed in a millisecond.
+    QByteArray out(EVP_MAX_MD_SIZE, '\0');
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key.constData(), int(key.size()), u8(message), size_t(message.size()),
+              reinterpret_cast<unsigned char*>(out.data()), &length))
+        return {};
+    out.resize(int(length));
+    return out;
+}
+
+namespace {
+QByteArray xor_with(QByteArray bytes, const QByteArray& key) {
+    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char(bytes[i] ^ key[i % key.size()]);
+    return bytes;
+}
+}  // namespace
+
+QString xor_obfuscate(const QByteArray& plain, const QByteArray& key) {
+    if (plain.isEmpty() || key.isEmpty()) return {};
+    return QString::fromLatin1(xor_with(plain, key).toBase64());
+}
+
+QByteArray xor_deobfuscate(const QString& encoded, const QByteArray& key) {
+    const auto decoded =
+        QByteArray::fromBase64Encoding(encoded.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty() || key.isEmpty()) return {};
+    return xor_with(decoded.decoded, key);
 }
 
 QByteArray secure_random_bytes(int n) {

@@ -7,6 +7,13 @@
 namespace Crypto {
 
 QString sha256_hex(const QByteArray& bytes);  // lowercase
+QByteArray hmac_sha256(const QByteArray& key, const QByteArray& message);  // 32 bytes
+
+// The light obfuscation of keys in packaged files: the bytes XORed with a repeating key, as
+// Base64. It only keeps keys from being read at a glance; it is no protection.
+QString xor_obfuscate(const QByteArray& plain, const QByteArray& key);
+// The bytes back from the trimmed Base64 text; empty for bad Base64, no bytes or an empty key.
+QByteArray xor_deobfuscate(const QString& encoded, const QByteArray& key);
 
 // Bytes from the operating system's secure random source; empty when it fails.
 QByteArray secure_random_bytes(int n);

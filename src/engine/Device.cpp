@@ -18,36 +18,49 @@ bool& platform_none() {
     return none;
 }
 
-bool well_formed(const QByteArray& id) {
-    if (id.size() != 64) return false;
+constexpr qint64 KEPT_ID_FILE_MAX_BYTES = 256;
+constexpr const char* EARLIER_ID_FILE = "device_id.txt";
+
+// Any short printable text serves as the id; an empty, binary or oversized file is made again.
+bool usable(const QByteArray& id) {
+    if (id.isEmpty()) return false;
     for (char c : id)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+        if (c <= ' ' || c > '~') return false;
     return true;
 }
+}  // namespace
 
-// The id kept in the data folder, made on first use. It is read each time (a few bytes), so
-// whatever happens to the file is seen at once.
-QByteArray kept_id() {
+// It is read each time (a few bytes), so whatever happens to the file is seen at once.
+QByteArray install_id() {
     const QString path = Paths::user_file(QString::fromLatin1(KEPT_ID_FILE));
     QByteArray id;
-    if (Files::read_capped(path, 256, &id) == Files::ReadStatus::Ok && well_formed(id.trimmed())) return id.trimmed();
-    // A damaged id cannot be mended: whatever was sealed with it is lost either way.
-    id = Crypto::secure_random_bytes(32).toHex();
-    if (id.isEmpty()) return {};
-    if (Files::atomic_write(path, id + '\n')) return id;
+    if (Files::read_capped(path, KEPT_ID_FILE_MAX_BYTES, &id) == Files::ReadStatus::Ok && usable(id.trimmed()))
+        return id.trimmed();
+    // The id kept by earlier versions goes on serving, so what was sealed with it still opens.
+    QByteArray earlier;
+    const QString earlier_path = Paths::user_file(QString::fromLatin1(EARLIER_ID_FILE));
+    if (Files::read_capped(earlier_path, KEPT_ID_FILE_MAX_BYTES, &earlier) == Files::ReadStatus::Ok &&
+        usable(earlier.trimmed())) {
+        id = earlier.trimmed();
+    } else {
+        // A damaged id cannot be mended: whatever was sealed with it is lost either way.
+        const QByteArray random = Crypto::secure_random_bytes(32);
+        if (random.isEmpty()) return {};
+        id = random.toBase64();
+    }
+    if (Files::atomic_write(path, id)) return id;
     // Not kept: one id serves the rest of this run, and what is sealed with it is refused as
     // unreadable after a restart.
     static QByteArray unkept;
     if (unkept.isEmpty()) unkept = id;
     return unkept;
 }
-}  // namespace
 
 QByteArray unique_id() {
     if (!override_id().isEmpty()) return override_id();
     const QByteArray platform = platform_none() ? QByteArray() : QSysInfo::machineUniqueId();
     if (!platform.trimmed().isEmpty()) return platform;
-    return kept_id();
+    return install_id();
 }
 
 QByteArray sealing_password(const QByteArray& prefix) {

@@ -10,10 +10,15 @@ QByteArray unique_id();  // empty only when no id can be made at all
 // device id; empty when the device has no id.
 QByteArray sealing_password(const QByteArray& prefix);
 
+// The random id kept in the data folder: the Base64 text of 32 secure random bytes, made on first
+// use and written whole without a line feed. Both the sealed session cache and the AI key store
+// rest on it where the platform gives no id. Empty only when no id can be made at all.
+QByteArray install_id();
+
 void set_unique_id_override(const QByteArray& id);  // tests stand for another device; empty clears
 // Tests stand for a platform that reports no id (true) or the real one (false).
 void set_platform_reports_none_for_tests(bool none);
 
-inline constexpr const char* KEPT_ID_FILE = "device_id.txt";
+inline constexpr const char* KEPT_ID_FILE = ".device_id";
 
 }  // namespace Device

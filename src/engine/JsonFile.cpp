@@ -120,6 +120,35 @@ bool load(const QString& path, nlohmann::ordered_json& out, qint64 max_bytes, QS
     return load_any(path, out, max_bytes, error);
 }
 
+void append_quoted(std::string& out, const std::string& text) {
+    static const char HEX[] = "0123456789abcdef";
+    out += '"';
+    const char* run = text.data();
+    const char* const end = run + text.size();
+    // Runs that need no escape are copied whole: replies are long and mostly plain.
+    for (const char* p = run; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(run, p);
+        run = p + 1;
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            out += "\\u00";
+            out += HEX[c >> 4];
+            out += HEX[c & 0xf];
+        }
+    }
+    out.append(run, end);
+    out += '"';
+}
+
 QByteArray dump_tabs(const nlohmann::ordered_json& value) { return dump(value, 1, '\t'); }
 QByteArray dump_tabs(const nlohmann::json& value) { return dump(value, 1, '\t'); }
 QByteArray dump_compact(const nlohmann::json& value) { return dump(value, -1, ' '); }

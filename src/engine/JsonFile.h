@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 class QJsonDocument;
 
@@ -38,6 +39,10 @@ QByteArray dump_tabs(const nlohmann::ordered_json& value);
 QByteArray dump_tabs(const nlohmann::json& value);
 QByteArray dump_compact(const nlohmann::json& value);
 QByteArray dump_compact(const nlohmann::ordered_json& value);
+
+// Appends text as a JSON string (quotes and escapes), for writers that build large texts of many
+// strings without a JSON value in between. text must be UTF-8.
+void append_quoted(std::string& out, const std::string& text);
 
 // Atomic write of the tab-indented text; false for a value nested too deep.
 bool save_tabs(const QString& path, const nlohmann::ordered_json& value, QString* error = nullptr);

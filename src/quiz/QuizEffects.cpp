@@ -1,7 +1,11 @@
 #include "quiz/QuizEffects.h"
 
+#include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "look/PageKit.h"
+#include "shell/SoundCues.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <cmath>
@@ -16,6 +20,19 @@ void remove_when_done(Tween* tween, QWidget* effect) {
     });
 }
 }  // namespace
+
+const QColor ConfettiBurst::COLOURS[4] = {QColor::fromRgbF(0.13f, 0.66f, 0.44f), QColor::fromRgbF(0.98f, 0.75f, 0.18f),
+                                          QColor::fromRgbF(0.23f, 0.51f, 0.965f), QColor::fromRgbF(0.85f, 0.28f, 0.3f)};
+
+std::vector<ConfettiBurst::Piece> ConfettiBurst::random_pieces(std::mt19937& engine, int amount) {
+    std::uniform_int_distribution<int> colour(0, int(std::size(COLOURS)) - 1);
+    std::uniform_real_distribution<double> angle(0.0, 2.0 * M_PI);
+    std::uniform_real_distribution<double> distance(MIN_DISTANCE, MAX_DISTANCE);
+    std::vector<Piece> pieces;
+    pieces.reserve(std::max(0, amount));
+    for (int i = 0; i < amount; ++i) pieces.push_back({COLOURS[colour(engine)], angle(engine), distance(engine)});
+    return pieces;
+}
 
 ConfettiBurst::ConfettiBurst(QWidget* host, const QPointF& origin, std::vector<Piece> pieces)
     : QWidget(host), _pieces(std::move(pieces)) {
@@ -48,7 +65,8 @@ void ConfettiBurst::paintEvent(QPaintEvent*) {
     }
 }
 
-RisingText::RisingText(QWidget* host, const QString& text, const QFont& font, const QColor& colour, const QRect& start)
+RisingText::RisingText(QWidget* host, const QString& text, const QFont& font, const QColor& colour, const QRect& start,
+                       int rise, double duration)
     : QWidget(host), _text(text), _colour(colour) {
     setObjectName(QStringLiteral("RisingText"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -58,11 +76,11 @@ RisingText::RisingText(QWidget* host, const QString& text, const QFont& font, co
     raise();
     const int top = start.y();
     Tween* tween = Tween::create(this);
-    tween->method(this, [this, top](double t) {
+    tween->method(this, [this, top, rise](double t) {
         _opacity = 1.0 - t;
-        move(x(), int(std::round(top - RISE * t)));
+        move(x(), int(std::round(top - rise * t)));
         update();
-    }, 0.0, 1.0, DURATION);
+    }, 0.0, 1.0, duration);
     remove_when_done(tween, this);
 }
 
@@ -72,4 +90,59 @@ void RisingText::paintEvent(QPaintEvent*) {
     p.setPen(_colour);
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter | Qt::TextDontClip, _text);
+}
+
+ScreenFlash::ScreenFlash(QWidget* host, const QColor& colour) : QWidget(host), _colour(colour) {
+    setObjectName(QStringLiteral("ScreenFlash"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (host) setGeometry(host->rect());
+    show();
+    raise();
+    auto fade = [this](double o) {
+        _opacity = o;
+        update();
+    };
+    Tween* tween = Tween::create(this);
+    tween->method(this, fade, 0.0, MAX_OPACITY, RISE_TIME);
+    tween->method(this, fade, MAX_OPACITY, 0.0, FALL_TIME);
+    remove_when_done(tween, this);
+}
+
+void ScreenFlash::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setOpacity(std::clamp(_opacity, 0.0, 1.0));
+    p.fillRect(rect(), _colour);
+}
+
+QLabel* BadgeToast::show(QWidget* host, const QVariantMap& badge) {
+    auto* toast = new QLabel(host);
+    toast->setTextFormat(Qt::PlainText);
+    toast->setObjectName(QStringLiteral("AchievementToast"));
+    toast->setAttribute(Qt::WA_TransparentForMouseEvents);
+    toast->setWordWrap(true);
+    toast->setAlignment(Qt::AlignCenter);
+    toast->setFont(PageKit::font(17, true));
+    toast->setText(QStringLiteral("★ وسام جديد: %1 %2")
+                       .arg(badge.value(QStringLiteral("icon")).toString(), badge.value(QStringLiteral("title")).toString()));
+    toast->setStyleSheet(QStringLiteral("QLabel{background: rgba(124, 92, 255, 242); color: white; border-radius: 14px;}"));
+    toast->setContentsMargins(12, 12, 12, 12);
+    toast->ensurePolished();
+    const int w = std::max(0, (host ? host->width() : 0) - 32);
+    toast->setGeometry(16, 12, w, std::max(toast->heightForWidth(w), toast->sizeHint().height()));
+    toast->show();
+    toast->raise();
+    SoundCues::play_sfx(QStringLiteral("correct"));
+    // The tween dies with the notice, the notice with its host.
+    QPointer<QLabel> held(toast);
+    Tween* tween = Tween::create(toast);
+    tween->interval(STAY);
+    tween->method(toast, [held](double o) { if (held) Transform::set_opacity(held, o); }, 1.0, 0.0, FADE);
+    // Out of the host at once; freed once control is back in the event loop, its tween being mid-step.
+    tween->callback([held] {
+        if (!held) return;
+        held->hide();
+        held->setParent(nullptr);
+        held->deleteLater();
+    }, toast);
+    return toast;
 }

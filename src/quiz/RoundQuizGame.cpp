@@ -275,7 +275,10 @@ RoundQuizGame::Rounds RoundQuizGame::_rounds_from_files(const QStringList& files
 
 RoundQuizGame::Rounds RoundQuizGame::_rounds_due_today(int limit) {
     const Cards pool = _student_pool();
-    std::vector<const json*> cards = pointers(*pool);
+    return _rounds_due_first(pointers(*pool), limit);
+}
+
+RoundQuizGame::Rounds RoundQuizGame::_rounds_due_first(std::vector<const json*> cards, int limit) {
     if (auto* srs = Services::get<SpacedRepetitionManager>(QStringLiteral("SRS"))) {
         std::vector<const json*> due;
         for (const json* card : cards)
@@ -478,4 +481,28 @@ void RoundQuizGame::_insert_in_body(QWidget* after, QWidget* widget) {
         widget->setParent(parent);
         widget->show();
     }
+}
+
+void RoundQuizGame::_add_header(bool with_back_button) {
+    auto* root = findChild<QWidget*>(QStringLiteral("Root"), Qt::FindDirectChildrenOnly);
+    auto* column = box_of(root);
+    if (!column || root->findChild<QLabel*>(QStringLiteral("HeaderLabel"))) return;
+    // Plain text: a heading may carry a title from outside (an assignment's).
+    QLabel* header = PageKit::label(QString(), 20, true, QuizLook::text(), root);
+    header->setObjectName(QStringLiteral("HeaderLabel"));
+    header->setTextFormat(Qt::PlainText);
+    header->setWordWrap(true);
+    header->setAlignment(Qt::AlignCenter);
+    header->setContentsMargins(16, 12, 16, 0);
+    column->insertWidget(0, header);
+    if (!with_back_button) return;
+    auto* back = new KitButton(QString(), root);
+    back->setObjectName(QStringLiteral("BackButton"));
+    PremiumUI::button(back, 1.0, false);
+    back->setFont(PageKit::font(15, true));
+    back->setFocusPolicy(Qt::StrongFocus);
+    auto* inset = new MarginContainer(root);
+    inset->set_margins(16, 4, 16, 0);
+    inset->add(back);
+    column->insertWidget(1, inset);
 }

@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
+#include <vector>
 #include <nlohmann/json_fwd.hpp>
 
 class GameSessionGuard;
@@ -140,6 +141,9 @@ public:
     // Helpers for subclasses. year_prefix is accepted and has no effect.
     Rounds _rounds_from_files(const QStringList& files, int limit = 10, const QString& year_prefix = {});
     Rounds _rounds_due_today(int limit = 15);
+    // The due cards among these (all of them when none is due), most urgent first; shuffled
+    // without the review service. The cards must outlive the call.
+    Rounds _rounds_due_first(std::vector<const nlohmann::json*> cards, int limit);
     void _continue_round(int expected_index);
     // Hands this quiz's study advice to the store and puts its card under the result, once.
     void _study_publish();
@@ -163,6 +167,17 @@ public:
     // The generator behind option orders, deck shuffles and confetti; tests seed it.
     void seed_random(quint32 seed);
 
+protected:
+    struct Random;  // RoundQuizRandom.h
+    Random& _random_source() { return *_random; }
+    // A heading (`HeaderLabel`, plain text) and optionally a layout back button (`BackButton`) at
+    // the top of Root, for a screen whose layout has them; before the start-up.
+    void _add_header(bool with_back_button);
+    // Takes the question off the screen once the quiz is over: prompt, typeset prompt, options.
+    void _clear_question();
+
+public:
+
 signals:
     void exercise_completed(const QString& game_id, int xp_awarded);
 
@@ -170,7 +185,6 @@ private slots:
     void _on_achievement_unlocked(const QVariantMap& badge);
 
 private:
-    struct Random;
     void _connect_badge_toast();
     // The reveal after its encouragement is on screen: the answer, the idea, the steps one by one.
     void _reveal_rest(const QVariantMap& round, bool correct, int step, int showing);

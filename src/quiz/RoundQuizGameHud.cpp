@@ -24,8 +24,6 @@
 #include <cmath>
 
 namespace {
-const QColor kConfettiColours[] = {QColor::fromRgbF(0.13f, 0.66f, 0.44f), QColor::fromRgbF(0.98f, 0.75f, 0.18f),
-                                   QColor::fromRgbF(0.23f, 0.51f, 0.965f), QColor::fromRgbF(0.85f, 0.28f, 0.3f)};
 const QColor kPopupGold = QColor::fromRgbF(0.98f, 0.75f, 0.18f);
 
 void bind_press_effect(QAbstractButton* b) {
@@ -146,13 +144,7 @@ void RoundQuizGame::_on_skip() {
 
 void RoundQuizGame::_confetti(const QPointF& pos) {
     if (_session && _session->reduced_motion) return;
-    std::uniform_int_distribution<int> colour(0, int(std::size(kConfettiColours)) - 1);
-    std::uniform_real_distribution<double> angle(0.0, 2.0 * M_PI);
-    std::uniform_real_distribution<double> distance(ConfettiBurst::MIN_DISTANCE, ConfettiBurst::MAX_DISTANCE);
-    std::vector<ConfettiBurst::Piece> pieces;
-    for (int i = 0; i < ConfettiBurst::PIECES; ++i)
-        pieces.push_back({kConfettiColours[colour(_random->engine)], angle(_random->engine), distance(_random->engine)});
-    new ConfettiBurst(this, pos, std::move(pieces));
+    new ConfettiBurst(this, pos, ConfettiBurst::random_pieces(_random->engine));
 }
 
 void RoundQuizGame::_show_combo_popup() {

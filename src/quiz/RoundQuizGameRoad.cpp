@@ -22,6 +22,7 @@
 #include "look/Palette.h"
 #include "quiz/GameSessionGuard.h"
 #include "quiz/QuestionFingerprint.h"
+#include "quiz/QuizEffects.h"
 #include "quiz/QuizLook.h"
 #include "quiz/QuizRound.h"
 #include "quiz/StudyAdvice.h"
@@ -119,17 +120,7 @@ void RoundQuizGame::_finish() {
     if (_btn_fifty) _btn_fifty->setEnabled(false);
     if (_btn_skip) _btn_skip->setEnabled(false);
     if (_progress) _progress->setText(QStringLiteral("اكتمل!"));
-    if (_prompt) {
-        _prompt->clear();
-        _prompt->hide();
-    }
-    if (_prompt_math) {
-        _prompt_math->set_source(QString());
-        _prompt_math->hide();
-        if (QWidget* inset = _prompt_math->parentWidget())
-            if (QWidget* card = inset->parentWidget()) card->hide();
-    }
-    _clear_options();
+    _clear_question();
 
     const int rounds = int(_rounds.size());
     const int total = std::max(1, rounds);
@@ -184,6 +175,20 @@ void RoundQuizGame::_finish() {
     emit exercise_completed(game_id, xp);
 }
 
+void RoundQuizGame::_clear_question() {
+    if (_prompt) {
+        _prompt->clear();
+        _prompt->hide();
+    }
+    if (_prompt_math) {
+        _prompt_math->set_source(QString());
+        _prompt_math->hide();
+        if (QWidget* inset = _prompt_math->parentWidget())
+            if (QWidget* card = inset->parentWidget()) card->hide();
+    }
+    _clear_options();
+}
+
 void RoundQuizGame::_study_publish() {
     if (_study_owner.isEmpty() || AdaptiveChainStore::context(this) != _study_owner || !_result) return;
     QWidget* parent = _result->parentWidget();
@@ -225,37 +230,7 @@ void RoundQuizGame::_connect_badge_toast() {
         MetaCall::connect_signal(badges, "achievement_unlocked", this, "_on_achievement_unlocked(QVariantMap)");
 }
 
-void RoundQuizGame::_show_achievement_toast(const QVariantMap& badge) {
-    auto* toast = new QLabel(this);
-    toast->setTextFormat(Qt::PlainText);
-    toast->setObjectName(QStringLiteral("AchievementToast"));
-    toast->setAttribute(Qt::WA_TransparentForMouseEvents);
-    toast->setWordWrap(true);
-    toast->setAlignment(Qt::AlignCenter);
-    toast->setFont(PageKit::font(17, true));
-    toast->setText(QStringLiteral("★ وسام جديد: %1 %2")
-                       .arg(badge.value(QStringLiteral("icon")).toString(), badge.value(QStringLiteral("title")).toString()));
-    toast->setStyleSheet(QStringLiteral("QLabel{background: rgba(124, 92, 255, 242); color: white; border-radius: 14px;}"));
-    toast->setContentsMargins(12, 12, 12, 12);
-    toast->ensurePolished();
-    const int w = std::max(0, width() - 32);
-    toast->setGeometry(16, 12, w, std::max(toast->heightForWidth(w), toast->sizeHint().height()));
-    toast->show();
-    toast->raise();
-    SoundCues::play_sfx(QStringLiteral("correct"));
-    // Holds the quiz weakly: the tween dies with the notice, the notice with the quiz.
-    QPointer<QLabel> held(toast);
-    Tween* tween = Tween::create(toast);
-    tween->interval(TOAST_STAY);
-    tween->method(toast, [held](double o) { if (held) Transform::set_opacity(held, o); }, 1.0, 0.0, TOAST_FADE);
-    // Out of the quiz at once; freed once control is back in the event loop, its tween being mid-step.
-    tween->callback([held] {
-        if (!held) return;
-        held->hide();
-        held->setParent(nullptr);
-        held->deleteLater();
-    }, toast);
-}
+void RoundQuizGame::_show_achievement_toast(const QVariantMap& badge) { BadgeToast::show(this, badge); }
 
 bool RoundQuizGame::_corrected_here(const QString& id) const {
     // Every event but the latest, this answer's own, is earlier.

@@ -265,12 +265,26 @@ json StudyAdvice::cards(const QObject* root, const QString& level, const QString
     // each card: filtering the whole deck first would copy all of it on every call. The dream
     // plan's pool is to stand in for a deck without a card for the learner once it exists.
     const FlashcardManager::Cards deck = banks->get_mcq_flashcards(GENERAL_DECK);
+    // The last answer is kept: the advice card and the check ask for the same chapter in turn.
+    // A cached deck never changes, and the entry holds it, so its address names its contents.
+    struct Last {
+        FlashcardManager::Cards deck;
+        const QObject* filter = nullptr;
+        QString level, module, stream;
+        json cards;
+    };
+    static Last last;
+    const QObject* filter = Services::find(QStringLiteral("ContentFilter"));
+    const QString stream = LearnerScope::effective_stream();
+    if (last.deck == deck && last.filter == filter && last.level == level && last.module == module && last.stream == stream)
+        return last.cards;
     const std::string wanted_level = level.toStdString(), wanted_module = module.toStdString();
     json chapter = json::array();
     for (const json& card : *deck)
         if (text_field(card, "module") == wanted_module && text_field(card, "level") == wanted_level)
             chapter.push_back(card);
-    return DreamStudyPlan::valid_cards(std::move(chapter));
+    last = {deck, filter, level, module, stream, DreamStudyPlan::valid_cards(std::move(chapter))};
+    return last.cards;
 }
 
 bool StudyAdvice::start_check(QObject* owner, const QString& level, const QString& module, const QString& title) {

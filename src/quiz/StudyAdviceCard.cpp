@@ -14,12 +14,15 @@
 #include "look/StudyUiMetrics.h"
 #include "look/kit/KitButton.h"
 #include "look/kit/PremiumUI.h"
+#include "shell/BackButtonManager.h"
+#include "quiz/ReviewTodayGame.h"
 #include "quiz/StudyAdvice.h"
 #include "quiz/StudyAdviceStore.h"
 #include "quiz/StudyMotivation.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -98,6 +101,7 @@ void StudyAdviceCard::refresh() {
         w->setParent(nullptr);
         w->deleteLater();
     }
+    _feedback = nullptr;
     _unit = StudyUiMetrics::scale_for(this);
     Themes::set_stylebox_override(this, QStringLiteral("panel"), PremiumUI::pane(_unit, true));
     refresh_style();
@@ -159,13 +163,22 @@ void StudyAdviceCard::refresh() {
         _label(QStringLiteral("ثم راجع: ") + text_of(ranked.at(1), "topic"), 15)->setObjectName(QStringLiteral("AdviceThen"));
 
     const QString year = Services::read_text(Services::find(QStringLiteral("Profile")), "selected_year");
-    const bool has_cards = !StudyAdvice::cards(this, year, module).empty();
+    const json check_cards = StudyAdvice::cards(this, year, module);
+    const bool has_cards = !check_cards.empty();
     if (has_cards && ScreenRegistry::instance().exists(StudyAdvice::CHECK_SCREEN)) {
         const QString label = action == QLatin1String("verify") || action == QLatin1String("retention")
                                   ? QStringLiteral("ابدأ اختبارًا بأسئلة جديدة")
                               : action == QLatin1String("check_later") ? QStringLiteral("تحقق بأسئلة جديدة — اختياري الآن")
                                                                        : QStringLiteral("اختبر الفهم بعد المراجعة");
         _button(QStringLiteral("AdviceCheck"), label, [this, module, topic] { _open_check(module, topic); });
+    }
+    const bool topic_cards = std::any_of(check_cards.begin(), check_cards.end(),
+                                         [&topic](const json& card) { return ReviewTodayGame::card_topic(card) == topic; });
+    if (topic_cards && ScreenRegistry::instance().exists(ReviewTodayGame::PATH)) {
+        _button(QStringLiteral("AdvicePractice"), QStringLiteral("ابدأ تدريب هذا الفصل"), [this, topic] { _open_practice(topic); });
+        _feedback = _label(QString(), 15);
+        _feedback->setObjectName(QStringLiteral("AdviceFeedback"));
+        _feedback->hide();
     }
     const QString lesson = StudyAdvice::lesson_file(this, year, module, topic);
     if (!lesson.isEmpty() && ScreenRegistry::instance().exists(LESSON_GATE))
@@ -181,6 +194,33 @@ void StudyAdviceCard::_open_check(const QString& module, const QString& topic) {
     if (!_owner_matches()) return;
     const QString year = Services::read_text(Services::find(QStringLiteral("Profile")), "selected_year");
     StudyAdvice::start_check(this, year, module, topic);
+}
+
+void StudyAdviceCard::_say(const QString& text) {
+    if (!_feedback) return;
+    _feedback->setText(text);
+    _feedback->show();
+}
+
+void StudyAdviceCard::_open_practice(const QString& topic) {
+    if (!_owner_matches()) {
+        _say(QStringLiteral("تغير الحساب أو المستوى. أعد فتح التوصية للحساب الحالي."));
+        return;
+    }
+    const RoundQuizGame::Cards pool = ReviewTodayGame::review_pool();
+    if (std::none_of(pool->begin(), pool->end(), [&topic](const json& card) { return ReviewTodayGame::card_topic(card) == topic; })) {
+        _say(QStringLiteral("لم يعد تدريب هذا الفصل متاحًا لهذا المستوى. اختر فصلًا آخر."));
+        return;
+    }
+    auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
+    QWidget* current = Stage::instance() ? Stage::instance()->current_screen() : nullptr;
+    const QString before = ReviewTodayGame::requested_module;
+    ReviewTodayGame::requested_module = topic;
+    // On the review quiz itself, a fresh one with the new topic.
+    const bool reload = current && ScreenRegistry::path_of(current) == ReviewTodayGame::PATH;
+    if (nav && (reload ? nav->reload_scene() : nav->change_scene(ReviewTodayGame::PATH)) == NavStatus::Success) return;
+    ReviewTodayGame::requested_module = before;
+    _say(QStringLiteral("تعذر فتح تدريب الفصل الآن. حاول مجددًا؛ تقدمك محفوظ."));
 }
 
 void StudyAdviceCard::_open_lesson(const QString& module, const QString& topic, const QString& lesson) {

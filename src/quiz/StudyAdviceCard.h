@@ -9,7 +9,7 @@ class QLabel;
 class QVBoxLayout;
 
 // The panel that tells the learner what to study now: the best study advice proposal and the
-// actions that follow it (a chapter check with new questions, the chapter's lesson). Stored mode
+// actions that follow it (a chapter check with new questions, practice of the chapter, its lesson). Stored mode
 // shows the learner's stored rows and keeps itself current once a second; result mode shows the
 // rows of the quiz just finished and never changes. A changed learner hides it, and its actions
 // then do nothing.
@@ -48,10 +48,13 @@ private:
     void _button(const QString& name, const QString& text, std::function<void()> action);
     bool _owner_matches() const;
     void _open_check(const QString& module, const QString& topic);
+    void _open_practice(const QString& topic);
     void _open_lesson(const QString& module, const QString& topic, const QString& lesson);
+    void _say(const QString& text);  // the feedback line under the practice button
 
     QWidget* _content = nullptr;
     QVBoxLayout* _column = nullptr;
+    QPointer<QLabel> _feedback;
     QString _owner;
     qint64 _revision = -1;
     qint64 _due_at = 0;

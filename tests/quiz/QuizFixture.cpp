@@ -6,7 +6,13 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "learner/progress/PlayerProfileManager.h"
+#include "quiz/AssignmentGame.h"
+#include "quiz/ChapterCheckGame.h"
+#include "quiz/DailyChallengeGame.h"
+#include "quiz/DerivativeClamberGame.h"
 #include "quiz/QuizRound.h"
+#include "quiz/ReviewTodayGame.h"
+#include "quiz/StudyChoiceScreen.h"
 #include "shell/BackButtonManager.h"
 
 #include <QAbstractButton>
@@ -117,7 +123,7 @@ TestQuiz* QuizFixture::open(const RoundQuizGame::Rounds& rounds, quint32 seed) {
     return qobject_cast<TestQuiz*>(stage->current_screen());
 }
 
-void QuizFixture::answer(TestQuiz* quiz, bool right) {
+void QuizFixture::answer(RoundQuizGame* quiz, bool right) {
     const QVariantMap& round = quiz->_rounds.at(quiz->_index);
     const int correct = QuizRound::correct(round);
     const QList<QAbstractButton*> buttons = quiz->option_buttons();
@@ -131,12 +137,14 @@ void QuizFixture::answer(TestQuiz* quiz, bool right) {
     ADD_FAILURE() << "no option to tap";
 }
 
-QAbstractButton* QuizFixture::next_button(TestQuiz* quiz) {
+QAbstractButton* QuizFixture::next_button(RoundQuizGame* quiz) {
     return quiz->findChild<QAbstractButton*>(QStringLiteral("NextButton"));
 }
 
-void QuizFixture::next(TestQuiz* quiz) {
+void QuizFixture::next(RoundQuizGame* quiz) {
     seconds(RoundQuizGame::REVEAL_PAUSE + 0.05);
+    // A reveal with worked steps shows them one by one first.
+    for (int i = 0; i < 600 && !next_button(quiz); ++i) frames(1);
     QAbstractButton* button = next_button(quiz);
     ASSERT_NE(button, nullptr);
     button->click();
@@ -153,4 +161,30 @@ QStringList QuizFixture::texts(const QList<QAbstractButton*>& buttons) {
     QStringList out;
     for (QAbstractButton* b : buttons) out << b->toolTip();
     return out;
+}
+
+void QuizFixture::register_card_quizzes() {
+    auto& screens = ScreenRegistry::instance();
+    screens.add(ChapterCheckGame::PATH, [] { return new ChapterCheckGame; });
+    screens.add(AssignmentGame::PATH, [] { return new AssignmentGame; });
+    screens.add(DailyChallengeGame::PATH, [] { return new DailyChallengeGame; });
+    screens.add(DerivativeClamberGame::PATH, [] { return new DerivativeClamberGame; });
+    screens.add(ReviewTodayGame::PATH, [] { return new ReviewTodayGame; });
+    screens.add(StudyChoiceScreen::PATH, [] { return new StudyChoiceScreen; });
+}
+
+void QuizFixture::change_scene(const QString& path) {
+    Services::get<BackButtonManager>(QStringLiteral("BackButton"))->change_scene(path);
+    frames(2);
+}
+
+QWidget* QuizFixture::current() const { return stage->current_screen(); }
+
+QString QuizFixture::current_path() const { return ScreenRegistry::path_of(stage->current_screen()); }
+
+void QuizFixture::play(RoundQuizGame* quiz, const QString& pattern) {
+    for (int i = 0; quiz && !quiz->_finished && i < quiz->_rounds.size() + 1; ++i) {
+        answer(quiz, i >= pattern.size() || pattern.at(i) != QLatin1Char('W'));
+        next(quiz);
+    }
 }

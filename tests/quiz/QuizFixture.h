@@ -56,12 +56,25 @@ protected:
     // Opens a quiz of these rounds over the menu, its generator seeded.
     TestQuiz* open(const RoundQuizGame::Rounds& rounds, quint32 seed = 11);
     // Taps the quiz's right option, or a wrong one.
-    static void answer(TestQuiz* quiz, bool right);
+    static void answer(RoundQuizGame* quiz, bool right);
     // Waits out the pause and presses the reveal's next button.
-    static void next(TestQuiz* quiz);
-    static QAbstractButton* next_button(TestQuiz* quiz);
+    static void next(RoundQuizGame* quiz);
+    static QAbstractButton* next_button(RoundQuizGame* quiz);
     // A round whose right answer is the first option.
     static QVariantMap round(const QString& id, const QStringList& options = {"$1$", "$2$", "$3$", "$4$"});
     static QStringList texts(const QList<QAbstractButton*>& buttons);  // each option's source
     PlayerProfileManager* profile() const;
+    // The chapter check, the card quiz games and the review hub under their paths.
+    static void register_card_quizzes();
+    // Opens a registered screen over the current one and returns it when it is a T.
+    template <class T>
+    T* open_screen(const QString& path) {
+        change_scene(path);
+        return qobject_cast<T*>(current());
+    }
+    void change_scene(const QString& path);
+    QWidget* current() const;
+    QString current_path() const;
+    // Answers every round (right or wrong by the pattern's R and W, the rest right) through its reveal.
+    void play(RoundQuizGame* quiz, const QString& pattern = {});
 };

@@ -9,6 +9,7 @@
 #include "learner/progress/PlayerProfileManager.h"
 #include "learner/review/AdaptiveChainStore.h"
 #include "quiz/StudyAdvice.h"
+#include "quiz/ReviewTodayGame.h"
 #include "quiz/StudyAdviceCard.h"
 #include "quiz/StudyAdviceStore.h"
 #include "shell/BackButtonManager.h"
@@ -130,6 +131,80 @@ TEST_F(StudyAdviceCardTest, AFinishedQuizShowsItsOwnProposalUnderTheResult) {
     Services::get<BackButtonManager>(QStringLiteral("BackButton"))->go_back();
     seconds(1.5);
     EXPECT_FALSE(home->isHidden());
+}
+
+TEST_F(StudyAdviceCardTest, PracticeOpensTheReviewOfTheTopicAndReloadsItWhenItIsCurrent) {
+    const QString topic = QStringLiteral("عموميات حول الدوال");
+    ASSERT_TRUE(save(strong_row("M2", "عموميات حول الدوال", Clock::instance().unix_seconds())));
+    EXPECT_EQ(place()->findChild<QAbstractButton*>(QStringLiteral("AdvicePractice")), nullptr);  // no review screen yet
+    register_card_quizzes();
+    StudyAdviceCard* card = place();
+    auto* practice = card->findChild<QAbstractButton*>(QStringLiteral("AdvicePractice"));
+    ASSERT_NE(practice, nullptr);
+    EXPECT_EQ(practice->text(), "ابدأ تدريب هذا الفصل");
+    auto* feedback = card->findChild<QLabel*>(QStringLiteral("AdviceFeedback"));
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_TRUE(feedback->isHidden());
+
+    practice->click();
+    frames(2);
+    auto* review = qobject_cast<ReviewTodayGame*>(current());
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->topic(), topic);
+    EXPECT_TRUE(ReviewTodayGame::requested_module.isEmpty());
+
+    // A card on the review quiz itself gives a fresh quiz of the topic, the history unchanged.
+    auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
+    const int history = nav->history_size();
+    auto* on_quiz = new StudyAdviceCard(review->body_column());
+    review->body_column()->layout()->addWidget(on_quiz);
+    frames(1);
+    on_quiz->findChild<QAbstractButton*>(QStringLiteral("AdvicePractice"))->click();
+    frames(2);
+    auto* again = qobject_cast<ReviewTodayGame*>(current());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, review);
+    EXPECT_EQ(again->topic(), topic);
+    EXPECT_EQ(nav->history_size(), history);
+}
+
+TEST_F(StudyAdviceCardTest, PracticeSaysWhyItCannotStart) {
+    register_card_quizzes();
+    ASSERT_TRUE(save(strong_row("M2", "عموميات حول الدوال", Clock::instance().unix_seconds())));
+    QObject* banks = Services::find(QStringLiteral("FlashcardManager"));
+    const struct Case {
+        const char* name;
+        std::function<void()> before;
+        QString said;
+    } cases[] = {
+        {"a changed learner",
+         [this] { profile()->set_identity(QStringLiteral("سارة"), QStringLiteral("1AS"), QStringLiteral("letters_core")); },
+         "تغير الحساب أو المستوى. أعد فتح التوصية للحساب الحالي."},
+        {"no review cards of the topic any more", [] { Services::remove(QStringLiteral("FlashcardManager")); },
+         "لم يعد تدريب هذا الفصل متاحًا لهذا المستوى. اختر فصلًا آخر."},
+        // Last: the page it leaves behind is hidden.
+        {"a change already under way",
+         [] { Services::get<BackButtonManager>(QStringLiteral("BackButton"))->change_scene(TestQuiz::PATH); },
+         "تعذر فتح تدريب الفصل الآن. حاول مجددًا؛ تقدمك محفوظ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StudyAdviceCard* card = place();
+        auto* practice = card->findChild<QAbstractButton*>(QStringLiteral("AdvicePractice"));
+        ASSERT_NE(practice, nullptr);
+        ReviewTodayGame::requested_module = QStringLiteral("قبل");
+        c.before();
+        practice->click();
+        auto* feedback = card->findChild<QLabel*>(QStringLiteral("AdviceFeedback"));
+        EXPECT_FALSE(feedback->isHidden());
+        EXPECT_EQ(feedback->text(), c.said);
+        EXPECT_EQ(ReviewTodayGame::requested_module, "قبل");
+        frames(3);
+        EXPECT_FALSE(qobject_cast<ReviewTodayGame*>(current()));
+        ReviewTodayGame::requested_module.clear();
+        profile()->set_identity(QStringLiteral("سارة"), QStringLiteral("1AS"), QStringLiteral("science_core"));
+        Services::add(QStringLiteral("FlashcardManager"), banks);
+    }
 }
 
 }  // namespace

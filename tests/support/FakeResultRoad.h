@@ -37,6 +37,23 @@ public:
     QStringList log;
 };
 
+// The profile's login streak and daily-challenge mark, as a test sets them.
+class FakeStreakProfile : public FakeResultProfile {
+    Q_OBJECT
+    Q_PROPERTY(qint64 current_streak MEMBER current_streak)
+public:
+    using FakeResultProfile::FakeResultProfile;
+    Q_INVOKABLE bool is_streak_active() const { return streak_active; }
+    Q_INVOKABLE bool daily_challenge_done_today() const { return done_today; }
+    Q_INVOKABLE void mark_daily_done() {
+        done_today = true;
+        log << QStringLiteral("mark_daily_done");
+    }
+    qint64 current_streak = 0;
+    bool streak_active = true;
+    bool done_today = false;
+};
+
 class FakeBadges : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +65,7 @@ public:
     Q_INVOKABLE void note_game_played(const QString& game_id, const QString& chapter_id) {
         log << QStringLiteral("played|%1|%2").arg(game_id, chapter_id);
     }
+    Q_INVOKABLE void note_daily_challenge() { log << QStringLiteral("daily"); }
     QStringList log;
 signals:
     void achievement_unlocked(const QVariantMap& badge);
@@ -55,7 +73,13 @@ signals:
 
 class FakeBackend : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QVariantMap active_assignment MEMBER active_assignment)
 public:
+    Q_INVOKABLE void submit_assignment_result(const QString& id, int score, int total) {
+        results << QStringLiteral("%1|%2|%3").arg(id).arg(score).arg(total);
+    }
+    QVariantMap active_assignment;
+    QStringList results;
     Q_INVOKABLE bool is_configured() const { return configured; }
     Q_INVOKABLE void submit_game_score(const QString& game_id, int score) {
         scores << QStringLiteral("%1|%2").arg(game_id).arg(score);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -32,8 +33,15 @@ public:
         if (answer_at_once) answer_at_once(*this);
     }
 
+    // Photo corrections asked of it; the test answers with analysis_completed.
+    int photo_requests = 0;
+    Q_INVOKABLE void request_gemini_analysis(const QImage& image) {
+        if (!image.isNull()) ++photo_requests;
+    }
+
 signals:
     void grading_completed(bool success, double score, const QString& feedback);
+    void analysis_completed(bool is_correct, int xp_reward, const QString& message);
 };
 
 // Stands in for the daily AI budget: an owner and the attempts left, both set by the test.

@@ -78,7 +78,8 @@ namespace {
 double wrapped_height(const QString& text, const QFont& font, double width, bool wrap) {
     QFontMetricsF fm(font);
     if (!wrap || text.isEmpty()) return fm.height();
-    QTextLayout layout(text, font);
+    // A line feed breaks the painted text; for the layout it is a line separator.
+    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
