@@ -1,6 +1,9 @@
 // Classes, assignments and shared solutions through `Backend`: teacher T's class, pupils A and B.
 #include "LearnersFixture.h"
 
+#include "engine/Services.h"
+#include "teacher/AIServiceManager.h"
+
 #include <QSignalSpy>
 
 namespace {
@@ -171,6 +174,23 @@ TEST_F(ClassTest, SharedSolutionsAreReadOnly) {
     ASSERT_TRUE(wait_until([&] { return read.has_value(); }));
     EXPECT_EQ(*read, std::make_pair(QStringLiteral("الحل"), QStringLiteral("h1")));
     EXPECT_EQ(sql(QStringLiteral("select solution from solutions")).value(), QStringLiteral("الحل"));
+}
+
+// The AI teacher's solution bank finds the backend's operations under the service name.
+TEST_F(ClassTest, TheTeachersBankReadsSharedSolutionsAndOffersNone) {
+    ASSERT_TRUE(sql(QStringLiteral("insert into solutions (exercise_id, solution, qhash) values ('ex9', 'الحل', '')")).ok);
+    Services::add(QStringLiteral("Backend"), as(A));
+    AIServiceManager ai;
+    std::optional<QString> fetched;
+    ai.fetch_solution(QStringLiteral("ex9"), {}, [&](const QString& text) { fetched = text; });
+    ASSERT_TRUE(wait_until([&] { return fetched.has_value(); }));
+    EXPECT_EQ(*fetched, QStringLiteral("الحل"));
+    const int before = server->rest_requests;
+    ai.save_solution(QStringLiteral("ex10"), QStringLiteral("حل جديد"));
+    frames(2);
+    EXPECT_EQ(server->rest_requests, before) << "a solution of its own is not sent";
+    EXPECT_EQ(sql(QStringLiteral("select count(*)::text from solutions")).value(), QStringLiteral("1"));
+    Services::remove(QStringLiteral("Backend"));
 }
 
 TEST_F(ClassTest, AReplyForAnOwnerThatIsGoneIsDropped) {
