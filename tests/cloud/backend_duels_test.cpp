@@ -68,13 +68,15 @@ TEST_F(DuelTest, JoinTakesTheCodeAsTypedAndTheReplysDefaults) {
     struct Case {
         const char* name;
         const char* typed;
-        bool bare_reply;  // the join procedure answers without host_name and seed
+        const char* reply;  // what the join procedure answers instead of the duel, or null
         const char* host;
         qint64 seed;
     };
     const Case cases[] = {
-        {"lower_case_with_spaces", "  duel01 ", false, "Amina", 99},
-        {"reply_without_host_and_seed", "DUEL01", true, "المضيف", 0},
+        {"lower_case_with_spaces", "  duel01 ", nullptr, "Amina", 99},
+        {"reply_without_host_and_seed", "DUEL01", "json_build_object('topic', 'limits')", "المضيف", 0},
+        {"reply_of_wrong_types", "DUEL01", "json_build_object('seed', 'x', 'host_name', 5, 'topic', null)", "المضيف", 0},
+        {"reply_not_an_object", "DUEL01", "'[1, 2]'::json", "المضيف", 0},
     };
     const QString real = sql(QStringLiteral("select pg_get_functiondef('ql_join_duel(text,text,text)'::regprocedure)"))
                              .value();
@@ -83,15 +85,16 @@ TEST_F(DuelTest, JoinTakesTheCodeAsTypedAndTheReplysDefaults) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(sql(QStringLiteral("delete from duels")).ok);
         seed_duel(QStringLiteral("open"));
-        if (c.bare_reply)
+        if (c.reply)
             ASSERT_TRUE(sql(QStringLiteral(
                                 "create or replace function ql_join_duel(p_code text, p_name text, p_year text) "
                                 "returns json language sql security definer set search_path = public as $$ "
                                 "update duels set guest_id = auth.uid(), status = 'active' where code = p_code; "
-                                "select json_build_object('topic', 'limits') $$"))
+                                "select ") +
+                            QLatin1String(c.reply) + QStringLiteral(" $$"))
                             .ok);
         const auto [ok, message, data] = join(B, QString::fromUtf8(c.typed));
-        if (c.bare_reply) ASSERT_TRUE(sql(real).ok);
+        if (c.reply) ASSERT_TRUE(sql(real).ok);
         ASSERT_TRUE(ok) << message.toStdString();
         EXPECT_EQ(message, QStringLiteral("DUEL01"));
         EXPECT_EQ(data.value(QStringLiteral("code")).toString(), QStringLiteral("DUEL01"));

@@ -84,6 +84,21 @@ TEST_F(SyncTest, AnotherSignInDuringThePullMergesNothing) {
     EXPECT_EQ(A.profile->student_xp(), 40) << "A's cloud total is not merged into the profile signed in now";
 }
 
+TEST_F(SyncTest, AServiceGoneDuringThePullLeavesNothingToRun) {
+    ASSERT_TRUE(sql(QStringLiteral("insert into profiles (student_id, xp) values ('{A}', 900)")).ok);
+    const QByteArray before = profile_file();
+    server->hold_rest = true;
+    bool answered = false;
+    as(A)->sync_now(BackendReply<bool>(&owner, [&](bool) { answered = true; }));
+    ASSERT_TRUE(wait_until([&] { return server->held_count() == 1; }));
+    A.backend.reset();  // the app closing mid-request
+    server->release_held();
+    frames(3);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(A.profile->student_xp(), 0);
+    EXPECT_EQ(profile_file(), before);
+}
+
 // Every failure of a pull, a push or a join leaves the profile file as it was, byte for byte.
 
 class FailureCases : public SyncTest, public ::testing::WithParamInterface<const char*> {
