@@ -199,6 +199,20 @@ create policy game_scores_own_insert on game_scores for insert to authenticated 
 create policy game_scores_own_update on game_scores for update to authenticated
   using (student_id = auth.uid()) with check (student_id = auth.uid());
 
+-- The app reads the week's best and then writes the larger, so two overlapping submissions can
+-- both read the old best and the lower one land last; the stored best never goes down.
+create function ql_keep_best() returns trigger
+language plpgsql set search_path = public, pg_temp
+as $$
+begin
+  new.best := greatest(old.best, new.best);
+  return new;
+end
+$$;
+
+create trigger game_scores_keep_best before update on game_scores
+  for each row execute function ql_keep_best();
+
 -- A duel is seen and played by its two players; the host creates it open and without a guest.
 create policy duels_players_read on duels for select to authenticated
   using (auth.uid() = host_id or auth.uid() = guest_id);
@@ -255,9 +269,9 @@ create policy assignments_people_read on assignments for select to authenticated
 create policy assignments_teacher_create on assignments for insert to authenticated
   with check (teacher_id = auth.uid() and ql_is_class_teacher(class_code));
 
+-- A result is read by the class's teacher and by the pupil whose row it is, never by classmates.
 create policy assignment_results_people_read on assignment_results for select to authenticated
-  using (ql_is_class_member(ql_assignment_class(assignment_id))
-         or ql_is_class_teacher(ql_assignment_class(assignment_id)));
+  using (student_id = auth.uid() or ql_is_class_teacher(ql_assignment_class(assignment_id)));
 create policy assignment_results_member_insert on assignment_results for insert to authenticated
   with check (student_id = auth.uid() and ql_is_class_member(ql_assignment_class(assignment_id)));
 create policy assignment_results_member_update on assignment_results for update to authenticated

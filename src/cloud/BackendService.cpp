@@ -1,6 +1,7 @@
 #include "cloud/BackendService.h"
 
 #include "learner/progress/LearnerScope.h"
+#include "learner/progress/PlayerProfileManager.h"
 #include "engine/Clock.h"
 #include "engine/Crypto.h"
 #include "engine/Http.h"
@@ -13,6 +14,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QUrl>
 
 namespace {
@@ -37,8 +39,10 @@ Http::Headers to_pairs(const QStringList& lines) {
 }
 }  // namespace
 
-BackendService::BackendService(QObject* parent) : QObject(parent) {
-    // Codes come from the secure random source, which needs no seeding.
+BackendService::BackendService(QObject* parent)
+    : QObject(parent), _rng(std::make_unique<QRandomGenerator>(QRandomGenerator::system()->generate())) {
+    // Codes come from the secure random source, which needs no seeding; duel seeds from the
+    // service's own generator.
     _load_config();
     _session = new SupabaseSession(this);
     _session->configure(_url, _anon_key);
@@ -87,6 +91,8 @@ QString BackendService::_now_iso() {
 }
 
 QString BackendService::_effective_stream() { return LearnerScope::effective_stream(); }
+
+PlayerProfileManager* BackendService::_profile() { return Services::get<PlayerProfileManager>(QStringLiteral("Profile")); }
 
 QString BackendService::_gen_token(int n) {
     // Class, duel and assignment codes guard pupils' class data, so they come from the secure

@@ -117,4 +117,43 @@ TEST_P(RefusedRuleTest, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(Rules, RefusedRuleTest, ::testing::ValuesIn(REFUSED_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pupil's result is read by the class's teacher and by that pupil, not by a classmate.
+TEST_F(BackendSqlFixture, ClassmatesDoNotReadEachOthersResults) {
+    ASSERT_TRUE(admin->exec(with_ids(QStringLiteral(
+                                "insert into class_members (class_code, student_id, name) values ('CLS001', '{B}', 'Bilal');"
+                                "insert into assignment_results (assignment_id, student_id, name, score, total) "
+                                "values ('asg_1', '{B}', 'Bilal', 5, 5)")))
+                    .ok);
+    struct Case {
+        const char* reader;
+        const char* expect;  // the names it reads
+    };
+    const Case cases[] = {{"{M}", "Maya"}, {"{B}", "Bilal"}, {"{T}", "Bilal,Maya"}, {"{A}", ""}};
+    for (const Case& c : cases) {
+        const PgResult r = as(c.reader, QStringLiteral("select coalesce(string_agg(name, ',' order by name), '') from "
+                                                       "assignment_results where assignment_id = 'asg_1'"));
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(r.value(), QLatin1String(c.expect)) << c.reader;
+    }
+}
+
+// Whatever a write says, a game's stored weekly best only goes up.
+TEST_F(BackendSqlFixture, AGamesBestNeverGoesDown) {
+    const struct {
+        const char* sql;
+        const char* best;
+    } cases[] = {
+        {"update game_scores set best = 5 where student_id = '{A}' returning best", "12"},
+        {"insert into game_scores (student_id, game_id, week_id, best) values ('{A}', 'g1', 'W140', 3) on conflict "
+         "(student_id, game_id, week_id) do update set best = excluded.best returning best",
+         "12"},
+        {"update game_scores set best = 40 where student_id = '{A}' returning best", "40"},
+    };
+    for (const auto& c : cases) {
+        const PgResult r = as(QStringLiteral("{A}"), QLatin1String(c.sql));
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(r.value(), QLatin1String(c.best)) << c.sql;
+    }
+}
+
 }  // namespace

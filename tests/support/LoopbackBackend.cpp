@@ -165,21 +165,30 @@ void LoopbackBackend::send(const QHttpServerRequest& request, QTcpSocket* socket
         responder->write(response.body, "application/json", status);
 }
 
+void LoopbackBackend::write_held(Held& h) {
+    if (!h.socket) {
+        // The client hung up; its responder must not touch the socket that is gone.
+        (void)h.responder.release();
+        return;
+    }
+    const auto status = QHttpServerResponder::StatusCode(h.response.status);
+    if (h.response.body.isEmpty())
+        h.responder->write(status);
+    else
+        h.responder->write(h.response.body, "application/json", status);
+}
+
 void LoopbackBackend::release_held() {
     std::vector<Held> held = std::move(_held);
     _held.clear();
-    for (Held& h : held) {
-        if (!h.socket) {
-            // The client hung up; its responder must not touch the socket that is gone.
-            (void)h.responder.release();
-            continue;
-        }
-        const auto status = QHttpServerResponder::StatusCode(h.response.status);
-        if (h.response.body.isEmpty())
-            h.responder->write(status);
-        else
-            h.responder->write(h.response.body, "application/json", status);
-    }
+    for (Held& h : held) write_held(h);
+}
+
+void LoopbackBackend::release_oldest_held() {
+    if (_held.empty()) return;
+    Held first = std::move(_held.front());
+    _held.erase(_held.begin());
+    write_held(first);
 }
 
 LoopbackBackend::Response LoopbackBackend::grant_reply(const QString& user_id, const QString& sub, const char* provider,

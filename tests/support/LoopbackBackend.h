@@ -43,6 +43,7 @@ public:
     bool hold_rest = false;  // keep REST replies until release_held() (or the client gives up)
     int held_count() const { return int(_held.size()); }
     void release_held();
+    void release_oldest_held();  // the first reply held, alone: replies in an order a test picks
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -63,6 +64,7 @@ private:
                          const QString& reused_refresh = {});
     Response rest(const QHttpServerRequest& request);
     void send(const QHttpServerRequest& request, QTcpSocket* socket, const Response& response, bool hold);
+    static void write_held(Held& held);
 
     std::unique_ptr<PgConnection> _db;
     GoogleTestIssuer _issuer;
