@@ -118,15 +118,21 @@ AIServiceManager::Signature AIServiceManager::_request_signature(const json& bod
     return signature;
 }
 
+// reply[list][0][field] when the list is a non-empty list whose first element is an object holding
+// an object under field; null otherwise.
+static const json* first_entry_object(const json& reply, const char* list, const char* field) {
+    if (!reply.is_object()) return nullptr;
+    auto entries = reply.find(list);
+    if (entries == reply.end() || !entries->is_array() || entries->empty() || !entries->front().is_object())
+        return nullptr;
+    auto object = entries->front().find(field);
+    return object != entries->front().end() && object->is_object() ? &*object : nullptr;
+}
+
 QString AIServiceManager::_extract_text(const QString& reply) {
     const json root = parse_reply(reply);
-    if (!root.is_object()) return {};
-    auto candidates = root.find("candidates");
-    if (candidates == root.end() || !candidates->is_array() || candidates->empty()) return {};
-    const json& first = candidates->front();
-    if (!first.is_object()) return {};
-    auto content = first.find("content");
-    if (content == first.end() || !content->is_object()) return {};
+    const json* content = first_entry_object(root, "candidates", "content");
+    if (!content) return {};
     auto parts = content->find("parts");
     if (parts == content->end() || !parts->is_array()) return {};
     QString text;
@@ -141,14 +147,8 @@ QString AIServiceManager::_extract_text(const QString& reply) {
 
 QString AIServiceManager::_extract_text_openai(const QString& reply) {
     const json root = parse_reply(reply);
-    if (!root.is_object()) return {};
-    auto choices = root.find("choices");
-    if (choices == root.end() || !choices->is_array() || choices->empty()) return {};
-    const json& first = choices->front();
-    if (!first.is_object()) return {};
-    auto message = first.find("message");
-    if (message == first.end() || !message->is_object()) return {};
-    return text_field(*message, "content").trimmed();
+    const json* message = first_entry_object(root, "choices", "message");
+    return message ? text_field(*message, "content").trimmed() : QString();
 }
 
 QString AIServiceManager::_wrap_as_gemini(const QString& reply) {

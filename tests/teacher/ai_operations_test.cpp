@@ -69,7 +69,10 @@ TEST_F(OperationsTest, GradingAsksForTheScoreOnTheExercisesPoints) {
     server->requests.clear();
     new_pupil();
     server->script(Route::Gemini, {LoopbackAI::ok_gemini(QStringLiteral("لا علامة هنا"))});
+    const QLocale device;
+    QLocale::setDefault(QLocale(QLocale::French));  // the points are written in the C locale whatever the device's
     ai->grade_text(QStringLiteral("احسب"), QStringLiteral("12"), 2.5, QStringLiteral("x = 12"));
+    QLocale::setDefault(device);
     ASSERT_TRUE(settle_one());
     EXPECT_TRUE(system_of(only_request().body).contains(QStringLiteral("الحلّ النموذجي الصحيح جاهزاً")));
     EXPECT_TRUE(system_of(only_request().body).contains(QStringLiteral("على 2.50 نقطة")));
@@ -301,13 +304,14 @@ TEST_F(OperationsTest, UnreadableRepliesAreReportedAndNeverCached) {
         R"({"candidates":[{"content":{"parts":[{"text":"تفكير","thought":true}]}}]})",
         R"({"promptFeedback":{"blockReason":"SAFETY"}})",
         "",
+        QByteArray(100000, '['),  // nested past any reader's depth
     };
     for (const QByteArray& body : bodies) {
-        SCOPED_TRACE(body.constData());
+        SCOPED_TRACE(body.left(60).constData());
         new_pupil();
         heard.clear();
         server->script(Route::Gemini, {{200, body}});
-        ai->solve_text(QStringLiteral("س ") + QString::fromUtf8(body));
+        ai->solve_text(QStringLiteral("س ") + QString::fromUtf8(body.left(40)));
         ASSERT_TRUE(settle_one());
         EXPECT_EQ(heard.corrections[0], std::make_pair(false, AIServiceManager::UNREADABLE_MESSAGE));
         EXPECT_EQ(heard.analyses[0], std::make_tuple(false, 0, AIServiceManager::UNREADABLE_MESSAGE));
