@@ -67,6 +67,34 @@ inline uint8_t to_byte(int32_t acc) {
     return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
+// The two inner loops, where the time goes: GCC vectorizes them only when asked (clang does at -O2).
+#if defined(__GNUC__) && !defined(__clang__)
+#define QALAMIRO_HOT_LOOP __attribute__((optimize("O3")))
+#else
+#define QALAMIRO_HOT_LOOP
+#endif
+
+QALAMIRO_HOT_LOOP void add_row(int32_t* __restrict acc, const uint8_t* __restrict line, int32_t weight, int n) {
+    for (int k = 0; k < n; ++k) acc[k] += weight * line[k];
+}
+
+QALAMIRO_HOT_LOOP void bytes_of(uint8_t* __restrict out, const int32_t* __restrict acc, int n) {
+    for (int k = 0; k < n; ++k) out[k] = to_byte(acc[k]);
+}
+
+QALAMIRO_HOT_LOOP void columns(uint8_t* __restrict out, const uint8_t* __restrict line, const Taps& cols, int out_w) {
+    for (int x = 0; x < out_w; ++x) {
+        const int32_t* w = &cols.weights[size_t(x) * cols.width];
+        const uint8_t* p = line + size_t(cols.first[x]) * 4;
+        // All four bytes of the pixel, whatever their order: the opaque byte stays 255, as the
+        // weights sum to exactly one.
+        int32_t c[4] = {0, 0, 0, 0};
+        for (int j = 0; j < cols.count[x]; ++j, p += 4)
+            for (int b = 0; b < 4; ++b) c[b] += w[j] * p[b];
+        for (int b = 0; b < 4; ++b) out[x * 4 + b] = to_byte(c[b]);
+    }
+}
+
 }  // namespace
 
 QImage AIServiceManager::_downscale_for_upload(const QImage& src, int max_side) {
@@ -88,35 +116,13 @@ QImage AIServiceManager::_downscale_for_upload(const QImage& src, int max_side) 
         const int32_t* w = &rows.weights[size_t(y) * rows.width];
         for (int j = 0; j < rows.count[y]; ++j) {
             const uint8_t* line = in.constScanLine(rows.first[y] + j);
-            const int32_t weight = w[j];
-            for (int k = 0; k < stride; ++k) acc[k] += weight * line[k];
+            add_row(acc.data(), line, w[j], stride);
         }
-        uint8_t* out = &middle[size_t(y) * stride];
-        for (int k = 0; k < stride; ++k) out[k] = to_byte(acc[k]);
+        bytes_of(&middle[size_t(y) * stride], acc.data(), stride);
     }
     const Taps cols = taps_for(in_w, out_w);
     QImage result(out_w, out_h, QImage::Format_RGB32);
-    for (int y = 0; y < out_h; ++y) {
-        const uint8_t* line = &middle[size_t(y) * stride];
-        uint8_t* out = result.scanLine(y);
-        for (int x = 0; x < out_w; ++x) {
-            const int32_t* w = &cols.weights[size_t(x) * cols.width];
-            const uint8_t* p = line + size_t(cols.first[x]) * 4;
-            // All four bytes of the pixel, whatever their order: the opaque byte stays 255, as the
-            // weights sum to exactly one.
-            int32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-            for (int j = 0; j < cols.count[x]; ++j, p += 4) {
-                c0 += w[j] * p[0];
-                c1 += w[j] * p[1];
-                c2 += w[j] * p[2];
-                c3 += w[j] * p[3];
-            }
-            out[x * 4] = to_byte(c0);
-            out[x * 4 + 1] = to_byte(c1);
-            out[x * 4 + 2] = to_byte(c2);
-            out[x * 4 + 3] = to_byte(c3);
-        }
-    }
+    for (int y = 0; y < out_h; ++y) columns(result.scanLine(y), &middle[size_t(y) * stride], cols, out_w);
     return result;
 }
 
