@@ -1,7 +1,10 @@
 #pragma once
+#include "engine/Http.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <list>
@@ -9,14 +12,22 @@
 #include <string>
 #include <unordered_map>
 
+class QImage;
+
 // The global service `AI`: the app's one client of AI text-generation services. Started after
 // `Backend`, it reads once its key file gemini.cfg and the packaged gemini_default.json (keys,
 // models, proxy, chat providers), then its solution bank solutions_bank.json; the reply cache
 // ai_cache.json, megabytes after a while, is read once when it is first used, so it never holds up
 // the app's start. It also keeps the daily count of photo corrections. Keys are never logged,
 // shown or written in the clear.
+//
+// Requests run one at a time (`is_busy()`): each operation checks, spends the day's attempt, builds
+// one generateContent request and hands it to the transport, which answers from the reply cache or
+// asks the chat providers (text only) and Gemini in turn, with its tries and waits on the frame
+// clock. The outcome comes on the signals, which carry no request id.
 class AIServiceManager : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE(<QImage>)
     Q_PROPERTY(QString DAILY_LIMIT_MESSAGE READ daily_limit_message CONSTANT)
 public:
     static inline const QString DAILY_LIMIT_MESSAGE =
@@ -37,6 +48,26 @@ public:
     static inline const QString BANK_FILE = QStringLiteral("solutions_bank.json");
     static inline const QString LEGACY_PHOTO_FILE = QStringLiteral("photo_quota.cfg");
 
+    // Texts of the teacher operations.
+    static inline const QString UNAVAILABLE_MESSAGE =
+        QStringLiteral("الأستاذ الذكي غير متاح الآن. حاول لاحقًا؛ يمكنك متابعة الدروس والحلول المحفوظة.");
+    static inline const QString NO_IMAGE_MESSAGE = QStringLiteral("لا توجد صورة.");
+    static inline const QString PHOTO_BUSY_MESSAGE = QStringLiteral("المعالجة قيد التنفيذ، انتظر قليلاً.");
+    static inline const QString GRADING_BUSY_MESSAGE = QStringLiteral("التصحيح قيد التنفيذ، انتظر قليلاً.");
+    static inline const QString UNREADABLE_MESSAGE = QStringLiteral("لم أستطع قراءة الرد من الخدمة.");
+    static const QString CORRECTION_INSTRUCTIONS;
+    static const QString VERDICT_RULE;
+
+    // Transport.
+    static constexpr int _MAX_ATTEMPTS = 2;
+    static constexpr double _RETRY_BASE_DELAY = 0.8;
+    static constexpr double GEMINI_TIMEOUT = 25.0, FAST_GEMINI_TIMEOUT = 20.0;
+    static constexpr double CHAT_TIMEOUT = 25.0, FAST_CHAT_TIMEOUT = 8.0;
+    static constexpr int UPLOAD_MAX_SIDE = 1280;
+    static constexpr int UPLOAD_JPEG_QUALITY = 80;
+    // A Gemini key of this form is an access token, sent as a bearer token.
+    static inline const QString ACCESS_TOKEN_PREFIX = QStringLiteral("ya");
+
     explicit AIServiceManager(QObject* parent = nullptr);
     ~AIServiceManager() override;
 
@@ -49,6 +80,63 @@ public:
     Q_INVOKABLE bool has_cerebras() const;
     Q_INVOKABLE bool has_openrouter() const;
     bool _has_any_fallback() const { return has_groq() || has_cerebras() || has_openrouter(); }
+
+    // Teacher operations; the outcome comes on the signals below.
+    Q_INVOKABLE void correct_text(const QString& statement, const QString& student_solution,
+                                  const QString& reference_solution = QString());
+    Q_INVOKABLE void solve_text(const QString& statement, const QString& reference_solution = QString());
+    Q_INVOKABLE void correct_image(const QString& statement, const QImage& image,
+                                   const QString& reference_solution = QString());
+    Q_INVOKABLE void grade_text(const QString& statement, const QString& student_solution, double max_points,
+                                const QString& reference_solution = QString());
+    // A photographed answer corrected without a statement (the chapter quizzes' photo check).
+    Q_INVOKABLE void request_gemini_analysis(const QImage& image);
+
+    void _send(const nlohmann::json& parts, int max_tokens = 2048, bool fast_correction = false);
+    static double _parse_score(const QString& feedback, double max_points);
+    QString _audience_line() const;
+    QString _teacher_system() const;
+    static QImage _downscale_for_upload(const QImage& src, int max_side);
+    // The Base64 text of the photo as it is sent: at most UPLOAD_MAX_SIDE, JPEG.
+    static QByteArray _encode_for_upload(const QImage& image);
+    QString _teacher_limit_message() const { return DAILY_LIMIT_MESSAGE; }
+    QString _server_error_message(int, const QString&) const { return UNAVAILABLE_MESSAGE; }
+
+    // Transport. Every leg answers once through done, on the main loop, unless the service is gone.
+    struct Result {
+        int code = -1;  // the HTTP status; -1 when none came
+        QString text;   // the reply body (the extracted reply text for the chat legs)
+    };
+    using ResultFn = std::function<void(const Result&)>;
+    struct Signature {
+        QString system, user;
+        bool text_only = true;
+    };
+    static nlohmann::json _body(const QString& system, const nlohmann::json& parts, double temperature,
+                                int max_tokens);
+    void _post_gemini(const nlohmann::json& body, ResultFn done);
+    // The Gemini legs take the request's JSON text.
+    void _post_gemini_rotating(const QByteArray& body, ResultFn done);
+    void _post_gemini_once(const QByteArray& body, int max_attempts, ResultFn done);
+    void _post_openai_chat(const QString& endpoint, const QString& api_key, const QStringList& models,
+                           const QString& system_text, const QString& user_text, const QString& provider, bool fast,
+                           ResultFn done);
+    void _post_groq(const QString& system, const QString& user, ResultFn done);
+    void _post_cerebras(const QString& system, const QString& user, ResultFn done);
+    void _post_openrouter(const QString& system, const QString& user, ResultFn done);
+    void _run_fast_correction(const QString& system, const QString& user, ResultFn done);
+    void _run_fallbacks(const QString& system, const QString& user, ResultFn done);
+    static Signature _request_signature(const nlohmann::json& body);
+    static QString _extract_text(const QString& reply);
+    static QString _extract_text_openai(const QString& reply);
+    static QString _wrap_as_gemini(const QString& reply);
+    QUrl _endpoint() const;  // Gemini direct or through the proxy
+    Http::Headers _gemini_headers() const;
+    QString _proxy_base() const;
+    QUrl _proxy_provider_url(const QString& provider) const;
+    Http::Headers _proxy_headers() const;
+    QString _stable_user_id() const;
+    int key_cursor() const { return _key_cursor; }
 
     // Key store and settings, in the order the service loads them.
     void _load_key();
@@ -119,7 +207,17 @@ public:
     const QStringList& cerebras_models() const { return _cerebras_models; }
     const QStringList& openrouter_models() const { return _or_models; }
 
+signals:
+    void correction_started();
+    void correction_completed(bool success, const QString& feedback);
+    void analysis_completed(bool is_correct, int xp_reward, const QString& message);
+    void grading_completed(bool success, double score, const QString& feedback);
+
 private:
+    // Sets the busy flag, announces the request, posts it and clears the flag before done runs.
+    void _run(const nlohmann::json& body, bool fast, ResultFn done);
+    QUrl _proxy_url_with(const QString& name, const QString& value) const;
+
     struct Solution {
         QString solution, qhash;
         qint64 ts = 0;

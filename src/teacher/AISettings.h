@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+// Where the AI teacher's providers are reached: build settings, so a release build chooses its own
+// hosts. Tests point every host at one loopback server.
+namespace AISettings {
+
+QString gemini_base();      // the generative-language API
+QString groq_base();
+QString cerebras_base();
+QString openrouter_base();
+QString site_url();  // the app's web site, sent to OpenRouter
+
+// Every provider's host at url (a loopback server); tests only. Empty restores the build's.
+void set_base_url_for_tests(const QString& url);
+
+}  // namespace AISettings
