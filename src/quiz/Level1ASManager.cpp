@@ -158,6 +158,10 @@ void Level1ASManager::trigger_ai_check(const QImage& image) {
         self->_awaiting = true;
         self->_sent_owner = owner;
         MetaCall::call(self->ai_service, "request_gemini_analysis", {image});
+        // Refused before sending (no key, no image, photo cap): no answer comes, so none is awaited,
+        // and a later correction of someone else's request is not taken for this one.
+        if (self && self->ai_service && !MetaCall::value(self->ai_service, "is_busy", {}).toBool())
+            self->_awaiting = false;
     });
 }
 

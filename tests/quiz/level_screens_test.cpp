@@ -363,6 +363,18 @@ TEST_F(PhotoCheckTest, ACheckWithinTheBudgetIsSentOnceAndItsVerdictShown) {
     EXPECT_EQ(feedback(), "حل صحيح");
 }
 
+// A request the teacher refuses before sending gets no answer: none is awaited, so a later
+// correction (of another screen's request) pays nothing here.
+TEST_F(PhotoCheckTest, ARefusedRequestAwaitsNoAnswer) {
+    level->trigger_ai_check(QImage());
+    frames(1);
+    ASSERT_EQ(ai.photo_requests, 0);
+    const qint64 xp = profile()->student_xp();
+    emit ai.analysis_completed(true, 25, QStringLiteral("حل صحيح"));
+    EXPECT_EQ(profile()->student_xp(), xp);
+    EXPECT_NE(feedback(), "حل صحيح");
+}
+
 TEST_F(PhotoCheckTest, AReplyForAnotherLearnerPaysNothing) {
     level->trigger_ai_check(image);
     frames(1);

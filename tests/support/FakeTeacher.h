@@ -33,10 +33,13 @@ public:
         if (answer_at_once) answer_at_once(*this);
     }
 
-    // Photo corrections asked of it; the test answers with analysis_completed.
+    // Photo corrections asked of it; the test answers with analysis_completed. A request it takes
+    // keeps it busy, as the real one; one it refuses (no image) leaves it free, with no answer.
     int photo_requests = 0;
     Q_INVOKABLE void request_gemini_analysis(const QImage& image) {
-        if (!image.isNull()) ++photo_requests;
+        if (image.isNull()) return;
+        ++photo_requests;
+        busy = true;
     }
 
 signals:
