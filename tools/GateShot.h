@@ -4,6 +4,7 @@
 #include "engine/ScreenRegistry.h"
 #include "engine/Screen.h"
 #include "engine/Services.h"
+#include "lessons/ChapterConfidence.h"
 #include "lessons/GuidedLessonOverlay.h"
 #include "lessons/LessonGate.h"
 #include "lessons/LessonScreen.h"
@@ -31,6 +32,8 @@ inline bool show(QWidget* screen, const QString& page) {
         return false;
     }
     if (page == QLatin1String("guided")) return true;
+    // The self-assessment prompt is the first thing the back key closes; the other pages are under it.
+    for (ChapterConfidence* prompt : gate->findChildren<ChapterConfidence*>()) prompt->close_prompt();
     if (page == QLatin1String("result")) gate->_on_flow_finished({{QStringLiteral("total"), 5}, {QStringLiteral("correct"), 3}});
     else if (page == QLatin1String("empty")) gate->_on_flow_finished({{QStringLiteral("total"), 0}});
     else if (page == QLatin1String("quiz")) gate->_on_go_mcq();

@@ -84,6 +84,18 @@ QWidget* plain_background(QWidget* parent, const QColor& colour, const QString& 
     return fill;
 }
 
+// A full-width kit button at least 48 high whose text wraps by words, added to parent's column.
+KitButton* wide_button(QWidget* parent, const QString& text, const QString& name, bool primary, double unit) {
+    auto* button = new KitButton(text, parent);
+    button->setObjectName(name);
+    PremiumUI::button(button, unit, primary);
+    button->set_autowrap(true);
+    button->setMinimumHeight(int(std::round(48 * unit)));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    if (parent->layout()) parent->layout()->addWidget(button);
+    return button;
+}
+
 }  // namespace
 
 const LessonGate::TopicKeywords& LessonGate::TOPIC_KEYWORDS() {
@@ -135,6 +147,9 @@ LessonGate::LessonGate(QWidget* parent) : Layer(LAYER, parent), _lesson_data(std
 }
 
 LessonGate::~LessonGate() = default;
+
+LessonScreen* LessonGate::reader() const { return _reader.data(); }
+ModuleFlow* LessonGate::flow() const { return _flow.data(); }
 
 QColor LessonGate::_pick(const QColor& dark, const QColor& light) const {
     const auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
@@ -200,15 +215,9 @@ void LessonGate::_add_button_row() {
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(int(std::round(8 * unit)));
     auto add = [&](const QString& text, const QString& name, bool primary, auto action) {
-        auto* button = new KitButton(text, row);
-        button->setObjectName(name);
-        PremiumUI::button(button, unit, primary);
-        button->set_autowrap(true);
-        button->setMinimumHeight(int(std::round(48 * unit)));
+        KitButton* button = wide_button(row, text, name, primary, unit);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
         connect(button, &QAbstractButton::clicked, this, action);
-        buttons->addWidget(button);
     };
     add(QUIZ_TEXT, QStringLiteral("LessonQuizButton"), true, [this] { _on_go_mcq(); });
     // Decided once, at the opening.
@@ -436,7 +445,10 @@ void LessonGate::_show_topic_picker() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    scroll->setObjectName(QStringLiteral("TopicPickerScroll"));
+    // The picker's own colour shows through the scroll view and its column.
+    scroll->setStyleSheet(QStringLiteral("#TopicPickerScroll, #TopicPickerScroll > QWidget, #TopicPickerColumn"
+                                         "{background: transparent; border: none;}"));
     scroll->viewport()->setAutoFillBackground(false);
     fill_column->addWidget(scroll);
     auto* body = new QWidget;
@@ -456,14 +468,7 @@ void LessonGate::_show_topic_picker() {
     title->setWordWrap(true);
     column->addWidget(title);
     auto add = [&](const QString& caption, const QString& name, bool primary, auto action) {
-        auto* button = new KitButton(caption, body);
-        button->setObjectName(name);
-        PremiumUI::button(button, unit, primary);
-        button->set_autowrap(true);
-        button->setMinimumHeight(int(std::round(48 * unit)));
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-        connect(button, &QAbstractButton::clicked, picker, action);
-        column->addWidget(button);
+        connect(wide_button(body, caption, name, primary, unit), &QAbstractButton::clicked, picker, action);
     };
     for (const QString& id : _lesson_topics())
         add(_topic_title(id), QStringLiteral("Topic_") + id, true, [this, id] { _open_topic(id); });

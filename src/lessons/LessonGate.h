@@ -67,8 +67,8 @@ public:
 
     QString lesson_file() const { return _lesson_file; }
     const nlohmann::json& lesson_data() const { return *_lesson_data; }
-    LessonScreen* reader() const { return _reader.data(); }
-    ModuleFlow* flow() const { return _flow.data(); }
+    LessonScreen* reader() const;
+    ModuleFlow* flow() const;
     QWidget* result_page() const { return _result.data(); }
     Layer* picker() const { return _picker.data(); }
     QWidget* background() const { return _background; }

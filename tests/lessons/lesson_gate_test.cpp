@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <nlohmann/json.hpp>
 
@@ -298,6 +299,35 @@ TEST_F(LessonGateTest, PracticeEndsOnTheResultPage) {
     EXPECT_FALSE(session()->has_resume());
 }
 
+// Back in the pause after a solved card closes the overlay; the pause's end finds nothing to run.
+TEST_F(LessonGateTest, BackDuringThePracticePauseClosesCleanly) {
+    lesson("L_GOOD", lesson_doc());
+    json typed = json::array();
+    for (int i = 0; i < 2; ++i)
+        typed.push_back({{"id", "t" + std::to_string(i)}, {"level", "2AS"}, {"module", "M3"}, {"question", "احسب $1+1$"},
+                         {"validation", "input"}, {"answer_spec", {{"type", "number"}, {"value", 2}}}});
+    deck("test/TYPED", typed);
+    QPointer<LessonGate> gate = open_gate("L_GOOD");
+    back();
+    button(gate->reader(), "PracticeButton")->click();
+    frames(2);
+    ASSERT_NE(gate->flow(), nullptr);
+    InputExercise* exercise = gate->flow()->exercise();
+    ASSERT_NE(exercise, nullptr);
+    exercise->answer_input()->setText("2");
+    exercise->submit_current_input();
+    ASSERT_TRUE(gate->flow()->waiting());
+    ASSERT_TRUE(session()->has_resume());
+    seconds(0.25);
+    nav()->go_back();
+    frames(2);
+    EXPECT_FALSE(gate);
+    EXPECT_FALSE(session()->has_resume());
+    seconds(1.0);
+    EXPECT_EQ(host->findChildren<LessonGate*>().size(), 0);
+    EXPECT_EQ(stage->current_screen(), host);
+}
+
 // The quiz hand-off, a return that finds everything as it was, and two presses in one frame.
 TEST_F(LessonGateTest, QuizAndBackFindTheOverlayAsLeft) {
     HubLinks::links().explainer_topics = [] {
@@ -317,6 +347,11 @@ TEST_F(LessonGateTest, QuizAndBackFindTheOverlayAsLeft) {
     EXPECT_EQ(gate->picker()->number(), LessonGate::PICKER_LAYER);
     EXPECT_EQ(button(gate->picker(), "Topic_derivative")->text(), "📈 المشتقة");
     EXPECT_EQ(button(gate->picker(), "Topic_limits")->text(), "limits");
+    for (QWidget* shown : {static_cast<QWidget*>(gate->picker()), static_cast<QWidget*>(reading_column(gate))}) {
+        EXPECT_EQ(LayoutCheck::short_wrapped_labels(shown), QStringList());
+        EXPECT_EQ(LayoutCheck::overlaps(shown), QStringList());
+        EXPECT_EQ(LayoutCheck::cut_off(shown), QStringList());
+    }
 
     // Two presses in one frame: one hand-off, one quiz.
     const int history = nav()->history_size();
@@ -431,6 +466,8 @@ TEST_F(LessonGateTest, SmallAndEmptyQuizzes) {
     const auto options = quiz()->option_buttons();
     ASSERT_EQ(options.size(), 1);
     EXPECT_EQ(options[0]->toolTip(), "رجوع");
+    EXPECT_EQ(LayoutCheck::overlaps(quiz()), QStringList());
+    EXPECT_EQ(LayoutCheck::cut_off(quiz()), QStringList());
     options[0]->click();
     options[0]->click();  // twice in one frame: one return
     seconds(1.0);
