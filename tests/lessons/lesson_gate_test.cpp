@@ -194,6 +194,10 @@ TEST_F(LessonGateTest, OpeningRecordsTheLessonAndBuildsTheRow) {
     lesson("L_GOOD", lesson_doc());
     ASSERT_TRUE(Files::atomic_write(data_path("pkg/lessons/L_BROKEN.json"), "{\"title\": "));
     lesson("L_ARRAY", json::array({1, 2}));
+    // Nested past what any reader takes, and a title that is no text.
+    ASSERT_TRUE(Files::atomic_write(data_path("pkg/lessons/L_DEEP.json"),
+                                    "{\"title\": " + QByteArray(200, '[') + QByteArray(200, ']') + "}"));
+    lesson("L_ODD", json{{"title", json::array({"x"})}, {"level", 7}, {"module", nullptr}, {"sections", "نص"}});
     const struct Case {
         QString file;
         bool loaded;
@@ -204,6 +208,7 @@ TEST_F(LessonGateTest, OpeningRecordsTheLessonAndBuildsTheRow) {
         {"L_BROKEN", false, "L_BROKEN", ""},
         {"L_ARRAY", false, "L_ARRAY", ""},
         {"L_MISSING", false, "L_MISSING", ""},
+        {"L_DEEP", false, "L_DEEP", ""},
         {"../lessons/L_GOOD", false, "", ""},
         {"a/b", false, "", ""},
     };
@@ -235,6 +240,17 @@ TEST_F(LessonGateTest, OpeningRecordsTheLessonAndBuildsTheRow) {
         gate->_close();
         frames(2);
     }
+    // A document of odd types opens: texts only where they are texts, no topics.
+    LessonGate* odd = open_gate("L_ODD");
+    EXPECT_EQ(session()->context().value("title").toString(), "");
+    EXPECT_EQ(session()->context().value("level").toString(), "7");
+    EXPECT_EQ(session()->context().value("module").toString(), "");
+    EXPECT_EQ(button(odd, "LessonExplainersButton"), nullptr);
+    EXPECT_EQ(LessonGate::_module_quiz_files(odd->lesson_data()), QStringList());
+    back();
+    back();
+    EXPECT_EQ(host->findChildren<LessonGate*>().size(), 0);
+
     // Without the explainer screen there is no explainer button at all.
     ScreenRegistry::instance().remove(LessonGate::EXPLAINER_PATH);
     LessonGate* gate = open_gate("L_GOOD");
