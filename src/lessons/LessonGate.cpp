@@ -6,6 +6,7 @@
 #include "engine/Paths.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
+#include "engine/Theme.h"
 #include "home/HubLinks.h"
 #include "learner/progress/LearnerScope.h"
 #include "learner/review/LessonManager.h"
@@ -428,6 +429,7 @@ void LessonGate::_show_topic_picker() {
     auto* picker = new Layer(PICKER_LAYER, this);
     picker->setObjectName(QStringLiteral("TopicPicker"));
     picker->setLayoutDirection(Qt::RightToLeft);
+    if (const auto* palette = Services::get<Palette>(QStringLiteral("Palette"))) Themes::set_theme(picker, palette->current_theme());
     _picker = picker;
     QPointer<Layer> guard(picker);
     auto remove = [guard] {
@@ -447,14 +449,18 @@ void LessonGate::_show_topic_picker() {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setObjectName(QStringLiteral("TopicPickerScroll"));
     // The picker's own colour shows through the scroll view and its column.
-    scroll->setStyleSheet(QStringLiteral("#TopicPickerScroll, #TopicPickerScroll > QWidget, #TopicPickerColumn"
-                                         "{background: transparent; border: none;}"));
+    QPalette clear = scroll->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    scroll->setPalette(clear);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setPalette(clear);
     scroll->viewport()->setAutoFillBackground(false);
     fill_column->addWidget(scroll);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("TopicPickerColumn"));
-    body->setAutoFillBackground(false);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false);  // setWidget turns it on
     auto* column = new QVBoxLayout(body);
     const int margin = int(std::round(24 * unit));
     column->setContentsMargins(margin, margin, margin, margin);
