@@ -25,6 +25,7 @@
 #include "PresenterSnap.h"
 #include "ArcadeShot.h"
 #include "QuizShot.h"
+#include "GateShot.h"
 #include "GuidedStepsShot.h"
 #include "WidgetsPage.h"
 
@@ -50,6 +51,7 @@ int usage() {
                  "       qalamiro-snap --quiz [--answer right|wrong|fifty|finish] [--seed N] --out FILE.png ...\n"
                  "       qalamiro-snap --screen core/ChapterCheckGame --module M [--answer finish] ...\n"
                  "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] --out FILE.png ...\n"
+                 "       qalamiro-snap --screen PATH --overlay ui/LessonGate --open LESSON [--gate guided|reading|result|empty|picker|quiz] ...\n"
                  "       qalamiro-snap --arcade-end CORRECT/TOTAL[/BONUS] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
@@ -119,6 +121,7 @@ int main(int argc, char** argv) {
     QString overlay, open_arg, lesson, lesson_mode = QStringLiteral("guided"), arcade_end;
     QString module;  // the chapter a chapter check is asked for
     QString packaged, steps;
+    QString gate_page;  // a page of the lesson overlay
     int tab = 0;
     quint32 random_seed = 7;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
         else if (a == "--overlay") overlay = value();
         else if (a == "--lesson") lesson = value();
         else if (a == "--lesson-mode") lesson_mode = value();
+        else if (a == "--gate") gate_page = value();
         else if (a == "--arcade-end") {
             arcade_end = value();
             screen = FixtureArcadeGame::PATH;
@@ -189,6 +193,7 @@ int main(int argc, char** argv) {
     if (has_tex && (width < 40 || font_size < 6)) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
     if (!LessonSnap::MODES.contains(lesson_mode)) return usage();
+    if (!gate_page.isEmpty() && (!GateShot::PAGES.contains(gate_page) || overlay != LessonGate::PATH)) return usage();
 
     // A throwaway data folder, so a snapshot never touches a learner's files.
     QTemporaryDir data;
@@ -296,7 +301,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (auto* guided = qobject_cast<GuidedStepsScreen*>(root)) GuidedStepsShot::play(guided, answers);
+        if (!gate_page.isEmpty()) GateShot::register_explainer_place();
         if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;
+        if (!gate_page.isEmpty()) {
+            for (int i = 0; i < 2; ++i) clock.step(), QCoreApplication::processEvents();
+            if (!GateShot::show(root, gate_page)) return 1;
+        }
     }
     for (int i = 0; i < frames; ++i) {
         clock.step();

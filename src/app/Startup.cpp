@@ -46,6 +46,9 @@
 #include "lessons/exercises/LinearEquationExercise.h"
 #include "lessons/LessonScreen.h"
 #include "lessons/ModuleFlow.h"
+#include "lessons/LessonGate.h"
+#include "lessons/LessonQuizGame.h"
+#include "shell/SessionState.h"
 #include "quiz/Level1ASManager.h"
 #include "quiz/LevelManager.h"
 #include "quiz/MathGameCatalog.h"
@@ -103,6 +106,8 @@ void register_screens() {
     screens.add(ReviewTodayGame::PATH, [] { return new ReviewTodayGame; });
     screens.add(StudyChoiceScreen::PATH, [] { return new StudyChoiceScreen; });
     screens.add(GuidedStepsScreen::PATH, [] { return new GuidedStepsScreen; });
+    screens.add(LessonGate::PATH, [] { return new LessonGate; });
+    screens.add(LessonQuizGame::PATH, [] { return new LessonQuizGame; });
 }
 
 namespace {
@@ -134,6 +139,7 @@ void register_platform_plugins(Stage* stage) {
 void start_services(Stage* stage) {
     start(QStringLiteral("AppLifecycle"), new AppLifecycle(stage));
     start(QStringLiteral("BackButton"), new BackButtonManager(stage));
+    start(QStringLiteral("SessionState"), new SessionState(stage));
     start(QStringLiteral("SafeArea"), new SafeArea(stage));
     start(QStringLiteral("Palette"), new Palette(stage));
     start(QStringLiteral("UIFX"), new UIFX(stage));
