@@ -50,6 +50,7 @@
 #include "quiz/LevelManager.h"
 #include "quiz/MathGameCatalog.h"
 #include "lessons/GuidedStepsScreen.h"
+#include "lessons/ExerciseSeriesScreen.h"
 #include "quiz/RoundQuizGame.h"
 #include "quiz/AssignmentGame.h"
 #include "quiz/ChapterCheckGame.h"
@@ -103,6 +104,7 @@ void register_screens() {
     screens.add(ReviewTodayGame::PATH, [] { return new ReviewTodayGame; });
     screens.add(StudyChoiceScreen::PATH, [] { return new StudyChoiceScreen; });
     screens.add(GuidedStepsScreen::PATH, [] { return new GuidedStepsScreen; });
+    screens.add(ExerciseSeriesScreen::PATH, [] { return new ExerciseSeriesScreen; });
 }
 
 namespace {
