@@ -11,7 +11,8 @@
 
 namespace SeriesShot {
 
-inline bool play(ExerciseSeriesScreen* screen, const QString& module, bool argand) {
+// marks: "mastered" or "review", pressed on the cards in order before the shot.
+inline bool play(ExerciseSeriesScreen* screen, const QString& module, bool argand, const QStringList& marks = {}) {
     for (int i = 0; i < 2; ++i) {
         FrameClock::instance().step();
         QCoreApplication::processEvents();
@@ -28,6 +29,11 @@ inline bool play(ExerciseSeriesScreen* screen, const QString& module, bool argan
     for (int i = 0; i < 8; ++i) {
         FrameClock::instance().step();
         QCoreApplication::processEvents();
+    }
+    const auto cards = screen->findChildren<QWidget*>(QStringLiteral("SeriesExerciseCard"));
+    for (int i = 0; i < marks.size() && i < cards.size(); ++i) {
+        const QString name = marks[i] == QLatin1String("review") ? QStringLiteral("SeriesReview") : QStringLiteral("SeriesMastered");
+        if (auto* b = cards[i]->findChild<QAbstractButton*>(name)) b->click();
     }
     if (!argand) return true;
     auto* button = screen->findChild<QAbstractButton*>(QStringLiteral("SeriesArgandButton"));

@@ -58,7 +58,7 @@ int usage() {
                  "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n"
-                 "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand]] ...\n");
+                 "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...] ...\n");
     return 2;
 }
 
@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (auto* guided = qobject_cast<GuidedStepsScreen*>(root)) GuidedStepsShot::play(guided, answers);
-        if (auto* list = qobject_cast<ExerciseSeriesScreen*>(root); list && !SeriesShot::play(list, series, argand)) {
+        if (auto* list = qobject_cast<ExerciseSeriesScreen*>(root); list && !SeriesShot::play(list, series, argand, answers)) {
             std::fprintf(stderr, "qalamiro-snap: no series module %s or figure\n", qPrintable(series));
             return 1;
         }

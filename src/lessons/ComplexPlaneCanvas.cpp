@@ -1,5 +1,6 @@
 #include "lessons/ComplexPlaneCanvas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -125,7 +126,9 @@ void ComplexPlaneCanvas::paintEvent(QPaintEvent*) {
     QFont axis_font = font();
     axis_font.setPixelSize(13);
     p.setFont(axis_font);
-    p.drawText(px({re1, 0}) + QPointF(-16, -6), QStringLiteral("Re"));
+    // 16 px from the edge, or more when the font's "Re" is wider, so the name is never cut.
+    const double re_width = QFontMetricsF(axis_font).horizontalAdvance(QStringLiteral("Re"));
+    p.drawText(px({re1, 0}) + QPointF(-std::max(16.0, re_width + 3), -6), QStringLiteral("Re"));
     p.drawText(px({0, im1}) + QPointF(6, 14), QStringLiteral("Im"));
 
     p.setBrush(Qt::NoBrush);

@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
+#include "engine/Theme.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "learner/review/AdaptiveChainStore.h"
 #include "learner/review/SpacedRepetition.h"
@@ -275,8 +276,9 @@ QWidget* ExerciseSeriesScreen::_exercise_card(int number, const json& card, cons
     buttons->setSpacing(int(std::round(10 * _unit)));
     KitButton* mastered = ExerciseLook::button(QStringLiteral("SeriesMastered"), QStringLiteral("✔ أتقنته"), _unit, false, 16, row);
     KitButton* review = ExerciseLook::button(QStringLiteral("SeriesReview"), QStringLiteral("✗ سأراجعه"), _unit, false, 16, row);
-    PageKit::set_colour(mastered, _success);
-    PageKit::set_colour(review, _error);
+    for (auto [b, colour] : {std::pair{mastered, _success}, std::pair{review, _error}})
+        for (const char* state : {"font_color", "font_hover_color", "font_pressed_color", "font_focus_color"})
+            Themes::set_color_override(b, QLatin1String(state), colour);
     buttons->addWidget(mastered, 1);
     buttons->addWidget(review, 1);
     column->addWidget(row);

@@ -409,7 +409,10 @@ QWidget* ExerciseSeriesScreen::_module_card(const json& entry) {
     row->addWidget(badge);
     row->addLayout(texts, 1);
     row->addWidget(arrow);
-    for (QLabel* l : {badge, card->title, card->caption, arrow}) {
+    // The button's own sheet would recolour what it holds: each label keeps its colour by a sheet.
+    const std::pair<QLabel*, QColor> colours[] = {{badge, _accent}, {card->title, _text}, {card->caption, _muted}, {arrow, _muted}};
+    for (const auto& [l, colour] : colours) {
+        l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->installEventFilter(new ResizeFollower(card));
     }
@@ -465,9 +468,9 @@ void ExerciseSeriesScreen::_show_module_exercises(const QString& module, const Q
         KitButton* cert = ExerciseLook::button(QStringLiteral("SeriesCertificateButton"),
                                                QStringLiteral("🏆 شهادة إتمام المحور — شاركها"), _unit, false, 16,
                                                _column_widget);
-        cert->setStyleSheet(QString());
         cert->set_autowrap(true);
-        PageKit::set_colour(cert, _accent);
+        for (const char* state : {"font_color", "font_hover_color", "font_pressed_color", "font_focus_color"})
+            Themes::set_color_override(cert, QLatin1String(state), _accent);
         connect(cert, &QPushButton::clicked, this, [this, module, deck] { _open_certificate(module, deck); });
         add_block(cert);
     }

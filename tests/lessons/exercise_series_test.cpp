@@ -185,6 +185,29 @@ TEST_F(ExerciseSeriesTest, TheManifestWinsUnlessItsYearIsEmptyOrBroken) {
     }
 }
 
+// Packaged files are data, not code: odd values give defaults, never a crash or a path.
+TEST_F(ExerciseSeriesTest, HostileManifestAndIndexValuesFallBackToDefaults) {
+    manifest({{"1AS",
+               {{{"module", 12}, {"title", {"x"}}, {"long_count", "abc"}},
+                {{"module", "M1"}, {"title", nullptr}, {"deck", "../../../etc/passwd"}, {"long_count", 1e300}},
+                {{"module", "M2"}, {"deck", std::string(5000, 'd')}, {"long_count", -5}}}}});
+    index({{"1AS", {{"M1", {exercise("i", "?", {{"tier", "كثير"}, {"difficulty", {{"x", 1}}}, {"base_xp", "مئة"}}), nullptr, json::array()}}}}});
+    ExerciseSeriesScreen* screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(texts(screen, "SeriesModuleTitle"), (QStringList{"", "M1", "M2"}));
+    EXPECT_EQ(texts(screen, "SeriesModuleCaption"),
+              (QStringList{"تمارين هذا المحور", "1000000000000000 تمرين Qalamiro Mobile", "تمارين هذا المحور"}));
+    QAbstractButton* m1 = module_cards(screen)[1];
+    m1->click();
+    m1->click();  // a second press in the same frame: one view
+    if (auto* prompt = screen->findChild<ChapterConfidence*>()) prompt->close_prompt();
+    frames(3);
+    ASSERT_EQ(exercise_cards(screen).size(), 1);
+    const qint64 start = xp();
+    button(exercise_cards(screen)[0], "SeriesMastered")->click();
+    EXPECT_EQ(xp(), start + 10);  // a base_xp that is no number pays the default
+}
+
 TEST_F(ExerciseSeriesTest, AThirdYearStreamSeesOnlyItsModules) {
     json entries = json::array();
     for (const char* id : {"M1", "M5", "M9", "LETTRES", "ECO", "X7"}) entries.push_back({{"module", id}});
