@@ -3,16 +3,15 @@
 // 60 ms; certificate_info over 40 exercises in 10 ms; a statement of 1,500 characters formatted in
 // 150 µs; an Argand figure painted in 2 ms.
 #include "support/bench_main.h"
+#include "support/learner_app.h"
 
 #include "app/Startup.h"
-#include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/FrameClock.h"
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
-#include "learner/progress/PlayerProfileManager.h"
 #include "learner/review/AdaptiveChainStore.h"
 #include "lessons/ChapterConfidence.h"
 #include "lessons/ComplexPlaneCanvas.h"
@@ -41,32 +40,22 @@ json long_exercise(int i) {
 
 // The app's services at 412x915, a 3AS learner and a module of 40 exercises.
 struct World {
-    QTemporaryDir dir;
-    std::unique_ptr<Startup::App> app;
+    QTemporaryDir pkg;
     World() {
-        Paths::set_data_dir(dir.path() + "/data");
-        Paths::set_packaged_override(dir.path() + "/pkg");
+        Paths::set_packaged_override(pkg.path());
         json cards = json::array();
         for (int i = 0; i < 40; ++i) cards.push_back(long_exercise(i));
-        Files::atomic_write(dir.path() + "/pkg/" + ExerciseSeriesScreen::INDEX, JsonFile::dump_compact(json{{"3AS", {{"M6", cards}}}}));
-        Files::atomic_write(dir.path() + "/pkg/" + ExerciseSeriesScreen::MANIFEST,
+        Files::atomic_write(pkg.path() + "/" + ExerciseSeriesScreen::INDEX, JsonFile::dump_compact(json{{"3AS", {{"M6", cards}}}}));
+        Files::atomic_write(pkg.path() + "/" + ExerciseSeriesScreen::MANIFEST,
                             JsonFile::dump_compact(json{{"3AS", {{{"module", "M6"}, {"deck", ""}}}}}));
-        Clock::instance().set_manual(1789462800000LL);
-        app = std::make_unique<Startup::App>(QSize(412, 915));
-        app->stage()->show();
-        Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
-            ->set_identity(QStringLiteral("سارة"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
     }
-    ~World() {
-        app.reset();
-        Paths::set_packaged_override({});
-        Files::flush_writes();
-    }
+    ~World() { Paths::set_packaged_override({}); }
+    LearnerApp learner;  // the packaged files are read only once a screen opens
     ExerciseSeriesScreen* screen() {
         auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
         nav->change_scene(ExerciseSeriesScreen::PATH);
         for (int i = 0; i < 3; ++i) FrameClock::instance().step();
-        return qobject_cast<ExerciseSeriesScreen*>(app->stage()->current_screen());
+        return qobject_cast<ExerciseSeriesScreen*>(learner.stage()->current_screen());
     }
 };
 
@@ -88,10 +77,10 @@ BENCHMARK(BM_RecordInto500Marks)->Unit(benchmark::kMillisecond);
 
 void BM_RecordAtTheCap(benchmark::State& state) {
     World world;
-    fill(4000, 512);  // about 2 MiB less a few KiB
+    fill(3990, 500);  // about 2 MiB less a few KiB
     bool mastered = false;
     for (auto _ : state)
-        if (!SeriesCompletionStore::record(OWNER, "M6", "1" + QString(512, 'x'), mastered = !mastered)) state.SkipWithError("refused");
+        if (!SeriesCompletionStore::record(OWNER, "M6", "1" + QString(500, QLatin1Char('x')), mastered = !mastered)) state.SkipWithError("refused");
 }
 BENCHMARK(BM_RecordAtTheCap)->Unit(benchmark::kMillisecond);
 

@@ -116,9 +116,14 @@ void ComplexPlaneCanvas::paintEvent(QPaintEvent*) {
     const double re0 = c.x() - w / 2 / scale, re1 = c.x() + w / 2 / scale;
     const double im0 = c.y() - h / 2 / scale, im1 = c.y() + h / 2 / scale;
 
+    // Grid lines are upright: drawn in one call, without anti-aliasing, which is most of the cost.
+    QVector<QLineF> grid;
+    for (double x = std::floor(re0); x <= std::ceil(re1); x += 1) grid.push_back({px({x, im0}), px({x, im1})});
+    for (double y = std::floor(im0); y <= std::ceil(im1); y += 1) grid.push_back({px({re0, y}), px({re1, y})});
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(COL_GRID, 1));
-    for (double x = std::floor(re0); x <= std::ceil(re1); x += 1) p.drawLine(px({x, im0}), px({x, im1}));
-    for (double y = std::floor(im0); y <= std::ceil(im1); y += 1) p.drawLine(px({re0, y}), px({re1, y}));
+    p.drawLines(grid);
+    p.setRenderHint(QPainter::Antialiasing, true);
 
     p.setPen(QPen(COL_AXIS, 1.5));
     p.drawLine(px({0, im0}), px({0, im1}));

@@ -8,7 +8,6 @@
 #include "engine/Node.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
-#include "engine/Theme.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "learner/review/AdaptiveChainStore.h"
 #include "learner/review/SpacedRepetition.h"
@@ -23,6 +22,7 @@
 #include "shell/SoundCues.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -63,12 +63,23 @@ double number_of(const json& object, const char* key, double fallback) {
     return std::isfinite(d) ? d : fallback;
 }
 
+// Patterns are compiled once: a long statement splits into many pieces, each run through them all.
+const QRegularExpression& compiled(const QString& pattern) {
+    static QHash<QString, QRegularExpression> cache;
+    auto it = cache.find(pattern);
+    if (it == cache.end()) {
+        if (cache.size() > 64) cache.clear();  // only this file's fixed patterns come here
+        it = cache.insert(pattern, QRegularExpression(pattern));
+    }
+    return *it;
+}
+
 // Each match is put on a line of its own, `breaks` line breaks after the text before it (the
 // spaces and tabs before it dropped); at the start of the text or of a line nothing is added, so
 // a marker already on its own line never gains a blank line.
 QString break_before(const QString& text, const QString& pattern, int breaks,
                      const std::function<QString(const QRegularExpressionMatch&)>& replacement) {
-    const QRegularExpression re(pattern);
+    const QRegularExpression& re = compiled(pattern);
     if (!re.isValid()) return text;
     QString out;
     qsizetype at = 0;
@@ -90,7 +101,7 @@ QString break_before(const QString& text, const QString& pattern, int breaks,
 // ---- statement ----
 
 QString ExerciseSeriesScreen::_safe_sub(const QString& pattern, const QString& text, const QString& replacement) {
-    const QRegularExpression re(pattern);
+    const QRegularExpression& re = compiled(pattern);
     if (!re.isValid()) return text;
     QString out = text;
     out.replace(re, replacement);
@@ -276,9 +287,8 @@ QWidget* ExerciseSeriesScreen::_exercise_card(int number, const json& card, cons
     buttons->setSpacing(int(std::round(10 * _unit)));
     KitButton* mastered = ExerciseLook::button(QStringLiteral("SeriesMastered"), QStringLiteral("✔ أتقنته"), _unit, false, 16, row);
     KitButton* review = ExerciseLook::button(QStringLiteral("SeriesReview"), QStringLiteral("✗ سأراجعه"), _unit, false, 16, row);
-    for (auto [b, colour] : {std::pair{mastered, _success}, std::pair{review, _error}})
-        for (const char* state : {"font_color", "font_hover_color", "font_pressed_color", "font_focus_color"})
-            Themes::set_color_override(b, QLatin1String(state), colour);
+    tint(mastered, _success);
+    tint(review, _error);
     buttons->addWidget(mastered, 1);
     buttons->addWidget(review, 1);
     column->addWidget(row);

@@ -3,6 +3,7 @@
 #include "engine/FrameClock.h"
 #include "engine/JsonFile.h"
 #include "engine/JsonVariant.h"
+#include "engine/MetaCall.h"
 #include "engine/Node.h"
 #include "engine/Paths.h"
 #include "engine/ScreenRegistry.h"
@@ -280,7 +281,7 @@ void ExerciseSeriesScreen::ready() {
     _text = colours.text;
     _muted = colours.muted;
     if (QObject* audio = Services::find(QStringLiteral("Audio")))
-        QMetaObject::invokeMethod(audio, "play_music", Q_ARG(QString, QStringLiteral("bgm_menu")), Q_ARG(double, 1.0));
+        MetaCall::call(audio, "play_music", {QStringLiteral("bgm_menu"), 1.0});
 
     ExerciseLook::paint_page(this);
     setLayoutDirection(Qt::RightToLeft);
@@ -298,6 +299,11 @@ void ExerciseSeriesScreen::ready() {
                                        int(std::round(24 * _unit + (safe ? safe->bottom_inset() : 0))));
     _holder_column->addStretch(1);
     _show_modules();
+}
+
+void ExerciseSeriesScreen::tint(QWidget* kit_button, const QColor& colour) {
+    for (const char* state : {"font_color", "font_hover_color", "font_pressed_color", "font_focus_color"})
+        Themes::set_color_override(kit_button, QLatin1String(state), colour);
 }
 
 void ExerciseSeriesScreen::clear_column() {
@@ -469,8 +475,7 @@ void ExerciseSeriesScreen::_show_module_exercises(const QString& module, const Q
                                                QStringLiteral("🏆 شهادة إتمام المحور — شاركها"), _unit, false, 16,
                                                _column_widget);
         cert->set_autowrap(true);
-        for (const char* state : {"font_color", "font_hover_color", "font_pressed_color", "font_focus_color"})
-            Themes::set_color_override(cert, QLatin1String(state), _accent);
+        tint(cert, _accent);
         connect(cert, &QPushButton::clicked, this, [this, module, deck] { _open_certificate(module, deck); });
         add_block(cert);
     }

@@ -94,6 +94,7 @@ protected:
 
 private:
     struct Saved;
+    static void tint(QWidget* kit_button, const QColor& colour);  // text colour in every state
     void clear_column();
     void add_block(QWidget* block);
     QWidget* header_row(const QString& title, bool list);
