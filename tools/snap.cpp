@@ -27,6 +27,7 @@
 #include "QuizShot.h"
 #include "GateShot.h"
 #include "GuidedStepsShot.h"
+#include "SeriesShot.h"
 #include "WidgetsPage.h"
 
 #include <QApplication>
@@ -58,7 +59,8 @@ int usage() {
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n"
-                 "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n");
+                 "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n"
+                 "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...] ...\n");
     return 2;
 }
 
@@ -120,8 +122,9 @@ int main(int argc, char** argv) {
     bool solution = false;
     QString overlay, open_arg, lesson, lesson_mode = QStringLiteral("guided"), arcade_end;
     QString module;  // the chapter a chapter check is asked for
-    QString packaged, steps;
+    QString packaged, steps, series;
     QString gate_page;  // a page of the lesson overlay
+    bool argand = false;
     int tab = 0;
     quint32 random_seed = 7;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
@@ -160,6 +163,8 @@ int main(int argc, char** argv) {
         }
         else if (a == "--packaged") packaged = value();
         else if (a == "--steps") steps = value();
+        else if (a == "--series") series = value();
+        else if (a == "--argand") argand = true;
         else if (a == "--open") {
             open_arg = value();
             has_open = true;
@@ -302,6 +307,10 @@ int main(int argc, char** argv) {
         }
         if (auto* guided = qobject_cast<GuidedStepsScreen*>(root)) GuidedStepsShot::play(guided, answers);
         if (!gate_page.isEmpty()) GateShot::register_explainer_place();
+        if (auto* list = qobject_cast<ExerciseSeriesScreen*>(root); list && !SeriesShot::play(list, series, argand, answers)) {
+            std::fprintf(stderr, "qalamiro-snap: no series module %s or figure\n", qPrintable(series));
+            return 1;
+        }
         if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;
         if (!gate_page.isEmpty()) {
             for (int i = 0; i < 2; ++i) clock.step(), QCoreApplication::processEvents();

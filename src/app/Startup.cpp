@@ -53,6 +53,7 @@
 #include "quiz/LevelManager.h"
 #include "quiz/MathGameCatalog.h"
 #include "lessons/GuidedStepsScreen.h"
+#include "lessons/ExerciseSeriesScreen.h"
 #include "quiz/RoundQuizGame.h"
 #include "quiz/AssignmentGame.h"
 #include "quiz/ChapterCheckGame.h"
@@ -108,6 +109,7 @@ void register_screens() {
     screens.add(GuidedStepsScreen::PATH, [] { return new GuidedStepsScreen; });
     screens.add(LessonGate::PATH, [] { return new LessonGate; });
     screens.add(LessonQuizGame::PATH, [] { return new LessonQuizGame; });
+    screens.add(ExerciseSeriesScreen::PATH, [] { return new ExerciseSeriesScreen; });
 }
 
 namespace {

@@ -1,0 +1,115 @@
+#include "support/AppFixture.h"
+
+#include "lessons/ComplexPlaneCanvas.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+// At exactly that size: the figure's own least height (340) is lifted for the shot.
+QImage render(ComplexPlaneCanvas& canvas, QSize size) {
+    canvas.setMinimumHeight(0);
+    canvas.resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    canvas.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+// Share of pixels whose channels differ by more than a few steps: fonts and anti-aliasing may
+// move a little between machines, a misplaced point or circle moves hundreds of pixels.
+double differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 1.0;
+    qint64 off = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 24) ++off;
+        }
+    return double(off) / (a.width() * a.height());
+}
+
+class ComplexPlaneCanvasTest : public AppFixture {};
+
+TEST_F(ComplexPlaneCanvasTest, TheViewIsSquareAndTakesInEverything) {
+    struct Case {
+        const char* name;
+        json points, circles, vectors;
+        QRectF bounds;
+    };
+    const Case cases[] = {
+        {"no data", json::array(), json::array(), json::array(), {-4, -4, 8, 8}},
+        {"10 + 2i", json::array({{{"z", {10, 2}}}}), json::array(), json::array(), {-4, -7.5, 15, 15}},
+        {"circle of radius 5", json::array(), json::array({{{"c", {0, 0}}, {"r", 5}}}), json::array(), {-6, -6, 12, 12}},
+        {"a vector tip counts", json::array(), json::array(), json::array({{{"z", {0, -9}}}}), {-7, -10, 14, 14}},
+        {"a point without z is the origin", json::array({json::object(), 7}), json::array(), json::array(), {-4, -4, 8, 8}},
+        {"a circle without centre is at the origin", json::array(), json::array({{{"r", 4}}}), json::array(), {-5, -5, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComplexPlaneCanvas canvas;
+        canvas.set_points(c.points);
+        canvas.set_circles(c.circles);
+        canvas.set_vectors(c.vectors);
+        EXPECT_EQ(canvas._bounds(), c.bounds);
+        canvas.clear_all();
+        EXPECT_EQ(canvas._bounds(), QRectF(-4, -4, 8, 8));
+    }
+}
+
+TEST_F(ComplexPlaneCanvasTest, OneScaleOnAWideFigureKeepsThreePlusFourIOnTheCircleOfFive) {
+    ComplexPlaneCanvas canvas;
+    canvas.set_points(json::array({{{"z", {3, 4}}, {"label", "z"}}}));
+    canvas.set_circles(json::array({{{"c", {0, 0}}, {"r", 5}}}));
+    const QSizeF size(600, 300);
+    const QPointF origin = canvas._to_px({0, 0}, size), z = canvas._to_px({3, 4}, size);
+    // The square view 300 px high is centred: 25 px per unit both ways.
+    EXPECT_EQ(origin, QPointF(300, 150));
+    EXPECT_EQ(z, QPointF(375, 50));
+    EXPECT_DOUBLE_EQ(std::hypot(z.x() - origin.x(), z.y() - origin.y()), 5 * 25.0);
+
+    const QImage image = render(canvas, size.toSize());
+    // The circle passes where the point is mirrored (no point drawn there), and the grid reaches
+    // the sides beyond the bounds.
+    const QColor on_circle = image.pixelColor(canvas._to_px({-3, -4}, size).toPoint());
+    EXPECT_GT(on_circle.blue(), 150);
+    const QString golden = source_path("tests/fixtures/argand/circle_3_4i_600x300.png");
+    if (qEnvironmentVariableIsSet("QALAMIRO_UPDATE_GOLDEN")) ASSERT_TRUE(image.save(golden));
+    const QImage expected(golden);
+    ASSERT_FALSE(expected.isNull()) << "missing golden image " << golden.toStdString();
+    EXPECT_LT(differing(image.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32)), 0.002);
+}
+
+TEST_F(ComplexPlaneCanvasTest, BadSegmentsAreSkippedAndTinyFiguresDrawNothing) {
+    const json points = json::array({{{"z", {1, 1}}}, {{"z", {-2, 1}}}, {{"z", {0, -2}}}});
+    ComplexPlaneCanvas good, with_bad;
+    for (ComplexPlaneCanvas* c : {&good, &with_bad}) c->set_points(points);
+    good.set_segments(json::array({{0, 1}, {1, 2}}));
+    with_bad.set_segments(json::array({{0, 1}, {1, 2}, {2, 3}, {-1, 0}, {0}, "01", {0.5, "x"}, json::object()}));
+    EXPECT_EQ(render(good, {400, 400}), render(with_bad, {400, 400}));
+
+    ComplexPlaneCanvas flat;
+    flat.set_points(points);
+    const QImage nothing = render(flat, {400, 3});
+    for (int x = 0; x < 400; x += 7) EXPECT_EQ(nothing.pixelColor(x, 1), QColor(Qt::magenta));
+    ComplexPlaneCanvas fresh;
+    EXPECT_EQ(fresh.minimumHeight(), ComplexPlaneCanvas::MIN_HEIGHT);
+}
+
+TEST_F(ComplexPlaneCanvasTest, AVectorTooShortForItsHeadDrawsOnlyTheShaft) {
+    ComplexPlaneCanvas none, tiny;
+    tiny.set_vectors(json::array({{{"z", {0.001, 0}}}}));
+    // A tip 0.025 px from the origin: the shaft is a dot under the axes, no head strokes.
+    EXPECT_LT(differing(render(none, {400, 400}), render(tiny, {400, 400})), 0.0001);
+    ComplexPlaneCanvas real;
+    real.set_vectors(json::array({{{"z", {2, 1}}, {"color", "#ff0000"}}}));
+    const QImage image = render(real, {400, 400});
+    const QColor mid = image.pixelColor(real._to_px({1, 0.5}, QSizeF(400, 400)).toPoint());
+    EXPECT_GT(mid.red(), 150);
+}
+}  // namespace
