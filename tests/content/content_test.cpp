@@ -237,9 +237,13 @@ TEST_F(ContentFixture, EachKindOfFaultIsReportedWithItsFileAndCard) {
         {"unreduced accepted fraction", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
              c["answer_spec"] = QJsonObject{{"type", "fraction"}, {"value", "4"}, {"require_reduced", true}, {"accepted", QJsonArray{"4"}}}; }); },
          BANK, "4AM_M1_100", "can never pass the reduced-fraction rule"},
-        {"decimal value without its comma form", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
-             c["answer_spec"] = QJsonObject{{"type", "number"}, {"value", 2.5}, {"accepted", QJsonArray{"5/2"}}}; c["answer"] = "$2{,}5$"; }); },
-         BANK, "4AM_M1_100", "decimal-comma form"},
+        {"typical mistake the validator grades correct", [](Tree& t) { t.edit(12, [](QJsonObject& c) { c["typical_mistake"] = "8/2"; }); },
+         BANK, "4AM_M1_100", "the typical mistake \"8/2\" correct"},
+        {"typical mistake the validator cannot read", [](Tree& t) { t.edit(12, [](QJsonObject& c) { c["typical_mistake"] = QStringLiteral("أربعة"); }); },
+         BANK, "4AM_M1_100", "unknown"},
+        {"true or false whose model is not graded", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
+             c["answer_spec"] = QJsonObject{{"type", "boolean"}, {"value", "yes"}}; c["answer"] = QStringLiteral("صحيح"); }); },
+         BANK, "4AM_M1_100", "the model answer"},
         {"type the validator does not grade", [](Tree& t) { t.edit(12, [](QJsonObject& c) { c["answer_spec"] = QJsonObject{{"type", "text"}, {"value", "4"}}; }); },
          BANK, "4AM_M1_100", "not one the validator grades"},
         {"point answer against its spec", [](Tree& t) { t.edit(12, [](QJsonObject& c) {

@@ -34,10 +34,23 @@ def mcq(question, right, wrong, hint, summary, steps, tier):
             "hint": hint, "summary": summary, "steps": list(steps), "tier": tier}
 
 
-def inp(question, spec, answer, hint, steps, tier):
-    """A typed-answer card graded against `spec` (an answer spec)."""
-    return {"kind": "input", "question": question, "spec": spec, "answer": answer,
+def inp(question, spec, answer, hint, steps, tier, mistake=None):
+    """A typed-answer card graded against `spec` (an answer spec). Steps are texts or (text, rule)
+    pairs; `mistake` is a typical wrong answer, kept on the card so the checker sees it graded wrong."""
+    card = {"kind": "input", "question": question, "spec": spec, "answer": answer,
             "hint": hint, "steps": list(steps), "tier": tier}
+    if mistake is not None:
+        card["mistake"] = mistake
+    return card
+
+
+def typed(question, spec, answer, mistake, hint, tier, *steps):
+    """A typed-answer card whose solution steps are (text, rule) pairs."""
+    return inp(question, spec, answer, hint, steps, tier, mistake)
+
+
+def boolean(value):
+    return {"type": "boolean", "value": bool(value)}
 
 
 def num(value, accepted=(), tolerance=None):
@@ -138,8 +151,10 @@ class Module:
                 card["answer"] = c["answer"]
                 card["hint"] = c["hint"]
                 card["flashcard_summary"] = c["answer"]
-                card["solution_steps"] = c["steps"]
-                card["visual_reveal_steps"] = c["steps"]
+                card["solution_steps"] = [step(*s) if isinstance(s, tuple) else s for s in c["steps"]]
+                card["visual_reveal_steps"] = [s[0] if isinstance(s, tuple) else s for s in c["steps"]]
+                if "mistake" in c:
+                    card["typical_mistake"] = c["mistake"]
             card["base_xp"] = 10 + 5 * (c["tier"] - 1)
             out.append(card)
         return out
