@@ -41,6 +41,13 @@ QStringList streams_3as(const QString& module) {
 
 const QStringList HANDLED_TYPES = {"number", "fraction", "expression", "set",
                                    "interval", "point", "vector", "boolean"};
+// The explainer player's topics, which a lesson's `explainers` list names.
+const QSet<QString> EXPLAINER_TOPICS = {
+    "graphical_discussion", "pythagore", "thales", "derivative", "vectors", "sign", "identity", "limits",
+    "integral", "sequences", "trig_circle", "exp_log", "stats", "affine", "systems", "sets", "scalar_product",
+    "homothety", "barycenter", "complex", "probability", "space_geo", "trig_right", "diff_squares",
+    "inscribed_angle", "central_symmetry", "linear", "second_degree", "prob_tree", "func_comp", "quadratic",
+    "oriented_angles"};
 const double SAMPLES[] = {0.3, 1.7, 2.5, 3.9, 5.1, -0.8, -2.6};
 const double EPS = 1e-6;
 
@@ -479,6 +486,16 @@ struct Walker {
                 }
             }
         }
+        if (o.contains("explainers")) {
+            QSet<QString> topics;
+            const QJsonArray list = o.value("explainers").toArray();
+            if (!o.value("explainers").isArray() || list.isEmpty()) fault(file, "", "\"explainers\" must be a non-empty list of topic ids");
+            for (const QJsonValue& t : list) {
+                if (!EXPLAINER_TOPICS.contains(t.toString())) fault(file, "", QString("explainer topic \"%1\" is not in the explainer catalogue").arg(t.toString()));
+                if (topics.contains(t.toString())) fault(file, "", QString("explainer topic \"%1\" is listed twice").arg(t.toString()));
+                topics.insert(t.toString());
+            }
+        }
         const QJsonObject practice = o.value("practice").toObject();
         if (!o.value("practice").isObject() || !practice.value("file").isString() ||
             !practice.value("module").isString() || !practice.value("label").isString()) {
@@ -501,11 +518,9 @@ struct Walker {
         };
         if (!model.isEmpty()) expect(model, "correct", "the model answer");
         for (const QJsonValue& a : spec.value("accepted").toArray()) expect(a.toString(), "correct", "the accepted answer");
-        if (c.contains("typical_mistake")) {
-            const QString wrong = c.value("typical_mistake").toString();
-            if (wrong.trimmed().isEmpty()) fault(file, card, "the typical mistake is empty");
-            else expect(wrong, "wrong", "the typical mistake");
-        }
+        const QString wrong = c.value("typical_mistake").toString();
+        if (wrong.trimmed().isEmpty()) fault(file, card, "a typed-answer card keeps a typical mistake (\"typical_mistake\")");
+        else expect(wrong, "wrong", "the typical mistake");
     }
 
     void answer_spec(const QString& file, const QString& card, const QJsonObject& c) {
@@ -620,6 +635,10 @@ struct Walker {
         const QString validation = c.value("validation").toString("mcq");
         if (validation == "mcq") {
             r.mcq_per_bank[bank] += 1;
+            // Study advice counts wrong answers at stages 1 and 2 as basic mistakes.
+            const QJsonValue stage = c.value("focus_stage");
+            if (!stage.isDouble() || stage.toDouble() != std::floor(stage.toDouble()) || stage.toInt() < 1 || stage.toInt() > 4)
+                fault(file, id, "a multiple-choice card needs a focus_stage from 1 to 4");
             const QJsonArray options = c.value("options").toArray();
             if (options.size() < 2 || options.size() > 4) fault(file, id, "a multiple-choice card needs two to four options");
             int correct = 0;
@@ -822,6 +841,8 @@ Report check_files() {
         }
         if (bank.startsWith("ported/") && report.mcq_per_bank.value(bank) < 12)
             w.fault(file, "", "a module bank needs at least 12 multiple-choice cards to study");
+        if (bank.startsWith("ported/") && report.input_per_bank.value(bank) < 8)
+            w.fault(file, "", "a module bank needs at least 8 typed-answer cards to practise");
     }
 
     // The general deck holds every card of every module bank, once and unchanged.

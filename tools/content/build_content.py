@@ -16,6 +16,7 @@ import year_2as  # noqa: E402
 import year_3as  # noqa: E402
 import guided_steps  # noqa: E402
 import typed_cards  # noqa: E402
+import explainers  # noqa: E402
 
 ROOT = HERE.parents[1]
 LESSONS = ROOT / "data" / "lessons"
@@ -52,8 +53,12 @@ def main():
         for module in year.MODULES:
             # Appended, so the ids of the cards already published stay as they are.
             module.cards = module.cards + typed_cards.CARDS.get(module.bank, [])
+            module.explainers = explainers.TOPICS.get(module.year, {}).get(module.module, [])
             write(LESSONS / f"{module.lesson_file}.json", module.lesson_json())
             cards = module.cards_json()
+            for card in cards:
+                if card["id"] in typed_cards.FIRST_WAVE_MISTAKES:
+                    card["typical_mistake"] = typed_cards.FIRST_WAVE_MISTAKES[card["id"]]
             write(BANKS / f"{module.year}_{module.module}.json", cards)
             everything += cards
             print(f"{module.bank}: {len(cards)} cards, lesson {module.lesson_file}")

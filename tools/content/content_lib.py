@@ -103,6 +103,7 @@ class Module:
         self.lesson = lesson_doc
         self.cards = cards
         self.lesson_file = lesson_file or f"{year}_MATH_{module}_LESSON"
+        self.explainers = []
 
     @property
     def bank(self):
@@ -125,6 +126,7 @@ class Module:
             "sections": d["sections"],
             "summary": d["summary"],
             "practice": {"file": self.bank, "module": self.module, "label": d["practice_label"]},
+            **({"explainers": list(self.explainers)} if self.explainers else {}),
         }
 
     def cards_json(self):
@@ -142,6 +144,8 @@ class Module:
                 random.Random(cid).shuffle(options)
                 card["options"] = options
                 card["validation"] = "mcq"
+                # Study advice reads stages 1 and 2 as the basics; a card's tier says how basic it is.
+                card["focus_stage"] = c.get("stage", min(c["tier"], 4))
                 card["hint"] = c["hint"]
                 card["flashcard_summary"] = c["summary"]
                 card["visual_reveal_steps"] = c["steps"]
