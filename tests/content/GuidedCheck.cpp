@@ -156,7 +156,7 @@ struct GuidedWalker {
 void check_guided(Report& report, const QJsonObject& published) {
     // The catalog keeps the files it read for the process: drop them, so the store judges the
     // states against the files as they are now.
-    if (QCoreApplication::instance()) Node::set_meta(QCoreApplication::instance(), GuidedStepsCatalog::CACHE_KEY, QVariant());
+    if (QCoreApplication::instance()) Node::remove_meta(QCoreApplication::instance(), GuidedStepsCatalog::CACHE_KEY);
     for (const QString& id : GuidedStepsCatalog::IDS) {
         const QString file = GuidedStepsCatalog::file_of(id);
         GuidedWalker w{report, file, QString()};

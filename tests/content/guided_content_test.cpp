@@ -39,7 +39,7 @@ QJsonObject read_object(const QString& path) {
 
 // The catalog keeps the module files it read for the process.
 void forget_modules() {
-    if (QCoreApplication::instance()) Node::set_meta(QCoreApplication::instance(), GuidedStepsCatalog::CACHE_KEY, QVariant());
+    if (QCoreApplication::instance()) Node::remove_meta(QCoreApplication::instance(), GuidedStepsCatalog::CACHE_KEY);
 }
 
 QJsonObject published() { return read_object(Source::source_path("tools/content/guided_task_ids.json")); }
@@ -201,4 +201,16 @@ TEST_F(GuidedFixture, ARemovedPublishedTaskIsNamed) {
     const Report r = check("equations_4am", [](QJsonObject&) {}, ids);
     ASSERT_EQ(r.findings.size(), 1) << r.text().toStdString();
     EXPECT_TRUE(r.has("curriculum/guided_steps/equations_4am.json", "eq_retired", "published task id is gone"));
+}
+
+TEST_F(GuidedFixture, ADamagedModuleFileIsNamedAndTheOthersAreStillChecked) {
+    check("thales_4am", [](QJsonObject&) {}, published());
+    QFile f(dir.filePath(GuidedStepsCatalog::file_of("thales_4am")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("{\"tasks\": [");
+    f.close();
+    Report r;
+    ContentCheck::check_guided(r, published());
+    EXPECT_TRUE(r.has("curriculum/guided_steps/thales_4am.json", "", "missing or not a JSON object")) << r.text().toStdString();
+    EXPECT_EQ(r.guided_per_module.size(), GuidedStepsCatalog::IDS.size() - 1);
 }
