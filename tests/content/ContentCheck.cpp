@@ -845,6 +845,28 @@ Report check_files() {
             w.fault(file, "", "a module bank needs at least 8 typed-answer cards to practise");
     }
 
+    // A lesson's quiz deck: 10 to 12 four-option cards of its own lesson, the right one not
+    // always at one place.
+    static const QRegularExpression deck_name("^(\\w+?)_MATH_(\\w+)$");
+    for (const QString& bank : bank_names) {
+        if (!deck_name.match(bank).hasMatch() || !w.banks.contains(bank)) continue;
+        const QString file = "flashcards/" + bank + ".json";
+        if (!lesson_names.contains(bank + "_LESSON")) w.fault(file, "", "the quiz deck names no packaged lesson");
+        const QJsonArray cards = w.banks[bank];
+        if (cards.size() < 10 || cards.size() > 12) w.fault(file, "", QString("%1 cards; a lesson quiz deck holds 10 to 12").arg(cards.size()));
+        QSet<int> places;
+        for (const QJsonValue& cv : cards) {
+            const QJsonObject c = cv.toObject();
+            const QString id = c.value("id").toString();
+            if (c.value("validation").toString("mcq") != "mcq") { w.fault(file, id, "a quiz deck holds multiple-choice cards only"); continue; }
+            const QJsonArray options = c.value("options").toArray();
+            if (options.size() != 4) w.fault(file, id, "a quiz card has four options");
+            for (int k = 0; k < options.size(); ++k)
+                if (options[k].toObject().value("is_correct").toBool()) places.insert(k);
+        }
+        if (cards.size() > 1 && places.size() == 1) w.fault(file, "", "the right option is always at the same place");
+    }
+
     // The general deck holds every card of every module bank, once and unchanged.
     const QString all_file = "flashcards/ported/ALL.json";
     if (!w.banks.contains("ported/ALL")) {

@@ -331,3 +331,27 @@ TEST(PackagedContentLoads, EveryBankAndLessonOpensThroughTheLoaders) {
     }
 }
 }  // namespace
+
+TEST_F(ContentFixture, ALessonQuizDeckIsCheckedForSizeOptionsAndPlaces) {
+    // Nine cards, the right option always first, one with three options.
+    QJsonArray deck;
+    for (int n = 1; n <= 9; ++n) {
+        QJsonObject c = mcq_card(n);
+        c["id"] = QString("4AM_MATH_M1_Q_%1").arg(n, 3, 10, QChar('0'));
+        QJsonArray options = c["options"].toArray();
+        if (n != 4) options.append(option(QString("$%1$").arg(n + 3), false));
+        c["options"] = options;
+        deck.append(c);
+    }
+    Tree t;
+    for (const QJsonValue& c : deck) t.all.append(c);
+    write("flashcards/4AM_MATH_M1.json", QJsonDocument(deck).toJson());
+    write("flashcards/4AM_MATH_M7.json", QJsonDocument(QJsonArray()).toJson());
+    const Report r = check(t);
+    const QString file = "flashcards/4AM_MATH_M1.json";
+    EXPECT_TRUE(r.has(file, "", "9 cards; a lesson quiz deck holds 10 to 12")) << r.text().toStdString();
+    EXPECT_TRUE(r.has(file, "", "always at the same place")) << r.text().toStdString();
+    EXPECT_TRUE(r.has(file, "4AM_MATH_M1_Q_004", "four options")) << r.text().toStdString();
+    EXPECT_TRUE(r.has("flashcards/4AM_MATH_M7.json", "", "names no packaged lesson")) << r.text().toStdString();
+    EXPECT_EQ(r.mcq_per_bank.value("4AM_MATH_M1"), 9);
+}

@@ -17,6 +17,7 @@ import year_3as  # noqa: E402
 import guided_steps  # noqa: E402
 import typed_cards  # noqa: E402
 import explainers  # noqa: E402
+import quiz_decks  # noqa: E402
 
 ROOT = HERE.parents[1]
 LESSONS = ROOT / "data" / "lessons"
@@ -61,6 +62,14 @@ def main():
                     card["typical_mistake"] = typed_cards.FIRST_WAVE_MISTAKES[card["id"]]
             write(BANKS / f"{module.year}_{module.module}.json", cards)
             everything += cards
+            deck = quiz_decks.DECKS.get((module.year, module.module))
+            if deck:
+                # The lesson's own quiz deck, flashcards/<YEAR>_MATH_<MODULE>.json; it joins the general deck.
+                name = f"{module.year}_MATH_{module.module}"
+                deck_cards = module.cards_json(deck, f"{name}_Q")
+                write(BANKS.parent / f"{name}.json", deck_cards)
+                everything += deck_cards
+                print(f"{name}: {len(deck_cards)} quiz cards")
             print(f"{module.bank}: {len(cards)} cards, lesson {module.lesson_file}")
     write(BANKS / "ALL.json", everything)
     print(f"ported/ALL: {len(everything)} cards")

@@ -129,10 +129,12 @@ class Module:
             **({"explainers": list(self.explainers)} if self.explainers else {}),
         }
 
-    def cards_json(self):
+    def cards_json(self, cards=None, prefix=None):
+        """The bank's cards, or `cards` (a lesson quiz deck) with ids under `prefix`."""
         out = []
-        for n, c in enumerate(self.cards, start=1):
-            cid = f"{self.year}_{self.module}_{n:03d}"
+        prefix = prefix or f"{self.year}_{self.module}"
+        for n, c in enumerate(self.cards if cards is None else cards, start=1):
+            cid = f"{prefix}_{n:03d}"
             card = {"id": cid}
             card.update(self.tags())
             card["tier"] = c["tier"]
