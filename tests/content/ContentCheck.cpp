@@ -1,6 +1,7 @@
 #include "ContentCheck.h"
 
 #include "engine/Paths.h"
+#include "lessons/answers/GlobalMathValidator.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace ContentCheck {
 namespace {
@@ -39,6 +41,13 @@ QStringList streams_3as(const QString& module) {
 
 const QStringList HANDLED_TYPES = {"number", "fraction", "expression", "set",
                                    "interval", "point", "vector", "boolean"};
+// The explainer player's topics, which a lesson's `explainers` list names.
+const QSet<QString> EXPLAINER_TOPICS = {
+    "graphical_discussion", "pythagore", "thales", "derivative", "vectors", "sign", "identity", "limits",
+    "integral", "sequences", "trig_circle", "exp_log", "stats", "affine", "systems", "sets", "scalar_product",
+    "homothety", "barycenter", "complex", "probability", "space_geo", "trig_right", "diff_squares",
+    "inscribed_angle", "central_symmetry", "linear", "second_degree", "prob_tree", "func_comp", "quadratic",
+    "oriented_angles"};
 const double SAMPLES[] = {0.3, 1.7, 2.5, 3.9, 5.1, -0.8, -2.6};
 const double EPS = 1e-6;
 
@@ -311,6 +320,27 @@ QStringList shown_items(QString tex) {
 
 // ---- file walking --------------------------------------------------------------------------
 
+// What a pupil types for the reference value, in ASCII digits with a decimal point.
+QString number_text(const QJsonValue& v) {
+    if (v.isString()) return v.toString();
+    return QString::number(v.toDouble(), 'g', 15);
+}
+
+QString model_answer(const QJsonObject& spec) {
+    const QString type = spec.value("type").toString();
+    const QJsonValue value = spec.value("value");
+    auto joined = [&](const QString& open, const QString& close) {
+        QStringList items;
+        for (const QJsonValue& e : value.toArray()) items << number_text(e);
+        return open + items.join(';') + close;
+    };
+    if (type == "set") return joined("{", "}");
+    if (type == "point" || type == "vector") return joined("(", ")");
+    if (type == "boolean") return value.toBool() ? GlobalMathValidator::TRUE_WORDS.value(0) : GlobalMathValidator::FALSE_WORDS.value(0);
+    if (value.isString() || value.isDouble()) return number_text(value);
+    return {};
+}
+
 struct Walker {
     Report& r;
 
@@ -343,6 +373,24 @@ struct Walker {
             if (!e.isString() || e.toString().trimmed().isEmpty())
                 fault(file, card, QString("\"%1\" holds an entry that is not a non-empty text").arg(key));
             else tex(file, card, key, e.toString());
+        }
+    }
+
+    // A typed card's steps: texts, or records of a text and the rule it applies.
+    void solution_steps(const QString& file, const QString& card, const QJsonObject& o) {
+        const QJsonValue v = o.value("solution_steps");
+        if (!v.isArray() || v.toArray().isEmpty()) {
+            fault(file, card, "\"solution_steps\" must be a non-empty list of steps");
+            return;
+        }
+        for (const QJsonValue& e : v.toArray()) {
+            const QString text = e.isObject() ? e.toObject().value("text").toString() : e.toString();
+            if (text.trimmed().isEmpty() || !(e.isString() || e.isObject())) {
+                fault(file, card, "\"solution_steps\" holds an entry that is not a non-empty step");
+                continue;
+            }
+            tex(file, card, "solution_steps", text);
+            if (e.isObject()) tex(file, card, "solution_steps rule", e.toObject().value("rule").toString());
         }
     }
 
@@ -438,6 +486,16 @@ struct Walker {
                 }
             }
         }
+        if (o.contains("explainers")) {
+            QSet<QString> topics;
+            const QJsonArray list = o.value("explainers").toArray();
+            if (!o.value("explainers").isArray() || list.isEmpty()) fault(file, "", "\"explainers\" must be a non-empty list of topic ids");
+            for (const QJsonValue& t : list) {
+                if (!EXPLAINER_TOPICS.contains(t.toString())) fault(file, "", QString("explainer topic \"%1\" is not in the explainer catalogue").arg(t.toString()));
+                if (topics.contains(t.toString())) fault(file, "", QString("explainer topic \"%1\" is listed twice").arg(t.toString()));
+                topics.insert(t.toString());
+            }
+        }
         const QJsonObject practice = o.value("practice").toObject();
         if (!o.value("practice").isObject() || !practice.value("file").isString() ||
             !practice.value("module").isString() || !practice.value("label").isString()) {
@@ -447,6 +505,24 @@ struct Walker {
         }
     }
 
+    // The app's own validator: the model answer and every accepted spelling graded correct, the
+    // typical mistake the card keeps graded wrong (not merely left to the AI teacher).
+    void graded(const QString& file, const QString& card, const QJsonObject& c) {
+        const QJsonObject spec = c.value("answer_spec").toObject();
+        const nlohmann::json js = nlohmann::json::parse(QJsonDocument(spec).toJson(QJsonDocument::Compact).toStdString(), nullptr, false);
+        const QString model = model_answer(spec);
+        auto expect = [&](const QString& typed, const char* status, const QString& what) {
+            const GlobalMathValidator::Grade g = GlobalMathValidator::grade(js, typed);
+            if (g.status != QLatin1String(status))
+                fault(file, card, QString("the validator grades %1 \"%2\" %3 (%4), not %5").arg(what, typed, g.status, g.reason, status));
+        };
+        if (!model.isEmpty()) expect(model, "correct", "the model answer");
+        for (const QJsonValue& a : spec.value("accepted").toArray()) expect(a.toString(), "correct", "the accepted answer");
+        const QString wrong = c.value("typical_mistake").toString();
+        if (wrong.trimmed().isEmpty()) fault(file, card, "a typed-answer card keeps a typical mistake (\"typical_mistake\")");
+        else expect(wrong, "wrong", "the typical mistake");
+    }
+
     void answer_spec(const QString& file, const QString& card, const QJsonObject& c) {
         const QJsonObject spec = c.value("answer_spec").toObject();
         const QString type = spec.value("type").toString();
@@ -454,6 +530,7 @@ struct Walker {
             fault(file, card, QString("answer spec type \"%1\" is not one the validator grades").arg(type));
             return;
         }
+        graded(file, card, c);
         const QJsonValue value = spec.value("value");
         const QJsonArray accepted = spec.value("accepted").toArray();
         const double tolerance = spec.contains("tolerance") ? spec.value("tolerance").toDouble(-1) : EPS;
@@ -472,16 +549,6 @@ struct Walker {
                 for (const QJsonValue& a : accepted)
                     if (!reduced.match(clean(a.toString())).hasMatch())
                         fault(file, card, QString("accepted answer \"%1\" can never pass the reduced-fraction rule").arg(a.toString()));
-            }
-            // Pupils here write decimals with a comma, which the validator does not read as a
-            // number: a decimal answer needs its comma form listed.
-            if (type == "number" && std::fabs(ref - std::round(ref)) > tol) {
-                const bool comma = std::any_of(accepted.begin(), accepted.end(), [&](const QJsonValue& a) {
-                    double v;
-                    const QString t = a.toString();
-                    return t.contains(',') && evaluate(QString(t).replace(',', '.'), &v) && std::fabs(v - ref) <= tol;
-                });
-                if (!comma) fault(file, card, "a decimal value needs its decimal-comma form among the accepted answers");
             }
             double shown;
             if (shown_number(c.value("answer").toString(), &shown) && std::fabs(shown - ref) > tol)
@@ -568,6 +635,10 @@ struct Walker {
         const QString validation = c.value("validation").toString("mcq");
         if (validation == "mcq") {
             r.mcq_per_bank[bank] += 1;
+            // Study advice counts wrong answers at stages 1 and 2 as basic mistakes.
+            const QJsonValue stage = c.value("focus_stage");
+            if (!stage.isDouble() || stage.toDouble() != std::floor(stage.toDouble()) || stage.toInt() < 1 || stage.toInt() > 4)
+                fault(file, id, "a multiple-choice card needs a focus_stage from 1 to 4");
             const QJsonArray options = c.value("options").toArray();
             if (options.size() < 2 || options.size() > 4) fault(file, id, "a multiple-choice card needs two to four options");
             int correct = 0;
@@ -589,7 +660,7 @@ struct Walker {
         } else if (validation == "input") {
             r.input_per_bank[bank] += 1;
             text_key(file, id, c, "answer");
-            text_list(file, id, c, "solution_steps");
+            solution_steps(file, id, c);
             if (!c.value("answer_spec").isObject()) fault(file, id, "a typed-answer card needs an answer spec");
             else answer_spec(file, id, c);
         } else if (validation == "ai") {
@@ -691,6 +762,8 @@ QString Report::counts() const {
     banks.sort();
     for (const QString& b : banks)
         lines << QString("%1: %2 mcq, %3 input").arg(b).arg(mcq_per_bank.value(b)).arg(input_per_bank.value(b));
+    for (auto it = guided_per_module.begin(); it != guided_per_module.end(); ++it)
+        lines << QString("guided %1: %2 tasks").arg(it.key()).arg(it.value());
     return lines.join('\n');
 }
 
@@ -768,6 +841,30 @@ Report check_files() {
         }
         if (bank.startsWith("ported/") && report.mcq_per_bank.value(bank) < 12)
             w.fault(file, "", "a module bank needs at least 12 multiple-choice cards to study");
+        if (bank.startsWith("ported/") && report.input_per_bank.value(bank) < 8)
+            w.fault(file, "", "a module bank needs at least 8 typed-answer cards to practise");
+    }
+
+    // A lesson's quiz deck: 10 to 12 four-option cards of its own lesson, the right one not
+    // always at one place.
+    static const QRegularExpression deck_name("^(\\w+?)_MATH_(\\w+)$");
+    for (const QString& bank : bank_names) {
+        if (!deck_name.match(bank).hasMatch() || !w.banks.contains(bank)) continue;
+        const QString file = "flashcards/" + bank + ".json";
+        if (!lesson_names.contains(bank + "_LESSON")) w.fault(file, "", "the quiz deck names no packaged lesson");
+        const QJsonArray cards = w.banks[bank];
+        if (cards.size() < 10 || cards.size() > 12) w.fault(file, "", QString("%1 cards; a lesson quiz deck holds 10 to 12").arg(cards.size()));
+        QSet<int> places;
+        for (const QJsonValue& cv : cards) {
+            const QJsonObject c = cv.toObject();
+            const QString id = c.value("id").toString();
+            if (c.value("validation").toString("mcq") != "mcq") { w.fault(file, id, "a quiz deck holds multiple-choice cards only"); continue; }
+            const QJsonArray options = c.value("options").toArray();
+            if (options.size() != 4) w.fault(file, id, "a quiz card has four options");
+            for (int k = 0; k < options.size(); ++k)
+                if (options[k].toObject().value("is_correct").toBool()) places.insert(k);
+        }
+        if (cards.size() > 1 && places.size() == 1) w.fault(file, "", "the right option is always at the same place");
     }
 
     // The general deck holds every card of every module bank, once and unchanged.

@@ -22,6 +22,7 @@ struct Report {
     QMap<QString, int> lessons_per_year;  // year code -> lesson documents
     QMap<QString, int> mcq_per_bank;      // bank name -> multiple-choice cards
     QMap<QString, int> input_per_bank;    // bank name -> typed-answer cards
+    QMap<QString, int> guided_per_module; // guided-steps module id -> tasks
 
     bool has(const QString& file, const QString& card, const QString& message_part) const;
     QString text() const;    // one line per finding
@@ -46,6 +47,12 @@ const QStringList& badge_keywords();
 Report check_files();
 // Adds what the programme requires: a lesson and a bank for each module, and the hub's lessons.
 void check_programme(Report& report);
+
+// The guided-steps modules: every answer, mistake and support answer read by the step parser, no
+// mistake equal to its answer, a fresh state of every task accepted by the progress store, the
+// right choice not always at one place, the Thales figure's lengths, and no published task id
+// (`published`: module id -> array of ids, the committed list) missing.
+void check_guided(Report& report, const QJsonObject& published);
 
 // The faults of one maths text (Arabic prose with TeX between `$`); empty when it reads right.
 QStringList tex_problems(const QString& text);

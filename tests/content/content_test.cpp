@@ -103,17 +103,19 @@ QJsonObject mcq_card(int n) {
     QJsonObject c = tagged(QString("4AM_M1_%1").arg(n, 3, 10, QChar('0')));
     c["question"] = QString::fromUtf8("كم يساوي $%1+1$؟").arg(n);
     c["validation"] = "mcq";
+    c["focus_stage"] = 1 + n % 4;
     c["options"] = QJsonArray{option(QString("$%1$").arg(n + 1), true), option(QString("$%1$").arg(n + 2), false),
                               option(QString("$%1$").arg(n), false)};
     return c;
 }
 
-QJsonObject input_card() {
-    QJsonObject c = tagged("4AM_M1_100");
+QJsonObject input_card(int n = 100) {
+    QJsonObject c = tagged(QString("4AM_M1_%1").arg(n));
     c["question"] = QString::fromUtf8("احسب $2+2$.");
     c["validation"] = "input";
     c["answer_spec"] = QJsonObject{{"type", "number"}, {"value", 4}};
     c["answer"] = "$4$";
+    c["typical_mistake"] = "22";
     c["solution_steps"] = QJsonArray{"$2+2=4$"};
     return c;
 }
@@ -138,7 +140,7 @@ struct Tree {
     QByteArray bank_text;  // when set, written as the bank instead of `bank`
     Tree() {
         for (int n = 1; n <= 12; ++n) bank.append(mcq_card(n));
-        bank.append(input_card());
+        for (int n = 100; n < 108; ++n) bank.append(input_card(n));
         all = bank;
     }
     static QJsonObject card(QJsonArray& a, int i) { return a[i].toObject(); }
@@ -177,7 +179,7 @@ TEST_F(ContentFixture, ValidTreeHasNoFinding) {
     const Report r = check(Tree());
     EXPECT_TRUE(r.findings.isEmpty()) << r.text().toStdString();
     EXPECT_EQ(r.mcq_per_bank.value("ported/4AM_M1"), 12);
-    EXPECT_EQ(r.input_per_bank.value("ported/4AM_M1"), 1);
+    EXPECT_EQ(r.input_per_bank.value("ported/4AM_M1"), 8);
     EXPECT_EQ(r.lessons_per_year.value("4AM"), 1);
 }
 
@@ -237,9 +239,15 @@ TEST_F(ContentFixture, EachKindOfFaultIsReportedWithItsFileAndCard) {
         {"unreduced accepted fraction", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
              c["answer_spec"] = QJsonObject{{"type", "fraction"}, {"value", "4"}, {"require_reduced", true}, {"accepted", QJsonArray{"4"}}}; }); },
          BANK, "4AM_M1_100", "can never pass the reduced-fraction rule"},
-        {"decimal value without its comma form", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
-             c["answer_spec"] = QJsonObject{{"type", "number"}, {"value", 2.5}, {"accepted", QJsonArray{"5/2"}}}; c["answer"] = "$2{,}5$"; }); },
-         BANK, "4AM_M1_100", "decimal-comma form"},
+        {"typical mistake the validator grades correct", [](Tree& t) { t.edit(12, [](QJsonObject& c) { c["typical_mistake"] = "8/2"; }); },
+         BANK, "4AM_M1_100", "the typical mistake \"8/2\" correct"},
+        {"typed card without a typical mistake", [](Tree& t) { t.edit(13, [](QJsonObject& c) { c.remove("typical_mistake"); }); },
+         BANK, "4AM_M1_101", "keeps a typical mistake"},
+        {"typical mistake the validator cannot read", [](Tree& t) { t.edit(12, [](QJsonObject& c) { c["typical_mistake"] = QStringLiteral("أربعة"); }); },
+         BANK, "4AM_M1_100", "unknown"},
+        {"true or false whose model is not graded", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
+             c["answer_spec"] = QJsonObject{{"type", "boolean"}, {"value", "yes"}}; c["answer"] = QStringLiteral("صحيح"); }); },
+         BANK, "4AM_M1_100", "the model answer"},
         {"type the validator does not grade", [](Tree& t) { t.edit(12, [](QJsonObject& c) { c["answer_spec"] = QJsonObject{{"type", "text"}, {"value", "4"}}; }); },
          BANK, "4AM_M1_100", "not one the validator grades"},
         {"point answer against its spec", [](Tree& t) { t.edit(12, [](QJsonObject& c) {
@@ -248,6 +256,10 @@ TEST_F(ContentFixture, EachKindOfFaultIsReportedWithItsFileAndCard) {
         {"card missing from the general deck", [](Tree& t) { t.all.removeAt(10); }, ALL, "4AM_M1_011", "missing from the general deck"},
         {"general deck copy differs", [](Tree& t) { QJsonObject c = t.all[10].toObject(); c["tier"] = 3; t.all[10] = c; },
          ALL, "4AM_M1_011", "differs from its module bank's copy"},
+        {"multiple-choice card without focus_stage", [](Tree& t) { t.edit(2, [](QJsonObject& c) { c.remove("focus_stage"); }); },
+         BANK, "4AM_M1_003", "focus_stage from 1 to 4"},
+        {"unknown explainer topic", [](Tree& t) { t.lesson["explainers"] = QJsonArray{"thales", "tales"}; }, LESSON, "", "\"tales\" is not in the explainer catalogue"},
+        {"too few typed cards to practise", [](Tree& t) { t.bank.removeLast(); t.all.removeLast(); }, BANK, "", "at least 8 typed-answer cards"},
         {"too few cards to study", [](Tree& t) { t.bank.removeAt(0); t.all.removeAt(0); }, BANK, "", "at least 12 multiple-choice cards"},
         {"bank that is not a list", [](Tree& t) { t.bank_text = "{\"id\": 1}"; }, BANK, "", "not a JSON array"},
         {"truncated bank", [](Tree& t) { t.bank_text = "[{\"id\": "; }, BANK, "", "not a JSON array"},
@@ -319,3 +331,27 @@ TEST(PackagedContentLoads, EveryBankAndLessonOpensThroughTheLoaders) {
     }
 }
 }  // namespace
+
+TEST_F(ContentFixture, ALessonQuizDeckIsCheckedForSizeOptionsAndPlaces) {
+    // Nine cards, the right option always first, one with three options.
+    QJsonArray deck;
+    for (int n = 1; n <= 9; ++n) {
+        QJsonObject c = mcq_card(n);
+        c["id"] = QString("4AM_MATH_M1_Q_%1").arg(n, 3, 10, QChar('0'));
+        QJsonArray options = c["options"].toArray();
+        if (n != 4) options.append(option(QString("$%1$").arg(n + 3), false));
+        c["options"] = options;
+        deck.append(c);
+    }
+    Tree t;
+    for (const QJsonValue& c : deck) t.all.append(c);
+    write("flashcards/4AM_MATH_M1.json", QJsonDocument(deck).toJson());
+    write("flashcards/4AM_MATH_M7.json", QJsonDocument(QJsonArray()).toJson());
+    const Report r = check(t);
+    const QString file = "flashcards/4AM_MATH_M1.json";
+    EXPECT_TRUE(r.has(file, "", "9 cards; a lesson quiz deck holds 10 to 12")) << r.text().toStdString();
+    EXPECT_TRUE(r.has(file, "", "always at the same place")) << r.text().toStdString();
+    EXPECT_TRUE(r.has(file, "4AM_MATH_M1_Q_004", "four options")) << r.text().toStdString();
+    EXPECT_TRUE(r.has("flashcards/4AM_MATH_M7.json", "", "names no packaged lesson")) << r.text().toStdString();
+    EXPECT_EQ(r.mcq_per_bank.value("4AM_MATH_M1"), 9);
+}

@@ -51,6 +51,8 @@ protected:
         StageFixture::SetUp();
         Node::remove_meta(QCoreApplication::instance(), GuidedStepsCatalog::CACHE_KEY);
         Paths::set_packaged_override(data_path("pkg"));
+        // Modules this test does not write read as absent, not as the packaged ones behind the override.
+        for (const QString& id : GuidedStepsCatalog::IDS) module_file(id, nullptr);
         module_file("equations_4am", M::equations(4));
         module_file("thales_4am", M::thales());
         learner("4AM", "common_core");

@@ -76,6 +76,8 @@ protected:
         AppFixture::SetUp();
         Node::remove_meta(QCoreApplication::instance(), GuidedStepsCatalog::CACHE_KEY);
         Paths::set_packaged_override(data_path("pkg"));
+        // Modules this test does not write read as absent, not as the packaged ones behind the override.
+        for (const QString& id : GuidedStepsCatalog::IDS) module_file(id, nullptr);
         module_file("chain_3as", chain_module());
         module_file("thales_4am", thales_module());
         learner("3AS", "mathematics");

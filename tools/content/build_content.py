@@ -14,10 +14,16 @@ import year_4am  # noqa: E402
 import year_1as  # noqa: E402
 import year_2as  # noqa: E402
 import year_3as  # noqa: E402
+import guided_steps  # noqa: E402
+import typed_cards  # noqa: E402
+import explainers  # noqa: E402
+import quiz_decks  # noqa: E402
 
 ROOT = HERE.parents[1]
 LESSONS = ROOT / "data" / "lessons"
 BANKS = ROOT / "data" / "flashcards" / "ported"
+GUIDED = ROOT / "data" / "curriculum" / "guided_steps"
+TASK_IDS = HERE / "guided_task_ids.json"
 
 
 def write(path, value):
@@ -26,14 +32,44 @@ def write(path, value):
     path.write_text(text, encoding="utf-8")
 
 
+def write_guided():
+    """Writes the guided modules; a published task id may never disappear (saved progress names it)."""
+    published = json.loads(TASK_IDS.read_text(encoding="utf-8")) if TASK_IDS.exists() else {}
+    for module_id, build in guided_steps.MODULES.items():
+        doc = build()
+        ids = [t["id"] for t in doc["tasks"]]
+        lost = [i for i in published.get(module_id, []) if i not in ids]
+        if lost:
+            sys.exit(f"{module_id}: published task ids removed: {', '.join(lost)}")
+        published[module_id] = published.get(module_id, []) + [i for i in ids if i not in published.get(module_id, [])]
+        write(GUIDED / f"{module_id}.json", doc)
+        print(f"guided {module_id}: {len(ids)} tasks")
+    write(TASK_IDS, published)
+
+
 def main():
+    write_guided()
     everything = []
     for year in (year_4am, year_1as, year_2as, year_3as):
         for module in year.MODULES:
+            # Appended, so the ids of the cards already published stay as they are.
+            module.cards = module.cards + typed_cards.CARDS.get(module.bank, [])
+            module.explainers = explainers.TOPICS.get(module.year, {}).get(module.module, [])
             write(LESSONS / f"{module.lesson_file}.json", module.lesson_json())
             cards = module.cards_json()
+            for card in cards:
+                if card["id"] in typed_cards.FIRST_WAVE_MISTAKES:
+                    card["typical_mistake"] = typed_cards.FIRST_WAVE_MISTAKES[card["id"]]
             write(BANKS / f"{module.year}_{module.module}.json", cards)
             everything += cards
+            deck = quiz_decks.DECKS.get((module.year, module.module))
+            if deck:
+                # The lesson's own quiz deck, flashcards/<YEAR>_MATH_<MODULE>.json; it joins the general deck.
+                name = f"{module.year}_MATH_{module.module}"
+                deck_cards = module.cards_json(deck, f"{name}_Q")
+                write(BANKS.parent / f"{name}.json", deck_cards)
+                everything += deck_cards
+                print(f"{name}: {len(deck_cards)} quiz cards")
             print(f"{module.bank}: {len(cards)} cards, lesson {module.lesson_file}")
     write(BANKS / "ALL.json", everything)
     print(f"ported/ALL: {len(everything)} cards")

@@ -34,10 +34,23 @@ def mcq(question, right, wrong, hint, summary, steps, tier):
             "hint": hint, "summary": summary, "steps": list(steps), "tier": tier}
 
 
-def inp(question, spec, answer, hint, steps, tier):
-    """A typed-answer card graded against `spec` (an answer spec)."""
-    return {"kind": "input", "question": question, "spec": spec, "answer": answer,
+def inp(question, spec, answer, hint, steps, tier, mistake=None):
+    """A typed-answer card graded against `spec` (an answer spec). Steps are texts or (text, rule)
+    pairs; `mistake` is a typical wrong answer, kept on the card so the checker sees it graded wrong."""
+    card = {"kind": "input", "question": question, "spec": spec, "answer": answer,
             "hint": hint, "steps": list(steps), "tier": tier}
+    if mistake is not None:
+        card["mistake"] = mistake
+    return card
+
+
+def typed(question, spec, answer, mistake, hint, tier, *steps):
+    """A typed-answer card whose solution steps are (text, rule) pairs."""
+    return inp(question, spec, answer, hint, steps, tier, mistake)
+
+
+def boolean(value):
+    return {"type": "boolean", "value": bool(value)}
 
 
 def num(value, accepted=(), tolerance=None):
@@ -90,6 +103,7 @@ class Module:
         self.lesson = lesson_doc
         self.cards = cards
         self.lesson_file = lesson_file or f"{year}_MATH_{module}_LESSON"
+        self.explainers = []
 
     @property
     def bank(self):
@@ -112,12 +126,15 @@ class Module:
             "sections": d["sections"],
             "summary": d["summary"],
             "practice": {"file": self.bank, "module": self.module, "label": d["practice_label"]},
+            **({"explainers": list(self.explainers)} if self.explainers else {}),
         }
 
-    def cards_json(self):
+    def cards_json(self, cards=None, prefix=None):
+        """The bank's cards, or `cards` (a lesson quiz deck) with ids under `prefix`."""
         out = []
-        for n, c in enumerate(self.cards, start=1):
-            cid = f"{self.year}_{self.module}_{n:03d}"
+        prefix = prefix or f"{self.year}_{self.module}"
+        for n, c in enumerate(self.cards if cards is None else cards, start=1):
+            cid = f"{prefix}_{n:03d}"
             card = {"id": cid}
             card.update(self.tags())
             card["tier"] = c["tier"]
@@ -129,6 +146,8 @@ class Module:
                 random.Random(cid).shuffle(options)
                 card["options"] = options
                 card["validation"] = "mcq"
+                # Study advice reads stages 1 and 2 as the basics; a card's tier says how basic it is.
+                card["focus_stage"] = c.get("stage", min(c["tier"], 4))
                 card["hint"] = c["hint"]
                 card["flashcard_summary"] = c["summary"]
                 card["visual_reveal_steps"] = c["steps"]
@@ -138,8 +157,10 @@ class Module:
                 card["answer"] = c["answer"]
                 card["hint"] = c["hint"]
                 card["flashcard_summary"] = c["answer"]
-                card["solution_steps"] = c["steps"]
-                card["visual_reveal_steps"] = c["steps"]
+                card["solution_steps"] = [step(*s) if isinstance(s, tuple) else s for s in c["steps"]]
+                card["visual_reveal_steps"] = [s[0] if isinstance(s, tuple) else s for s in c["steps"]]
+                if "mistake" in c:
+                    card["typical_mistake"] = c["mistake"]
             card["base_xp"] = 10 + 5 * (c["tier"] - 1)
             out.append(card)
         return out
