@@ -49,7 +49,7 @@ int usage() {
                  "       qalamiro-snap --screen ui/LessonScreen|core/ModuleFlow --lesson FILE [--lesson-mode guided|reading|practice] ...\n"
                  "       qalamiro-snap --quiz [--answer right|wrong|fifty|finish] [--seed N] --out FILE.png ...\n"
                  "       qalamiro-snap --screen core/ChapterCheckGame --module M [--answer finish] ...\n"
-                 "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] --out FILE.png ...\n"
+                 "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] [--answer STEP]... --out FILE.png ...\n"
                  "       qalamiro-snap --arcade-end CORRECT/TOTAL[/BONUS] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
@@ -297,6 +297,9 @@ int main(int argc, char** argv) {
         }
         if (auto* guided = qobject_cast<GuidedStepsScreen*>(root)) GuidedStepsShot::play(guided, answers);
         if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;
+        // The games hub runs the steps it is given by name (a quick mode's start or end).
+        if (QObject* hub = root->findChild<QObject*>(QStringLiteral("GamesArcadeScreen")))
+            for (const QString& step : answers) MetaCall::call(hub, step.toLatin1().constData());
     }
     for (int i = 0; i < frames; ++i) {
         clock.step();

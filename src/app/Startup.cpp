@@ -55,6 +55,7 @@
 #include "quiz/ChapterCheckGame.h"
 #include "quiz/DailyChallengeGame.h"
 #include "quiz/DerivativeClamberGame.h"
+#include "quiz/GamesArcadeScreen.h"
 #include "quiz/ReviewTodayGame.h"
 #include "quiz/StudyChoiceScreen.h"
 #include "app/ChapterConfidenceService.h"
@@ -103,6 +104,7 @@ void register_screens() {
     screens.add(ReviewTodayGame::PATH, [] { return new ReviewTodayGame; });
     screens.add(StudyChoiceScreen::PATH, [] { return new StudyChoiceScreen; });
     screens.add(GuidedStepsScreen::PATH, [] { return new GuidedStepsScreen; });
+    screens.add(GamesArcadeScreen::PATH, [] { return new GamesArcadeScreen; });
 }
 
 namespace {

@@ -1,0 +1,116 @@
+// The games hub on a phone. Goals: the hub list with 30 catalog games and 20 played games built at
+// most 40 ms at 412x915; _smart_mcq from a filled queue at most 50 µs; a generated question at
+// most 20 µs; a speed-race frame at most 0.5 ms.
+#include "support/bench_main.h"
+
+#include "app/Startup.h"
+#include "engine/Files.h"
+#include "engine/JsonVariant.h"
+#include "engine/Paths.h"
+#include "engine/ScreenRegistry.h"
+#include "engine/Services.h"
+#include "engine/Stage.h"
+#include "learner/progress/PlayerProfileManager.h"
+#include "quiz/GamesArcadeScreen.h"
+#include "quiz/HubQuestions.h"
+#include "quiz/LevelManager.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct HubApp {
+    QTemporaryDir data, packaged;
+    std::unique_ptr<Startup::App> app;
+    QWidget* host = nullptr;
+    HubApp() {
+        Paths::set_data_dir(data.path());
+        Paths::set_packaged_override(packaged.path());
+        // 30 games of 4AM, each on a registered screen.
+        nlohmann::ordered_json games = nlohmann::ordered_json::array();
+        for (int i = 0; i < 30; ++i)
+            games.push_back({{"id", "game_" + std::to_string(i)}, {"title_ar", "لعبة"}, {"scene", LevelManager::PATH.toStdString()}});
+        QDir().mkpath(packaged.path() + "/games");
+        Files::atomic_write(packaged.path() + "/games/catalog.json",
+                            QByteArray::fromStdString(nlohmann::ordered_json{{"4AM", games}}.dump()));
+        app = std::make_unique<Startup::App>(QSize(412, 915));
+        app->stage()->show();
+        auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile"));
+        profile->set_identity(QStringLiteral("سارة"), QStringLiteral("4AM"), QString());
+        for (int i = 0; i < 20; ++i) profile->record_game_result(QStringLiteral("game_%1").arg(i), i % 10, 10, i);
+        host = ScreenRegistry::instance().instantiate(LevelManager::PATH);
+        app->stage()->add_screen(host);
+        app->stage()->set_current_screen(host);
+    }
+    ~HubApp() {
+        app.reset();
+        Files::flush_writes();
+        Paths::set_packaged_override({});
+    }
+    GamesArcadeScreen* open() {
+        auto* hub = new GamesArcadeScreen(host);
+        hub->open();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        hub->repaint();
+        return hub;
+    }
+};
+
+void BM_HubList(benchmark::State& state) {
+    HubApp env;
+    for (auto _ : state) {
+        GamesArcadeScreen* hub = env.open();
+        state.PauseTiming();
+        delete hub;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HubList)->Unit(benchmark::kMillisecond);
+
+void BM_GeneratedQuestion(benchmark::State& state) {
+    HubQuestions::Random r(7);
+    int d = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(HubQuestions::generated(QStringLiteral("4AM"), 1 + (d++ % 3), r));
+}
+BENCHMARK(BM_GeneratedQuestion)->Unit(benchmark::kMicrosecond);
+
+void BM_SmartMcqFromQueue(benchmark::State& state) {
+    HubApp env;
+    GamesArcadeScreen* hub = env.open();
+    HubQuestions::Random r(3);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (hub->srs_queue().empty()) {
+            hub->srs_used().clear();
+            for (int i = 0; i < GamesArcadeScreen::SRS_LIMIT; ++i) {
+                HubQuestion q = HubQuestions::arithmetic(2, r);
+                q.id = QStringLiteral("card-%1").arg(i);
+                hub->srs_queue().push_back(q);
+            }
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(hub->_smart_mcq(2));
+    }
+}
+BENCHMARK(BM_SmartMcqFromQueue)->Unit(benchmark::kMicrosecond);
+
+void BM_SpeedFrame(benchmark::State& state) {
+    HubApp env;
+    GamesArcadeScreen* hub = env.open();
+    hub->_speed_start();
+    for (auto _ : state) {
+        if (hub->speed_time_left() < 1.0) {
+            state.PauseTiming();
+            hub->_speed_start();
+            state.ResumeTiming();
+        }
+        hub->_speed_frame(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_SpeedFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+QALAMIRO_BENCH_MAIN()
