@@ -178,6 +178,7 @@ void GamesArcadeScreen::_clear() {
     _content = nullptr;
     _mt_sel_btn = nullptr;
     if (QVBoxLayout* column = _column()) clear_layout(column);
+    if (_root) _root->setMinimumHeight(0);
     if (_scroll) _scroll->ensureVisible(0, 0);
 }
 
@@ -342,6 +343,7 @@ bool GamesArcadeScreen::_level_has_games() const {
 
 void GamesArcadeScreen::_show_no_games() {
     _clear();
+    if (_scroll) _root->setMinimumHeight(_scroll->viewport()->height());  // centred in the view
     QVBoxLayout* column = _column();
     column->setSpacing(16);
     column->addStretch(1);
@@ -645,9 +647,17 @@ bool GamesArcadeScreen::_record_hub_result(const QString& game_id, int correct, 
     return record.value(QStringLiteral("new_record")).toBool();
 }
 
+void GamesArcadeScreen::_end_mode(const QString& game_id, int correct, int total, qint64 score, int xp,
+                                   const QString& title, const QString& detail, std::function<void()> retry) {
+    _award_xp(xp);
+    const bool record = _record_hub_result(game_id, correct, total, score);
+    _result_screen(title, detail, xp, std::move(retry), record);
+}
+
 void GamesArcadeScreen::_result_screen(const QString& title, const QString& detail, int xp, std::function<void()> retry,
                                        bool new_record) {
     _clear();
+    if (_scroll) _root->setMinimumHeight(_scroll->viewport()->height());  // centred in the view
     QVBoxLayout* column = _column();
     column->setSpacing(16);
     column->addStretch(1);
@@ -832,6 +842,23 @@ void GamesArcadeScreen::_speed_start() {
 
 void GamesArcadeScreen::_speed_next() {
     _sp_q = _smart_mcq(2);
+    // Four buttons: a card with more options keeps its right one and the first three others, so
+    // the right answer is always on screen.
+    if (_sp_q.options.size() > 4 && _sp_q.correct >= 0) {
+        QStringList kept;
+        int correct = -1, others = 0;
+        for (int i = 0; i < _sp_q.options.size(); ++i) {
+            if (i == _sp_q.correct) {
+                correct = int(kept.size());
+                kept << _sp_q.options[i];
+            } else if (others < 3) {
+                ++others;
+                kept << _sp_q.options[i];
+            }
+        }
+        _sp_q.options = kept;
+        _sp_q.correct = correct;
+    }
     _sp_correct = _sp_q.correct;
     _cur_correct = _sp_correct;
     if (_sp_prompt) _sp_prompt->set_source(TeXEngine::to_math_source(_sp_q.text));
@@ -877,10 +904,9 @@ void GamesArcadeScreen::_speed_end() {
     _set_frame(false);
     SoundCues::play_sfx(QStringLiteral("timer_end"));
     const int xp = 5 * _sp_score;
-    _award_xp(xp);
-    const bool record = _record_hub_result(QStringLiteral("speed_race"), _sp_score, 15, _sp_score);
-    _result_screen(STOPWATCH + QStringLiteral(" انتهى الوقت!"), QStringLiteral("أجبت صحيحاً عن %1 سؤالاً").arg(_sp_score), xp,
-                   [this] { _speed_start(); }, record);
+    _end_mode(QStringLiteral("speed_race"), _sp_score, 15, _sp_score, xp,
+              STOPWATCH + QStringLiteral(" انتهى الوقت!"), QStringLiteral("أجبت صحيحاً عن %1 سؤالاً").arg(_sp_score),
+              [this] { _speed_start(); });
 }
 
 // --- daily challenge -----------------------------------------------------------------------------
@@ -933,10 +959,9 @@ void GamesArcadeScreen::_daily_advance() {
         p->mark_daily_done();
         streak = QStringLiteral("\n🔥 سلسلتك: %1 يوم").arg(p->current_streak());
     }
-    _award_xp(xp);
-    const bool record = _record_hub_result(QStringLiteral("daily_hub"), _dc_score, 5, xp);
-    _result_screen(QStringLiteral("🔥 تحدّي اليوم"), QStringLiteral("نتيجتك: %1 / %2%3").arg(_dc_score).arg(5).arg(streak), xp,
-                   [this] { _daily_start(); }, record);
+    _end_mode(QStringLiteral("daily_hub"), _dc_score, 5, xp, xp,
+              QStringLiteral("🔥 تحدّي اليوم"), QStringLiteral("نتيجتك: %1 / %2%3").arg(_dc_score).arg(5).arg(streak),
+              [this] { _daily_start(); });
 }
 
 // --- ladder --------------------------------------------------------------------------------------
@@ -994,10 +1019,9 @@ void GamesArcadeScreen::_ladder_answer(int i) {
     };
     if (correct) {
         if (++_ld_rung >= 10) {
-            _award_xp(90);
-            const bool record = _record_hub_result(QStringLiteral("ladder"), 10, 10, 90);
-            _result_screen(QStringLiteral("🏆 وصلت للقمّة!"), QStringLiteral("أكملت المحطات الـ 10 — ") + ladder_goal(), 90,
-                           [this] { _ladder_start(); }, record);
+            _end_mode(QStringLiteral("ladder"), 10, 10, 90, 90,
+                      QStringLiteral("🏆 وصلت للقمّة!"), QStringLiteral("أكملت المحطات الـ 10 — ") + ladder_goal(),
+                      [this] { _ladder_start(); });
             return;
         }
         next_step(QStringLiteral("المحطة التالية ▲"));
@@ -1005,10 +1029,9 @@ void GamesArcadeScreen::_ladder_answer(int i) {
     }
     if (--_ld_lives <= 0) {
         const int xp = 8 * _ld_rung;
-        _award_xp(xp);
-        const bool record = _record_hub_result(QStringLiteral("ladder"), _ld_rung, 10, xp);
-        _result_screen(QStringLiteral("🪜 انتهت المحاولة"), QStringLiteral("وصلت إلى المحطة %1 من 10").arg(_ld_rung), xp,
-                       [this] { _ladder_start(); }, record);
+        _end_mode(QStringLiteral("ladder"), _ld_rung, 10, xp, xp,
+                  QStringLiteral("🪜 انتهت المحاولة"), QStringLiteral("وصلت إلى المحطة %1 من 10").arg(_ld_rung),
+                  [this] { _ladder_start(); });
         return;
     }
     next_step(QStringLiteral("أعد المحاولة ↺"));
@@ -1064,7 +1087,8 @@ void GamesArcadeScreen::_quiz_show() {
     for (QAbstractButton* b : {fifty, skip, bank}) {
         b->setParent(tools);
         b->setFont(PageKit::font(16));
-        tools_row->addWidget(b);
+        b->setMinimumWidth(0);
+        tools_row->addWidget(b, 1);
     }
     column->addWidget(tools);
     column->addStretch(1);
@@ -1098,10 +1122,9 @@ void GamesArcadeScreen::_quiz_answer(int i) {
     if (_qz_idx >= int(_qz_items.size()) || !_take_answer(i, _qz_items[std::size_t(_qz_idx)], &correct)) return;
     if (!correct) {
         const int xp = _qz_points / 2;
-        _award_xp(xp);
-        const bool record = _record_hub_result(QStringLiteral("quiz_points"), _qz_points, 240, _qz_points);
-        _result_screen(QStringLiteral("❓ إجابة خاطئة"), QStringLiteral("توقّفت عند %1 نقطة").arg(_qz_points), xp,
-                       [this] { _quiz_start(); }, record);
+        _end_mode(QStringLiteral("quiz_points"), _qz_points, 240, _qz_points, xp,
+                  QStringLiteral("❓ إجابة خاطئة"), QStringLiteral("توقّفت عند %1 نقطة").arg(_qz_points),
+                  [this] { _quiz_start(); });
         return;
     }
     _qz_points += QZ_POINTS[_qz_idx];
@@ -1119,20 +1142,18 @@ void GamesArcadeScreen::_quiz_next() {
         return;
     }
     const int xp = _qz_points / 2;
-    _award_xp(xp);
-    const bool record = _record_hub_result(QStringLiteral("quiz_points"), _qz_points, 240, _qz_points);
-    _result_screen(QStringLiteral("🏆 أكملت المسابقة!"), QStringLiteral("رصيدك النهائي: %1 نقطة").arg(_qz_points), xp,
-                   [this] { _quiz_start(); }, record);
+    _end_mode(QStringLiteral("quiz_points"), _qz_points, 240, _qz_points, xp,
+              QStringLiteral("🏆 أكملت المسابقة!"), QStringLiteral("رصيدك النهائي: %1 نقطة").arg(_qz_points),
+              [this] { _quiz_start(); });
 }
 
 void GamesArcadeScreen::_quiz_bank() {
     if (_question_locked) return;
     _question_locked = true;
     const int xp = _qz_points / 2;
-    _award_xp(xp);
-    const bool record = _record_hub_result(QStringLiteral("quiz_points"), _qz_points, 240, _qz_points);
-    _result_screen(QStringLiteral("🏁 احتفظت برصيدك"), QStringLiteral("خرجت بـ %1 نقطة").arg(_qz_points), xp,
-                   [this] { _quiz_start(); }, record);
+    _end_mode(QStringLiteral("quiz_points"), _qz_points, 240, _qz_points, xp,
+              QStringLiteral("🏁 احتفظت برصيدك"), QStringLiteral("خرجت بـ %1 نقطة").arg(_qz_points),
+              [this] { _quiz_start(); });
 }
 
 // --- find the mistake ----------------------------------------------------------------------------
@@ -1191,10 +1212,9 @@ void GamesArcadeScreen::_mistake_advance() {
         return;
     }
     const int xp = 8 * _mk_solved;
-    _award_xp(xp);
-    const bool record = _record_hub_result(QStringLiteral("find_mistake"), _mk_solved, MK_ROUNDS, xp);
-    _result_screen(DETECTIVE + QStringLiteral(" انتهت الجولات"), QStringLiteral("أصبت في %1 من %2").arg(_mk_solved).arg(MK_ROUNDS),
-                   xp, [this] { _mistake_start(); }, record);
+    _end_mode(QStringLiteral("find_mistake"), _mk_solved, MK_ROUNDS, xp, xp,
+              DETECTIVE + QStringLiteral(" انتهت الجولات"), QStringLiteral("أصبت في %1 من %2").arg(_mk_solved).arg(MK_ROUNDS),
+              [this] { _mistake_start(); });
 }
 
 // --- matching ------------------------------------------------------------------------------------
@@ -1293,8 +1313,7 @@ void GamesArcadeScreen::_match_pick_right(int id) {
     }
     if (_mt_matched < int(_mt_pairs.size())) return;
     const int stars = match_stars(_mt_moves);
-    _award_xp(40);
-    const bool record = _record_hub_result(QStringLiteral("matching"), stars, 3, 40);
-    _result_screen(QStringLiteral("🃏 أحسنت!"), QStringLiteral("أكملت المطابقات في %1 محاولة").arg(_mt_moves), 40,
-                   [this] { _match_start(); }, record);
+    _end_mode(QStringLiteral("matching"), stars, 3, 40, 40,
+              QStringLiteral("🃏 أحسنت!"), QStringLiteral("أكملت المطابقات في %1 محاولة").arg(_mt_moves),
+              [this] { _match_start(); });
 }

@@ -61,6 +61,9 @@ public:
     void _award_xp(int amount);
     bool _record_hub_result(const QString& game_id, int correct, int total, qint64 score);
     void _result_screen(const QString& title, const QString& detail, int xp, std::function<void()> retry, bool new_record);
+    // A quick mode's end: its XP, its record, then its result screen.
+    void _end_mode(const QString& game_id, int correct, int total, qint64 score, int xp, const QString& title,
+                   const QString& detail, std::function<void()> retry);
 
     // Question source.
     void _load_srs_questions();

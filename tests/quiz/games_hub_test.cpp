@@ -1,9 +1,12 @@
 #include "QuizFixture.h"
 
 #include "support/FakeResultRoad.h"
+#include "support/LayoutCheck.h"
 #include "support/TestScreens.h"
 
 #include "engine/Services.h"
+#include "engine/Stage.h"
+#include "look/Palette.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "quiz/GameSessionGuard.h"
 #include "quiz/GamesArcadeScreen.h"
@@ -713,4 +716,62 @@ TEST_F(GamesHubTest, QuestionSource) {
     Services::remove(QStringLiteral("FlashcardManager"));
     hub->srs_queue().clear();
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(hub->_smart_mcq(1).id.isEmpty());
+}
+
+// Every screen of the overlay at a phone size in both modes: nothing squeezed, stacked or cut off.
+TEST_F(GamesHubTest, LaysOutWithoutSqueezingOrClipping) {
+    profile()->set_identity(QStringLiteral("سارة"), "4AM", "");
+    profile()->record_game_result("ladder", 7, 10, 56);
+    profile()->toggle_game_favorite("matching");
+    struct Screen {
+        const char* name;
+        const char* year;
+        std::function<void(GamesArcadeScreen*)> show;
+    } screens[] = {
+        {"hub", "4AM", [](GamesArcadeScreen*) {}},
+        {"hub 2AS", "2AS", [](GamesArcadeScreen*) {}},
+        {"speed", "4AM", [](GamesArcadeScreen* h) { h->_speed_start(); }},
+        {"daily", "4AM", [](GamesArcadeScreen* h) { h->_daily_start(); answer(h, false); }},
+        {"ladder", "4AM", [](GamesArcadeScreen* h) { h->_ladder_start(); answer(h, true); }},
+        {"quiz", "4AM", [](GamesArcadeScreen* h) { h->_quiz_start(); h->_quiz_5050(); }},
+        {"mistake", "4AM", [](GamesArcadeScreen* h) { h->_mistake_start(); h->option_buttons().value(0)->click(); }},
+        {"matching", "4AM", [](GamesArcadeScreen* h) { h->_match_start(); }},
+        {"result", "4AM", [](GamesArcadeScreen* h) { h->_speed_start(); h->_speed_end(); }},
+    };
+    stage->resize(412, 915);
+    for (bool light : {true, false}) {
+        Services::get<Palette>("Palette")->set_light(light);
+        frames(2);
+        for (const Screen& sc : screens) {
+            SCOPED_TRACE(std::string(sc.name) + (light ? " light" : " dark"));
+            GamesArcadeScreen* hub = open_hub(sc.year, QString::fromLatin1(QByteArray(sc.year) == "2AS" ? "mathematics" : ""));
+            sc.show(hub);
+            frames(3);
+            EXPECT_EQ(LayoutCheck::short_wrapped_labels(hub), QStringList());
+            EXPECT_EQ(LayoutCheck::cut_off(hub), QStringList());
+            EXPECT_EQ(LayoutCheck::overlaps(hub->root()), QStringList());
+            hub->_close();
+            frames(1);
+        }
+    }
+}
+
+TEST_F(GamesHubTest, SpeedRaceKeepsTheRightOptionOfALongCard) {
+    GamesArcadeScreen* hub = open_hub("4AM");
+    for (int correct : {5, 0, 3}) {
+        HubQuestion q;
+        q.text = QStringLiteral("سؤال");
+        q.options = QStringList{"a", "b", "c", "d", "e", "f"};
+        q.correct = correct;
+        q.id = QStringLiteral("long-%1").arg(correct);
+        hub->srs_queue() = {q};
+        hub->_speed_start();
+        QStringList shown;
+        for (QAbstractButton* b : hub->option_buttons())
+            if (!b->isHidden()) shown << b->property("source").toString();
+        EXPECT_EQ(shown.size(), 4);
+        EXPECT_EQ(shown.value(hub->current_correct()), q.options[correct]);
+        answer(hub, true);
+        EXPECT_EQ(hub->speed_score(), 1);
+    }
 }
