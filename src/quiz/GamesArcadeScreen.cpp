@@ -343,7 +343,7 @@ bool GamesArcadeScreen::_level_has_games() const {
 
 void GamesArcadeScreen::_show_no_games() {
     _clear();
-    if (_scroll) _root->setMinimumHeight(_scroll->viewport()->height());  // centred in the view
+    _root->setMinimumHeight(height());  // centred in the view, which fills the overlay
     QVBoxLayout* column = _column();
     column->setSpacing(16);
     column->addStretch(1);
@@ -657,7 +657,7 @@ void GamesArcadeScreen::_end_mode(const QString& game_id, int correct, int total
 void GamesArcadeScreen::_result_screen(const QString& title, const QString& detail, int xp, std::function<void()> retry,
                                        bool new_record) {
     _clear();
-    if (_scroll) _root->setMinimumHeight(_scroll->viewport()->height());  // centred in the view
+    _root->setMinimumHeight(height());  // centred in the view, which fills the overlay
     QVBoxLayout* column = _column();
     column->setSpacing(16);
     column->addStretch(1);
