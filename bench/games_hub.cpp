@@ -1,9 +1,11 @@
 // The games hub on a phone. Goals: the hub list with 30 catalog games and 20 played games built at
-// most 40 ms at 412x915; _smart_mcq from a filled queue at most 50 µs; a generated question at
+// most 40 ms at 412x915; the question queue loaded from a 2,000-card deck with 5,000 review records
+// at most 5 ms; _smart_mcq from a filled queue at most 50 µs; a generated question at
 // most 20 µs; a speed-race frame at most 0.5 ms.
 #include "support/bench_main.h"
 
 #include "app/Startup.h"
+#include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/JsonVariant.h"
 #include "engine/Paths.h"
@@ -69,6 +71,56 @@ void BM_HubList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HubList)->Unit(benchmark::kMillisecond);
+
+// A 2,000-card general deck of 1AS and review records for 5,000 ids, a third of the deck due.
+struct DeckApp {
+    static constexpr qint64 NOW_MS = 1789462800000LL;
+    QTemporaryDir data, packaged;
+    std::unique_ptr<Startup::App> app;
+    QWidget* host = nullptr;
+    DeckApp() {
+        Paths::set_data_dir(data.path());
+        Paths::set_packaged_override(packaged.path());
+        Clock::instance().set_manual(NOW_MS);
+        nlohmann::json deck = nlohmann::json::array(), records = nlohmann::json::object();
+        const double now = NOW_MS / 1000.0;
+        for (int i = 0; i < 5000; ++i) {
+            const std::string id = (i < 2000 ? "1AS_M1_" : "2AS_M1_") + std::to_string(i);
+            if (i < 2000)
+                deck.push_back({{"id", id}, {"level", "1AS"}, {"question", "$" + std::to_string(i) + "+1$"},
+                                {"options", {{{"text", "a"}, {"is_correct", true}}, {{"text", "b"}}, {{"text", "c"}}, {{"text", "d"}}}}});
+            const double due = i % 3 == 0 ? now - 86400.0 : now + 86400.0 * (1 + i % 7);
+            records[id] = {{"ease", 2.5}, {"interval", 3.0}, {"reps", 2}, {"due", due}, {"last", due - 3 * 86400.0},
+                           {"seen", 3}, {"correct", 3}, {"error_types", nlohmann::json::object()}, {"last_error_type", ""}};
+        }
+        QDir().mkpath(packaged.path() + "/flashcards/ported");
+        Files::atomic_write(packaged.path() + "/flashcards/ported/ALL.json", QByteArray::fromStdString(deck.dump()));
+        Files::atomic_write(data.path() + "/srs_state.json", QByteArray::fromStdString(records.dump()));
+        app = std::make_unique<Startup::App>(QSize(412, 915));
+        app->stage()->show();
+        Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
+            ->set_identity(QStringLiteral("سارة"), QStringLiteral("1AS"), QStringLiteral("science_core"));
+        host = ScreenRegistry::instance().instantiate(LevelManager::PATH);
+        app->stage()->add_screen(host);
+        app->stage()->set_current_screen(host);
+    }
+    ~DeckApp() {
+        app.reset();
+        Files::flush_writes();
+        Paths::set_packaged_override({});
+    }
+};
+
+void BM_LoadQueue(benchmark::State& state) {
+    DeckApp env;
+    auto* hub = new GamesArcadeScreen(env.host);
+    hub->_load_srs_questions();  // the bank read once, as the first question does
+    for (auto _ : state) {
+        hub->_load_srs_questions();
+        if (hub->srs_queue().size() != std::size_t(GamesArcadeScreen::SRS_LIMIT)) state.SkipWithError("expected a full queue");
+    }
+}
+BENCHMARK(BM_LoadQueue)->Unit(benchmark::kMillisecond);
 
 void BM_GeneratedQuestion(benchmark::State& state) {
     HubQuestions::Random r(7);

@@ -688,15 +688,25 @@ void GamesArcadeScreen::_result_screen(const QString& title, const QString& deta
 
 // --- question source -----------------------------------------------------------------------------
 
+namespace {
+// A review record that shows the card is not yet learnt: under 80 % right, or its ease below 2.
+bool weak_record(const json& record) {
+    auto number = [&record](const char* key, double fallback) {
+        const auto it = record.find(key);
+        return it != record.end() && it->is_number() ? it->get<double>() : fallback;
+    };
+    const double seen = number("seen", 0.0);
+    if (seen <= 0) return false;
+    return number("correct", 0.0) / seen < 0.8 || number("ease", 2.5) < 2.0;
+}
+}  // namespace
+
 bool GamesArcadeScreen::_is_weak_card(const QString& id) const {
     auto* srs = Services::get<SpacedRepetitionManager>(QStringLiteral("SRS"));
-    if (!srs || id.isEmpty() || !srs->has_record(id)) return false;
-    const json record = srs->get_record(id);
-    const double seen = record.value("seen", json(0)).is_number() ? record["seen"].get<double>() : 0.0;
-    if (seen <= 0) return false;
-    const double right = record.value("correct", json(0)).is_number() ? record["correct"].get<double>() : 0.0;
-    const double ease = record.value("ease", json(2.5)).is_number() ? record.value("ease", json(2.5)).get<double>() : 2.5;
-    return right / seen < 0.8 || ease < 2.0;
+    if (!srs || id.isEmpty()) return false;
+    const json& all = srs->all_records();
+    const auto it = all.find(id.toStdString());
+    return it != all.end() && it->is_object() && weak_record(*it);
 }
 
 void GamesArcadeScreen::_load_srs_questions() {
@@ -709,9 +719,12 @@ void GamesArcadeScreen::_load_srs_questions() {
     std::vector<const json*> ranked;
     if (auto* srs = Services::get<SpacedRepetitionManager>(QStringLiteral("SRS"))) {
         std::vector<const json*> hot;
+        const json& records = srs->all_records();
         for (const json& card : *pool) {
-            const QString id = QString::fromStdString(FlashcardManager::card_id(card));
-            if (srs->is_due(id) || _is_weak_card(id)) hot.push_back(&card);
+            const std::string id = FlashcardManager::card_id(card);
+            const auto record = id.empty() ? records.end() : records.find(id);
+            const bool weak = record != records.end() && record->is_object() && weak_record(*record);
+            if (weak || srs->is_due(QString::fromStdString(id))) hot.push_back(&card);
         }
         if (hot.empty()) {
             ranked = srs->get_due_first(*pool);
