@@ -51,7 +51,7 @@ int usage() {
                  "       qalamiro-snap --screen ui/LessonScreen|core/ModuleFlow --lesson FILE [--lesson-mode guided|reading|practice] ...\n"
                  "       qalamiro-snap --quiz [--answer right|wrong|fifty|finish] [--seed N] --out FILE.png ...\n"
                  "       qalamiro-snap --screen core/ChapterCheckGame --module M [--answer finish] ...\n"
-                 "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] --out FILE.png ...\n"
+                 "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] [--answer STEP]... --out FILE.png ...\n"
                  "       qalamiro-snap --screen PATH --overlay ui/LessonGate --open LESSON [--gate guided|reading|result|empty|picker|quiz] ...\n"
                  "       qalamiro-snap --arcade-end CORRECT/TOTAL[/BONUS] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
@@ -316,6 +316,9 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 2; ++i) clock.step(), QCoreApplication::processEvents();
             if (!GateShot::show(root, gate_page)) return 1;
         }
+        // The games hub runs the steps it is given by name (a quick mode's start or end).
+        if (QObject* hub = root->findChild<QObject*>(QStringLiteral("GamesArcadeScreen")))
+            for (const QString& step : answers) MetaCall::call(hub, step.toLatin1().constData());
     }
     for (int i = 0; i < frames; ++i) {
         clock.step();

@@ -59,6 +59,7 @@
 #include "quiz/ChapterCheckGame.h"
 #include "quiz/DailyChallengeGame.h"
 #include "quiz/DerivativeClamberGame.h"
+#include "quiz/GamesArcadeScreen.h"
 #include "quiz/ReviewTodayGame.h"
 #include "quiz/StudyChoiceScreen.h"
 #include "app/ChapterConfidenceService.h"
@@ -110,6 +111,7 @@ void register_screens() {
     screens.add(LessonGate::PATH, [] { return new LessonGate; });
     screens.add(LessonQuizGame::PATH, [] { return new LessonQuizGame; });
     screens.add(ExerciseSeriesScreen::PATH, [] { return new ExerciseSeriesScreen; });
+    screens.add(GamesArcadeScreen::PATH, [] { return new GamesArcadeScreen; });
 }
 
 namespace {
