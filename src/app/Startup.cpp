@@ -58,6 +58,8 @@
 #include "quiz/ReviewTodayGame.h"
 #include "quiz/StudyChoiceScreen.h"
 #include "app/ChapterConfidenceService.h"
+#include "adaptive/AdaptiveServices.h"
+#include "adaptive/TevDailyScreen.h"
 #include "quiz/StudyAdviceCard.h"
 #include "teacher/AIServiceManager.h"
 #include "teacher/TeacherDailyBudget.h"
@@ -103,6 +105,7 @@ void register_screens() {
     screens.add(ReviewTodayGame::PATH, [] { return new ReviewTodayGame; });
     screens.add(StudyChoiceScreen::PATH, [] { return new StudyChoiceScreen; });
     screens.add(GuidedStepsScreen::PATH, [] { return new GuidedStepsScreen; });
+    screens.add(TevDailyScreen::PATH, [] { return new TevDailyScreen; });
 }
 
 namespace {
@@ -162,6 +165,8 @@ void start_services(Stage* stage) {
     start(QStringLiteral("AI"), new AIServiceManager);
     start(QStringLiteral("TeacherDailyBudget"), new TeacherDailyBudgetService);
     start(QStringLiteral("ChapterConfidence"), new ChapterConfidenceService);
+    start(QStringLiteral("AdaptiveSkillLibrary"), new SkillLibraryService);
+    start(QStringLiteral("LearningJourneyStore"), new LearningJourneyService);
 }
 
 void stop_services() {
