@@ -30,24 +30,6 @@ const QStringList YEARS{QStringLiteral("1AM"), QStringLiteral("2AM"), QStringLit
                         QStringLiteral("1AS"), QStringLiteral("2AS"), QStringLiteral("3AS")};
 const std::set<std::string> TYPES{"practice", "independent", "review", "guided_proof"};
 
-bool hex64(const json& v) {
-    if (!v.is_string()) return false;
-    const std::string& s = v.get_ref<const std::string&>();
-    if (s.size() != 64) return false;
-    for (char c : s)
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-bool day_text(const json& v) {
-    if (!v.is_string()) return false;
-    const std::string& s = v.get_ref<const std::string&>();
-    if (s.size() != 10) return false;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (i == 4 || i == 7 ? s[i] != '-' : !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
-    return true;
-}
-
 qint64 whole_value(const json& v) { return v.is_number_integer() ? v.get<qint64>() : qint64(v.get<double>()); }
 
 QString item_key(const QString& text) { return Crypto::sha256_hex(text.toUtf8()); }
@@ -100,14 +82,14 @@ bool LearningJourneyStore::valid(const json& value, const QString& owner) {
     const json* who = field("owner");
     if (!who || !who->is_string() || who->get<std::string>() != owner.toStdString()) return false;
     const json* day = field("day");
-    if (!day || !day_text(*day)) return false;
+    if (!day || !AdaptiveRead::day_text(*day)) return false;
     const json* updated = field("updated_at");
     if (!updated || !whole(*updated) || updated->get<double>() < 0) return false;
     const json* seen = field("seen");
     if (!seen || !seen->is_array() || seen->size() > std::size_t(MAX_SEEN)) return false;
     std::set<std::string> keys;
     for (const json& k : *seen)
-        if (!hex64(k) || !keys.insert(k.get<std::string>()).second) return false;
+        if (!AdaptiveRead::hex64(k) || !keys.insert(k.get<std::string>()).second) return false;
     const json* wins = field("wins");
     if (!wins || !wins->is_array() || wins->size() > std::size_t(GOAL)) return false;
     std::set<std::string> won;

@@ -24,22 +24,6 @@ using nlohmann::json;
 const QString TevDailyPractice::DIRECTORY = QStringLiteral("tev_daily_v1");
 
 namespace {
-bool day_form(const json& v) {
-    if (!v.is_string()) return false;
-    const std::string& s = v.get_ref<const std::string&>();
-    if (s.size() != 10) return false;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (i == 4 || i == 7 ? s[i] != '-' : !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
-    return true;
-}
-
-bool hex64(const json& v) {
-    if (!v.is_string() || v.get_ref<const std::string&>().size() != 64) return false;
-    for (char c : v.get_ref<const std::string&>())
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
 qint64 whole_of(const json& v) { return v.is_number_integer() ? v.get<qint64>() : qint64(v.get<double>()); }
 
 bool valid(const json& data, const QString& owner) {
@@ -51,12 +35,12 @@ bool valid(const json& data, const QString& owner) {
     if (skill == data.end() || !skill->is_string() ||
         QString::fromStdString(skill->get<std::string>()).size() > TevDailyPractice::MAX_SKILL)
         return false;
-    if (day == data.end() || !day_form(*day)) return false;
+    if (day == data.end() || !AdaptiveRead::day_text(*day)) return false;
     if (sessions == data.end() || !sessions->is_array() || sessions->size() > std::size_t(TevDailyPractice::MAX_SESSIONS))
         return false;
     std::set<std::string> distinct;
     for (const json& h : *sessions)
-        if (!hex64(h) || !distinct.insert(h.get<std::string>()).second) return false;
+        if (!AdaptiveRead::hex64(h) || !distinct.insert(h.get<std::string>()).second) return false;
     return true;
 }
 
