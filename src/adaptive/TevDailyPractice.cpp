@@ -47,7 +47,10 @@ bool valid(const json& data, const QString& owner) {
 bool save(const QObject* root, const json& data) {
     const QString owner = AdaptiveChainStore::context(root);
     if (owner.isEmpty() || AdaptiveRead::text(data, "owner") != owner.toStdString() || !valid(data, owner)) return false;
-    return Files::atomic_write(TevDailyPractice::file_path(owner), JsonFile::dump_compact(data));
+    // A text the next read would refuse is not written: the record would be lost for good.
+    const QByteArray text = JsonFile::dump_compact(data);
+    if (text.isEmpty() || text.size() > TevDailyPractice::MAX_BYTES) return false;
+    return Files::atomic_write(TevDailyPractice::file_path(owner), text);
 }
 
 void drop_request() {

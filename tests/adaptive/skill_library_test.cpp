@@ -457,6 +457,17 @@ TEST_F(LedgerTest, EachLearnerHasALedgerAndAStaleKeyAddsNothing) {
     EXPECT_TRUE(LearningJourneyStore::snapshot(nullptr).empty());
     EXPECT_TRUE(QFile::exists(first));
 
+    // A file where the folder should be: the save fails and the counter stays.
+    QDir(Paths::data_dir()).rename(LearningJourneyStore::DIRECTORY, "moved");
+    ASSERT_TRUE(Files::atomic_write(QDir(Paths::data_dir()).filePath(LearningJourneyStore::DIRECTORY), "x"));
+    learner.selected_year = QStringLiteral("3AS");
+    learner.student_id = QStringLiteral("stu_0123456789abcdef01234567");
+    const qint64 revision = LearningJourneyStore::revision();
+    EXPECT_EQ(win("q2")["error"], "ledger_save");
+    EXPECT_EQ(LearningJourneyStore::revision(), revision);
+    QFile::remove(QDir(Paths::data_dir()).filePath(LearningJourneyStore::DIRECTORY));
+    QDir(Paths::data_dir()).rename("moved", LearningJourneyStore::DIRECTORY);
+
     // The service answers the callers that reach it by name.
     learner.selected_year = QStringLiteral("3AS");
     learner.student_id = QStringLiteral("stu_0123456789abcdef01234567");
@@ -559,6 +570,15 @@ TEST_F(MissionTest, DamagedDailyRecordsDoNotLoad) {
         {"schema 2", [](json& v) { v["schema"] = 2; }, false},
         {"8193 bytes", [](json& v) { v["pad"] = std::string(8200, 'x'); }, false},
     };
+    // A record near the cap is not grown past it by a completion.
+    json full = good;
+    full["pad"] = std::string(8192 - JsonFile::dump_compact(good).size() - 9, 'x');
+    ASSERT_EQ(JsonFile::dump_compact(full).size(), 8192);
+    ASSERT_TRUE(Files::atomic_write(TevDailyPractice::file_path(owner), JsonFile::dump_compact(full)));
+    store(session(3));
+    EXPECT_FALSE(TevDailyPractice::complete(nullptr, "plain3", key, session(3)));
+    EXPECT_EQ(TevDailyPractice::load_data(nullptr)["ok"], true);
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         json v = good;
