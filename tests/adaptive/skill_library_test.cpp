@@ -21,6 +21,7 @@
 #include "shell/BackButtonManager.h"
 #include "look/kit/KitButton.h"
 #include "engine/Node.h"
+#include "engine/MetaCall.h"
 #include "support/LayoutCheck.h"
 
 #include <QCoreApplication>
@@ -472,8 +473,17 @@ TEST_F(LedgerTest, EachLearnerHasALedgerAndAStaleKeyAddsNothing) {
     learner.selected_year = QStringLiteral("3AS");
     learner.student_id = QStringLiteral("stu_0123456789abcdef01234567");
     LearningJourneyService service;
-    EXPECT_EQ(service.snapshot(nullptr).value("count").toInt(), 1);
-    EXPECT_FALSE(service.record_written(nullptr, "equations_4am", "x").value("added").toBool());
+    QObject* root = &service;
+    EXPECT_EQ(MetaCall::value(&service, "snapshot", {QVariant::fromValue(root)}).toMap().value("count").toInt(), 1);
+    QVariant reply;
+    ASSERT_TRUE(MetaCall::call(&service, "record_written",
+                               {QVariant::fromValue(root), QStringLiteral("equations_4am"), QStringLiteral("x")}, &reply));
+    EXPECT_FALSE(reply.toMap().value("added").toBool());
+    SkillLibraryService library;
+    EXPECT_EQ(MetaCall::value(&library, "entry", {QStringLiteral("ctx")}).toMap().value("title").toString(),
+              QStringLiteral("مهارة السياقات"));
+    EXPECT_TRUE(MetaCall::value(&library, "eligible", {QVariant::fromValue(root), QStringLiteral("plain3")}).toBool());
+    EXPECT_TRUE(MetaCall::value(&library, "catalog", {}).toMap().contains("entries"));
 }
 
 // ---- the daily short mission ----
