@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <string>
 
 namespace AdaptiveRead {
@@ -60,6 +61,24 @@ inline std::string idea(const nlohmann::json& record) { return text(record, "fam
 
 inline bool assessment_phase(const std::string& phase) {
     return phase == AdaptivePhase::TRANSFER || phase == AdaptivePhase::DELAYED;
+}
+
+// 64 hexadecimal characters (item keys, completion hashes).
+inline bool hex64(const nlohmann::json& v) {
+    if (!v.is_string() || v.get_ref<const std::string&>().size() != 64) return false;
+    for (char c : v.get_ref<const std::string&>())
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// A local day as YYYY-MM-DD: ten characters, digits and two hyphens.
+inline bool day_text(const nlohmann::json& v) {
+    if (!v.is_string()) return false;
+    const std::string& s = v.get_ref<const std::string&>();
+    if (s.size() != 10) return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (i == 4 || i == 7 ? s[i] != '-' : !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    return true;
 }
 
 }  // namespace AdaptiveRead

@@ -63,6 +63,8 @@
 #include "quiz/ReviewTodayGame.h"
 #include "quiz/StudyChoiceScreen.h"
 #include "app/ChapterConfidenceService.h"
+#include "adaptive/AdaptiveServices.h"
+#include "adaptive/TevDailyScreen.h"
 #include "quiz/StudyAdviceCard.h"
 #include "teacher/AIServiceManager.h"
 #include "teacher/TeacherDailyBudget.h"
@@ -112,6 +114,7 @@ void register_screens() {
     screens.add(LessonQuizGame::PATH, [] { return new LessonQuizGame; });
     screens.add(ExerciseSeriesScreen::PATH, [] { return new ExerciseSeriesScreen; });
     screens.add(GamesArcadeScreen::PATH, [] { return new GamesArcadeScreen; });
+    screens.add(TevDailyScreen::PATH, [] { return new TevDailyScreen; });
 }
 
 namespace {
@@ -172,6 +175,8 @@ void start_services(Stage* stage) {
     start(QStringLiteral("AI"), new AIServiceManager);
     start(QStringLiteral("TeacherDailyBudget"), new TeacherDailyBudgetService);
     start(QStringLiteral("ChapterConfidence"), new ChapterConfidenceService);
+    start(QStringLiteral("AdaptiveSkillLibrary"), new SkillLibraryService);
+    start(QStringLiteral("LearningJourneyStore"), new LearningJourneyService);
 }
 
 void stop_services() {

@@ -31,6 +31,10 @@ void AppFixture::SetUp() {
     Plugins::clear();
     ScreenRegistry::instance().clear();
     Node::set_tree_paused(false);
+    // Process-wide slots of the adaptive practice: each test starts without them.
+    for (const char* key : {"qalamiro_skill_catalog", "learning_journey_revision", "tev_daily_request",
+                            "adaptive_skill_selected_id"})
+        Node::remove_meta(QCoreApplication::instance(), key);
     auto quits = _quits;
     Quit::set_handler([quits] { ++*quits; });
 }

@@ -7,8 +7,8 @@
 #include "engine/Dialogs.h"
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
-#include "engine/JsonFile.h"
-#include "engine/Paths.h"
+#include "engine/JsonVariant.h"
+#include "engine/MetaCall.h"
 #include "engine/Services.h"
 #include "engine/Theme.h"
 #include "shell/BackButtonManager.h"
@@ -53,14 +53,14 @@ const QList<LoginScreen::Year> LoginScreen::YEARS{
 namespace {
 const QString COMMON_CORE = QStringLiteral("common_core");
 
-// The adaptive skill catalog. The adaptive skill library is not part of the app yet, so its packaged
-// file is read here; a missing or malformed file is an empty catalog.
+// The adaptive skill catalog, from the skill library's service (this folder does not include the
+// adaptive one); without the service, an empty catalog.
 json adaptive_catalog() {
-    bool ok = false;
-    const QByteArray bytes = Paths::read_packaged(QStringLiteral("curriculum/adaptive_v2/catalog.json"), &ok);
-    if (!ok) return json::object();
-    json doc;
-    return JsonFile::parse(bytes, doc) && doc.is_object() ? doc : json::object();
+    QObject* library = Services::find(QStringLiteral("AdaptiveSkillLibrary"));
+    if (!library) return json::object();
+    const QVariant catalog = MetaCall::value(library, "catalog", {});
+    const json doc = json::parse(JsonVariant::from_variant(catalog).dump(), nullptr, false);
+    return doc.is_object() ? doc : json::object();
 }
 
 PlayerProfileManager* profile() { return Services::get<PlayerProfileManager>(QStringLiteral("Profile")); }

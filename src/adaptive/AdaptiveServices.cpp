@@ -1,0 +1,45 @@
+#include "adaptive/AdaptiveServices.h"
+
+#include "adaptive/AdaptiveSkillLibrary.h"
+#include "adaptive/LearningJourneyStore.h"
+#include "engine/JsonVariant.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+QVariantMap as_map(const nlohmann::json& value) {
+    if (!value.is_object()) return {};
+    return JsonVariant::to_variant(nlohmann::ordered_json::parse(value.dump())).toMap();
+}
+}  // namespace
+
+QVariantMap SkillLibraryService::catalog() const { return as_map(AdaptiveSkillLibrary::catalog()); }
+
+QVariantMap SkillLibraryService::entry(const QString& skill_id) const {
+    return as_map(AdaptiveSkillLibrary::entry(skill_id));
+}
+
+bool SkillLibraryService::eligible(QObject* root, const QString& skill_id) const {
+    return AdaptiveSkillLibrary::eligible(root, skill_id);
+}
+
+bool LearningJourneyService::available(QObject* root) const { return LearningJourneyStore::available(root); }
+
+QString LearningJourneyService::today() const { return LearningJourneyStore::today(); }
+
+QVariantMap LearningJourneyService::snapshot(QObject* root) const {
+    return as_map(LearningJourneyStore::snapshot(root));
+}
+
+QString LearningJourneyService::progress_line(QObject* root) const { return LearningJourneyStore::progress_line(root); }
+
+qint64 LearningJourneyService::revision() const { return LearningJourneyStore::revision(); }
+
+QVariantMap LearningJourneyService::record_mcq(QObject* root, const QString& skill_id, const QString& expected_key) const {
+    return as_map(LearningJourneyStore::record_mcq(root, skill_id, expected_key));
+}
+
+QVariantMap LearningJourneyService::record_written(QObject* root, const QString& module_id,
+                                                   const QString& expected_key) const {
+    return as_map(LearningJourneyStore::record_written(root, module_id, expected_key));
+}
