@@ -483,7 +483,7 @@ def chain_rule_bank():
             c, k = square[i]
             main.append(("square_inner", _chain_square(c, k), f"(x^{{2}} {'+' if c > 0 else '-'} {abs(c)})^{{{k}}}"))
     support = [("power_rule", "power", _power_rule(k)) for k in (3, 4, 5, 6)]
-    support += [("inner_derivative", "inner", _inner_derivative(a, b)) for a, b in ((3, 2), (-2, 5), (-4, -3), (5, -1))]
+    support += [("inner_derivative", "inner", _inner_derivative(a, b)) for a, b in ((3, 2), (-2, 5), (-4, -3), (5, -1), (2, -7), (-3, 4))]
     counts = [("diagnostic", 5), ("confirm", 3), ("practice", 8), ("transfer", 8), ("delayed", 8)]
     questions = []
 
@@ -520,3 +520,39 @@ def chain_rule_bank():
 
 def catalog():
     return {"entries": [s.entry() for s in SKILLS] + [CHAIN_RULE_ENTRY], "modules": MODULES}
+
+
+# Teacher notes: a fuller worked solution for a few questions of the final-year goals and of 4AM.
+TEACHER = {
+    "limit_rational": ("نتحقق: نعوّض $x = 1000$ فنجد قيمة قريبة من النهاية المحسوبة.",
+                       "لا نعوّض $x$ باللانهاية في البسط والمقام كلٌّ على حدة."),
+    "limit_polynomial": ("نتحقق من الإشارة: نعوّض قيمة كبيرة للمتغير في الحد الغالب.",
+                         "الحدود الأخرى لا تغيّر النهاية عند اللانهاية."),
+    "chain_rule": ("نتحقق: هل ضربنا في $u'(x)$؟ وهل أنقصنا الأس بواحد؟",
+                   "نسيان ضرب مشتقة الدالة الداخلية."),
+    "p_pythagoras": ("نتحقق: الوتر أطول أضلاع المثلث القائم.",
+                     "جمع الطولين بدل جمع مربعيهما."),
+    "p_linear": ("نتحقق بالتعويض في المعادلة الأصلية.",
+                 "نقل حد دون تغيير إشارته."),
+}
+
+
+def signature(row):
+    """The library's review signature of a question version (see AdaptiveSkillLibrary)."""
+    import hashlib
+    parts = [row.get("question", "")] + list(row.get("display_math", [])) + [row.get("correct_option_id", "")]
+    parts += [f"{o['id']}:{o['latex']}" for o in sorted(row["options"], key=lambda o: o["id"])]
+    return hashlib.sha256("\x1f".join(parts).encode("utf-8")).hexdigest()
+
+
+def teacher_notes(skill_id, questions, common_error):
+    self_check, mistake = TEACHER[skill_id]
+    notes = {}
+    for row in questions:
+        if row["kind"] not in ("diagnostic", "practice"):
+            continue
+        notes[row["id"]] = {"source_signature": signature(row),
+                            "worked_steps": list(row["explanation"]) + [self_check],
+                            "common_error": f"{mistake} مثال خاطئ: ${common_error}$",
+                            "self_check": self_check}
+    return {"skill_id": skill_id, "questions": notes}

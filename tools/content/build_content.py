@@ -55,9 +55,14 @@ def write_adaptive():
         bank = skill.bank()
         write(ROOT / "data" / skill.bank_file, bank)
         print(f"adaptive {skill.id}: {len(bank['questions'])} questions")
+        if skill.id in adaptive_skills.TEACHER:
+            write(CURRICULUM / "teacher" / f"{skill.id}.json",
+                  adaptive_skills.teacher_notes(skill.id, bank["questions"], skill.common_error))
     write(CURRICULUM / "adaptive_v2" / "catalog.json", adaptive_skills.catalog())
     chain = adaptive_skills.chain_rule_bank()
     write(CURRICULUM / "adaptive" / "chain_rule_v1.json", chain)
+    write(CURRICULUM / "teacher" / "chain_rule.json",
+          adaptive_skills.teacher_notes("chain_rule", chain["questions"], adaptive_skills.CHAIN_RULE_ENTRY["common_error"]))
     print(f"adaptive chain_rule: {len(chain['questions'])} questions")
 
 
