@@ -764,6 +764,8 @@ QString Report::counts() const {
         lines << QString("%1: %2 mcq, %3 input").arg(b).arg(mcq_per_bank.value(b)).arg(input_per_bank.value(b));
     for (auto it = guided_per_module.begin(); it != guided_per_module.end(); ++it)
         lines << QString("guided %1: %2 tasks").arg(it.key()).arg(it.value());
+    for (auto it = adaptive_per_skill.begin(); it != adaptive_per_skill.end(); ++it)
+        lines << QString("adaptive %1: %2 questions").arg(it.key()).arg(it.value());
     return lines.join('\n');
 }
 

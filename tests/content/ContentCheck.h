@@ -23,6 +23,7 @@ struct Report {
     QMap<QString, int> mcq_per_bank;      // bank name -> multiple-choice cards
     QMap<QString, int> input_per_bank;    // bank name -> typed-answer cards
     QMap<QString, int> guided_per_module; // guided-steps module id -> tasks
+    QMap<QString, int> adaptive_per_skill; // adaptive skill id -> bank questions
 
     bool has(const QString& file, const QString& card, const QString& message_part) const;
     QString text() const;    // one line per finding
@@ -53,6 +54,10 @@ void check_programme(Report& report);
 // right choice not always at one place, the Thales figure's lengths, and no published task id
 // (`published`: module id -> array of ids, the committed list) missing.
 void check_guided(Report& report, const QJsonObject& published);
+
+// The adaptive catalog and every bank it names, the chain-rule bank among them: shapes, ids,
+// options and causes, labels and routes, and the questions per phase the engine needs.
+void check_adaptive(Report& report);
 
 // The faults of one maths text (Arabic prose with TeX between `$`); empty when it reads right.
 QStringList tex_problems(const QString& text);

@@ -18,12 +18,14 @@ import guided_steps  # noqa: E402
 import typed_cards  # noqa: E402
 import explainers  # noqa: E402
 import quiz_decks  # noqa: E402
+import adaptive_skills  # noqa: E402
 
 ROOT = HERE.parents[1]
 LESSONS = ROOT / "data" / "lessons"
 BANKS = ROOT / "data" / "flashcards" / "ported"
 GUIDED = ROOT / "data" / "curriculum" / "guided_steps"
 TASK_IDS = HERE / "guided_task_ids.json"
+CURRICULUM = ROOT / "data" / "curriculum"
 
 
 def write(path, value):
@@ -47,8 +49,26 @@ def write_guided():
     write(TASK_IDS, published)
 
 
+def write_adaptive():
+    """The skill catalog, one bank per skill and the chain-rule bank."""
+    for skill in adaptive_skills.SKILLS:
+        bank = skill.bank()
+        write(ROOT / "data" / skill.bank_file, bank)
+        print(f"adaptive {skill.id}: {len(bank['questions'])} questions")
+        if skill.id in adaptive_skills.TEACHER:
+            write(CURRICULUM / "teacher" / f"{skill.id}.json",
+                  adaptive_skills.teacher_notes(skill.id, bank["questions"], skill.common_error))
+    write(CURRICULUM / "adaptive_v2" / "catalog.json", adaptive_skills.catalog())
+    chain = adaptive_skills.chain_rule_bank()
+    write(CURRICULUM / "adaptive" / "chain_rule_v1.json", chain)
+    write(CURRICULUM / "teacher" / "chain_rule.json",
+          adaptive_skills.teacher_notes("chain_rule", chain["questions"], adaptive_skills.CHAIN_RULE_ENTRY["common_error"]))
+    print(f"adaptive chain_rule: {len(chain['questions'])} questions")
+
+
 def main():
     write_guided()
+    write_adaptive()
     everything = []
     for year in (year_4am, year_1as, year_2as, year_3as):
         for module in year.MODULES:

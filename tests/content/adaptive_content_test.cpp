@@ -1,0 +1,258 @@
+// The packaged adaptive catalog and banks pass the checker, each kind of fault is named with its file
+// and item, and every bank carries scripted learners through the real engines.
+#include "ContentCheck.h"
+
+#include "adaptive/AdaptiveChainEngine.h"
+#include "adaptive/AdaptiveSkillEngine.h"
+#include "adaptive/AdaptiveSkillLibrary.h"
+#include "engine/Node.h"
+#include "engine/Files.h"
+#include "engine/Paths.h"
+#include "learner/review/AdaptiveChainStore.h"
+#include "support/AppFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+using ContentCheck::Report;
+
+namespace {
+
+constexpr qint64 T = 1'800'000'000;
+
+json packaged(const QString& path) {
+    bool ok = false;
+    const QByteArray bytes = Paths::read_packaged(path, &ok);
+    return ok ? json::parse(bytes.toStdString(), nullptr, false) : json();
+}
+
+json catalog() { return packaged(QStringLiteral("curriculum/adaptive_v2/catalog.json")); }
+
+json bank_of(const json& entry) {
+    const json doc = packaged(QString::fromStdString(entry.value("bank_file", "")));
+    return doc.is_object() ? doc.value("questions", json::array()) : json::array();
+}
+
+// A foundation's support questions, as the library hands them to the engine.
+AdaptiveSkillEngine::SupportLoader loader(const json& entries) {
+    return [entries](const std::string& id) {
+        json out = json::array();
+        for (const json& e : entries)
+            if (e.value("id", "") == id && e.value("mode", "") == "foundation")
+                for (const json& q : bank_of(e))
+                    if (q.value("kind", "") == "support") out.push_back(q);
+        return out;
+    };
+}
+
+// A wrong option, of another cause than `avoid` when the question has one.
+std::string wrong_option(const json& question, const std::string& avoid = {}) {
+    std::string any;
+    for (const json& o : question["options"]) {
+        if (o.value("id", "") == question.value("correct_option_id", "")) continue;
+        if (!avoid.empty() && o.value("misconception_id", "") != avoid) return o["id"];
+        if (any.empty()) any = o["id"];
+    }
+    return any;
+}
+
+// A scripted learner: `answer(n, question)` says whether the n-th answer (from 1) is right.
+struct Run {
+    int shown = 0;
+    std::string stop;
+};
+template <class Engine, class Answer>
+Run play(Engine& engine, Answer answer) {
+    Run run;
+    while (true) {
+        const json question = engine.next_question();
+        if (question.empty()) break;
+        ++run.shown;
+        const bool right = answer(run.shown, question);
+        const std::string option = right ? question.value("correct_option_id", "")
+                                         : wrong_option(question);
+        EXPECT_EQ(engine.submit(option)["accepted"], true);
+        EXPECT_TRUE(AdaptiveChainStore::valid_state(engine.state())) << engine.state().dump();
+        if (engine.ended()) break;
+    }
+    run.stop = engine.stop_reason();
+    return run;
+}
+
+// The three learners of the issue, over one bank and engine kind.
+template <class Engine>
+void script(const std::string& name, const json& bank, const std::function<void(Engine&, const json&, qint64)>& setup) {
+    SCOPED_TRACE(name);
+    {
+        Engine engine;
+        setup(engine, json::object(), T);
+        const Run run = play(engine, [](int, const json&) { return true; });
+        ASSERT_EQ(run.stop, "assessment_passed");
+        EXPECT_EQ(engine.state()["last_evidence"]["varied"], true);
+        const json passed = engine.state();
+        Engine later;
+        const qint64 due = passed["review_due"].get<qint64>();
+        setup(later, passed, due + 60);
+        EXPECT_EQ(later.phase(), "delayed");
+        EXPECT_EQ(play(later, [](int, const json&) { return true; }).stop, "assessment_passed");
+        EXPECT_EQ(later.state()["status"], "stable_initial");
+    }
+    {
+        // Wrong at first, then support answers right and right-wrong in turn in practice, each wrong
+        // practice answer showing another mistake, so support and practice take turns.
+        Engine engine;
+        setup(engine, json::object(), T);
+        bool last = false;
+        int guided = 0;
+        Run run;
+        while (!engine.ended()) {
+            const json question = engine.next_question();
+            if (question.empty()) break;
+            ++run.shown;
+            const std::string phase = engine.phase();
+            bool right = false;
+            if (phase == "support") right = true;
+            else if (phase == "practice") right = last = !last;
+            else if (phase == "transfer" || phase == "delayed") right = true;
+            guided += phase == "support" || phase == "practice";
+            engine.submit(right ? question.value("correct_option_id", "")
+                                : wrong_option(question, phase == "practice" ? engine.session_cause() : ""));
+            EXPECT_TRUE(AdaptiveChainStore::valid_state(engine.state()));
+        }
+        EXPECT_NE(engine.stop_reason(), "insufficient_fresh_questions") << run.shown << " questions";
+        EXPECT_NE(engine.stop_reason(), "foundation_unavailable");
+        EXPECT_GE(guided, 10);
+    }
+    {
+        Engine engine;
+        setup(engine, json::object(), T);
+        const Run run = play(engine, [](int, const json&) { return false; });
+        EXPECT_EQ(run.shown, 4);
+        EXPECT_EQ(run.stop, "prerequisite_support_needed");
+    }
+    (void)bank;
+}
+
+}  // namespace
+
+TEST(PackagedAdaptive, PassEveryCheck) {
+    Paths::set_packaged_override(QString());
+    Report report;
+    ContentCheck::check_adaptive(report);
+    std::cout << report.counts().toStdString() << std::endl;
+    EXPECT_TRUE(report.findings.isEmpty()) << report.text().toStdString();
+    EXPECT_TRUE(report.adaptive_per_skill.contains("chain_rule"));
+}
+
+TEST(PackagedAdaptive, EveryBankCarriesScriptedLearnersThroughTheEngine) {
+    Paths::set_packaged_override(QString());
+    const json entries = catalog()["entries"];
+    ASSERT_FALSE(entries.empty());
+    for (const json& entry : entries) {
+        const json bank = bank_of(entry);
+        ASSERT_FALSE(bank.empty()) << entry.dump();
+        const std::string id = entry["id"];
+        if (id == "chain_rule") {
+            script<AdaptiveChainEngine>(id, bank, [&](AdaptiveChainEngine& e, const json& previous, qint64 now) {
+                e.setup(bank, previous, now, "session");
+            });
+            continue;
+        }
+        script<AdaptiveSkillEngine>(id, bank, [&](AdaptiveSkillEngine& e, const json& previous, qint64 now) {
+            e.setup(bank, previous, now, "session", entry);
+            e.set_support_loader(loader(entries));
+        });
+    }
+}
+
+// A fixture catalog with one fault of each kind; the checker names the file and the item.
+TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Paths::set_packaged_override(dir.path());
+    const auto put = [&](const QString& relative, const json& value) {
+        QDir(dir.path()).mkpath(QFileInfo(relative).path());
+        ASSERT_TRUE(Files::atomic_write(QDir(dir.path()).filePath(relative), QByteArray::fromStdString(value.dump())));
+    };
+    // Start from the packaged files, then damage copies.
+    Paths::set_packaged_override(QString());
+    json cat = catalog();
+    json chain = packaged(QStringLiteral("curriculum/adaptive/chain_rule_v1.json"));
+    json fractions = packaged(QStringLiteral("curriculum/adaptive_v2/banks/p_fractions.json"));
+    Paths::set_packaged_override(dir.path());
+    for (json& e : cat["entries"]) {
+        if (e["id"] == "p_linear") e["foundation_routes"] = {{"sign_move", "p_pythagoras"}};
+        if (e["id"] == "p_powers") e["misconceptions"].erase("multiply_bases");
+        if (e["id"] == "p_derivative") e["foundation_routes"] = {{"constant_kept", "p_powers"}};
+        if (e["id"] == "limit_polynomial") e["rule"] = "\\frac{1}{";
+    }
+    for (const json& e : cat["entries"])
+        if (e["id"] != "p_fractions" && e["id"] != "chain_rule") {
+            Paths::set_packaged_override(QString());
+            const json b = packaged(QString::fromStdString(e["bank_file"].get<std::string>()));
+            Paths::set_packaged_override(dir.path());
+            put(QString::fromStdString(e["bank_file"].get<std::string>()), b);
+        }
+    json& rows = fractions["questions"];
+    rows[1]["id"] = rows[0]["id"];                      // a repeated id
+    rows[2]["correct_option_id"] = "z";                 // no right option
+    rows[3]["options"][1]["latex"] = rows[3]["options"][0]["latex"];  // two options alike
+    rows[4]["question"] = rows[5]["question"];          // a repeated statement
+    for (json& o : rows[6]["options"]) o.erase("misconception_id");  // an unnamed mistake
+    rows[7]["kind"] = "quiz";                           // an unknown phase
+    rows[8]["pedagogy_rank"] = 4;
+    put("curriculum/adaptive_v2/banks/p_fractions.json", fractions);
+    Paths::set_packaged_override(QString());
+    json notes = packaged(QStringLiteral("curriculum/teacher/limit_rational.json"));
+    Paths::set_packaged_override(dir.path());
+    ASSERT_TRUE(notes["questions"].contains("limit_rational_01"));
+    notes["questions"]["limit_rational_01"]["source_signature"] = std::string(64, '0');  // reviewed an older version
+    put("curriculum/teacher/limit_rational.json", notes);
+    chain["questions"] = json::array({chain["questions"][0]});  // too shallow
+    put("curriculum/adaptive/chain_rule_v1.json", chain);
+    put("curriculum/adaptive_v2/catalog.json", cat);
+
+    Report report;
+    ContentCheck::check_adaptive(report);
+    const QString bank = "curriculum/adaptive_v2/banks/p_fractions.json";
+    const QString listed = "curriculum/adaptive_v2/catalog.json";
+    EXPECT_TRUE(report.has(bank, "p_fractions_01", "used twice")) << report.text().toStdString();
+    EXPECT_TRUE(report.has(bank, "p_fractions_03", "names no option"));
+    EXPECT_TRUE(report.has(bank, "p_fractions_04", "read the same"));
+    EXPECT_TRUE(report.has(bank, "p_fractions_06", "repeats"));
+    EXPECT_TRUE(report.has(bank, "p_fractions_07", "names no misconception_id"));
+    EXPECT_TRUE(report.has(bank, "p_fractions_08", "unknown kind"));
+    EXPECT_TRUE(report.has(bank, "p_fractions_09", "pedagogy_rank"));
+    EXPECT_TRUE(report.has(listed, "p_linear", "no foundation"));
+    EXPECT_TRUE(report.has(listed, "p_powers", "has no label"));
+    EXPECT_TRUE(report.has(listed, "p_derivative", "not open in 2AS"));
+    EXPECT_TRUE(report.has(listed, "limit_polynomial", "rule"));
+    EXPECT_TRUE(report.has("curriculum/adaptive/chain_rule_v1.json", "", "the engine needs"));
+    EXPECT_TRUE(report.has("curriculum/teacher/limit_rational.json", "limit_rational_01", "stale"));
+    Paths::set_packaged_override(QString());
+}
+
+// The generator's signatures are the library's: every note reaches its question through the overlay.
+TEST(PackagedAdaptive, TeacherNotesReachTheirQuestions) {
+    Paths::set_packaged_override(QString());
+    Node::remove_meta(QCoreApplication::instance(), AdaptiveSkillLibrary::CACHE_KEY);
+    int noted = 0;
+    for (const char* skill : {"limit_rational", "limit_polynomial", "chain_rule", "p_pythagoras", "p_linear"}) {
+        const json notes = packaged(QStringLiteral("curriculum/teacher/") + skill + QStringLiteral(".json"));
+        ASSERT_TRUE(notes.is_object()) << skill;
+        for (const json& row : AdaptiveSkillLibrary::questions(QString::fromLatin1(skill))) {
+            if (!notes["questions"].contains(row.value("id", ""))) continue;
+            ++noted;
+            EXPECT_FALSE(row.value("teacher_self_check", "").empty()) << row.dump();
+        }
+    }
+    EXPECT_GT(noted, 0);
+}

@@ -1,0 +1,140 @@
+"""Builders for the adaptive skill banks.
+
+A skill names its families: each family turns a parameter tuple into one item whose right option
+and distractors are computed, every distractor from the mistake (cause) that produces it. The bank
+builder deals those items over the phases the engine serves, so every bank has the same depth.
+"""
+from fractions import Fraction
+
+# Questions per phase: the engine's checks need at least these (two diagnostics right lead to
+# transfer, three independent answers pass a check, two support answers and two practice answers
+# move a struggling learner on).
+PHASES = [("diagnostic", 5), ("confirm", 3), ("support", 6), ("practice", 6), ("transfer", 5), ("delayed", 5)]
+OPTION_IDS = "abcd"
+
+
+def tex_num(value):
+    """A number as TeX: integers plainly, fractions as \\frac with the sign in front."""
+    value = Fraction(value)
+    if value.denominator == 1:
+        return str(value.numerator)
+    sign = "-" if value < 0 else ""
+    return f"{sign}\\frac{{{abs(value.numerator)}}}{{{value.denominator}}}"
+
+
+def bare(latex):
+    """Option text is TeX alone: the answer button draws it all as maths."""
+    if latex.startswith("$") and latex.endswith("$") and latex.count("$") == 2:
+        return latex[1:-1]
+    return latex
+
+
+def item(question, right, wrongs, hint, explanation, display=None, rank=2, domain=None, domain_note=None):
+    """One adaptive item; `wrongs` lists (latex, cause) pairs."""
+    out = {"question": question, "right": bare(right), "wrongs": [(bare(w), c) for w, c in wrongs], "hint": hint,
+           "explanation": list(explanation), "pedagogy_rank": rank}
+    if display:
+        out["display_math"] = list(display)
+    if domain:
+        out["domain"] = domain
+    if domain_note:
+        out["domain_note"] = domain_note
+    return out
+
+
+class Skill:
+    def __init__(self, skill_id, title, placement, scope, rule, correct_example, common_error,
+                 misconceptions, families, mode=None, foundation_routes=None, extra=None):
+        self.id = skill_id
+        self.title = title
+        self.placement = placement  # catalog keys: level/streams/module or contexts
+        self.scope = scope
+        self.rule = rule
+        self.correct_example = correct_example
+        self.common_error = common_error
+        self.misconceptions = dict(misconceptions)
+        self.families = families  # list of (family id, intent, builder, [params])
+        self.mode = mode
+        self.foundation_routes = dict(foundation_routes or {})
+        self.extra = dict(extra or {})
+
+    @property
+    def bank_file(self):
+        return f"curriculum/adaptive_v2/banks/{self.id}.json"
+
+    def entry(self):
+        e = {"id": self.id, "title": self.title}
+        e.update(self.placement)
+        e["bank_file"] = self.bank_file
+        if self.mode:
+            e["mode"] = self.mode
+        if self.foundation_routes:
+            e["foundation_routes"] = self.foundation_routes
+        e.update({"misconceptions": self.misconceptions, "scope": self.scope, "rule": self.rule,
+                  "correct_example": self.correct_example, "common_error": self.common_error})
+        e.update(self.extra)
+        return e
+
+    def _rows(self, family, intent, build, params):
+        rows = []
+        for p in params:
+            it = build(*p)
+            renderings = [it["right"]] + [w for w, _ in it["wrongs"]]
+            if len(set(renderings)) != len(renderings):
+                raise SystemExit(f"{self.id}/{family}{p}: two options read the same")
+            for _, cause in it["wrongs"]:
+                if cause not in self.misconceptions:
+                    raise SystemExit(f"{self.id}/{family}{p}: cause {cause} has no label")
+            rows.append((family, intent, it))
+        return rows
+
+    def bank(self, **question_extra):
+        """Deals the items: application items of different families alternate in every phase;
+        method and error-analysis items go to the guided phases only."""
+        applied, guided = [], []
+        for family, intent, build, params in self.families:
+            rows = self._rows(family, intent, build, params)
+            (applied if intent == "application" else guided).append(rows)
+        pool = []
+        longest = max(len(r) for r in applied)
+        for i in range(longest):
+            for rows in applied:
+                if i < len(rows):
+                    pool.append(rows[i])
+        guided_pool = [row for rows in guided for row in rows]
+        out = []
+        for kind, count in PHASES:
+            take_guided = kind in ("support", "practice")
+            for _ in range(count):
+                if take_guided and guided_pool and sum(1 for q in out if q["kind"] == kind) % 3 == 1:
+                    row = guided_pool.pop(0)
+                elif pool:
+                    row = pool.pop(0)
+                else:
+                    raise SystemExit(f"{self.id}: too few items for {kind}")
+                out.append(self._question(len(out) + 1, kind, row, question_extra))
+        return {"skill_id": self.id, "questions": out}
+
+    def _question(self, number, kind, row, extra):
+        family, intent, it = row
+        options = [{"id": "a", "latex": it["right"]}]
+        for i, (latex, cause) in enumerate(it["wrongs"]):
+            options.append({"id": OPTION_IDS[i + 1], "latex": latex, "misconception_id": cause})
+        # The right option moves so it is not always first.
+        shift = number % len(options)
+        options = options[shift:] + options[:shift]
+        for i, option in enumerate(options):
+            if option["id"] == "a":
+                right = OPTION_IDS[i]
+            option["id"] = OPTION_IDS[i]
+        q = {"id": f"{self.id}_{number:02d}", "skill_id": self.id, "kind": kind, "family": family,
+             "pedagogy_intent": intent, "pedagogy_rank": it["pedagogy_rank"], "question": it["question"]}
+        for key in ("display_math", "domain", "domain_note"):
+            if key in it:
+                q[key] = it[key]
+        q.update({"options": options, "correct_option_id": right, "hint": it["hint"],
+                  "explanation": it["explanation"]})
+        if self.mode == "foundation" and kind == "support":
+            q["foundation_title"] = self.title
+        q.update(extra)
+        return q
