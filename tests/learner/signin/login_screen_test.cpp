@@ -329,10 +329,11 @@ TEST_F(LoginScreenTest, StreamsWithoutContentAreRefusedUntilTheCatalogHoldsThem)
     struct Case {
         const char* name;
         QString year, stream;
-        QByteArray catalog;  // empty: no catalog file
+        QByteArray catalog;  // empty: the packaged catalog as it is
         bool refused;
     } cases[] = {
-        {"no catalog", "2AS", "economy_management", {}, true},
+        {"the packaged catalog holds the context", "2AS", "economy_management", {}, false},
+        {"no readable catalog", "2AS", "economy_management", "null", true},
         {"context of another year", "2AS", "economy_management",
          R"({"entries":[{"contexts":[{"level":"3AS","stream":"economy_management"}]}]})", true},
         {"entry without contexts", "3AS", "lettres_philo", R"({"entries":[{"level":"3AS","stream":"lettres_philo"}]})",
