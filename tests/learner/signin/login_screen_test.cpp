@@ -332,7 +332,8 @@ TEST_F(LoginScreenTest, StreamsWithoutContentAreRefusedUntilTheCatalogHoldsThem)
         QByteArray catalog;  // empty: no catalog file
         bool refused;
     } cases[] = {
-        {"no catalog", "2AS", "economy_management", {}, true},
+        // The packaged catalog is read through the override, so "none" is an empty one.
+        {"catalog without entries", "2AS", "economy_management", R"({"entries":[]})", true},
         {"context of another year", "2AS", "economy_management",
          R"({"entries":[{"contexts":[{"level":"3AS","stream":"economy_management"}]}]})", true},
         {"entry without contexts", "3AS", "lettres_philo", R"({"entries":[{"level":"3AS","stream":"lettres_philo"}]})",
