@@ -7,6 +7,7 @@
 #include "adaptive/AdaptiveTerms.h"
 #include "adaptive/LearningEvidence.h"
 #include "adaptive/LearningJourneyStore.h"
+#include "adaptive/SkillDiagram.h"
 #include "adaptive/SkillQuestionSequence.h"
 #include "adaptive/TevDailyPractice.h"
 #include "engine/Clock.h"
@@ -272,7 +273,10 @@ void AdaptiveSessionScreen::add_statement() {
                 if (wrapped_formula(shown->_source)) shown->halign = QStringLiteral("center");
             }
     if (_question.contains("diagram") && _question["diagram"].is_object() && !_question["diagram"].empty()) {
-        // The diagram widget itself is not drawn yet; its reading note still frames the figure.
+        auto* diagram = new SkillDiagram(_box);
+        diagram->setObjectName(QStringLiteral("SkillDiagram"));
+        diagram->configure(_question["diagram"]);
+        _column->addWidget(diagram);
         const QString type = text(_question["diagram"], "type");
         line(type == "graph" || type == "bars" ? QStringLiteral("اقرأ القيم والتدريج المبيّن في الرسم.")
                                                : QStringLiteral("رسم توضيحي؛ الأطوال المكتوبة والمعطيات هي المرجع، ولا نقيس من الشاشة."),

@@ -45,6 +45,8 @@ json skill_bank() {
     for (json& row : rows) {
         row["hint"] = "فكر في $\\frac{1}{2}$";
         row["display_math"] = {"$x^2$", "لدينا $x$"};
+        row["diagram"] = {{"type", "bars"}, {"values", {1, 3}}};
+        row["options"][2]["latex"] = "$\\frac{x^{2}+2x+1}{x^{2}-1}+\\sqrt{x^{4}+3x^{3}+5x^{2}+7x+11}$";
     }
     return rows;
 }
@@ -142,6 +144,8 @@ TEST_F(SessionScreenTest, IntroQuestionHintAndAssistedRightAnswer) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0]->halign, "center");
     EXPECT_NE(lines[1]->halign, "center");
+    ASSERT_TRUE(named(screen, "SkillDiagram"));
+    EXPECT_EQ(named<QLabel>(screen, "DiagramNote")->text(), QStringLiteral("اقرأ القيم والتدريج المبيّن في الرسم."));
     ASSERT_TRUE(named(screen, "Answer_a"));
     EXPECT_GE(named(screen, "Answer_a")->minimumHeight(), 52);
     EXPECT_EQ(overlaps(screen), QStringList());
