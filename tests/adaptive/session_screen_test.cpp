@@ -8,6 +8,7 @@
 #include "adaptive/AdaptiveSkillLibrary.h"
 #include "adaptive/LearningJourneyStore.h"
 #include "adaptive/TevDailyPractice.h"
+#include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Node.h"
 #include "engine/Paths.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
@@ -299,6 +301,18 @@ TEST_F(SessionScreenTest, SummaryBeforeAnyAnswerAndInUtc) {
               QStringLiteral("أجبت عن 0 سؤالًا؛ منها 0 إجابات تحقق صحيحة دون مساعدة مباشرة. هذه عينة قصيرة، وليست نسبة إتقان شاملة."));
     EXPECT_FALSE(named(screen, "ReviewDate"));
     EXPECT_EQ(overlaps(screen), QStringList());
+
+    // A due review is written in UTC whatever the device's zone.
+    Clock::instance().set_manual(qint64(1799990000) * 1000, QTimeZone("Africa/Algiers"));
+    const json state = {{"schema_version", 1}, {"skill_id", SKILL}, {"status", "improving"},
+                        {"history", json::array()}, {"review_due", 1800000000}};
+    ASSERT_TRUE(AdaptiveSkillLibrary::save_progress(nullptr, SKILL, AdaptiveSkillLibrary::key(nullptr, SKILL), state));
+    screen = open();
+    ASSERT_TRUE(screen);
+    screen->_summary();
+    ASSERT_TRUE(named<QLabel>(screen, "ReviewDate"));
+    EXPECT_EQ(named<QLabel>(screen, "ReviewDate")->text(),
+              QStringLiteral("موعد المراجعة حسب ساعة الجهاز (UTC): 2027-01-15 08:00"));
 }
 TEST_F(SessionScreenTest, DailyCheckpointOffersTheChallengeOnceAfterARightThirdAnswer) {
     struct Case {
