@@ -1,6 +1,7 @@
 #include "adaptive/AdaptiveSessionScreen.h"
 
 #include "adaptive/AdaptiveChainEngine.h"
+#include "adaptive/AdaptivePageShell.h"
 #include "adaptive/AdaptiveRead.h"
 #include "adaptive/AdaptiveSkillEngine.h"
 #include "adaptive/AdaptiveSkillLibrary.h"
@@ -110,33 +111,12 @@ QString AdaptiveSessionScreen::session_token() const {
 QString AdaptiveSessionScreen::year() const { return LearnerScope::year(); }
 
 void AdaptiveSessionScreen::ready() {
-    _unit = StudyUiMetrics::scale_for(this);
-    const auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
-    if (palette) Themes::set_theme(this, palette->current_theme());
-    setLayoutDirection(Qt::RightToLeft);
-    setAutoFillBackground(true);
-    QPalette colours = this->palette();
-    colours.setColor(QPalette::Window, palette ? palette->background_color() : Palette::BG_LIGHT);
-    setPalette(colours);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    const PageKit::ScrollBody frame = PageKit::scroll_body(this, 0);
-    _scroll = frame.scroll;
-    outer->addWidget(frame.scroll);
-    auto* margin = new MarginContainer(frame.body);
-    frame.column->addWidget(margin);
-    const int m = int(std::round(16 * _unit));
-    margin->set_margins(m, m, m, m);
-    PremiumUI::responsive_margin(margin, _unit, 720.0);
-    _box = new QWidget(margin);
+    const AdaptivePageShell shell = AdaptivePageShell::build(this);
+    _unit = shell.unit;
+    _scroll = shell.scroll;
+    _box = shell.box;
     _box->setObjectName(QStringLiteral("content"));
-    _box->setLayoutDirection(Qt::RightToLeft);
-    margin->add(_box);
-    _column = new QVBoxLayout(_box);
-    _column->setContentsMargins(0, 0, 0, 0);
-    _column->setSpacing(int(std::round(12 * _unit)));
-    frame.column->addStretch(1);
+    _column = shell.column;
 
     if (!start()) return;
     show_intro();
@@ -177,15 +157,7 @@ MathTeXLabel* AdaptiveSessionScreen::math(const QString& source, int size) {
 void AdaptiveSessionScreen::clear_page() {
     ++_generation;
     _hint_button = nullptr;
-    while (QLayoutItem* item = _column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Nameless and hidden at once; freed at the end of the frame, as it may be the sender.
-            w->setObjectName(QString());
-            w->hide();
-            Node::queue_free(w);
-        }
-        delete item;
-    }
+    AdaptivePageShell::clear(_column);
     if (_scroll) _scroll->verticalScrollBar()->setValue(0);
 }
 
