@@ -1,5 +1,6 @@
 #include "adaptive/TevDailyScreen.h"
 
+#include "adaptive/AdaptivePageShell.h"
 #include "adaptive/AdaptiveRead.h"
 #include "adaptive/AdaptiveSkillLibrary.h"
 #include "adaptive/LearningJourneyStore.h"
@@ -43,31 +44,10 @@ QString TevDailyScreen::goal_label(const QString& title) {
 }
 
 void TevDailyScreen::ready() {
-    _unit = StudyUiMetrics::scale_for(this);
-    const auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
-    if (palette) Themes::set_theme(this, palette->current_theme());
-    setLayoutDirection(Qt::RightToLeft);
-    setAutoFillBackground(true);
-    QPalette colours = this->palette();
-    colours.setColor(QPalette::Window, palette ? palette->background_color() : Palette::BG_LIGHT);
-    setPalette(colours);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    const PageKit::ScrollBody frame = PageKit::scroll_body(this, 0);
-    outer->addWidget(frame.scroll);
-    auto* margin = new MarginContainer(frame.body);
-    frame.column->addWidget(margin);
-    const int m = int(std::round(16 * _unit));
-    margin->set_margins(m, m, m, m);
-    PremiumUI::responsive_margin(margin, _unit, 720.0);
-    _box = new QWidget(margin);
-    _box->setLayoutDirection(Qt::RightToLeft);
-    margin->add(_box);
-    _column = new QVBoxLayout(_box);
-    _column->setContentsMargins(0, 0, 0, 0);
-    _column->setSpacing(int(std::round(12 * _unit)));
-    frame.column->addStretch(1);
+    const AdaptivePageShell shell = AdaptivePageShell::build(this);
+    _unit = shell.unit;
+    _box = shell.box;
+    _column = shell.column;
 
     _context = AdaptiveChainStore::context(this);
     QPointer<TevDailyScreen> self(this);
@@ -93,15 +73,7 @@ void TevDailyScreen::leave() {
 
 void TevDailyScreen::render() {
     ++_generation;
-    while (QLayoutItem* item = _column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Nameless and hidden at once; freed at the end of the frame, as it may be the sender.
-            w->setObjectName(QString());
-            w->hide();
-            Node::queue_free(w);
-        }
-        delete item;
-    }
+    AdaptivePageShell::clear(_column);
     _goal = nullptr;
     _reason = nullptr;
     const int generation = _generation;

@@ -64,6 +64,7 @@
 #include "quiz/StudyChoiceScreen.h"
 #include "app/ChapterConfidenceService.h"
 #include "adaptive/AdaptiveServices.h"
+#include "adaptive/AdaptiveSessionScreen.h"
 #include "adaptive/TevDailyScreen.h"
 #include "quiz/StudyAdviceCard.h"
 #include "teacher/AIServiceManager.h"
@@ -115,6 +116,8 @@ void register_screens() {
     screens.add(ExerciseSeriesScreen::PATH, [] { return new ExerciseSeriesScreen; });
     screens.add(GamesArcadeScreen::PATH, [] { return new GamesArcadeScreen; });
     screens.add(TevDailyScreen::PATH, [] { return new TevDailyScreen; });
+    screens.add(AdaptiveSkillScreen::PATH, [] { return new AdaptiveSkillScreen; });
+    screens.add(AdaptiveChainScreen::PATH, [] { return new AdaptiveChainScreen; });
 }
 
 namespace {
