@@ -67,6 +67,8 @@
 #include "adaptive/TevDailyScreen.h"
 #include "quiz/StudyAdviceCard.h"
 #include "teacher/AIServiceManager.h"
+#include "teacher/SmartTeacher.h"
+#include "teacher/TeacherAvatar.h"
 #include "teacher/TeacherDailyBudget.h"
 
 #include <QApplication>
@@ -115,6 +117,8 @@ void register_screens() {
     screens.add(ExerciseSeriesScreen::PATH, [] { return new ExerciseSeriesScreen; });
     screens.add(GamesArcadeScreen::PATH, [] { return new GamesArcadeScreen; });
     screens.add(TevDailyScreen::PATH, [] { return new TevDailyScreen; });
+    screens.add(SmartTeacher::PATH, [] { return new SmartTeacher; });
+    screens.add(TeacherAvatar::PATH, [] { return new TeacherAvatar; });
 }
 
 namespace {
