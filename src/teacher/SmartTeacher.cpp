@@ -118,6 +118,7 @@ void SmartTeacher::_build() {
     _statement_label = new MathTeXLabel;
     _statement_label->font_size = 20;
     statement_scroll->setWidget(_statement_label);
+    _statement_label->setAutoFillBackground(false);  // setWidget fills it; the card shows through
     _statement_area = statement_scroll;
     card_column->addWidget(statement_scroll);
     column->addWidget(card);
@@ -235,6 +236,7 @@ void SmartTeacher::_build() {
     _output->font_size = _zoom;
     _output->set_color(Qt::white);
     _output_area->setWidget(_output);
+    _output->setAutoFillBackground(false);
     out_column->addWidget(_output_area);
     _output_area->viewport()->installEventFilter(this);
     _body->viewport()->installEventFilter(this);
