@@ -68,6 +68,8 @@
 #include "adaptive/TevDailyScreen.h"
 #include "quiz/StudyAdviceCard.h"
 #include "teacher/AIServiceManager.h"
+#include "teacher/SmartTeacher.h"
+#include "teacher/TeacherAvatar.h"
 #include "teacher/TeacherDailyBudget.h"
 
 #include <QApplication>
@@ -118,6 +120,8 @@ void register_screens() {
     screens.add(TevDailyScreen::PATH, [] { return new TevDailyScreen; });
     screens.add(AdaptiveSkillScreen::PATH, [] { return new AdaptiveSkillScreen; });
     screens.add(AdaptiveChainScreen::PATH, [] { return new AdaptiveChainScreen; });
+    screens.add(SmartTeacher::PATH, [] { return new SmartTeacher; });
+    screens.add(TeacherAvatar::PATH, [] { return new TeacherAvatar; });
 }
 
 namespace {

@@ -262,7 +262,8 @@ TEST_F(SessionScreenTest, StartChecksShowTheirStopPages) {
     put("banks/sk.json", R"({"questions": []})");
     screen = open();
     EXPECT_EQ(named<QLabel>(screen, "StopMessage")->text(), QStringLiteral("تعذر تحميل بنك المهارة. لم تتغير نتائجك."));
-    // The chain screen without its packaged bank, and for another year.
+    // The chain screen without a readable bank, and for another year.
+    put("curriculum/adaptive/chain_rule_v1.json", "null");
     screen = open(AdaptiveChainScreen::PATH);
     ASSERT_TRUE(screen);
     EXPECT_EQ(named<QLabel>(screen, "StopMessage")->text(), QStringLiteral("تعذر تحميل بنك التمارين. لم تتغير بيانات تقدمك."));

@@ -452,7 +452,7 @@ TEST_F(InputExerciseTest, HostActionsLeaveTheLayoutAsHostsKnowIt) {
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(Node::is_ancestor_of(scroll, own->findChild<QWidget*>("UI")));
     EXPECT_NE(own->findChild<KitButton*>("StepByStepButton"), nullptr);
-    EXPECT_EQ(own->findChild<KitButton*>("SmartTeacherButton"), nullptr);  // no smart-teacher panel yet
+    EXPECT_NE(own->findChild<KitButton*>("SmartTeacherButton"), nullptr);  // the smart-teacher panel is registered
 }
 
 TEST_F(InputExerciseTest, SmartTeacherOnceItsPanelExists) {

@@ -1,0 +1,114 @@
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class MathTeXLabel;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTextEdit;
+class TeacherAvatar;
+class QVBoxLayout;
+class SolutionFullscreenLayer;
+
+// The smart teacher: one exercise's statement, the pupil's typed answer with a maths keypad, a
+// correction or full solution asked of the service `AI`, and the reply in a dark output card.
+// Hosts instantiate it by path inside a container named SmartTeacherOverlay, then call setup.
+class SmartTeacher : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString PATH = QStringLiteral("ui/SmartTeacher");
+    static inline const QString OVERLAY = QStringLiteral("SmartTeacherOverlay");
+    static inline const QString BUSY_MESSAGE = QStringLiteral("المعالجة قيد التنفيذ، انتظر قليلًا.");
+    static inline const QString OFFLINE_NOTE = QStringLiteral("الحلّ المحفوظ (دون إنترنت)؛ ليس تقييمًا لإجابتك.");
+    static inline const QString EMPTY_ANSWER =
+        QStringLiteral("اكتب إجابتك أولًا ثم اضغط «صحّح حلّي المكتوب».");
+    static inline const QString NO_STATEMENT = QStringLiteral("نصّ التمرين غير متاح لهذه المسألة.");
+    static constexpr int _FS_MIN = 14, _FS_MAX = 48, FS_START = 23;
+
+    struct MathKey {
+        const char* label;
+        const char* insert;
+        int back;
+    };
+    static const std::array<MathKey, 18> _MATH_KEYS;
+
+    struct Context {
+        QString owner, name, year, stream, statement, exercise_id;
+        int setup = 0;
+        bool operator==(const Context&) const = default;
+    };
+
+    explicit SmartTeacher(QWidget* parent = nullptr);
+    ~SmartTeacher() override;
+
+    Q_INVOKABLE void setup(const QString& exercise_statement, const QString& ref_solution = QString(),
+                           const QString& ex_id = QString());
+
+    static QString correction_verdict(const QString& feedback);
+    static QString correction_explanation(const QString& feedback);
+    static QString _clean_math(const QString& s);
+    static QString _recover_steps_text(const QString& s);
+
+    // Actions of the controls, reachable for tests.
+    void correct_typed();
+    void show_full_solution();
+    void clear_cache();
+    void press_key(int index);
+    void _set_zoom(int px);
+    void _show_offline_solution();
+    bool _online_available();
+    bool _budget_available();
+    void _claim_ai_request();
+    Context _student_context() const;
+    void _on_started();
+    void _on_completed(bool success, const QString& feedback);
+    void _set_result(const QString& message);
+    void _set_status(const QString& message);
+    void _show_verdict_in_view(const QString& expected);
+    void enter_fullscreen();
+    void leave_fullscreen();
+    void close_from_fullscreen();
+
+    QString statement, reference_solution, exercise_id, _last_output;
+    bool _pending_solve = false, _statement_expanded = true, _ai_request_owned = false;
+    bool _body_scrolling = false, _output_scrolling = false;
+    int _setup_generation = 0, _zoom = FS_START;
+    Context _ai_request_context;
+    QString mood = QStringLiteral("idle");  // the avatar's, as last set
+
+    QLabel* _status = nullptr;
+    QLabel* _verdict = nullptr;
+    QLabel* _ready = nullptr;
+    QTextEdit* _answer = nullptr;
+    QWidget* _keypad = nullptr;
+    TeacherAvatar* _avatar = nullptr;
+    QWidget* _statement_area = nullptr;
+    QPushButton* _toggle = nullptr;
+    QPushButton* _details = nullptr;
+    MathTeXLabel* _statement_label = nullptr;
+    MathTeXLabel* _output = nullptr;
+    QScrollArea* _output_area = nullptr;
+    QScrollArea* _body = nullptr;
+    QWidget* _output_card = nullptr;
+    QWidget* _statement_card = nullptr;
+    QVBoxLayout* _column = nullptr;
+    QVBoxLayout* _output_column = nullptr;
+    QPushButton* _fs_button = nullptr;
+    QPushButton* _fs_close = nullptr;
+    bool _fs_on = false;
+    QPointer<SolutionFullscreenLayer> _fs_layer;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _build();
+    void _refresh_statement();
+    void _resize_statement();
+    void _render_output();
+    void _set_mood(const QString& m);
+    void _toggle_statement();
+};
