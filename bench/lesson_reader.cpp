@@ -2,6 +2,7 @@
 // Goals: the reading view of a six-section lesson of about 40 lines built <= 60 ms at 412x915;
 // show_lesson in guided mode <= 50 ms; the next practice card shown <= 25 ms.
 #include "support/bench_main.h"
+#include "support/hosted_app.h"
 
 #include "app/Startup.h"
 #include "engine/Clock.h"
@@ -41,12 +42,10 @@ nlohmann::json six_sections() {
     return doc;
 }
 
-struct App {
-    QTemporaryDir data, packaged;
-    std::unique_ptr<Startup::App> app;
-    Screen* host = nullptr;
-    App() {
-        Paths::set_data_dir(data.path());
+// The packaged lesson and bank, in place before the app starts.
+struct PackagedLesson {
+    QTemporaryDir packaged;
+    PackagedLesson() {
         Paths::set_packaged_override(packaged.path());
         QDir(packaged.path()).mkpath(QStringLiteral("lessons"));
         QDir(packaged.path()).mkpath(QStringLiteral("flashcards/bench"));
@@ -56,23 +55,11 @@ struct App {
             cards.push_back({{"id", "c" + std::to_string(i)}, {"question", "احسب $" + std::to_string(i) + "+1$"},
                              {"validation", "input"}, {"answer_spec", {{"type", "number"}, {"value", i + 1}}}});
         Files::atomic_write(packaged.filePath(QStringLiteral("flashcards/bench/BANK.json")), JsonFile::dump_compact(cards));
-        Clock::instance().set_manual(1789462800000LL);
-        app = std::make_unique<Startup::App>(QSize(412, 915));
-        app->stage()->show();
-        host = new Screen;
-        app->stage()->add_screen(host);
-        app->stage()->set_current_screen(host);
-        frame();
     }
-    ~App() {
-        app.reset();
-        Paths::set_packaged_override({});
-        Files::flush_writes();
-    }
-    static void frame() {
-        FrameClock::instance().step();
-        QCoreApplication::sendPostedEvents();
-    }
+    ~PackagedLesson() { Paths::set_packaged_override({}); }
+};
+
+struct App : PackagedLesson, HostedApp {
     LessonScreen* reader() {
         auto* r = new LessonScreen(host);
         r->setGeometry(host->rect());

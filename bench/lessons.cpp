@@ -4,6 +4,7 @@
 // callback on maths steps, after the reveal or in the background (the frame_callbacks counters,
 // which must read 0).
 #include "support/bench_main.h"
+#include "support/hosted_app.h"
 
 #include "app/Startup.h"
 #include "engine/Clock.h"
@@ -62,28 +63,7 @@ void BM_BuildFortySteps(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFortySteps)->Unit(benchmark::kMillisecond);
 
-struct App {
-    QTemporaryDir data;
-    std::unique_ptr<Startup::App> app;
-    Screen* host = nullptr;
-    App() {
-        Paths::set_data_dir(data.path());
-        Clock::instance().set_manual(1789462800000LL);
-        app = std::make_unique<Startup::App>(QSize(412, 915));
-        app->stage()->show();
-        host = new Screen;
-        app->stage()->add_screen(host);
-        app->stage()->set_current_screen(host);
-        frame();
-    }
-    ~App() {
-        app.reset();
-        Files::flush_writes();
-    }
-    static void frame() {
-        FrameClock::instance().step();
-        QCoreApplication::sendPostedEvents();
-    }
+struct App : HostedApp {
     GuidedLessonOverlay* open(const nlohmann::json& doc) {
         auto* p = new GuidedLessonOverlay(host);
         p->open(doc);
