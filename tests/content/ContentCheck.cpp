@@ -343,6 +343,7 @@ QString model_answer(const QJsonObject& spec) {
 
 struct Walker {
     Report& r;
+    QSet<QString> lesson_decks;  // <level>_MATH_<module> of every packaged lesson
 
     void fault(const QString& file, const QString& card, const QString& message) {
         r.findings.append({file, card, message});
@@ -449,6 +450,9 @@ struct Walker {
             fault(file, "", "\"est_minutes\" must be a whole number of minutes");
         const QString year = tags(file, "", o);
         if (!year.isEmpty()) r.lessons_per_year[year] += 1;
+        // The lesson overlay opens <level>_MATH_<module> whatever the lesson's file is called.
+        if (o.value("level").isString() && o.value("module").isString())
+            lesson_decks.insert(o.value("level").toString() + "_MATH_" + o.value("module").toString());
         text_list(file, "", o, "objectives");
         const QJsonArray sections = o.value("sections").toArray();
         if (sections.size() < 3 || sections.size() > 6) fault(file, "", "a lesson needs three to six sections");
@@ -853,7 +857,7 @@ Report check_files() {
     for (const QString& bank : bank_names) {
         if (!deck_name.match(bank).hasMatch() || !w.banks.contains(bank)) continue;
         const QString file = "flashcards/" + bank + ".json";
-        if (!lesson_names.contains(bank + "_LESSON")) w.fault(file, "", "the quiz deck names no packaged lesson");
+        if (!w.lesson_decks.contains(bank)) w.fault(file, "", "the quiz deck names no packaged lesson");
         const QJsonArray cards = w.banks[bank];
         if (cards.size() < 10 || cards.size() > 12) w.fault(file, "", QString("%1 cards; a lesson quiz deck holds 10 to 12").arg(cards.size()));
         QSet<int> places;

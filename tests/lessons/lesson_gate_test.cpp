@@ -171,14 +171,14 @@ TEST_F(LessonGateTest, ExplainerTopicsOfSmallDocuments) {
 }
 
 TEST_F(LessonGateTest, QuizDecksAreTheLessonsPackagedBanks) {
-    deck("ported/2AS_M3", deck_of("p", 2));
+    deck("ported/2AS_MX", deck_of("p", 2));
     deck("1AS_MATH_M1", deck_of("m", 2));
     deck("ported/1AS_M1", deck_of("q", 2));
     const struct Case {
         json doc;
         QStringList decks;
     } cases[] = {
-        {{{"level", "2AS"}, {"module", "M3"}}, {"ported/2AS_M3"}},
+        {{{"level", "2AS"}, {"module", "MX"}}, {"ported/2AS_MX"}},  // a module without its own deck
         {{{"level", "1AS"}, {"module", "M1"}}, {"1AS_MATH_M1", "ported/1AS_M1"}},
         {{{"level", "3AS"}, {"module", "MZ"}}, {}},  // no bank of that module anywhere
         {{{"level", "2AS"}}, {}},
@@ -354,6 +354,7 @@ TEST_F(LessonGateTest, QuizAndBackFindTheOverlayAsLeft) {
     json doc = lesson_doc();
     doc["sections"][0]["body"] = "معادلة المماس ونهاية الدالة";  // derivative and limits
     lesson("L_GOOD", doc);
+    deck("2AS_MATH_M3", json::array());
     deck("ported/2AS_M3", deck_of("p", 4));
     QPointer<LessonGate> gate = open_gate("L_GOOD");
     back();
@@ -376,7 +377,7 @@ TEST_F(LessonGateTest, QuizAndBackFindTheOverlayAsLeft) {
     seconds(1.0);
     ASSERT_NE(quiz(), nullptr);
     EXPECT_EQ(nav()->history_size(), history + 1);
-    EXPECT_EQ(quiz()->files(), QStringList{"ported/2AS_M3"});
+    EXPECT_EQ(quiz()->files(), (QStringList{"2AS_MATH_M3", "ported/2AS_M3"}));
     EXPECT_EQ(label_text(quiz(), "HeaderLabel"), "تمارين: الاشتقاقية");
     EXPECT_EQ(quiz()->_rounds.size(), 4);
 
@@ -491,8 +492,8 @@ TEST_F(LessonGateTest, SmallAndEmptyQuizzes) {
     EXPECT_TRUE(gate && gate->isVisibleTo(stage));
 
     // A second opening from another lesson keeps nothing of the first.
-    deck("ported/1AS_M1", json::array({mcq("o1", "2AS")}));
-    lesson("L_OTHER", json{{"title", "درس آخر"}, {"level", "1AS"}, {"module", "M1"}});
+    deck("ported/1AS_MX", json::array({mcq("o1", "2AS")}));
+    lesson("L_OTHER", json{{"title", "درس آخر"}, {"level", "1AS"}, {"module", "MX"}});
     gate->_close();
     frames(2);
     gate = open_gate("L_OTHER");
@@ -500,7 +501,7 @@ TEST_F(LessonGateTest, SmallAndEmptyQuizzes) {
     button(gate, "LessonQuizButton")->click();
     seconds(1.0);
     ASSERT_NE(quiz(), nullptr);
-    EXPECT_EQ(quiz()->files(), QStringList{"ported/1AS_M1"});
+    EXPECT_EQ(quiz()->files(), QStringList{"ported/1AS_MX"});
     EXPECT_EQ(quiz()->title(), "درس آخر");
     EXPECT_FALSE(quiz()->_is_empty_lesson_quiz());
     EXPECT_EQ(label_text(quiz(), "HeaderLabel"), "تمارين: درس آخر");
