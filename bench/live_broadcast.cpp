@@ -4,10 +4,10 @@
 #include "support/bench_main.h"
 
 #include "community/LiveStreamConfig.h"
+#include "community/LiveStudio.h"
 #include "engine/Stage.h"
 #include "engine/plugins/DesktopLiveBroadcaster.h"
 
-#include <QLabel>
 #include <QTcpServer>
 
 namespace {
@@ -29,8 +29,9 @@ void BM_GrabAndHandOff(benchmark::State& state) {
     silent.listen(QHostAddress::LocalHost, 0);
     Stage stage;
     stage.resize(412, 915);
-    auto* page = new QLabel(QStringLiteral("بث مباشر"), &stage);
-    page->resize(stage.size());
+    auto* studio = new LiveStudio;  // the studio itself, as a broadcast is started from it
+    stage.add_screen(studio);
+    stage.set_current_screen(studio);
     stage.show();
     DesktopLiveBroadcaster broadcaster(&stage);
     if (!broadcaster.start(QStringLiteral("rtmps://127.0.0.1:%1/live/key").arg(silent.serverPort()), false, 720))

@@ -135,6 +135,7 @@ void LiveStudio::build() {
     _mic->setObjectName(QStringLiteral("MicBox"));
     _mic->setFont(PageKit::font(16));
     _mic->setMinimumHeight(40);
+    _mic->setStyleSheet(QStringLiteral("QCheckBox { color: %1; }").arg(text.name()));
     frame.column->addWidget(_mic);
 
     _quality = new RTLOptionButton(frame.body);

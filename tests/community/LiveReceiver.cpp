@@ -91,6 +91,12 @@ void LiveReceiver::on_client() {
     }
 }
 
+void LiveReceiver::drop() {
+    _ffmpeg.kill();
+    _ffmpeg.waitForFinished(5000);
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>()) socket->abort();
+}
+
 QStringList LiveReceiver::received_streams() const {
     QProcess probe;
     probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "stream=codec_name,height", "-of",

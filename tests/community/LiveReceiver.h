@@ -22,6 +22,8 @@ public:
     bool receiver_finished() const { return _ffmpeg.state() == QProcess::NotRunning; }
     // "codec_name,height" per stream of the received file, as ffprobe reads them.
     QStringList received_streams() const;
+    // The platform going away mid-stream: the receiver ends and the relay drops its clients.
+    void drop();
     // Everything the relay decrypted from its clients.
     const QByteArray& plain_from_clients() const { return _plain; }
 

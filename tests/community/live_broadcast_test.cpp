@@ -62,6 +62,13 @@ protected:
         StageFixture::TearDown();
     }
     QString state() const { return broadcaster->getState(); }
+    // Frames go on while the broadcast prepares and connects, over real sockets.
+    bool settle() {
+        return wait_until([this] {
+            frames(1);
+            return state() != QLatin1String("preparing") && state() != QLatin1String("connecting");
+        });
+    }
     // Seconds of frames, each handed frame encoded or dropped before the next.
     void stream(double s) {
         for (int i = 0; i < int(std::round(s * 30)); ++i) {
@@ -98,7 +105,7 @@ TEST_F(LiveBroadcastTest, ThreeSecondsOfTheWindowArriveAsH264At720Lines) {
         EXPECT_EQ(state(), QStringLiteral("idle"));
         ASSERT_TRUE(broadcaster->start(receiver->url(KEY), c.mic, 720));
         EXPECT_FALSE(broadcaster->start(receiver->url(KEY), c.mic, 720));  // one at a time
-        ASSERT_TRUE(wait_until([this] { frames(1); return state() != QLatin1String("preparing") && state() != QLatin1String("connecting"); }));
+        ASSERT_TRUE(settle());
         ASSERT_EQ(state(), QStringLiteral("connected"));
         stream(3.0);
         EXPECT_EQ(state(), QStringLiteral("connected"));
@@ -111,11 +118,24 @@ TEST_F(LiveBroadcastTest, ThreeSecondsOfTheWindowArriveAsH264At720Lines) {
     }
 }
 
+TEST_F(LiveBroadcastTest, AConnectionLostMidStreamEndsInANetworkError) {
+    broadcaster->set_ca_file(ca_file);
+    ASSERT_TRUE(broadcaster->start(receiver->url(KEY), false, 720));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(state(), QStringLiteral("connected"));
+    stream(0.5);
+    receiver->drop();
+    for (int i = 0; i < 300 && state() == QLatin1String("connected"); ++i) stream(1.0 / 30);
+    EXPECT_EQ(state(), QStringLiteral("error_network"));
+    EXPECT_EQ(broadcaster->getConnectedSeconds(), 0);
+    EXPECT_EQ(broadcaster->getBitrate(), 0);
+}
+
 TEST_F(LiveBroadcastTest, AnUntrustedServerGetsNoKeyAndTheBroadcastEndsInANetworkError) {
     LogCapture log;
     broadcaster->set_ca_file(DesktopLiveBroadcaster::SYSTEM_CA_FILE);  // the test authority is not in it
     ASSERT_TRUE(broadcaster->start(receiver->url(KEY), false, 720));
-    ASSERT_TRUE(wait_until([this] { frames(1); return state() != QLatin1String("preparing") && state() != QLatin1String("connecting"); }));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(state(), QStringLiteral("error_network"));
     EXPECT_TRUE(receiver->plain_from_clients().isEmpty());
     EXPECT_FALSE(LogCapture::lines().join('\n').contains(KEY)) << LogCapture::lines().join('\n').toStdString();
@@ -136,7 +156,7 @@ TEST_F(LiveBroadcastTest, ANoServerAtTheLinkIsANetworkErrorAndBadRequestsAreRefu
     EXPECT_FALSE(broadcaster->start(receiver->url(KEY), false, 480));
     EXPECT_EQ(state(), QStringLiteral("idle"));
     ASSERT_TRUE(broadcaster->start(QStringLiteral("rtmps://127.0.0.1:%1/live/%2").arg(closed).arg(KEY), false, 720));
-    ASSERT_TRUE(wait_until([this] { frames(1); return state() != QLatin1String("preparing") && state() != QLatin1String("connecting"); }));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(state(), QStringLiteral("error_network"));
     EXPECT_EQ(broadcaster->getConnectedSeconds(), 0);
 }
