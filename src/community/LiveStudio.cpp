@@ -178,7 +178,8 @@ void LiveStudio::on_start() {
         _status->setText(REFUSED_TEXT);
         return;
     }
-    _link->clear();
+    // setText, not clear(): clearing is undoable, and an undo would bring the key back.
+    _link->setText(QString());
     _link->clearFocus();
     const bool accepted =
         MetaCall::value(_plugin, "start", {url, _mic->isChecked(), quality.height}, false).toBool();

@@ -99,6 +99,8 @@ TEST_F(LiveStudioTest, StartHandsOnTheTrimmedLinkOnceAndClearsTheField) {
     press_start(s, QStringLiteral("  ") + LINK + QStringLiteral("\n"));
     EXPECT_EQ(plugin.calls, QStringList{QStringLiteral("start:") + LINK + QStringLiteral(":mic:1080")});
     EXPECT_TRUE(field->text().isEmpty());
+    field->undo();
+    EXPECT_TRUE(field->text().isEmpty());
     EXPECT_FALSE(field->hasFocus());
     EXPECT_EQ(status(s), QStringLiteral("جارٍ تجهيز مشاركة الشاشة."));  // refreshed at once
     EXPECT_TRUE(field->isReadOnly());
