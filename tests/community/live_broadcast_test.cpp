@@ -152,6 +152,7 @@ TEST_F(LiveBroadcastTest, ANoServerAtTheLinkIsANetworkErrorAndBadRequestsAreRefu
         probe.listen(QHostAddress::LocalHost, 0);
         return probe.serverPort();
     }();
+    LogCapture log;
     EXPECT_FALSE(broadcaster->start(QString(), false, 720));
     EXPECT_FALSE(broadcaster->start(receiver->url(KEY), false, 480));
     EXPECT_EQ(state(), QStringLiteral("idle"));
@@ -159,6 +160,12 @@ TEST_F(LiveBroadcastTest, ANoServerAtTheLinkIsANetworkErrorAndBadRequestsAreRefu
     ASSERT_TRUE(settle());
     EXPECT_EQ(state(), QStringLiteral("error_network"));
     EXPECT_EQ(broadcaster->getConnectedSeconds(), 0);
+    // libav reports the refused connection with the link in its words; what we print keeps the
+    // error and drops the link.
+    const QString printed = LogCapture::lines().join('\n');
+    EXPECT_TRUE(printed.contains(QStringLiteral("Connection refused"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(KEY)) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("127.0.0.1"))) << printed.toStdString();
 }
 
 TEST_F(LiveBroadcastTest, AMicrophoneThatCannotOpenEndsInAStartError) {
