@@ -118,6 +118,17 @@ TEST_F(LiveBroadcastTest, ThreeSecondsOfTheWindowArriveAsH264At720Lines) {
     }
 }
 
+TEST_F(LiveBroadcastTest, QuittingTheAppEndsTheStreamCleanly) {
+    broadcaster->set_ca_file(ca_file);
+    ASSERT_TRUE(broadcaster->start(receiver->url(KEY), false, 720));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(state(), QStringLiteral("connected"));
+    stream(0.5);
+    broadcaster.reset();  // as the stage, its owner, goes at the app's end
+    ASSERT_TRUE(wait_until([this] { return receiver->receiver_finished(); }));
+    EXPECT_EQ(receiver->received_streams(), QStringList{QStringLiteral("h264 720")});
+}
+
 TEST_F(LiveBroadcastTest, AConnectionLostMidStreamEndsInANetworkError) {
     broadcaster->set_ca_file(ca_file);
     ASSERT_TRUE(broadcaster->start(receiver->url(KEY), false, 720));
