@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "engine/FrameClock.h"
 #include "engine/Paths.h"
+#include "engine/Plugins.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
@@ -60,6 +61,7 @@ int usage() {
                  "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n"
+                 "       qalamiro-snap --screen PATH --no-plugin NAME ... (the screen without that platform plugin)\n"
                  "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...] ...\n");
     return 2;
 }
@@ -119,6 +121,7 @@ int main(int argc, char** argv) {
 
     QString screen, out, tex, seed, login_state, year, stream, card, confidence, name = QStringLiteral("أمين");
     QStringList answers;  // typed answers in order, or how the quiz is answered
+    QStringList absent_plugins;  // platform plugins to shoot the screen without
     bool solution = false;
     QString overlay, open_arg, lesson, lesson_mode = QStringLiteral("guided"), arcade_end;
     QString module;  // the chapter a chapter check is asked for
@@ -153,6 +156,7 @@ int main(int argc, char** argv) {
         else if (a == "--quiz") quiz = true;
         else if (a == "--seed") random_seed = value().toUInt();
         else if (a == "--module") module = value();
+        else if (a == "--no-plugin") absent_plugins << value();
         else if (a == "--overlay") overlay = value();
         else if (a == "--lesson") lesson = value();
         else if (a == "--lesson-mode") lesson_mode = value();
@@ -220,6 +224,7 @@ int main(int argc, char** argv) {
     if (!login_state.isEmpty()) LoginStates::prepare(login_state);
     Startup::App qalamiro(size);
     Stage* stage = qalamiro.stage();
+    for (const QString& plugin : absent_plugins) Plugins::unregister_plugin(plugin);
     // The cached Google account counts as signed in through this stand-in session.
     SnapGoogleSession session;
     if (!login_state.isEmpty()) Services::add(QStringLiteral("Backend"), &session);

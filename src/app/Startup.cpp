@@ -36,6 +36,8 @@
 #include "home/MainMenu.h"
 #include "look/ParticleBackground.h"
 #include "learner/reminders/RemindersScreen.h"
+#include "community/LiveStudio.h"
+#include "engine/plugins/DesktopLiveBroadcaster.h"
 #include "learner/progress/DailyRewardsScreen.h"
 #include "learner/progress/AchievementsScreen.h"
 #include "home/StudentDashboard.h"
@@ -122,6 +124,7 @@ void register_screens() {
     screens.add(AdaptiveChainScreen::PATH, [] { return new AdaptiveChainScreen; });
     screens.add(SmartTeacher::PATH, [] { return new SmartTeacher; });
     screens.add(TeacherAvatar::PATH, [] { return new TeacherAvatar; });
+    screens.add(LiveStudio::PATH, [] { return new LiveStudio; });
 }
 
 namespace {
@@ -142,6 +145,7 @@ void register_platform_plugins(Stage* stage) {
 #ifndef Q_OS_ANDROID
     Plugins::register_plugin(DesktopGoogleSignIn::REGISTERED_NAME, new DesktopGoogleSignIn(
         DesktopGoogleSignIn::default_endpoints(), {}, stage));
+    Plugins::register_plugin(DesktopLiveBroadcaster::REGISTERED_NAME, new DesktopLiveBroadcaster(stage, stage));
 #else
     Q_UNUSED(stage);
 #endif

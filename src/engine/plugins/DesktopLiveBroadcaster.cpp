@@ -1,0 +1,138 @@
+#include "engine/plugins/DesktopLiveBroadcaster.h"
+
+#include "engine/FrameClock.h"
+#include "engine/plugins/LiveStreamWorker.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSource>
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QMediaDevices>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+// The system's default microphone, read in push mode.
+class MicrophoneFeed : public LiveAudioFeed {
+public:
+    bool open(int sample_rate) override {
+        const QAudioDevice device = QMediaDevices::defaultAudioInput();
+        if (device.isNull()) return false;
+        QAudioFormat format;
+        format.setSampleRate(sample_rate);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Int16);
+        if (!device.isFormatSupported(format)) return false;
+        _source = std::make_unique<QAudioSource>(device, format);
+        _input = _source->start();
+        return _input != nullptr;
+    }
+    QByteArray take() override { return _input ? _input->readAll() : QByteArray(); }
+    ~MicrophoneFeed() override {
+        if (_source) _source->stop();
+    }
+
+private:
+    std::unique_ptr<QAudioSource> _source;
+    QIODevice* _input = nullptr;
+};
+}  // namespace
+
+DesktopLiveBroadcaster::DesktopLiveBroadcaster(QWidget* source, QObject* parent)
+    : QObject(parent), _source(source), _audio_factory([] { return std::make_unique<MicrophoneFeed>(); }) {
+    setObjectName(REGISTERED_NAME);
+    LiveStreamWorker::install_log_handler();
+    FrameClock::instance().on_frame(this, [this](double dt) { advance(dt); });
+    // The stream ends with the app.
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &DesktopLiveBroadcaster::stop);
+}
+
+DesktopLiveBroadcaster::~DesktopLiveBroadcaster() {
+    end_capture();
+    _worker.reset();
+}
+
+void DesktopLiveBroadcaster::set_audio_feed_factory(std::function<std::unique_ptr<LiveAudioFeed>()> factory) {
+    _audio_factory = std::move(factory);
+}
+
+bool DesktopLiveBroadcaster::broadcasting() const { return _worker && !_worker->finished() && !_stop_requested; }
+
+bool DesktopLiveBroadcaster::start(const QString& url, bool mic, int height) {
+    if (_worker && !_worker->finished()) return false;  // one broadcast at a time, the last still ending
+    if (url.isEmpty() || (height != 720 && height != 1080) || !_source) return false;
+    _worker.reset();
+    _stop_requested = false;
+    _state_without_worker = QStringLiteral("idle");
+    if (mic) {
+        _audio = _audio_factory ? _audio_factory() : nullptr;
+        if (!_audio || !_audio->open(SAMPLE_RATE)) {
+            _audio.reset();
+            _state_without_worker = QStringLiteral("error_start");
+            return true;
+        }
+    }
+    LiveStreamSettings settings;
+    settings.url = url.toStdString();
+    settings.height = height;
+    const QSize size = _source->size() * _source->devicePixelRatioF();
+    settings.source_width = std::max(2, size.width());
+    settings.source_height = std::max(2, size.height());
+    settings.audio = mic;
+    settings.sample_rate = SAMPLE_RATE;
+    settings.video_kbps = height == 1080 ? 4500 : 2500;
+    settings.ca_file = _ca_file.toStdString();
+    _elapsed = 0.0;
+    _last_index = -1;
+    _frames_grabbed = 0;
+    _worker = std::make_unique<LiveStreamWorker>(std::move(settings));
+    return true;
+}
+
+void DesktopLiveBroadcaster::stop() {
+    end_capture();
+    if (!_worker || _worker->finished()) return;
+    _stop_requested = true;
+    _worker->request_stop();
+}
+
+QString DesktopLiveBroadcaster::getState() const {
+    if (!_worker) return _state_without_worker;
+    const QString state = _worker->state();
+    // Stopping ends at once for the user; the worker finishes the stream behind.
+    if (_stop_requested && !_worker->finished()) return QStringLiteral("stopped");
+    return state;
+}
+
+int DesktopLiveBroadcaster::getConnectedSeconds() const {
+    return _worker && getState() == QLatin1String("connected") ? _worker->connected_seconds() : 0;
+}
+
+qint64 DesktopLiveBroadcaster::getBitrate() const {
+    return _worker && getState() == QLatin1String("connected") ? qint64(_worker->bitrate()) : 0;
+}
+
+int DesktopLiveBroadcaster::frames_sent() const { return _worker ? _worker->frames_sent() : 0; }
+int DesktopLiveBroadcaster::frames_dropped() const { return _worker ? _worker->frames_dropped() : 0; }
+
+void DesktopLiveBroadcaster::end_capture() { _audio.reset(); }
+
+void DesktopLiveBroadcaster::advance(double dt) {
+    if (!broadcasting()) {
+        if (_audio) end_capture();
+        return;
+    }
+    // A frame at each thirtieth of a second of the frame clock, stamped with its place in time:
+    // a slow main loop leaves gaps rather than squeezing time.
+    _elapsed += dt;
+    const qint64 index = qint64(std::floor(_elapsed * FPS + 1e-6));
+    if (_audio) _worker->push_audio(_audio->take());
+    if (index <= _last_index || !_source) return;
+    _last_index = index;
+    QImage frame = _source->grab().toImage();
+    if (frame.isNull()) return;
+    ++_frames_grabbed;
+    _worker->push_video(std::move(frame), index);
+}
