@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include "support/adaptive_history.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -59,23 +61,7 @@ json bank() {
 json state_of(int events) {
     json state = {{"schema_version", 1}, {"skill_id", SKILL}, {"status", "improving"}, {"review_due", 0},
                   {"cause", ""}, {"cause_confidence", "none"}, {"history", json::array()}};
-    for (int i = 0; i < events; ++i)
-        state["history"].push_back({{"session_id", "s" + std::to_string(i / 14)},
-                                    {"question_id", "old" + std::to_string(i % 300)},
-                                    {"skill_id", SKILL},
-                                    {"family", "family_1"},
-                                    {"fingerprint", std::string(60, 'a') + std::to_string(1000 + i % 300)},
-                                    {"evidence_policy", 1},
-                                    {"phase", "practice"},
-                                    {"pedagogy_intent", "application"},
-                                    {"pedagogy_rank", 2},
-                                    {"scaffolded", true},
-                                    {"option_id", "a"},
-                                    {"correct", true},
-                                    {"assisted", false},
-                                    {"cause", ""},
-                                    {"source", "answer"},
-                                    {"timestamp", 1789462000 + i}});
+    state["history"] = answered_history(events, SKILL, 1789462000 + events);
     return state;
 }
 
