@@ -61,6 +61,17 @@ json skill_bank() {
     return rows;
 }
 
+// Counts the retry reminders asked for after wrong answers.
+class FakeReminders : public QObject {
+    Q_OBJECT
+public:
+    int retries = 0;
+    Q_INVOKABLE bool record_retry_tomorrow() {
+        ++retries;
+        return true;
+    }
+};
+
 json chain_bank() {
     json rows = skill_bank();
     for (json& row : rows) row["skill_id"] = "chain_power";
@@ -88,6 +99,7 @@ protected:
         Services::add(QStringLiteral("Profile"), &learner);
         Services::add(QStringLiteral("Curriculum"), &curriculum);
         Services::add(QStringLiteral("AdaptiveSkillLibrary"), &library);
+        Services::add(QStringLiteral("Reminders"), &reminders);
         stage = new Stage;
         stage->resize(412, 915);
         nav = new BackButtonManager(stage);
@@ -100,6 +112,7 @@ protected:
     void TearDown() override {
         Services::remove(QStringLiteral("BackButton"));
         Services::remove(QStringLiteral("AdaptiveSkillLibrary"));
+        Services::remove(QStringLiteral("Reminders"));
         delete nav;
         delete stage;
         AppFixture::TearDown();
@@ -156,6 +169,7 @@ protected:
     FakeProfile learner{QStringLiteral("3AS"), QStringLiteral("mathematics")};
     Curriculum curriculum;
     SkillLibraryService library;
+    FakeReminders reminders;
     Stage* stage = nullptr;
     BackButtonManager* nav = nullptr;
 };
@@ -221,6 +235,7 @@ TEST_F(SessionScreenTest, DoublePressSubmitsOnceAndNextTwiceKeepsTheQuestion) {
     EXPECT_EQ(named<QLabel>(screen, "CauseLine")->text(), QStringLiteral("السبب المحتمل: نسيان المشتقة الداخلية"));
     EXPECT_TRUE(named(screen, "CorrectOption"));
     EXPECT_FALSE(named(screen, "AssistedLine"));
+    EXPECT_EQ(reminders.retries, 1);
 }
 
 TEST_F(SessionScreenTest, RefusedSavesStopOrHoldTheFeedback) {
@@ -235,6 +250,16 @@ TEST_F(SessionScreenTest, RefusedSavesStopOrHoldTheFeedback) {
     EXPECT_FALSE(named(screen, "NextActionBottom"));
     EXPECT_FALSE(named(screen, "SmallWin"));
     EXPECT_EQ(LearningJourneyStore::snapshot(nullptr).value("count", 0), 0);
+    // Nor a retry reminder for a wrong answer whose save was refused.
+    unblock_saves();
+    screen = open();
+    ASSERT_TRUE(screen);
+    press(screen, "StartButton");
+    block_saves();
+    press(screen, "Answer_b");
+    EXPECT_TRUE(named(screen, "SaveFailed"));
+    EXPECT_FALSE(named(screen, "NextActionTop"));
+    EXPECT_EQ(reminders.retries, 0);
 
     // A refusal before a question shows the stop page.
     unblock_saves();
@@ -626,3 +651,5 @@ TEST_F(SessionScreenTest, TheSummaryShowsTheNextStepCardOnlyAfterGoodSavesAndOpe
     unblock_saves();
 }
 }  // namespace
+
+#include "session_screen_test.moc"
