@@ -22,6 +22,8 @@
 #include "learner/progress/Curriculum.h"
 #include "lessons/ChapterConfidence.h"
 #include "lessons/ChapterConfidenceStore.h"
+#include "lessons/GuidedStepsCatalog.h"
+#include "lessons/GuidedStepsScreen.h"
 #include "learner/review/AdaptiveChainStore.h"
 #include "look/kit/KitButton.h"
 #include "math/MathTeXLabel.h"
@@ -441,6 +443,14 @@ TEST_F(SessionScreenTest, TheChainGuidanceShowsItsStepsAndStartsWithoutABeginner
     for (QLabel* label : prompt(screen)->findChildren<QLabel*>())
         steps |= label->text() == QStringLiteral("١. حدّد الدالة الداخلية u، ثم اشتقها.");
     EXPECT_TRUE(steps);
+    // The written module: while its screen cannot open, the hand-off is put back and said so.
+    ASSERT_TRUE(GuidedStepsCatalog::eligible(screen, "chain_3as"));
+    GuidedStepsScreen::selected_module = QStringLiteral("earlier");
+    press_in_prompt(screen, "GuidanceWritten");
+    EXPECT_EQ(GuidedStepsScreen::selected_module, QStringLiteral("earlier"));
+    EXPECT_FALSE(GuidedStepsScreen::skip_confidence_once);
+    EXPECT_EQ(prompt(screen)->status_line()->text(), QStringLiteral("تعذر فتح التدريب. يمكنك متابعة المهارة الحالية."));
+    GuidedStepsScreen::selected_module.clear();
     press_in_prompt(screen, "GuidancePractice");
     EXPECT_TRUE(named(screen, "Answer_a"));
     EXPECT_EQ(screen->model_settings()->property("beginner_level").toString(), QString());
