@@ -6,6 +6,8 @@
 #include "engine/JsonFile.h"
 #include "learner/review/AdaptiveChainStore.h"
 
+#include "support/adaptive_history.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
@@ -52,23 +54,7 @@ json bank30() {
 json full_state() {
     json state = {{"schema_version", 1}, {"status", "improving"}, {"review_due", 0}, {"cause", ""},
                   {"cause_confidence", "none"}, {"history", json::array()}};
-    for (int i = 0; i < 2000; ++i)
-        state["history"].push_back({{"session_id", "s" + std::to_string(i / 14)},
-                                    {"question_id", "old" + std::to_string(i % 300)},
-                                    {"skill_id", "chain_power"},
-                                    {"family", "family_1"},
-                                    {"fingerprint", std::string(60, 'a') + std::to_string(1000 + i % 300)},
-                                    {"evidence_policy", 1},
-                                    {"phase", "practice"},
-                                    {"pedagogy_intent", "application"},
-                                    {"pedagogy_rank", 2},
-                                    {"scaffolded", true},
-                                    {"option_id", "a"},
-                                    {"correct", true},
-                                    {"assisted", false},
-                                    {"cause", ""},
-                                    {"source", "answer"},
-                                    {"timestamp", T - 2000 + i}});
+    state["history"] = answered_history(2000, "chain_power", T);
     return state;
 }
 

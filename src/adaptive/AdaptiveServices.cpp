@@ -1,6 +1,7 @@
 #include "adaptive/AdaptiveServices.h"
 
 #include "adaptive/AdaptiveSkillLibrary.h"
+#include "adaptive/Beginner2AS.h"
 #include "adaptive/LearningJourneyStore.h"
 #include "engine/JsonVariant.h"
 
@@ -43,3 +44,9 @@ QVariantMap LearningJourneyService::record_written(QObject* root, const QString&
                                                    const QString& expected_key) const {
     return as_map(LearningJourneyStore::record_written(root, module_id, expected_key));
 }
+
+bool Beginner2ASService::has(const QString& skill) const { return Beginner2AS::has(skill); }
+
+QStringList Beginner2ASService::steps(const QString& skill) const { return Beginner2AS::steps(skill); }
+
+QString Beginner2ASService::hint(const QString& skill) const { return Beginner2AS::hint(skill); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // The library and the ledger as services, for folders that may not include this one (sign-in,
@@ -25,4 +26,14 @@ public:
     Q_INVOKABLE qint64 revision() const;
     Q_INVOKABLE QVariantMap record_mcq(QObject* root, const QString& skill_id, const QString& expected_key) const;
     Q_INVOKABLE QVariantMap record_written(QObject* root, const QString& module_id, const QString& expected_key) const;
+};
+
+// The 2AS beginner steps, for the chapter self-assessment's guidance and its beginner start.
+class Beginner2ASService : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE bool has(const QString& skill) const;
+    Q_INVOKABLE QStringList steps(const QString& skill) const;
+    Q_INVOKABLE QString hint(const QString& skill) const;
 };

@@ -6,6 +6,7 @@
 #include "adaptive/AdaptiveSkillEngine.h"
 #include "adaptive/AdaptiveSkillLibrary.h"
 #include "adaptive/AdaptiveTerms.h"
+#include "adaptive/Beginner2AS.h"
 #include "adaptive/LearningEvidence.h"
 #include "adaptive/LearningJourneyStore.h"
 #include "adaptive/SkillDiagram.h"
@@ -18,6 +19,7 @@
 #include "engine/MetaCall.h"
 #include "engine/Node.h"
 #include "engine/Paths.h"
+#include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Theme.h"
 #include "learner/progress/Curriculum.h"
@@ -49,6 +51,8 @@
 using nlohmann::json;
 
 namespace {
+const QString STUDY_CARD = QStringLiteral("ui/AdaptiveStudyCard");
+const QString PATH_SCREEN = QStringLiteral("ui/ProgressionPathScreen");
 const QString CONTEXT_CHANGED_QUESTION =
     QStringLiteral("تغير الحساب أو المستوى أو الشعبة. أعد فتح المسار؛ لم نكتب نتائج للحساب الجديد.");
 const QString CONTEXT_CHANGED_ANSWER = QStringLiteral("تغير الحساب أو المستوى. أُوقفت الجلسة لحماية التقدم.");
@@ -101,7 +105,36 @@ double number(const json& record, const char* key) {
 bool event_correct(const json& e) { return e.is_object() && e.value("correct", false) == true; }
 }  // namespace
 
-AdaptiveSessionScreen::AdaptiveSessionScreen(QWidget* parent) : Screen(parent) {}
+AdaptiveModelSettings::AdaptiveModelSettings(AdaptiveSessionScreen* screen) : QObject(screen), _screen(screen) {
+    setObjectName(QStringLiteral("model"));
+}
+
+namespace {
+AdaptiveSkillEngine* skill_engine(const AdaptiveSessionScreen* screen) {
+    return dynamic_cast<AdaptiveSkillEngine*>(screen->model());
+}
+}  // namespace
+
+bool AdaptiveModelSettings::prefer_concrete_start() const {
+    const AdaptiveSkillEngine* engine = skill_engine(_screen);
+    return engine && engine->prefer_concrete_start();
+}
+
+void AdaptiveModelSettings::set_prefer_concrete_start(bool value) {
+    if (AdaptiveSkillEngine* engine = skill_engine(_screen)) engine->set_prefer_concrete_start(value);
+}
+
+QString AdaptiveModelSettings::beginner_level() const {
+    const AdaptiveSkillEngine* engine = skill_engine(_screen);
+    return engine ? QString::fromStdString(engine->beginner_level()) : QString();
+}
+
+void AdaptiveModelSettings::set_beginner_level(const QString& level) {
+    if (AdaptiveSkillEngine* engine = skill_engine(_screen)) engine->set_beginner_level(level.toStdString());
+}
+
+AdaptiveSessionScreen::AdaptiveSessionScreen(QWidget* parent)
+    : Screen(parent), _model_settings(new AdaptiveModelSettings(this)) {}
 AdaptiveSessionScreen::~AdaptiveSessionScreen() = default;
 
 QString AdaptiveSessionScreen::session_token() const {
@@ -274,13 +307,7 @@ void AdaptiveSessionScreen::show_question() {
             if (!option.is_object()) continue;
             const QString id = text(option, "id");
             KitButton* b = button(QString(), [this, id] { _answer(id); }, QStringLiteral("Answer_") + id);
-            b->setProperty("outlined", true);
-            b->setFocusPolicy(Qt::StrongFocus);
-            b->setStyleSheet(QStringLiteral("QPushButton { border: %1px solid #8A97B8; border-radius: %2px; }"
-                                            " QPushButton:focus { border: %3px solid #4B8BEF; }")
-                                 .arg(std::max(1, int(std::round(1.5 * _unit))))
-                                 .arg(int(std::round(12 * _unit)))
-                                 .arg(std::max(2, int(std::round(3 * _unit)))));
+            outline_answer(b);
             auto* layout = new QVBoxLayout(b);
             layout->setContentsMargins(int(std::round(10 * _unit)), 0, int(std::round(10 * _unit)), 0);
             auto* formula = new MathTeXLabel(b);
@@ -301,6 +328,22 @@ void AdaptiveSessionScreen::show_question() {
         }
     _hint_button = button(QStringLiteral("تلميح — ستُحسب الإجابة بمساعدة"), [this] { _hint(); }, QStringLiteral("HintButton"));
     button(QStringLiteral("خروج — الاحتفاظ بالإجابات المكتملة"), [this] { leave(); }, QStringLiteral("ExitButton"));
+}
+
+// An outlined card; focus draws a ring in the accent colour over it, wide enough to see at a glance.
+void AdaptiveSessionScreen::outline_answer(KitButton* b) const {
+    b->setFocusPolicy(Qt::StrongFocus);
+    const int outline = std::max(1, int(std::round(1.5 * _unit)));
+    for (const char* state : {"normal", "hover", "pressed", "disabled"}) {
+        StyleBox box = PremiumUI::button_style(false, _unit, QString::fromLatin1(state));
+        box.set_border_width_all(outline);
+        if (QLatin1String(state) != QLatin1String("disabled")) box.border_color = PremiumUI::muted();
+        Themes::set_stylebox_override(b, QString::fromLatin1(state), box);
+    }
+    StyleBox ring = PremiumUI::button_style(false, _unit, QStringLiteral("focus"));
+    ring.border_color = SkillDiagram::ACCENT;
+    ring.set_border_width_all(std::max(2, int(std::round(3 * _unit))));
+    Themes::set_stylebox_override(b, QStringLiteral("focus"), ring);
 }
 
 QString AdaptiveSessionScreen::hint_text() const { return text(_question, "hint"); }
@@ -449,11 +492,15 @@ void AdaptiveSessionScreen::_summary() {
     }
     line(QStringLiteral("الأسئلة المؤجلة يجب أن تكون جديدة. إذا نفدت، لا نمنح حالة استقرار اعتمادًا على أسئلة محفوظة."), 15);
     foundation_button();
-    // The next-step card (only without a failed save and with the ledger available) is not built
-    // yet; the path screen is reached by path and refuses quietly while absent.
+    // The card and the path screen are reached by path; while absent there is no card and the
+    // path button refuses quietly.
+    if (!_save_failed && LearningJourneyStore::available(this))
+        if (QWidget* card = ScreenRegistry::instance().instantiate(STUDY_CARD)) {
+            card->setParent(_box);
+            _column->addWidget(card);
+        }
     button(QStringLiteral("راجع مساري نحو الفهم"), [this] {
-        if (auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton")))
-            nav->change_scene(QStringLiteral("ui/ProgressionPath"), true);
+        if (auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"))) nav->change_scene(PATH_SCREEN, true);
     }, QStringLiteral("PathButton"));
     button(QStringLiteral("حفظ واستراحة"), [this] {
         if (auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton")))
@@ -515,18 +562,19 @@ AdaptiveSkillScreen::AdaptiveSkillScreen(QWidget* parent) : AdaptiveSessionScree
     setObjectName(QStringLiteral("AdaptiveSkillScreen"));
 }
 
-// Beginner worked steps for 2AS come with their own service; until it exists no skill has them.
-bool AdaptiveSkillScreen::beginner_steps() const {
-    QObject* steps = Services::find(QStringLiteral("Beginner2AS"));
-    QVariant has;
-    return steps && MetaCall::call(steps, "has", {_skill_id}, &has) && has.toBool();
+bool AdaptiveSkillScreen::beginner_steps() const { return year() == "2AS" && Beginner2AS::has(_skill_id); }
+
+// A method question of the session's own skill in a 2AS beginner session.
+bool AdaptiveSkillScreen::beginner_method_question() const {
+    return beginner_steps() && text(_question, "skill_id") == _skill_id &&
+           AdaptiveRead::text(_question, "pedagogy_intent") == "method";
 }
 
 bool AdaptiveSkillScreen::start() {
     _skill_id = selected_skill_id();
     _definition = AdaptiveSkillLibrary::entry(_skill_id);
     if (!_definition.is_object()) _definition = json::object();
-    if (year() == "2AS" && beginner_steps()) _definition["foundation_routes"] = json::object();
+    if (beginner_steps()) _definition["foundation_routes"] = json::object();
     if (!AdaptiveSkillLibrary::eligible(this, _skill_id)) {
         _fatal(QStringLiteral("هذه المهارة غير متاحة للمستوى أو الشعبة الحالية."));
         return false;
@@ -592,7 +640,7 @@ MathTeXLabel* AdaptiveSkillScreen::math(const QString& source, int size) {
     label->font_size = int(std::round(size * _unit));
     label->clear_radical = _skill_id.startsWith(QStringLiteral("as1_")) &&
                            number(_question, "content_revision") == 5;
-    label->compact_accent_bars = year() == "2AS" && beginner_steps();
+    label->compact_accent_bars = beginner_steps();
     if (shown.trimmed().startsWith(QLatin1Char('$')) && !has_arabic(shown)) label->halign = QStringLiteral("center");
     label->set_source(shown);
     content()->layout()->addWidget(label);
@@ -600,19 +648,14 @@ MathTeXLabel* AdaptiveSkillScreen::math(const QString& source, int size) {
 }
 
 QString AdaptiveSkillScreen::hint_text() const {
-    if (year() == "2AS" && text(_question, "skill_id") == _skill_id &&
-        AdaptiveRead::text(_question, "pedagogy_intent") == "method" && beginner_steps()) {
-        QVariant hint;
-        if (MetaCall::call(Services::find(QStringLiteral("Beginner2AS")), "hint", {_skill_id}, &hint))
-            return hint.toString();
-    }
+    if (beginner_method_question()) return Beginner2AS::hint(_skill_id);
     return AdaptiveSessionScreen::hint_text();
 }
 
 QString AdaptiveSkillScreen::cause_label(const QString& cause, bool assisted) const {
     QString shown = cause;
     const QString y = year();
-    const bool beginner = (y == "2AS" && beginner_steps()) || (y == "3AS" && _skill_id == "base_fractions") ||
+    const bool beginner = beginner_steps() || (y == "3AS" && _skill_id == "base_fractions") ||
                           ((y == "4AM" || y == "1AS") && _skill_id == "p_fractions");
     if (assisted && beginner) shown = QStringLiteral("unknown");
     const json& labels = _definition.contains("misconceptions") ? _definition["misconceptions"] : json();
@@ -639,6 +682,12 @@ void AdaptiveSkillScreen::foundation_coach(const QString& cause) {
     line(QStringLiteral("التصحيح:"));
     math(text(entry, "correct_example"));
     math(text(entry, "rule"));
+}
+
+void AdaptiveSkillScreen::worked_example() {
+    if (!beginner_method_question()) return;
+    line(QStringLiteral("مثال يوضح الفكرة:"), 17, QStringLiteral("WorkedExample"));
+    for (const QString& step : Beginner2AS::steps(_skill_id)) math(step);
 }
 
 void AdaptiveSkillScreen::foundation_button() {

@@ -7,11 +7,29 @@
 #include <memory>
 
 class AdaptiveChainEngine;
+class AdaptiveSessionScreen;
 class KitButton;
 class MathTeXLabel;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
+
+// The two engine settings the chapter self-assessment may set before the first question; they
+// reach the skill engine and do nothing in the chain-rule screen.
+class AdaptiveModelSettings : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool prefer_concrete_start READ prefer_concrete_start WRITE set_prefer_concrete_start)
+    Q_PROPERTY(QString beginner_level READ beginner_level WRITE set_beginner_level)
+public:
+    explicit AdaptiveModelSettings(AdaptiveSessionScreen* screen);
+    bool prefer_concrete_start() const;
+    void set_prefer_concrete_start(bool value);
+    QString beginner_level() const;
+    void set_beginner_level(const QString& level);
+
+private:
+    AdaptiveSessionScreen* _screen;
+};
 
 // One adaptive practice session for one skill: intro, one question at a time, feedback after
 // every answer, then the summary or the daily checkpoint. The skill and chain-rule screens differ
@@ -20,6 +38,7 @@ class AdaptiveSessionScreen : public Screen {
     Q_OBJECT
     Q_PROPERTY(QWidget* content READ content)
     Q_PROPERTY(QString skill_id READ skill_id)
+    Q_PROPERTY(QObject* model READ model_settings)
 public:
     explicit AdaptiveSessionScreen(QWidget* parent = nullptr);
     ~AdaptiveSessionScreen() override;
@@ -34,6 +53,7 @@ public:
     QWidget* content() const { return _box; }
     QString skill_id() const { return _skill_id; }
     AdaptiveChainEngine* model() const { return _model.get(); }
+    QObject* model_settings() const { return _model_settings; }
     const nlohmann::json& question() const { return _question; }
     bool locked() const { return _locked; }
     bool assisted() const { return _assisted; }
@@ -91,10 +111,12 @@ private:
     void show_intro();
     void show_question();
     void show_feedback(const nlohmann::json& result, bool saved);
+    void outline_answer(KitButton* b) const;
     QScrollArea* _scroll = nullptr;
     QWidget* _box = nullptr;
     QVBoxLayout* _column = nullptr;
     KitButton* _hint_button = nullptr;
+    AdaptiveModelSettings* _model_settings = nullptr;
 };
 
 // `ui/AdaptiveSkillScreen`: any skill of the adaptive catalog.
@@ -119,12 +141,14 @@ protected:
     QString hint_text() const override;
     QString cause_label(const QString& cause, bool assisted) const override;
     void foundation_coach(const QString& cause) override;
+    void worked_example() override;
     void foundation_button() override;
     QString feedback_back_label() const override { return QStringLiteral("رجوع إلى المهارات"); }
     QString summary_back_label() const override { return QStringLiteral("العودة إلى مهارات مستواك"); }
 
 private:
     bool beginner_steps() const;
+    bool beginner_method_question() const;
     nlohmann::json _definition = nlohmann::json::object();
 };
 

@@ -188,6 +188,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("ChapterConfidence"), new ChapterConfidenceService);
     start(QStringLiteral("AdaptiveSkillLibrary"), new SkillLibraryService);
     start(QStringLiteral("LearningJourneyStore"), new LearningJourneyService);
+    start(QStringLiteral("Beginner2AS"), new Beginner2ASService);
 }
 
 void stop_services() {

@@ -10,11 +10,14 @@
 #include "engine/Stage.h"
 #include "engine/Theme.h"
 #include "lessons/ChapterConfidenceStore.h"
+#include "lessons/GuidedStepsCatalog.h"
+#include "lessons/GuidedStepsScreen.h"
 #include "look/AdaptiveTevAccess.h"
 #include "look/Palette.h"
 #include "look/StudyUiMetrics.h"
 #include "look/kit/KitButton.h"
 #include "look/kit/PremiumUI.h"
+#include "math/MathTeXLabel.h"
 #include "quiz/StudyAdvice.h"
 #include "quiz/StudyAdviceStore.h"
 #include "shell/BackButtonManager.h"
@@ -99,6 +102,24 @@ const char* const NO_CHECK =
     "لا يتوفر اختبار موثوق مرتبط بهذا الفصل في بنك مستواك الحالي. يمكنك بدء أسئلة المهارة نفسها؛ بعدها تظهر توصية من نتيجتك، لا من رأيك الذاتي.";
 const char* const CHECK_TITLE = "اختبار مستوى الفصل";
 
+// Adaptive hosts.
+const char* const CHAIN_SKILL = "chain_rule";
+const char* const SKILL_PRACTICE = "ابدأ أسئلة المهارة مع التلميحات";
+const char* const NO_WRITTEN_LESSONS =
+    "لا يوجد تدريب كتابي مخصص لهذه المهارة هنا. افتح درسًا مرتبطًا بالأسفل، أو تابع إلى الأسئلة مع التلميحات.";
+const char* const NO_WRITTEN_NOR_LESSON =
+    "لا يوجد درس مرتبط أو تدريب كتابي مخصص لهذه المهارة هنا. ابدأ بالمثال أعلاه ثم تابع إلى الأسئلة مع التلميحات.";
+const char* const FRACTIONS_NO_LESSON =
+    "يمكنك الرجوع إلى المثال التأسيسي أعلاه، ثم تجربة الأسئلة مع التلميحات والتصحيح خطوة بخطوة.";
+const char* const RELATED_LESSON = "درس مرتبط: ";
+const char* const MORE_LESSONS = "دروس أخرى متاحة من قائمة الدروس.";
+const char* const THALES_NOTE = "تدريب مرتبط: بناء حجة حول التوازي، وليس تدريب حساب الأطوال نفسه.";
+const char* const OPEN_THALES = "افتح برهان طالس الموجّه (مرتبط)";
+const char* const OPEN_WRITTEN = "افتح التدريب المكتوب خطوة بخطوة";
+const char* const WRITTEN_GONE = "لم يعد التدريب متاحًا لهذا الحساب أو المستوى.";
+const char* const WRITTEN_FAILED = "تعذر فتح التدريب. يمكنك متابعة المهارة الحالية.";
+const char* const TRY_NEW = "٣. جرّب سؤالًا جديدًا، ثم تحقق من إجابتك.";
+
 enum Role { SECONDARY = 0, PRIMARY = 1, QUIET = 2 };
 
 QString tr8(const char* text) { return QString::fromUtf8(text); }
@@ -111,6 +132,22 @@ QWidget* member(QObject* host, const char* name) {
     if (value.isValid())
         if (auto* widget = qobject_cast<QWidget*>(value.value<QObject*>())) return widget;
     return host->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+QObject* member_object(QObject* host, const char* name) {
+    if (!host) return nullptr;
+    const QVariant value = host->property(name);
+    if (value.isValid())
+        if (QObject* object = value.value<QObject*>()) return object;
+    return host->findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+// A list of texts from a service answer; anything else gives an empty list.
+QStringList texts_of(const QVariant& value) {
+    QStringList out;
+    for (const QVariant& item : value.toList())
+        if (item.typeId() == QMetaType::QString) out << item.toString();
+    return out;
 }
 
 bool on_screen(const QWidget* host) {
@@ -158,6 +195,8 @@ ChapterConfidence::Host ChapterConfidence::kind_of(const QObject* host) {
     if (host->inherits("ExerciseSeriesScreen")) return Host::Series;
     if (host->inherits("GuidedStepsScreen")) return Host::Guided;
     if (host->inherits("RoundQuizGame")) return Host::RoundQuiz;
+    if (host->inherits("AdaptiveSkillScreen")) return Host::Skill;
+    if (host->inherits("AdaptiveChainScreen")) return Host::Chain;
     return Host::Other;
 }
 
@@ -172,6 +211,9 @@ QWidget* ChapterConfidence::shortcut_container(QWidget* host) {
     case Host::Series: return member(host, "_content");
     case Host::Guided: return member(host, "box");
     case Host::RoundQuiz: return member(host, "_body_root");
+    // The session's page list; the shortcut goes second, under the page's first line.
+    case Host::Skill:
+    case Host::Chain: return member(host, "content");
     case Host::Other: return nullptr;
     }
     return nullptr;
@@ -500,17 +542,20 @@ void ChapterConfidence::build_guidance() {
                         : _kind == Host::Guided   ? STEPS_GUIDED
                         : _kind == Host::Lesson   ? STEPS_LESSON
                                                   : STEPS_GENERAL;
-    add_label(tr8(steps), 17);
-
     std::vector<QWidget*> ring;
-    if (_kind == Host::Guided) {
+    if (_kind == Host::Skill || _kind == Host::Chain) {
+        skill_guidance(ring);
+    } else if (_kind == Host::Guided) {
+        add_label(tr8(steps), 17);
         ring.push_back(add_button(QStringLiteral("GuidanceContinue"), tr8(CONTINUE_STEP), [this] {
             if (may_act()) close_prompt();
         }, PRIMARY));
     } else if (_kind == Host::Lesson) {
+        add_label(tr8(steps), 17);
         ring.push_back(add_button(QStringLiteral("GuidanceLesson"), tr8(OPEN_PRESENTER), [this] { lesson_guidance(); },
                                   PRIMARY));
     } else {
+        add_label(tr8(steps), 17);
         const bool review = _chapter.startsWith(QLatin1String(REVIEW_PREFIX));
         // A lesson opens through the lesson overlay; without it there is nothing to offer.
         const QString lesson = ScreenRegistry::instance().exists(LESSON_GATE)
@@ -533,6 +578,145 @@ void ChapterConfidence::build_guidance() {
     finish_page();
     set_ring(ring, true);
     focus_at_frame_end(_scroll);
+}
+
+QString ChapterConfidence::skill() const {
+    if (_kind == Host::Chain) return QString::fromLatin1(CHAIN_SKILL);
+    if (_kind == Host::Skill && _host) return _host->property("skill_id").toString();
+    return {};
+}
+
+// Fraction beginners and the 2AS skills with worked steps start with concrete questions.
+bool ChapterConfidence::beginner_skill() const {
+    const QString id = skill();
+    if (_level == QLatin1String("4AM"))
+        return QStringList{"p_linear", "p_thales", "p_thales_converse", "p_fractions"}.contains(id);
+    if (_level == QLatin1String("1AS")) return id == QLatin1String("p_fractions");
+    if (_level == QLatin1String("3AS")) return id == QLatin1String("base_fractions");
+    if (_level != QLatin1String("2AS")) return false;
+    QVariant has;
+    return MetaCall::call(Services::find(QStringLiteral("Beginner2AS")), "has", {id}, &has) && has.toBool();
+}
+
+// The written module the skill steps point to, when the learner may open it.
+QString ChapterConfidence::written_module() const {
+    const QString id = skill();
+    QString module;
+    if (id == QLatin1String(CHAIN_SKILL)) module = QStringLiteral("chain_3as");
+    else if (id == QLatin1String("limit_rational")) module = QStringLiteral("limits_infinity_3as");
+    else if (id == QLatin1String("p_linear")) module = QStringLiteral("equations_4am");
+    else if (id == QLatin1String("p_thales") || id == QLatin1String("p_thales_converse")) module = QStringLiteral("thales_4am");
+    return !module.isEmpty() && GuidedStepsCatalog::eligible(_host, module) ? module : QString();
+}
+
+void ChapterConfidence::add_formula(const QString& tex) {
+    if (tex.trimmed().isEmpty()) return;
+    auto* formula = new MathTeXLabel(_list);
+    formula->font_size = int(std::round(20.0 * _unit));
+    formula->clear_radical = true;
+    formula->compact_accent_bars = _level == QLatin1String("2AS");
+    formula->set_source(tex);
+    _column->addWidget(formula);
+    formula->show();
+}
+
+void ChapterConfidence::skill_guidance(std::vector<QWidget*>& ring) {
+    const QString id = skill();
+    QObject* library = Services::find(QStringLiteral("AdaptiveSkillLibrary"));
+    QVariant eligible;
+    const bool known = id == QLatin1String(CHAIN_SKILL) ||
+                       (MetaCall::call(library, "eligible", {QVariant::fromValue<QObject*>(_host.data()), id}, &eligible) &&
+                        eligible.toBool());
+    const bool fractions = (_level == QLatin1String("3AS") && id == QLatin1String("base_fractions")) ||
+                           ((_level == QLatin1String("4AM") || _level == QLatin1String("1AS")) && id == QLatin1String("p_fractions"));
+    QString written;
+    if (_rating >= 2) {
+        add_label(tr8(STEPS_PRACTICE), 17);
+    } else if (id == QLatin1String(CHAIN_SKILL)) {
+        add_label(QStringLiteral("١. حدّد الدالة الداخلية u، ثم اشتقها."), 17);
+        add_formula(QStringLiteral("$u(x)=x^2+1,\\quad u'(x)=2x$"));
+        add_label(QStringLiteral("٢. اشتق القوة واضرب في مشتقة الدالة الداخلية."), 17);
+        add_formula(QStringLiteral("$((x^2+1)^2)'=2(x^2+1)\\cdot 2x$"));
+        add_label(QStringLiteral("٣. جرّب مسألة أخرى: اكتب كل خطوة وتحقق منها."), 17);
+        written = written_module();
+    } else if (!known) {
+        add_label(tr8(STEPS_GENERAL), 17);
+    } else {
+        QVariant entry;
+        MetaCall::call(library, "entry", {id}, &entry);
+        const QString rule = entry.toMap().value(QStringLiteral("rule")).toString();
+        const QString example = entry.toMap().value(QStringLiteral("correct_example")).toString();
+        QVariant steps;
+        const bool worked = _level == QLatin1String("2AS") &&
+                            MetaCall::call(Services::find(QStringLiteral("Beginner2AS")), "steps", {id}, &steps) &&
+                            !texts_of(steps).isEmpty();
+        if (fractions) {
+            add_label(QStringLiteral("١. مثال: نجمع نصفًا وثلثًا. المقامان مختلفان؛ نختار ٦ لأنه يقبل القسمة على ٢ و٣."), 17);
+            add_formula(QStringLiteral("$\\dfrac{1}{2}=\\dfrac{3}{6}\\quad , \\quad \\dfrac{1}{3}=\\dfrac{2}{6}$"));
+            add_label(QStringLiteral("٢. صار المقام نفسه: نجمع البسطين ونبقي المقام كما هو."), 17);
+            add_formula(QStringLiteral("$\\dfrac{3}{6}+\\dfrac{2}{6}=\\dfrac{5}{6}$"));
+            if (id == QLatin1String("p_fractions")) {
+                add_label(QStringLiteral("٣. في القسمة نضرب في مقلوب الكسر الثاني غير الصفري. مثلًا مقلوب الثلث هو ٣."), 17);
+                add_formula(QStringLiteral(
+                    "$\\dfrac{1}{2}\\div\\dfrac{1}{3}=\\dfrac{1}{2}\\times\\dfrac{3}{1}=\\dfrac{3}{2}$"));
+                add_label(QStringLiteral("٤. الآن جرّب الجمع والقسمة بالتدريج، واستعمل التلميح متى احتجت."), 17);
+            } else {
+                add_label(QStringLiteral("٣. عندما يكون المقامان متساويين من البداية، نجمع البسطين مباشرة. جرّب مثالًا بسيطًا بنفسك."), 17);
+            }
+        } else if (worked) {
+            add_label(QStringLiteral("١. مثال محلول خطوة بخطوة:"), 17);
+            for (const QString& step : texts_of(steps)) add_formula(step);
+            if (!rule.trimmed().isEmpty()) {
+                add_label(QStringLiteral("٢. الفكرة العامة:"), 17);
+                add_formula(rule);
+            }
+        } else {
+            if (!rule.trimmed().isEmpty()) {
+                add_label(QStringLiteral("١. الفكرة:"), 17);
+                add_formula(rule);
+            } else {
+                add_label(QStringLiteral("١. اقرأ معطيات السؤال وحدد ما يُطلب منك."), 17);
+            }
+            if (!example.trimmed().isEmpty()) {
+                add_label(QStringLiteral("٢. راجع هذا المثال:"), 17);
+                add_formula(example);
+            } else {
+                add_label(QStringLiteral("٢. في التدريب، افتح التلميح عند الحاجة واقرأ التصحيح بعد الإجابة."), 17);
+            }
+        }
+        if (!fractions) add_label(tr8(TRY_NEW), 17);
+        written = written_module();
+    }
+
+    const bool thales = written == QLatin1String("thales_4am");
+    if (!written.isEmpty()) {
+        if (thales) add_label(tr8(THALES_NOTE), 15, true);
+        ring.push_back(add_button(QStringLiteral("GuidanceWritten"), tr8(thales ? OPEN_THALES : OPEN_WRITTEN),
+                                  [this, written] { open_written(written); }, PRIMARY));
+    }
+    QList<QVariantMap> lessons;
+    if ((written.isEmpty() || thales) && ScreenRegistry::instance().exists(LESSON_GATE)) {
+        QVariant found;
+        if (MetaCall::call(Services::find(QStringLiteral("PathLearningResources")), "lessons", {id}, &found))
+            for (const QVariant& item : found.toList()) {
+                const QVariantMap lesson = item.toMap();
+                if (!lesson.value(QStringLiteral("file")).toString().isEmpty()) lessons << lesson;
+            }
+    }
+    if (written.isEmpty()) {
+        add_label(tr8(lessons.isEmpty() ? NO_WRITTEN_NOR_LESSON : NO_WRITTEN_LESSONS), 15, true);
+        if (lessons.isEmpty() && _level == QLatin1String("3AS") && id == QLatin1String("base_fractions"))
+            add_label(tr8(FRACTIONS_NO_LESSON), 15, true);
+    }
+    for (int i = 0; i < std::min<int>(3, int(lessons.size())); ++i) {
+        const QString file = lessons[i].value(QStringLiteral("file")).toString();
+        ring.push_back(add_button(QStringLiteral("GuidanceRelatedLesson"),
+                                  tr8(RELATED_LESSON) + lessons[i].value(QStringLiteral("title")).toString(),
+                                  [this, file] { open_lesson(file); }));
+    }
+    if (lessons.size() > 3) add_label(tr8(MORE_LESSONS), 15, true);
+    ring.push_back(add_button(QStringLiteral("GuidancePractice"), tr8(SKILL_PRACTICE), [this] { start_check(); },
+                              written.isEmpty() ? PRIMARY : SECONDARY));
 }
 
 void ChapterConfidence::build_plan() {
@@ -600,6 +784,8 @@ void ChapterConfidence::choose(int rating) {
 
 void ChapterConfidence::start_check() {
     if (!may_act()) return;
+    // The adaptive screens run their own questions instead of the chapter check.
+    if (MetaCall::has_method(_host, "_show_next") && MetaCall::has_method(_host, "_summary")) return start_own_questions();
     if (StudyAdvice::cards(_host, _level, _chapter).empty()) {
         set_status(tr8(NO_CHECK));
         return;
@@ -608,6 +794,38 @@ void ChapterConfidence::start_check() {
     if (_rating < 0 && !_guidance_shown && !record(QStringLiteral("test"))) return;
     if (StudyAdvice::start_check(this, _level, _chapter, tr8(CHECK_TITLE))) close_prompt();
     else set_status(tr8(NO_CHECK));
+}
+
+void ChapterConfidence::start_own_questions() {
+    if (_rating < 0 && !_guidance_shown && !record(QStringLiteral("test"))) return;
+    if (_guidance_shown && _kind == Host::Skill && beginner_skill())
+        if (QObject* model = member_object(_host, "model")) {
+            model->setProperty("prefer_concrete_start", true);
+            model->setProperty("beginner_level", _level);
+        }
+    MetaCall::call(_host, "_show_next");
+    close_prompt();
+}
+
+void ChapterConfidence::open_written(const QString& module) {
+    if (!may_act()) return;
+    if (!GuidedStepsCatalog::eligible(_host, module)) {
+        set_status(tr8(WRITTEN_GONE));
+        return;
+    }
+    const QString before = GuidedStepsScreen::selected_module;
+    GuidedStepsScreen::selected_module = module;
+    GuidedStepsScreen::requested_action.clear();
+    GuidedStepsScreen::requested_context.clear();
+    GuidedStepsScreen::skip_confidence_once = true;
+    auto* navigation = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
+    if (navigation && navigation->change_scene(GuidedStepsScreen::PATH) == NavStatus::Success) {
+        close_prompt();
+        return;
+    }
+    GuidedStepsScreen::selected_module = before;
+    GuidedStepsScreen::skip_confidence_once = false;
+    set_status(tr8(WRITTEN_FAILED));
 }
 
 bool ChapterConfidence::record(const QString& decision) {

@@ -19,9 +19,11 @@ class QVBoxLayout;
 //
 // Hosts are told apart by class name or operation, never by header: the lesson reader
 // (`LessonScreen`), the exercise series (`ExerciseSeriesScreen`), the guided-steps screen
-// (`GuidedStepsScreen`, `_render_step`) and the round quizzes (`RoundQuizGame`); any other screen
-// gets the general page and no shortcut. A host's list (`_content`, `box`, `_body_root`) and the
-// lesson reader's presenter (`_guided`) are read as a property of that name, else as a child
+// (`GuidedStepsScreen`, `_render_step`), the round quizzes (`RoundQuizGame`) and the adaptive
+// session screens (`AdaptiveSkillScreen`, `AdaptiveChainScreen`, which run their own questions
+// through `_show_next`); any other screen gets the general page and no shortcut. A host's list
+// (`_content`, `box`, `_body_root`, `content`), the lesson reader's presenter (`_guided`) and the
+// adaptive engine's settings (`model`) are read as a property of that name, else as a child
 // object so named.
 class ChapterConfidence : public Layer {
     Q_OBJECT
@@ -65,7 +67,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    enum class Host { Lesson, Series, Guided, RoundQuiz, Other };
+    enum class Host { Lesson, Series, Guided, RoundQuiz, Skill, Chain, Other };
     static Host kind_of(const QObject* host);
     static QWidget* shortcut_container(QWidget* host);
     static ChapterConfidence* open(QWidget* host, const QString& level, const QString& chapter, const QString& title,
@@ -80,6 +82,12 @@ private:
     void finish_page();
     void build_first_page();
     void build_guidance();
+    // The adaptive hosts' guidance: skill steps, the written-module link and the practice button.
+    void skill_guidance(std::vector<QWidget*>& ring);
+    void add_formula(const QString& tex);
+    QString skill() const;
+    QString written_module() const;
+    bool beginner_skill() const;
     void build_plan();
     QLabel* add_label(const QString& text, int size, bool muted = false);
     QAbstractButton* add_button(const QString& name, const QString& text, std::function<void()> action,
@@ -93,6 +101,8 @@ private:
     bool may_act() const;
     void choose(int rating);
     void start_check();
+    void start_own_questions();
+    void open_written(const QString& module);
     bool record(const QString& decision);
     void record_and_close(const QString& decision);
     void lesson_guidance();

@@ -1,12 +1,16 @@
 #include "AdaptiveBank.h"
 #include "support/AppFixture.h"
 #include "support/FakeServices.h"
+#include "support/FakeStudyCard.h"
 #include "support/LayoutCheck.h"
 
 #include "adaptive/AdaptiveChainEngine.h"
+#include "adaptive/AdaptiveServices.h"
+#include "adaptive/Beginner2AS.h"
 #include "adaptive/AdaptiveSessionScreen.h"
 #include "adaptive/AdaptiveSkillLibrary.h"
 #include "adaptive/LearningJourneyStore.h"
+#include "adaptive/SkillDiagram.h"
 #include "adaptive/TevDailyPractice.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
@@ -17,14 +21,20 @@
 #include "engine/Stage.h"
 #include "learner/progress/Curriculum.h"
 #include "lessons/ChapterConfidence.h"
+#include "lessons/ChapterConfidenceStore.h"
+#include "lessons/GuidedStepsCatalog.h"
+#include "lessons/GuidedStepsScreen.h"
 #include "learner/review/AdaptiveChainStore.h"
 #include "look/kit/KitButton.h"
 #include "math/MathTeXLabel.h"
 #include "shell/BackButtonManager.h"
 
+#include <QAbstractButton>
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -53,6 +63,23 @@ json skill_bank() {
     return rows;
 }
 
+// Counts the retry reminders asked for after wrong answers.
+class FakeReminders : public QObject {
+    Q_OBJECT
+public:
+    int retries = 0;
+    Q_INVOKABLE bool record_retry_tomorrow() {
+        ++retries;
+        return true;
+    }
+};
+
+json chain_bank() {
+    json rows = skill_bank();
+    for (json& row : rows) row["skill_id"] = "chain_power";
+    return rows;
+}
+
 class SessionScreenTest : public AppFixture {
 protected:
     void SetUp() override {
@@ -73,6 +100,8 @@ protected:
         put("banks/sk.json", json{{"questions", skill_bank()}}.dump());
         Services::add(QStringLiteral("Profile"), &learner);
         Services::add(QStringLiteral("Curriculum"), &curriculum);
+        Services::add(QStringLiteral("AdaptiveSkillLibrary"), &library);
+        Services::add(QStringLiteral("Reminders"), &reminders);
         stage = new Stage;
         stage->resize(412, 915);
         nav = new BackButtonManager(stage);
@@ -84,6 +113,8 @@ protected:
     }
     void TearDown() override {
         Services::remove(QStringLiteral("BackButton"));
+        Services::remove(QStringLiteral("AdaptiveSkillLibrary"));
+        Services::remove(QStringLiteral("Reminders"));
         delete nav;
         delete stage;
         AppFixture::TearDown();
@@ -92,8 +123,8 @@ protected:
         QDir(packaged.path()).mkpath(QFileInfo(relative).path());
         ASSERT_TRUE(Files::atomic_write(QDir(packaged.path()).filePath(relative), QByteArray::fromStdString(text)));
     }
-    AdaptiveSessionScreen* open(const QString& path = AdaptiveSkillScreen::PATH) {
-        AdaptiveSkillLibrary::set_selected_skill_id(SKILL);
+    AdaptiveSessionScreen* open(const QString& path = AdaptiveSkillScreen::PATH, const QString& skill = SKILL) {
+        AdaptiveSkillLibrary::set_selected_skill_id(skill);
         // Through another screen, so that each call starts a fresh session.
         EXPECT_EQ(nav->change_scene(QStringLiteral("ui/Home")), NavStatus::Success);
         frames(2);
@@ -105,6 +136,17 @@ protected:
     static QStringList overlaps(AdaptiveSessionScreen* screen) {
         for (QObject* prompt : screen->findChildren<ChapterConfidence*>()) delete prompt;
         return LayoutCheck::overlaps(screen);
+    }
+    static ChapterConfidence* prompt(AdaptiveSessionScreen* screen) {
+        return screen->findChild<ChapterConfidence*>(ChapterConfidence::NAME);
+    }
+    void press_in_prompt(AdaptiveSessionScreen* screen, const char* name) {
+        ChapterConfidence* open_prompt = prompt(screen);
+        ASSERT_TRUE(open_prompt) << name;
+        auto* b = open_prompt->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(b) << name;
+        b->click();
+        frames(1);
     }
     template <class T = QWidget>
     T* named(AdaptiveSessionScreen* screen, const char* name) {
@@ -128,6 +170,8 @@ protected:
     QTemporaryDir packaged;
     FakeProfile learner{QStringLiteral("3AS"), QStringLiteral("mathematics")};
     Curriculum curriculum;
+    SkillLibraryService library;
+    FakeReminders reminders;
     Stage* stage = nullptr;
     BackButtonManager* nav = nullptr;
 };
@@ -193,6 +237,7 @@ TEST_F(SessionScreenTest, DoublePressSubmitsOnceAndNextTwiceKeepsTheQuestion) {
     EXPECT_EQ(named<QLabel>(screen, "CauseLine")->text(), QStringLiteral("السبب المحتمل: نسيان المشتقة الداخلية"));
     EXPECT_TRUE(named(screen, "CorrectOption"));
     EXPECT_FALSE(named(screen, "AssistedLine"));
+    EXPECT_EQ(reminders.retries, 1);
 }
 
 TEST_F(SessionScreenTest, RefusedSavesStopOrHoldTheFeedback) {
@@ -207,6 +252,16 @@ TEST_F(SessionScreenTest, RefusedSavesStopOrHoldTheFeedback) {
     EXPECT_FALSE(named(screen, "NextActionBottom"));
     EXPECT_FALSE(named(screen, "SmallWin"));
     EXPECT_EQ(LearningJourneyStore::snapshot(nullptr).value("count", 0), 0);
+    // Nor a retry reminder for a wrong answer whose save was refused.
+    unblock_saves();
+    screen = open();
+    ASSERT_TRUE(screen);
+    press(screen, "StartButton");
+    block_saves();
+    press(screen, "Answer_b");
+    EXPECT_TRUE(named(screen, "SaveFailed"));
+    EXPECT_FALSE(named(screen, "NextActionTop"));
+    EXPECT_EQ(reminders.retries, 0);
 
     // A refusal before a question shows the stop page.
     unblock_saves();
@@ -273,8 +328,7 @@ TEST_F(SessionScreenTest, StartChecksShowTheirStopPages) {
 }
 
 TEST_F(SessionScreenTest, ChainScreenRunsItsOwnBankUnchanged) {
-    json rows = skill_bank();
-    for (json& row : rows) row["skill_id"] = "chain_power";
+    json rows = chain_bank();
     rows[0]["function_latex"] = "(2x+1)^{3}";
     put(AdaptiveChainScreen::BANK_PATH, json{{"questions", rows}}.dump());
     AdaptiveSessionScreen* screen = open(AdaptiveChainScreen::PATH);
@@ -354,4 +408,258 @@ TEST_F(SessionScreenTest, DailyCheckpointOffersTheChallengeOnceAfterARightThirdA
         EXPECT_EQ(data["data"]["sessions"].size(), 1u);
     }
 }
+
+TEST_F(SessionScreenTest, TheSelfAssessmentShortcutGoesSecondAndItsStartRunsTheSessionsOwnQuestions) {
+    put(AdaptiveChainScreen::BANK_PATH, json{{"questions", chain_bank()}}.dump());
+    struct Case {
+        QString path;
+        const char* chapter;
+    };
+    for (const Case& c : {Case{AdaptiveSkillScreen::PATH, "M1"}, Case{AdaptiveChainScreen::PATH, "M3"}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        AdaptiveSessionScreen* screen = open(c.path);
+        ASSERT_TRUE(screen);
+        auto* column = qobject_cast<QBoxLayout*>(screen->content()->layout());
+        ASSERT_TRUE(column && column->count() > 1);
+        ASSERT_TRUE(column->itemAt(1)->widget());
+        EXPECT_EQ(column->itemAt(1)->widget()->objectName(), ChapterConfidence::SHORTCUT);
+        press_in_prompt(screen, "StartChapterCheck");
+        frames(1);
+        EXPECT_TRUE(named(screen, "PhaseHeading"));
+        EXPECT_TRUE(named(screen, "Answer_a"));
+        EXPECT_FALSE(prompt(screen));
+        const json row = ChapterConfidenceStore::load_rating(screen, "3AS", c.chapter);
+        ASSERT_EQ(row["ok"], true);
+        EXPECT_EQ(row["data"].value("decision", ""), "test");
+    }
+}
+
+TEST_F(SessionScreenTest, TheChainGuidanceShowsItsStepsAndStartsWithoutABeginnerStart) {
+    put(AdaptiveChainScreen::BANK_PATH, json{{"questions", chain_bank()}}.dump());
+    AdaptiveSessionScreen* screen = open(AdaptiveChainScreen::PATH);
+    ASSERT_TRUE(screen);
+    press_in_prompt(screen, "ConfidenceChoice0");
+    bool steps = false;
+    for (QLabel* label : prompt(screen)->findChildren<QLabel*>())
+        steps |= label->text() == QStringLiteral("١. حدّد الدالة الداخلية u، ثم اشتقها.");
+    EXPECT_TRUE(steps);
+    // The written module: while its screen cannot open, the hand-off is put back and said so.
+    ASSERT_TRUE(GuidedStepsCatalog::eligible(screen, "chain_3as"));
+    GuidedStepsScreen::selected_module = QStringLiteral("earlier");
+    press_in_prompt(screen, "GuidanceWritten");
+    EXPECT_EQ(GuidedStepsScreen::selected_module, QStringLiteral("earlier"));
+    EXPECT_FALSE(GuidedStepsScreen::skip_confidence_once);
+    EXPECT_EQ(prompt(screen)->status_line()->text(), QStringLiteral("تعذر فتح التدريب. يمكنك متابعة المهارة الحالية."));
+    GuidedStepsScreen::selected_module.clear();
+    press_in_prompt(screen, "GuidancePractice");
+    EXPECT_TRUE(named(screen, "Answer_a"));
+    EXPECT_EQ(screen->model_settings()->property("beginner_level").toString(), QString());
+}
+
+// A 2AS skill with worked beginner steps: the guidance shows them, its start asks the engine for a
+// concrete beginning, wrong answers never lead to a foundation and assisted ones show "unknown".
+TEST_F(SessionScreenTest, A2ASBeginnerSkillStartsConcreteAndStaysOnItself) {
+    const char BEGINNER[] = "p_2as_as2_seq_seq_arithmetic";
+    Beginner2ASService beginner;
+    Services::add(QStringLiteral("Beginner2AS"), &beginner);
+    learner.selected_year = QStringLiteral("2AS");
+    json catalog = {{"entries",
+                     {{{"id", BEGINNER},
+                       {"title", "متتالية حسابية"},
+                       {"scope", "الحدود الأولى"},
+                       {"level", "2AS"},
+                       {"streams", {learner.stream.toStdString()}},
+                       {"module", "M1"},
+                       {"rule", "$u_{n+1}=u_n+r$"},
+                       {"misconceptions", {{"missing_inner", "نسيان الأساس"}, {"unknown", "سبب غير معروف بعد"}}},
+                       {"foundation_routes", {{"missing_inner", SKILL}}},
+                       {"bank_file", "banks/b.json"}},
+                      {{"id", SKILL},
+                       {"title", "أساس"},
+                       {"level", "2AS"},
+                       {"streams", {learner.stream.toStdString()}},
+                       {"module", "M1"},
+                       {"mode", "foundation"},
+                       {"bank_file", "banks/sk.json"}}}},
+                   {"modules", json::object()}};
+    put("curriculum/adaptive_v2/catalog.json", catalog.dump());
+    json rows = AdaptiveBank::bank({{"d1", "diagnostic", BEGINNER, "f1", "method", 1, 1},
+                                    {"d2", "diagnostic", BEGINNER, "f2", "application", 1, 2},
+                                    {"c1", "confirm", BEGINNER, "f1", "method", 2, 3},
+                                    {"c2", "confirm", BEGINNER, "f2", "method", 2, 4},
+                                    {"s1", "support", BEGINNER, "g1", "method", 1, 5},
+                                    {"s2", "support", BEGINNER, "g2", "method", 1, 6},
+                                    {"s3", "support", BEGINNER, "g3", "method", 1, 7}});
+    put("banks/b.json", json{{"questions", rows}}.dump());
+    AdaptiveSessionScreen* screen = open(AdaptiveSkillScreen::PATH, BEGINNER);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(named(screen, "IntroTitle"));
+    EXPECT_TRUE(qobject_cast<AdaptiveSkillScreen*>(screen)->definition()["foundation_routes"].empty());
+
+    press_in_prompt(screen, "ConfidenceChoice0");
+    bool worked = false;
+    for (QLabel* label : prompt(screen)->findChildren<QLabel*>())
+        worked |= label->text() == QStringLiteral("١. مثال محلول خطوة بخطوة:");
+    EXPECT_TRUE(worked);
+    EXPECT_GT(prompt(screen)->findChildren<MathTeXLabel*>().size(), 1);
+    press_in_prompt(screen, "GuidancePractice");
+    EXPECT_EQ(screen->model_settings()->property("beginner_level").toString(), QStringLiteral("2AS"));
+    ASSERT_TRUE(named(screen, "Answer_a"));
+    EXPECT_EQ(screen->question()["id"], "d2");  // the application question comes first
+
+    // Assisted and wrong: the label of "unknown"; the engine keeps the option's own cause.
+    screen->_hint();
+    screen->_answer("b");
+    frames(1);
+    EXPECT_EQ(named<QLabel>(screen, "CauseLine")->text(), QStringLiteral("السبب المحتمل: سبب غير معروف بعد"));
+    EXPECT_EQ(screen->model()->session_events().back()["cause"], "missing_inner");
+    EXPECT_FALSE(named(screen, "FoundationCoach"));
+
+    // Wrong answers to method questions show the worked example and stay on the skill itself.
+    for (int i = 0; i < 4 && !screen->model()->ended(); ++i) {
+        screen->_show_next();
+        if (screen->question().empty()) break;
+        EXPECT_EQ(screen->question()["skill_id"], BEGINNER);
+        screen->_hint();
+        QString hint = QStringLiteral("تلميح: ") + Beginner2AS::hint(BEGINNER);
+        hint.replace("\\frac", "\\dfrac").replace("\\ddfrac", "\\dfrac");
+        EXPECT_EQ(named<MathTeXLabel>(screen, "HintContent")->_source, hint);
+        screen->_answer("c");
+        frames(1);
+        EXPECT_TRUE(named(screen, "WorkedExample"));
+        EXPECT_FALSE(named(screen, "FoundationCoach"));
+    }
+    Services::remove(QStringLiteral("Beginner2AS"));
+}
+
+TEST_F(SessionScreenTest, ADailyThirdAnswerThatEndsTheSessionOffersNoChallenge) {
+    // A delayed check: three right independent answers pass it and end the session.
+    json rows = AdaptiveBank::bank({{"t1", "delayed", SKILL, "f1", "application", 2, 1},
+                                    {"t2", "delayed", SKILL, "f2", "application", 2, 2},
+                                    {"t3", "delayed", SKILL, "f3", "application", 2, 3},
+                                    {"t4", "delayed", SKILL, "f4", "application", 2, 4},
+                                    {"t5", "delayed", SKILL, "f5", "application", 2, 5}});
+    put("banks/sk.json", json{{"questions", rows}}.dump());
+    const json state = {{"schema_version", 1}, {"skill_id", SKILL},          {"status", "improving"},
+                        {"history", json::array()}, {"review_due", 1000}};
+    ASSERT_TRUE(AdaptiveSkillLibrary::save_progress(nullptr, SKILL, AdaptiveSkillLibrary::key(nullptr, SKILL), state));
+    Node::set_meta(QCoreApplication::instance(), TevDailyPractice::REQUEST_KEY,
+                   QVariantMap{{"owner", AdaptiveChainStore::context(nullptr)}, {"skill", QString::fromLatin1(SKILL)}});
+    AdaptiveSessionScreen* screen = open();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->daily_mode());
+    for (int i = 0; i < 3; ++i) {
+        screen->_show_next();
+        screen->_answer("a");
+        frames(1);
+    }
+    ASSERT_TRUE(screen->model()->ended());
+    screen->_show_next();
+    frames(1);
+    ASSERT_TRUE(named(screen, "CheckpointTitle"));
+    EXPECT_FALSE(named(screen, "ChallengeButton"));
+    EXPECT_TRUE(named(screen, "CheckpointSummary"));
+}
+
+TEST_F(SessionScreenTest, PagesHoldTheirLayoutOnSmallAndLargePhones) {
+    for (const QSize size : {QSize(360, 640), QSize(412, 915)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        stage->resize(size);
+        AdaptiveSessionScreen* screen = open();
+        ASSERT_TRUE(screen);
+        const auto check = [&](const char* page) {
+            SCOPED_TRACE(page);
+            frames(2);
+            EXPECT_EQ(overlaps(screen), QStringList());
+            EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+            EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
+        };
+        check("intro");
+        press(screen, "StartButton");
+        ASSERT_TRUE(named(screen, "SkillDiagram"));
+        ASSERT_TRUE(named(screen, "Answer_c"));  // the long formula option
+        check("question");
+        press(screen, "Answer_b");
+        ASSERT_TRUE(named(screen, "CorrectOption"));
+        check("feedback");
+        screen->_summary();
+        ASSERT_TRUE(named(screen, "SummaryTitle"));
+        check("summary");
+    }
+}
+
+// The answer buttons are outlined cards; the focused one wears a ring in the accent colour.
+TEST_F(SessionScreenTest, TheFocusedAnswerWearsTheAccentRing) {
+    AdaptiveSessionScreen* screen = open();
+    ASSERT_TRUE(screen);
+    for (QObject* prompt : screen->findChildren<ChapterConfidence*>()) delete prompt;
+    press(screen, "StartButton");
+    auto* answer = named<KitButton>(screen, "Answer_a");
+    ASSERT_TRUE(answer);
+    const auto accent_pixels = [answer] {
+        QImage image(answer->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        answer->render(&image, {}, {}, QWidget::DrawChildren);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y), a = SkillDiagram::ACCENT;
+                n += std::abs(c.red() - a.red()) + std::abs(c.green() - a.green()) + std::abs(c.blue() - a.blue()) < 40;
+            }
+        return n;
+    };
+    stage->activateWindow();
+    named<KitButton>(screen, "Answer_b")->setFocus();
+    frames(1);
+    const int unfocused = accent_pixels();
+    answer->setFocus();
+    frames(1);
+    ASSERT_TRUE(answer->hasFocus());
+    const int focused = accent_pixels();
+    // A ring of at least 2 px all round the card.
+    EXPECT_GT(focused - unfocused, 2 * (answer->width() + answer->height()));
+}
+
+TEST_F(SessionScreenTest, ASessionEndedBeforeAnyAnswerSummarisesZeroWithItsStopAdvice) {
+    // No diagnostic question: the first request ends the session.
+    put("banks/sk.json", json{{"questions", AdaptiveBank::bank({{"p1", "practice", SKILL}})}}.dump());
+    AdaptiveSessionScreen* screen = open();
+    ASSERT_TRUE(screen);
+    press(screen, "StartButton");
+    ASSERT_TRUE(screen->model()->ended());
+    ASSERT_TRUE(named(screen, "SummaryTitle"));
+    EXPECT_EQ(named<QLabel>(screen, "SummaryCounts")->text(),
+              QStringLiteral("أجبت عن 0 سؤالًا؛ منها 0 إجابات تحقق صحيحة دون مساعدة مباشرة. هذه عينة قصيرة، وليست نسبة إتقان شاملة."));
+    EXPECT_FALSE(screen->model()->recommendation().isEmpty());
+    EXPECT_EQ(named<QLabel>(screen, "Recommendation")->text(), screen->model()->recommendation());
+    EXPECT_FALSE(named(screen, "NextActionTop"));
+}
+
+TEST_F(SessionScreenTest, TheSummaryShowsTheNextStepCardOnlyAfterGoodSavesAndOpensThePathScreen) {
+    ScreenRegistry::instance().add(QStringLiteral("ui/AdaptiveStudyCard"), [] { return new AdaptiveStudyCard; });
+    ScreenRegistry::instance().add(QStringLiteral("ui/ProgressionPathScreen"), [] {
+        auto* path = new Screen;
+        path->setObjectName(QStringLiteral("PathScreen"));
+        return path;
+    });
+    AdaptiveSessionScreen* screen = open();
+    ASSERT_TRUE(screen);
+    screen->_summary();
+    ASSERT_TRUE(LearningJourneyStore::available(screen));
+    EXPECT_TRUE(screen->findChild<AdaptiveStudyCard*>());
+    press(screen, "PathButton");
+    frames(30);
+    ASSERT_TRUE(stage->current_screen());
+    EXPECT_EQ(stage->current_screen()->objectName(), QStringLiteral("PathScreen"));
+
+    screen = open();
+    ASSERT_TRUE(screen);
+    block_saves();
+    screen->_summary();
+    EXPECT_TRUE(named(screen, "SummarySaveFailed"));
+    EXPECT_FALSE(screen->findChild<AdaptiveStudyCard*>());
+    unblock_saves();
+}
 }  // namespace
+
+#include "session_screen_test.moc"

@@ -1,4 +1,9 @@
 #include "support/AppFixture.h"
+#include "support/GoldenImage.h"
+
+#include "engine/Services.h"
+#include "engine/Stage.h"
+#include "look/Palette.h"
 
 #include "adaptive/SkillDiagram.h"
 
@@ -99,5 +104,34 @@ TEST_F(SkillDiagramWidget, KeepsItsMinimumHeightAndPaintsWithoutInput) {
     image.fill(Qt::white);
     diagram.render(&image);
     EXPECT_EQ(image.pixelColor(32 + 0 * 88 + 20, 200), SkillDiagram::ACCENT);
+}
+
+// Each kind on the page background of each mode: ink follows the mode, accent and guide do not.
+TEST_F(SkillDiagramWidget, EachKindMatchesItsGoldenInLightAndDarkMode) {
+    Stage stage;
+    Palette palette(&stage);
+    Services::add(QStringLiteral("Palette"), &palette);
+    const std::pair<const char*, json> kinds[] = {
+        {"right_triangle", {{"type", "right_triangle"}, {"triangle", {5, 12, 13}}, {"a", 2}}},
+        {"thales", {{"type", "thales"}, {"a", 2}, {"c", 3}}},
+        {"bars", {{"type", "bars"}, {"values", {2, 4, 3}}}},
+        {"graph", {{"type", "graph"}, {"a", 1}, {"b", 0}, {"at", 2}}},
+    };
+    for (const bool light : {true, false}) {
+        palette.set_light(light);
+        for (const auto& [name, record] : kinds) {
+            SCOPED_TRACE(std::string(name) + (light ? " light" : " dark"));
+            SkillDiagram diagram;
+            diagram.configure(record);
+            diagram.resize(412, diagram.minimumHeight());
+            QImage image(diagram.size(), QImage::Format_ARGB32);
+            image.fill(palette.background_color());
+            diagram.render(&image, {}, {}, QWidget::DrawChildren);
+            const QString file = QStringLiteral("tests/fixtures/skill_diagram/%1_%2.png")
+                                     .arg(QString::fromLatin1(name), light ? QStringLiteral("light") : QStringLiteral("dark"));
+            EXPECT_LT(GoldenImage::against(image, source_path(file)), 0.002) << file.toStdString();
+        }
+    }
+    Services::remove(QStringLiteral("Palette"));
 }
 }  // namespace

@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/GoldenImage.h"
 
 #include "lessons/ComplexPlaneCanvas.h"
 
@@ -21,18 +22,7 @@ QImage render(ComplexPlaneCanvas& canvas, QSize size) {
     return image;
 }
 
-// Share of pixels whose channels differ by more than a few steps: fonts and anti-aliasing may
-// move a little between machines, a misplaced point or circle moves hundreds of pixels.
-double differing(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return 1.0;
-    qint64 off = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 24) ++off;
-        }
-    return double(off) / (a.width() * a.height());
-}
+using GoldenImage::differing;
 
 class ComplexPlaneCanvasTest : public AppFixture {};
 
