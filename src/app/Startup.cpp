@@ -62,6 +62,7 @@
 #include "quiz/GamesArcadeScreen.h"
 #include "quiz/ReviewTodayGame.h"
 #include "quiz/StudyChoiceScreen.h"
+#include "community/DuelGame.h"
 #include "app/ChapterConfidenceService.h"
 #include "adaptive/AdaptiveServices.h"
 #include "adaptive/AdaptiveSessionScreen.h"
@@ -122,6 +123,7 @@ void register_screens() {
     screens.add(AdaptiveChainScreen::PATH, [] { return new AdaptiveChainScreen; });
     screens.add(SmartTeacher::PATH, [] { return new SmartTeacher; });
     screens.add(TeacherAvatar::PATH, [] { return new TeacherAvatar; });
+    screens.add(DuelGame::PATH, [] { return new DuelGame; });
 }
 
 namespace {
