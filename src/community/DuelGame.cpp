@@ -1,6 +1,7 @@
 #include "community/DuelGame.h"
 
 #include "cloud/BackendService.h"
+#include "engine/Containers.h"
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
 #include "engine/Services.h"
@@ -215,7 +216,9 @@ QWidget* DuelGame::_top_row(const QString& back_text, QWidget* beside) {
     auto* back = new KitButton(back_text, row);
     back->setObjectName(QStringLiteral("BackButton"));
     PremiumUI::button(back, 1.0, false);
+    back->set_autowrap(false);
     back->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    back->setMinimumWidth(96);
     if (auto* fx = Services::get<UIFX>(QStringLiteral("UIFX"))) fx->bind_button(back);
     connect(back, &QAbstractButton::clicked, this, &DuelGame::_on_back);
     line->addWidget(back, 0, Qt::AlignVCenter);
@@ -320,10 +323,11 @@ void DuelGame::_build_game() {
     _top_row(QStringLiteral("‹ خروج"), score);
     _turn_lbl = static_cast<QLabel*>(_add_label(QString(), 18, true, PLAYER1, QStringLiteral("TurnLine")));
     _timer_lbl = static_cast<QLabel*>(_add_label(QString(), 16, true, QuizLook::mute(), QStringLiteral("TimerLine")));
-    auto* panel = new QWidget;
+    // The question sits on a card of its own, set apart from the answers.
+    auto* panel = new PanelContainer;
     panel->setObjectName(QStringLiteral("QuestionPanel"));
-    auto* panel_column = new QVBoxLayout(panel);
-    panel_column->setContentsMargins(8, 8, 8, 8);
+    Themes::set_stylebox_override(panel, QStringLiteral("panel"), PremiumUI::pane(1.0, true));
+    panel->refresh_style();
     _question_panel = panel;
     _stack->addWidget(panel);
     auto* options = new QWidget;
@@ -360,15 +364,12 @@ void DuelGame::_show_options(bool online) {
     if (_idx < 0 || _idx >= int(_qs.size()) || !_question_panel || !_options_box) return;
     const json& card = _qs[std::size_t(_idx)];
 
-    QLayout* panel_column = _question_panel->layout();
-    while (QLayoutItem* item = panel_column->takeAt(0)) {
-        if (QWidget* w = item->widget()) discard(w);
-        delete item;
-    }
+    for (QWidget* old : _question_panel->findChildren<QWidget*>(QStringLiteral("Question"), Qt::FindDirectChildrenOnly))
+        discard(old);
     MathTeXLabel* question = GamePolishUI::math(
         QStringLiteral("سؤال %1 من %2\n%3").arg(_idx + 1).arg(_qs.size()).arg(text_field(card, "question")));
     question->setObjectName(QStringLiteral("Question"));
-    panel_column->addWidget(question);
+    static_cast<PanelContainer*>(_question_panel.data())->add(question);
 
     for (const QPointer<QAbstractButton>& b : _option_buttons)
         if (b) discard(b);

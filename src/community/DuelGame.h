@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
-#include <optional>
+#include <deque>
 #include <random>
 #include <vector>
 #include <nlohmann/json_fwd.hpp>
@@ -190,10 +190,12 @@ private:
     bool _result_shown = false;  // of the open online duel
     bool _solo_awarded = false;  // of the running match
     struct Push {
+        QString code;
         int score = 0, idx = 0;
         bool finished = false;
     };
-    std::optional<Push> _push_next;  // waits for the push under way
+    // Waiting for the push under way, at most one per duel (the newest); kept when the view is
+    // left, so the opponent still learns that this side finished.
+    std::deque<Push> _push_queue;
     qint64 _push_sent_ms = 0;
-    int _duel_serial = 0;  // raised at every duel taken up; a late reply of an earlier one is ignored
 };

@@ -119,9 +119,7 @@ void DuelGame::_on_duel_updated(bool success, const QString& message, const QVar
     if (_session && !_session->can_act()) return;
     _online = data;
     _result_shown = false;
-    ++_duel_serial;
-    _push_in_flight = false;
-    _push_next.reset();
+
     if (text(data, "role") == QLatin1String("host")) _show_lobby();
     else _start_online_game(text(data, "host_name"));
 }
@@ -238,26 +236,27 @@ void DuelGame::_refresh_waiting_lbl() {
 }
 
 void DuelGame::_push_live(int score, int idx, bool finished) {
-    _push_next = Push{score, idx, finished};
+    const QString code = _online_code();
+    if (!_push_queue.empty() && _push_queue.back().code == code) _push_queue.back() = Push{code, score, idx, finished};
+    else _push_queue.push_back(Push{code, score, idx, finished});
     _flush_push();
 }
 
 void DuelGame::_flush_push() {
     BackendService* b = backend();
-    if (!b || !_push_next || _online.isEmpty()) return;
+    if (!b || _push_queue.empty()) return;
     // A push that never answers (no session) stops holding the others once the request's own
     // time-out is long past.
     const qint64 now = Clock::instance().monotonic_ms();
     if (_push_in_flight && now - _push_sent_ms < PUSH_GIVE_UP_MS) return;
-    const Push push = *_push_next;
-    _push_next.reset();
+    const Push push = _push_queue.front();
+    _push_queue.pop_front();
     _push_in_flight = true;
     _push_sent_ms = now;
     QPointer<DuelGame> self(this);
-    const int serial = _duel_serial;
-    b->push_duel_live(_online_code(), push.score, push.idx, push.finished,
-                      BackendService::State(this, [self, serial](bool, const QVariantMap&) {
-                          if (!self || self->_duel_serial != serial) return;
+    b->push_duel_live(push.code, push.score, push.idx, push.finished,
+                      BackendService::State(this, [self, now](bool, const QVariantMap&) {
+                          if (!self || self->_push_sent_ms != now) return;  // one given up on
                           self->_push_in_flight = false;
                           self->_flush_push();
                       }));

@@ -171,7 +171,8 @@ TEST_F(DuelOnlineTest, HostAndGuestPlayTheSameCardsAndATieGivesFifteenXpOnce) {
     const qint64 xp_before = own_profile->student_xp();
     play_online(duel, "RWRWRWRWRWRWRW");
     EXPECT_TRUE(wait_until([&] { return label(duel, "Headline") == QStringLiteral("🤝 تعادل!"); }));
-    EXPECT_EQ(column(code, "status"), "done");
+    // The result may come from a row read before the finishing push landed; that push still goes.
+    EXPECT_TRUE(wait_until([&] { return column(code, "status") == QStringLiteral("done"); }));
     EXPECT_EQ(label(duel, "ResultScore"), "سارة 7  —  7 بلال");
     EXPECT_EQ(own_profile->student_xp(), xp_before + 15);
     // The poll and a late copy of the finishing reply both report the end: nothing more.
@@ -202,7 +203,7 @@ TEST_F(DuelOnlineTest, NineCardsPlayNineQuestionsAndATimeOutOnTheLastStillFinish
     const qint64 xp_before = own_profile->student_xp();
     play_online(duel, "RRRRRRRRT");
     EXPECT_TRUE(wait_until([&] { return label(duel, "Headline") == QStringLiteral("🏆 فزت بالمبارزة!"); }));
-    EXPECT_EQ(column(code, "host_idx"), "9");
+    EXPECT_TRUE(wait_until([&] { return column(code, "host_idx") == QStringLiteral("9"); }));
     EXPECT_EQ(column(code, "host_score"), "8");
     EXPECT_EQ(own_profile->student_xp(), xp_before + 30);
     EXPECT_EQ(label(duel, "XpLine"), "+30 XP");
