@@ -337,4 +337,38 @@ TEST_F(DuelGameTest, SeededQuestionsMatchAKeptList) {
     EXPECT_EQ(draws, (std::vector<quint32>{0u, 1u, 2u, 4u, 368u, 491263u}));
 }
 
+TEST_F(DuelGameTest, OddRowsOfTheOpenDuelAreReadSafelyAndOthersIgnored) {
+    DuelGame* duel = ready();
+    ASSERT_NE(duel, nullptr);
+    duel->_online = {{"code", "ABCDEF"}, {"seed", 3}, {"topic", "none"}, {"role", "guest"}, {"host_name", "  "}};
+    duel->_start_online_game(QStringLiteral("  "));
+    ASSERT_EQ(duel->_qs.size(), 14u);  // an unknown topic plays the whole pool
+    EXPECT_EQ(label(duel, "ScoreLine"), "أنا: 0   ⚔   الخصم: 0");
+    struct Case {
+        const char* name;
+        QVariantMap row;
+        int score, idx;
+        const char* line;
+    } cases[] = {
+        {"another_duel", {{"code", "OTHER1"}, {"host_score", 5}, {"host_idx", 3}}, 0, 0, "أنا: 0   ⚔   الخصم: 0"},
+        {"empty", {}, 0, 0, "أنا: 0   ⚔   الخصم: 0"},
+        {"texts_and_negatives", {{"code", "abcdef"}, {"host_score", "x"}, {"host_idx", -4}, {"host_name", " "}}, 0, 0,
+         "أنا: 0   ⚔   الخصم: 0"},
+        {"numeric_texts", {{"code", "ABCDEF"}, {"host_score", "4"}, {"host_idx", "6.7"}, {"host_name", "بلال"}}, 4, 6,
+         "أنا: 0   ⚔   بلال: 4 (س6)"},
+        {"huge", {{"code", "ABCDEF"}, {"host_score", 1e300}, {"host_idx", 99}}, 1 << 20, 99, "أنا: 0   ⚔   بلال: 1048576 ✔"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        duel->_on_duel_state(true, c.row);
+        EXPECT_EQ(duel->_opp_score, c.score);
+        EXPECT_EQ(duel->_opp_idx, c.idx);
+        EXPECT_EQ(label(duel, "ScoreLine"), QString::fromUtf8(c.line));
+    }
+    EXPECT_EQ(duel->_phase, "playing");  // no "done": this side has not finished
+    duel->_on_duel_state(true, {{"code", "ABCDEF"}, {"status", "done"}});
+    EXPECT_EQ(label(duel, "Headline"), "🏆 فزت بالمبارزة!");  // a missing score counts -1
+    EXPECT_EQ(label(duel, "ResultScore"), "سارة 0  —  -1 الخصم");
+}
+
 }  // namespace

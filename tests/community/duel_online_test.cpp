@@ -12,6 +12,7 @@
 #include "engine/JsonFile.h"
 #include "engine/Services.h"
 #include "learner/progress/PlayerProfileManager.h"
+#include "shell/AppLifecycle.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -284,6 +285,42 @@ TEST_F(DuelOnlineTest, TheLobbyKeepsPollingUnderTheShareScreen) {
     ASSERT_EQ(current(), duel);
     seconds(2);
     EXPECT_EQ(duel->_time_left, DuelGame::ANSWER_SECONDS - 2);
+}
+
+TEST_F(DuelOnlineTest, TwoPressesCreateOneDuelAndLeavingEndsThePoll) {
+    DuelGame* duel = open();
+    ASSERT_NE(duel, nullptr);
+    auto* create = duel->findChild<QAbstractButton*>("CreateDuelButton");
+    create->click();
+    create->click();
+    ASSERT_TRUE(wait_until([&] { return duel->_phase == QLatin1String("lobby"); }));
+    EXPECT_EQ(PgConnection(PgServer::shared()->conninfo()).exec(QStringLiteral("select count(*)::text from duels")).value(), "1");
+    poll_once([&] { return duel->_rows_heard == 1; });
+    go_back();
+    frames(60);
+    ASSERT_EQ(current_path(), "test/Menu");
+    const int requests = server->rest_requests;
+    seconds(10);
+    EXPECT_EQ(server->rest_requests, requests);
+}
+
+TEST_F(DuelOnlineTest, ThePollPausesInTheBackgroundAndEndsForAnotherLearner) {
+    DuelGame* duel = host();
+    ASSERT_NE(duel, nullptr);
+    auto* life = Services::get<AppLifecycle>(QStringLiteral("AppLifecycle"));
+    ASSERT_NE(life, nullptr);
+    const int sent = duel->_polls_sent;
+    emit life->app_paused();
+    seconds(10);
+    EXPECT_EQ(duel->_polls_sent, sent);
+    emit life->app_resumed();
+    frames(2);
+    EXPECT_EQ(duel->_polls_sent, sent + 1);  // the wait under way goes on where it stopped
+    own_profile->set_identity(QStringLiteral("سارة"), QStringLiteral("2AS"), QStringLiteral("mathematics"));
+    seconds(DuelGame::POLL_SECONDS + 0.1);
+    EXPECT_FALSE(duel->_live_poll_on);
+    seconds(7);
+    EXPECT_EQ(duel->_polls_sent, sent + 1);
 }
 
 }  // namespace
