@@ -118,16 +118,19 @@ quint32 DuelGame::bounded_draw(std::mt19937& generator, quint32 bound) {
 }
 
 std::vector<json> DuelGame::seeded_questions(const std::vector<json>& pool, qint64 seed, const QString& topic_key) {
-    std::vector<json> cards;
+    // Shuffled as pointers, with their ids read once; only the questions kept are copied.
+    std::vector<std::pair<std::string, const json*>> cards;
     if (!topic_key.isEmpty())
         for (const json& card : pool)
-            if (topic_key_of(card) == topic_key) cards.push_back(card);
-    if (cards.empty()) cards = pool;
-    std::stable_sort(cards.begin(), cards.end(), [](const json& a, const json& b) { return id_of(a) < id_of(b); });
+            if (topic_key_of(card) == topic_key) cards.emplace_back(id_of(card), &card);
+    if (cards.empty())
+        for (const json& card : pool) cards.emplace_back(id_of(card), &card);
+    std::stable_sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::mt19937 generator(quint32(quint64(seed) & 0xFFFFFFFFu));
     for (std::size_t i = cards.size(); i-- > 1;) std::swap(cards[i], cards[bounded_draw(generator, quint32(i + 1))]);
-    if (cards.size() > std::size_t(QUESTION_COUNT)) cards.resize(QUESTION_COUNT);
-    return cards;
+    std::vector<json> questions;
+    for (std::size_t i = 0; i < cards.size() && i < std::size_t(QUESTION_COUNT); ++i) questions.push_back(*cards[i].second);
+    return questions;
 }
 
 void DuelGame::ready() {
