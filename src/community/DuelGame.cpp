@@ -149,12 +149,7 @@ void DuelGame::ready() {
     }
     _topics = build_topics(_pool);
 
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QuizLook::page());
-    setPalette(colours);
-    if (Palette* p = QuizLook::palette()) Themes::set_theme(this, p->current_theme());
-    setLayoutDirection(Qt::RightToLeft);
+    QuizLook::dress_page(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(18, 18, 18, 18);
     PageKit::ScrollBody frame = PageKit::scroll_body(this, 14);
