@@ -64,6 +64,15 @@ void discard(QWidget* w) {
     w->deleteLater();
 }
 
+// The verdict badge sits in the option's top corner: the formula moves in from both sides.
+void mark_option(QAbstractButton* b, const QString& symbol, bool positive) {
+    GamePolishUI::mark(b, symbol, positive);
+    if (QLayout* face = b->layout()) {
+        const QMargins m = face->contentsMargins();
+        face->setContentsMargins(28, m.top(), 28, m.bottom());
+    }
+}
+
 void set_colour(QLabel* label, const QColor& colour) {
     if (label) PageKit::set_colour(label, colour);
 }
@@ -425,11 +434,11 @@ bool DuelGame::_take_answer(QAbstractButton* button, bool& accepted) {
     for (const QPointer<QAbstractButton>& b : _option_buttons)
         if (b) b->setEnabled(false);
     if (correct) {
-        GamePolishUI::mark(button, QStringLiteral("✔"), true);
+        mark_option(button, QStringLiteral("✔"), true);
         _set_feedback(QStringLiteral("✔ إجابة صحيحة"), RIGHT);
         SoundCues::play_sfx(QStringLiteral("correct"));
     } else {
-        GamePolishUI::mark(button, QStringLiteral("✖"), false);
+        mark_option(button, QStringLiteral("✖"), false);
         _reveal_correct();
         _set_feedback(QStringLiteral("✖ إجابة خاطئة"), WRONG);
         SoundCues::play_sfx(QStringLiteral("wrong"));
@@ -457,7 +466,7 @@ void DuelGame::_reveal_correct() {
     for (const QPointer<QAbstractButton>& b : _option_buttons) {
         if (!b) continue;
         b->setEnabled(false);
-        if (b->property("is_correct").toBool()) GamePolishUI::mark(b, QStringLiteral("✔"), true);
+        if (b->property("is_correct").toBool()) mark_option(b, QStringLiteral("✔"), true);
     }
 }
 

@@ -371,4 +371,41 @@ TEST_F(DuelGameTest, OddRowsOfTheOpenDuelAreReadSafelyAndOthersIgnored) {
     EXPECT_EQ(label(duel, "ResultScore"), "سارة 0  —  -1 الخصم");
 }
 
+TEST_F(DuelGameTest, AnotherLearnerFreezesTheMatch) {
+    DuelGame* duel = ready();
+    ASSERT_NE(duel, nullptr);
+    start_match(duel);
+    seconds(3);
+    profile()->set_identity(QStringLiteral("سارة"), QStringLiteral("2AS"), QStringLiteral("mathematics"));
+    answer(duel, true);
+    EXPECT_FALSE(duel->_answered);
+    seconds(DuelGame::ANSWER_SECONDS + 2);
+    EXPECT_EQ(duel->_time_left, DuelGame::ANSWER_SECONDS - 3);
+    EXPECT_EQ(duel->_scores[0], 0);
+    EXPECT_EQ(duel->_idx, 0);
+}
+
+TEST_F(DuelGameTest, EveryViewLaysOutWithoutOverlapsOrCuts) {
+    DuelGame* duel = ready();
+    ASSERT_NE(duel, nullptr);
+    auto check = [&](const char* view) {
+        frames(3);
+        const QStringList faults = LayoutCheck::overlaps(duel) + LayoutCheck::cut_off(duel);
+        EXPECT_TRUE(faults.isEmpty()) << view << "\n" << faults.join('\n').toStdString();
+    };
+    start_match(duel, "safe", QStringLiteral("اسم طويل جدا للاعب الأول في المباراة"), QStringLiteral("ريم"));
+    check("match");
+    answer(duel, false);
+    check("answered");
+    duel->_scores[0] = 9;
+    duel->_show_result();
+    check("result");
+    duel->_online = {{"code", "K7M2QP"}, {"seed", 1}, {"role", "host"}, {"host_name", "سارة"}};
+    duel->_show_lobby();
+    check("lobby");
+    duel->_phase = QStringLiteral("waiting");
+    duel->_show_waiting();
+    check("waiting");
+}
+
 }  // namespace
