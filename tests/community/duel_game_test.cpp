@@ -1,7 +1,10 @@
 #include "DuelFixture.h"
 #include "support/LayoutCheck.h"
 
+#include "app/Startup.h"
 #include "engine/Services.h"
+#include "shell/BackButtonManager.h"
+#include "support/TestScreens.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "learner/review/SpacedRepetition.h"
 
@@ -406,6 +409,19 @@ TEST_F(DuelGameTest, EveryViewLaysOutWithoutOverlapsOrCuts) {
     duel->_phase = QStringLiteral("waiting");
     duel->_show_waiting();
     check("waiting");
+}
+
+TEST_F(DuelGameTest, TheAppsTableOpensTheDuelByItsPath) {
+    deck(cards_of("M1", 4, "c"));
+    Startup::register_screens();
+    register_test_screens({DuelGame::SHARE_SCREEN});
+    ASSERT_EQ(Services::get<BackButtonManager>("BackButton")->change_scene(DuelGame::PATH), NavStatus::Success);
+    frames(2);
+    auto* duel = qobject_cast<DuelGame*>(current());
+    ASSERT_NE(duel, nullptr);
+    press(duel, "BackButton");
+    frames(60);
+    EXPECT_EQ(current_path(), "test/Menu");
 }
 
 }  // namespace
