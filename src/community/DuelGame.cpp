@@ -172,8 +172,6 @@ void DuelGame::_shuffle_pool() {
     for (std::size_t i = _pool.size(); i-- > 1;) std::swap(_pool[i], _pool[bounded_draw(_rng, quint32(i + 1))]);
 }
 
-// ---- frame -------------------------------------------------------------------------------------
-
 void DuelGame::_clear_stack() {
     ++_screen_epoch;
     _option_buttons.clear();
@@ -233,8 +231,6 @@ QWidget* DuelGame::_top_row(const QString& back_text, QWidget* beside) {
     _stack->addWidget(row);
     return row;
 }
-
-// ---- start view ----------------------------------------------------------------------------------
 
 void DuelGame::_show_start() {
     _online.clear();
@@ -317,8 +313,6 @@ void DuelGame::_on_start() {
     _build_game();
     _show_turn();
 }
-
-// ---- match view ----------------------------------------------------------------------------------
 
 void DuelGame::_build_game() {
     _clear_stack();
@@ -470,8 +464,6 @@ void DuelGame::_reveal_correct() {
     }
 }
 
-// ---- answer timer --------------------------------------------------------------------------------
-
 void DuelGame::_set_timer_text() {
     if (!_timer_lbl) return;
     _timer_lbl->setText(QStringLiteral("⏱ %1 ث").arg(_time_left));
@@ -533,8 +525,6 @@ void DuelGame::_on_next() {
     SoundCues::play_sfx(QStringLiteral("click"));
     _advance_after_timeout();
 }
-
-// ---- result ----------------------------------------------------------------------------------------
 
 void DuelGame::_award_xp(int xp) {
     if (auto* gamification = Services::get<GamificationManager>(QStringLiteral("Gamification")))

@@ -262,8 +262,6 @@ void DuelGame::_flush_push() {
                       }));
 }
 
-// ---- the poll ----------------------------------------------------------------------------------------
-
 void DuelGame::_start_live_poll() {
     if (_live_poll_on) return;
     _live_poll_on = true;
@@ -296,8 +294,6 @@ void DuelGame::_live_wait(int loop) {
         });
     });
 }
-
-// ---- duel state ------------------------------------------------------------------------------------
 
 void DuelGame::_on_duel_state(bool success, const QVariantMap& row) {
     if (_online.isEmpty() || row.isEmpty() || _result_shown) return;
