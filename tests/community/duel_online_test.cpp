@@ -323,4 +323,24 @@ TEST_F(DuelOnlineTest, ThePollPausesInTheBackgroundAndEndsForAnotherLearner) {
     EXPECT_EQ(duel->_polls_sent, sent + 1);
 }
 
+TEST_F(DuelOnlineTest, AnswersWhileTheNetworkHangsGoOutInOrderOnceItAnswers) {
+    DuelGame* duel = host();
+    ASSERT_NE(duel, nullptr);
+    const QString code = duel->_online_code();
+    b_join(code);
+    poll_once([&] { return duel->_phase == QLatin1String("playing"); });
+    server->hold_rest = true;
+    for (int i = 0; i < 5; ++i) {
+        answer(duel, true);
+        press(duel, "NextButton");
+    }
+    EXPECT_TRUE(duel->_push_in_flight);  // one push under way, the newest waiting behind it
+    EXPECT_TRUE(wait_until([&] { return server->held_count() >= 1; }));
+    server->hold_rest = false;
+    server->release_held();
+    EXPECT_TRUE(wait_until([&] { return !duel->_push_in_flight && column(code, "host_idx") == QStringLiteral("5"); }));
+    EXPECT_EQ(column(code, "host_score"), "5");
+    EXPECT_EQ(duel->_phase, "playing");
+}
+
 }  // namespace
