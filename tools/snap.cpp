@@ -29,6 +29,7 @@
 #include "GateShot.h"
 #include "GuidedStepsShot.h"
 #include "SeriesShot.h"
+#include "DuelShot.h"
 #include "WidgetsPage.h"
 
 #include <QApplication>
@@ -62,7 +63,8 @@ int usage() {
                  "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n"
                  "       qalamiro-snap --screen PATH --no-plugin NAME ... (the screen without that platform plugin)\n"
-                 "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...] ...\n");
+                 "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...] ...\n"
+                 "       qalamiro-snap --screen games/duel/DuelGame [--duel start|match|lobby|waiting|result|online-result] ...\n");
     return 2;
 }
 
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
     QString module;  // the chapter a chapter check is asked for
     QString packaged, steps, series;
     QString gate_page;  // a page of the lesson overlay
+    QString duel_view;  // a view of the duel screen
     bool argand = false;
     int tab = 0;
     quint32 random_seed = 7;
@@ -168,6 +171,7 @@ int main(int argc, char** argv) {
         else if (a == "--packaged") packaged = value();
         else if (a == "--steps") steps = value();
         else if (a == "--series") series = value();
+        else if (a == "--duel") duel_view = value();
         else if (a == "--argand") argand = true;
         else if (a == "--open") {
             open_arg = value();
@@ -266,6 +270,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (auto* round_quiz = qobject_cast<RoundQuizGame*>(root)) round_quiz->seed_random(random_seed);
+        if (auto* duel = qobject_cast<DuelGame*>(root)) duel->seed_random(random_seed);
         stage->add_screen(root);
         stage->set_current_screen(root);
         if (!confidence.isEmpty() && !open_confidence(root, confidence)) {
@@ -314,6 +319,10 @@ int main(int argc, char** argv) {
         if (!gate_page.isEmpty()) GateShot::register_explainer_place();
         if (auto* list = qobject_cast<ExerciseSeriesScreen*>(root); list && !SeriesShot::play(list, series, argand, answers)) {
             std::fprintf(stderr, "qalamiro-snap: no series module %s or figure\n", qPrintable(series));
+            return 1;
+        }
+        if (auto* duel = qobject_cast<DuelGame*>(root); duel && !DuelShot::show(duel, duel_view.isEmpty() ? QStringLiteral("start") : duel_view)) {
+            std::fprintf(stderr, "qalamiro-snap: no duel view %s for this learner\n", qPrintable(duel_view));
             return 1;
         }
         if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;

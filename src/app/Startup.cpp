@@ -64,6 +64,7 @@
 #include "quiz/GamesArcadeScreen.h"
 #include "quiz/ReviewTodayGame.h"
 #include "quiz/StudyChoiceScreen.h"
+#include "community/DuelGame.h"
 #include "app/ChapterConfidenceService.h"
 #include "adaptive/AdaptiveServices.h"
 #include "adaptive/AdaptiveSessionScreen.h"
@@ -125,6 +126,7 @@ void register_screens() {
     screens.add(SmartTeacher::PATH, [] { return new SmartTeacher; });
     screens.add(TeacherAvatar::PATH, [] { return new TeacherAvatar; });
     screens.add(LiveStudio::PATH, [] { return new LiveStudio; });
+    screens.add(DuelGame::PATH, [] { return new DuelGame; });
 }
 
 namespace {

@@ -102,12 +102,7 @@ void StudyChoiceScreen::_call_to_action(QVBoxLayout* column, const QString& name
 void StudyChoiceScreen::_build() {
     _unit = StudyUiMetrics::scale_for(this);
     auto u = [this](double v) { return int(std::lround(v * _unit)); };
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QuizLook::page());
-    setPalette(colours);
-    if (Palette* p = QuizLook::palette()) Themes::set_theme(this, p->current_theme());
-    setLayoutDirection(Qt::RightToLeft);
+    QuizLook::dress_page(this);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
