@@ -66,6 +66,10 @@
 #include "adaptive/AdaptiveServices.h"
 #include "adaptive/AdaptiveSessionScreen.h"
 #include "adaptive/TevDailyScreen.h"
+#include "community/ClassScreen.h"
+#include "community/CloudScreen.h"
+#include "community/LeaderboardScreen.h"
+#include "community/TeacherScreen.h"
 #include "quiz/StudyAdviceCard.h"
 #include "teacher/AIServiceManager.h"
 #include "teacher/SmartTeacher.h"
@@ -122,6 +126,10 @@ void register_screens() {
     screens.add(AdaptiveChainScreen::PATH, [] { return new AdaptiveChainScreen; });
     screens.add(SmartTeacher::PATH, [] { return new SmartTeacher; });
     screens.add(TeacherAvatar::PATH, [] { return new TeacherAvatar; });
+    screens.add(CloudScreen::PATH, [] { return new CloudScreen; });
+    screens.add(LeaderboardScreen::PATH, [] { return new LeaderboardScreen; });
+    screens.add(ClassScreen::PATH, [] { return new ClassScreen; });
+    screens.add(TeacherScreen::PATH, [] { return new TeacherScreen; });
 }
 
 namespace {
