@@ -112,11 +112,14 @@ void ClassScreen::_on_create_pressed() {
         _status->setText(QStringLiteral("أدخل اسم القسم أولاً."));
         return;
     }
+    BackendService* b = OnlineKit::backend();
+    if (!b || _creating) return;  // a second tap while the first runs would make a second class
+    _creating = true;
     OnlineKit::loading(_status, QStringLiteral("جارٍ إنشاء القسم"));
-    if (BackendService* b = OnlineKit::backend())
-        b->create_class(name, BackendService::Record(this, [this](bool ok, const QString& message, const QVariantMap& data) {
-                            _on_class_updated(ok, message, data);
-                        }));
+    b->create_class(name, BackendService::Record(this, [this](bool ok, const QString& message, const QVariantMap& data) {
+                        _creating = false;
+                        _on_class_updated(ok, message, data);
+                    }));
 }
 
 void ClassScreen::_on_join_pressed() {

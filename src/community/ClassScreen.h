@@ -39,6 +39,7 @@ private:
     void _fetch_members(const QString& code);
     void _fetch_assignments(const QString& code);
     double _unit = 1.0;
+    bool _creating = false;  // a class is being created
     qint64 _members_request = 0;  // the member fetch whose reply may still be shown
     qint64 _assignments_request = 0;
     QPointer<QLineEdit> _name_field;

@@ -188,12 +188,15 @@ void TeacherScreen::_on_create_assignment() {
             QStringLiteral("لا توجد بطاقات اختيار من متعدد في هذا الملف. اختر ملفاً يحتوي أسئلة اختيار من متعدد."), c.amber);
     QString title = _title_field ? _title_field->text().trimmed() : QString();
     if (title.isEmpty()) title = bank;
+    BackendService* b = OnlineKit::backend();
+    if (!b || _creating) return;  // a second tap while the first runs would set the work twice
+    _creating = true;
     OnlineKit::set_text(_card_status, {}, c.muted);
     OnlineKit::loading(_card_status, QStringLiteral("جارٍ الإنشاء"));
-    if (BackendService* b = OnlineKit::backend())
-        b->create_assignment(code, title, bank, ids, BackendService::Message(this, [this](bool ok, const QString& message) {
-                                 _on_assignment_saved(ok, message);
-                             }));
+    b->create_assignment(code, title, bank, ids, BackendService::Message(this, [this](bool ok, const QString& message) {
+                             _creating = false;
+                             _on_assignment_saved(ok, message);
+                         }));
 }
 
 void TeacherScreen::_on_assignment_saved(bool success, const QString& message) {

@@ -47,6 +47,7 @@ private:
     void _fetch_assignments(const QString& code);
     void _show_results(const QString& assignment_id, QLabel* line);
     double _unit = 1.0;
+    bool _creating = false;  // an assignment is being saved
     qint64 _members_request = 0;
     qint64 _assignments_request = 0;
     QPointer<QLineEdit> _code_field;
