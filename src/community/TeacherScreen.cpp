@@ -100,6 +100,15 @@ void TeacherScreen::ready() {
     _count->setValue(DEFAULT_CARDS);
     _count->setFont(PageKit::font(page.px(16)));
     _count->setMinimumHeight(page.px(44));
+    // The theme styles line fields but not number fields: the same face in either mode; the number
+    // is typed, as the styled arrows would be blank.
+    _count->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    _count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _count->setStyleSheet(QStringLiteral("QSpinBox { background: %1; color: %2; border: 1px solid %3; border-radius: %4px; "
+                                         "padding: 0 %5px; }")
+                              .arg(c.card.name(), c.text.name(), c.muted.name())
+                              .arg(page.px(10))
+                              .arg(page.px(10)));
     form->addWidget(_count);
     KitButton* create = OnlineKit::button(page, QStringLiteral("+ إنشاء الواجب"), QStringLiteral("CreateAssignmentButton"), true);
     connect(create, &QAbstractButton::clicked, this, &TeacherScreen::_on_create_assignment);
