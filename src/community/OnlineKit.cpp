@@ -154,6 +154,15 @@ void placeholders(QWidget* list, int rows, double unit) {
     if (UIFX* f = fx()) f->skeleton(list, rows, 46.0 * unit);
 }
 
+BackendReply<bool, const QVariantList&> latest(QObject* owner, qint64& counter,
+                                               std::function<void(bool, const QVariantList&)> show) {
+    const qint64 request = ++counter;
+    qint64* newest = &counter;  // lives as long as owner, which the reply checks first
+    return {owner, [request, newest, show](bool ok, const QVariantList& rows) {
+                if (request == *newest) show(ok, rows);
+            }};
+}
+
 void click() { PageKit::play_click(); }
 
 void go_back() { PageKit::go_back(); }

@@ -1,7 +1,12 @@
 #pragma once
 #include <QColor>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
+
+#include <functional>
+
+#include "cloud/BackendReply.h"
 
 class BackendService;
 class KitButton;
@@ -61,6 +66,10 @@ void loading(QLabel* label, const QString& base);
 void clear(QWidget* list);
 // Replaces a list's rows by `rows` placeholder rows.
 void placeholders(QWidget* list, int rows, double unit);
+// A list reply owned by `owner` that reaches `show` only while it answers the newest request
+// numbered by `counter` (a member of owner), so an older answer never replaces a newer one.
+BackendReply<bool, const QVariantList&> latest(QObject* owner, qint64& counter,
+                                               std::function<void(bool, const QVariantList&)> show);
 void click();
 void go_back();
 void change_scene(const QString& path);  // the animated change when `UIFX` exists

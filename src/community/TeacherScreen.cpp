@@ -142,18 +142,16 @@ void TeacherScreen::_on_load_pressed() {
     OnlineKit::placeholders(_assignments, 3, _unit);
     BackendService* backend = OnlineKit::backend();
     if (!backend) return;
-    const qint64 request = ++_members_request;
-    backend->fetch_class_members(code, BackendService::Rows(this, [this, request](bool ok, const QVariantList& rows) {
-                                     if (request == _members_request) _on_members_loaded(ok, rows);
+    backend->fetch_class_members(code, OnlineKit::latest(this, _members_request, [this](bool ok, const QVariantList& rows) {
+                                     _on_members_loaded(ok, rows);
                                  }));
     _fetch_assignments(code);
 }
 
 void TeacherScreen::_fetch_assignments(const QString& code) {
-    const qint64 request = ++_assignments_request;
     if (BackendService* b = OnlineKit::backend())
-        b->fetch_assignments(code, BackendService::Rows(this, [this, request](bool ok, const QVariantList& rows) {
-                                 if (request == _assignments_request) _on_assignments_loaded(ok, rows);
+        b->fetch_assignments(code, OnlineKit::latest(this, _assignments_request, [this](bool ok, const QVariantList& rows) {
+                                 _on_assignments_loaded(ok, rows);
                              }));
 }
 
