@@ -91,12 +91,13 @@ TEST_F(LeaderboardTest, RowsNameTheAnonymousAndTheMissing) {
     screen->_mode = QStringLiteral("global");
     screen->_show_rows(QStringLiteral("global"), true,
                        {QVariantMap{{"name", "  "}, {"xp", 5}}, QVariantMap{{"xp", 4}}, QVariantMap{{"name", "ع"}},
-                        QVariantMap{{"name", "د"}, {"xp", 1}}});
-    EXPECT_EQ(names(screen), (QStringList{"مجهول", "—", "ع", "د"}));
-    EXPECT_EQ(marks(screen), (QStringList{"★", "☆", "☆", "4"}));
-    EXPECT_EQ(text(screen, "Status"), QStringLiteral("أفضل 4 لاعب"));
+                        QVariantMap{{"name", "<b>%d</b>"}, {"xp", "many"}}, QVariant(QStringLiteral("not a row"))});
+    EXPECT_EQ(names(screen), (QStringList{"مجهول", "—", "ع", "<b>%d</b>", "—"})) << "a name is text, never markup";
+    EXPECT_EQ(marks(screen), (QStringList{"★", "☆", "☆", "4", "5"}));
+    EXPECT_EQ(rows(child(screen, "RankList"), "RankRow", "RankValue")[3], QStringLiteral("0 XP"));
+    EXPECT_EQ(text(screen, "Status"), QStringLiteral("أفضل 5 لاعب"));
     screen->_show_rows(QStringLiteral("weekly"), true, {QVariantMap{{"name", "x"}}});
-    EXPECT_EQ(names(screen).size(), 4) << "a reply of another mode is not shown";
+    EXPECT_EQ(names(screen).size(), 5) << "a reply of another mode is not shown";
     screen->_show_rows(QStringLiteral("global"), false, {});
     EXPECT_EQ(text(screen, "Status"), LeaderboardScreen::FAILED);
     EXPECT_TRUE(names(screen).isEmpty());
