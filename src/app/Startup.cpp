@@ -69,6 +69,10 @@
 #include "adaptive/AdaptiveServices.h"
 #include "adaptive/AdaptiveSessionScreen.h"
 #include "adaptive/TevDailyScreen.h"
+#include "community/ClassScreen.h"
+#include "community/CloudScreen.h"
+#include "community/LeaderboardScreen.h"
+#include "community/TeacherScreen.h"
 #include "quiz/StudyAdviceCard.h"
 #include "teacher/AIServiceManager.h"
 #include "teacher/SmartTeacher.h"
@@ -127,6 +131,10 @@ void register_screens() {
     screens.add(TeacherAvatar::PATH, [] { return new TeacherAvatar; });
     screens.add(LiveStudio::PATH, [] { return new LiveStudio; });
     screens.add(DuelGame::PATH, [] { return new DuelGame; });
+    screens.add(CloudScreen::PATH, [] { return new CloudScreen; });
+    screens.add(LeaderboardScreen::PATH, [] { return new LeaderboardScreen; });
+    screens.add(ClassScreen::PATH, [] { return new ClassScreen; });
+    screens.add(TeacherScreen::PATH, [] { return new TeacherScreen; });
 }
 
 namespace {

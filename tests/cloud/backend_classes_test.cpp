@@ -1,5 +1,5 @@
 // Classes, assignments and shared solutions through `Backend`: teacher T's class, pupils A and B.
-#include "LearnersFixture.h"
+#include "support/LearnersFixture.h"
 
 #include "engine/Services.h"
 #include "teacher/AIServiceManager.h"

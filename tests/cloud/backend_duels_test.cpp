@@ -1,5 +1,5 @@
 // Online duels through `Backend` against the loopback backend: A hosts, B joins, T stands by.
-#include "LearnersFixture.h"
+#include "support/LearnersFixture.h"
 
 #include <QSignalSpy>
 

@@ -1,5 +1,5 @@
 // Facebook Limited Login tokens checked by the auth service, as Facebook sign-in asks the backend.
-#include "LoopbackFixture.h"
+#include "support/LoopbackFixture.h"
 
 #include "engine/Clock.h"
 #include "engine/Plugins.h"

@@ -1,6 +1,6 @@
 // `_rest` against the loopback backend: its result record for each kind of reply, and requests
 // running as the signed-in learner so that the row-level security answers.
-#include "LoopbackFixture.h"
+#include "support/LoopbackFixture.h"
 
 #include "support/PgServer.h"
 

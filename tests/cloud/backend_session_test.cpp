@@ -1,6 +1,6 @@
 // The auth session against the loopback backend: Google sign-in, refresh, the encrypted cache and
 // the checks every session must pass.
-#include "LoopbackFixture.h"
+#include "support/LoopbackFixture.h"
 
 #include "engine/Clock.h"
 #include "engine/Crypto.h"

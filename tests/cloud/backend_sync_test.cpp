@@ -1,6 +1,6 @@
 // Profile sync, weekly and per-game scores and the rankings, against the loopback backend over
 // PostgreSQL with learners A and B and teacher T.
-#include "LearnersFixture.h"
+#include "support/LearnersFixture.h"
 
 #include "cloud/BackendSettings.h"
 

@@ -1,4 +1,4 @@
-#include "LoopbackFixture.h"
+#include "support/LoopbackFixture.h"
 
 #include "support/PgServer.h"
 

@@ -1,4 +1,4 @@
-#include "LearnersFixture.h"
+#include "support/LearnersFixture.h"
 
 #include "engine/Files.h"
 #include "engine/Services.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "LoopbackFixture.h"
+#include "support/LoopbackFixture.h"
 
 #include "learner/progress/PlayerProfileManager.h"
 #include "support/PgServer.h"
