@@ -4,6 +4,7 @@
 #include "adaptive/AdaptiveRead.h"
 #include "adaptive/AdaptiveSkillLibrary.h"
 #include "engine/Clock.h"
+#include "engine/Crypto.h"
 #include "engine/JsonFile.h"
 #include "engine/JsonVariant.h"
 #include "engine/MetaCall.h"
@@ -58,13 +59,20 @@ json diagnostic_report(const QObject* root) {
     return report.is_object() ? report : json::object();
 }
 
+// The library's per-skill key (the chain rule's is the context key itself).
+QString skill_key(const QString& context, const QString& id) {
+    if (context.isEmpty()) return {};
+    if (id == QLatin1String(AdaptiveSkillLibrary::CHAIN_RULE)) return context;
+    return Crypto::sha256_hex((context + QLatin1Char('|') + id).toUtf8());
+}
+
 struct Built {
     json row;
     bool has_answers = false;
 };
 
 void add_foundation_rows(std::vector<Built>& rows, const json& entries, const std::vector<json>& summaries,
-                         const QObject* root) {
+                         const QString& context) {
     std::set<std::string> done;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const json& entry = entries[i];
@@ -98,7 +106,7 @@ void add_foundation_rows(std::vector<Built>& rows, const json& entries, const st
                         "». نتحقق من هذه القاعدة أولًا، ثم نعود للمهارة الأصلية؛ السبب ما زال احتمالًا.";
         row["priority"] = 90;
         row["action"] = "foundation";
-        row["context_key"] = AdaptiveSkillLibrary::key(root, qs(foundation)).toStdString();
+        row["context_key"] = skill_key(context, qs(foundation)).toStdString();
         row["updated_at"] = whole(summary, "updated_at");
         rows.push_back({std::move(row), false});
     }
@@ -243,10 +251,16 @@ json AdaptiveStudyBridge::live(const QObject* root, qint64 now) {
     std::vector<json> summaries;
     rows.reserve(entries.size() + 8);
     summaries.reserve(entries.size());
+    // entries() has checked eligibility, so each summary is read straight from the store under a
+    // key made from one learner context key: the library would work both out again per skill.
+    const QString context = AdaptiveChainStore::context(root);
     for (const json& entry : entries) {
         const QString id = qs(text(entry, "id"));
-        const QString key = AdaptiveSkillLibrary::key(root, id);
-        json loaded = AdaptiveSkillLibrary::load_summary(root, id);
+        const QString key = skill_key(context, id);
+        json loaded = AdaptiveChainStore::load_summary(key, AdaptiveSkillLibrary::directory(id));
+        if (loaded.value("ok", false) == true && loaded["state"].is_object() && !loaded["state"].empty() &&
+            text(loaded["state"], "skill_id", id.toStdString()) != id.toStdString())
+            loaded = json{{"ok", false}, {"error", "skill_mismatch"}};
         if (loaded.value("ok", false) != true) {
             summaries.push_back(json{{"_failed", true}});
             rows.push_back({json{{"kind", "adaptive_skill"},
@@ -266,7 +280,7 @@ json AdaptiveStudyBridge::live(const QObject* root, qint64 now) {
         rows.push_back({std::move(row), answered(summary)});
         summaries.push_back(std::move(summary));
     }
-    add_foundation_rows(rows, entries, summaries, root);
+    add_foundation_rows(rows, entries, summaries, context);
     apply_diagnostic(rows, root, now);
     add_written_rows(rows, root, now);
     std::stable_sort(rows.begin(), rows.end(), [](const Built& a, const Built& b) { return before(a.row, b.row); });

@@ -25,6 +25,7 @@
 #include "quiz/StudyMotivation.h"
 #include "shell/BackButtonManager.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QProgressBar>
@@ -112,7 +113,8 @@ void AdaptiveStudyCard::poll() {
 
 QLabel* AdaptiveStudyCard::_label(const QString& text, int size, const QString& name) {
     QLabel* label = AdaptiveTevAccess::label(_content, text, int(std::lround(size * _unit)));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The reading start: the right edge, since the card lays out right to left.
+    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     if (!name.isEmpty()) label->setObjectName(name);
     return label;
 }
@@ -243,6 +245,21 @@ void AdaptiveStudyCard::refresh() {
         _button(QStringLiteral("اختيار مهارة أخرى"), [] {
             if (auto* nav = navigation()) nav->change_scene(SKILLS_SCREEN);
         }, QStringLiteral("StudyCardSkills"));
+    _settle();
+}
+
+void AdaptiveStudyCard::_settle() {
+    if (!isVisible()) return;
+    // Qt shows controls added to a shown card a pass later and settles the enclosing layouts one
+    // level per pass of its event loop, so a page would first lay out a card of the old height.
+    // Both happen now (the hidden feedback line stays hidden).
+    for (QWidget* w : _content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+    for (int pass = 0; pass < 8; ++pass) {
+        const QRect before = geometry();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (pass > 0 && geometry() == before) break;
+    }
 }
 
 AdaptiveStudyCard::CatalogOpen AdaptiveStudyCard::_open_catalog() {

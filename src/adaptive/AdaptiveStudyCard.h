@@ -44,6 +44,7 @@ private:
     enum class CatalogOpen { Refused, Scrolled, Navigating };
     CatalogOpen _open_catalog();
     void _hold_until_finished();
+    void _settle();  // the enclosing layouts take the new content now
 
     QWidget* _content = nullptr;
     QVBoxLayout* _column = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/Screen.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Stage.h"
+#include "learner/review/AdaptiveChainStore.h"
 #include "lessons/GuidedStepsScreen.h"
 #include "look/kit/KitButton.h"
 #include "shell/BackButtonManager.h"
@@ -22,6 +23,7 @@ using nlohmann::json;
 
 namespace {
 const QString HOST = QStringLiteral("ui/CardHost");
+const QString SCROLL_HOST = QStringLiteral("ui/CardScrollHost");
 
 class StudyCardTest : public NextStepFixture {
 protected:
@@ -38,6 +40,24 @@ protected:
             card = new AdaptiveStudyCard;
             column->addWidget(card);
             column->addStretch(1);
+            return screen;
+        });
+        // A page taller than the phone, as the hub's pages are.
+        ScreenRegistry::instance().add(SCROLL_HOST, [this] {
+            auto* screen = new Screen;
+            auto* outer = new QVBoxLayout(screen);
+            auto* scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            auto* body = new QWidget;
+            auto* column = new QVBoxLayout(body);
+            auto* top = new QWidget;
+            top->setMinimumHeight(300);
+            column->addWidget(top);
+            card = new AdaptiveStudyCard;
+            column->addWidget(card);
+            column->addStretch(1);
+            scroll->setWidget(body);
+            outer->addWidget(scroll);
             return screen;
         });
         GuidedStepsScreen::selected_module.clear();
@@ -98,7 +118,38 @@ TEST_F(StudyCardTest, TheThirdSmallWinChangesHeadingAndButtonWithinASecond) {
     EXPECT_EQ(label("StudyCardHeading"), "أحسنت؛ حققت هدفك اليوم");
     EXPECT_EQ(button("AdaptiveAction"), "المتابعة باختياري");
     EXPECT_EQ(named<QProgressBar>("SmallWinsProgress")->maximum(), 3);
-    EXPECT_TRUE(LayoutCheck::overlaps(stage->current_screen()).isEmpty());
+}
+
+TEST_F(StudyCardTest, EveryKindOfCardLaysOutInAScrollingPage) {
+    const struct {
+        const char* name;
+        std::function<void()> given;
+    } cases[] = {
+        {"the catalog row", [] {}},
+        {"a foundation row with its details", [&] { pattern("sk_a"); }},
+        {"a review date and a status", [&] { save(state("sk_c", "improving", now + 86400, 1)); }},
+    };
+    ScreenRegistry::instance().add(AdaptiveStudyCard::SKILLS_SCREEN, [] { return new Screen; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.given();
+        open(SCROLL_HOST);
+        ASSERT_TRUE(card && card->isVisible());
+        QWidget* screen = stage->current_screen();
+        const QStringList faults =
+            LayoutCheck::short_wrapped_labels(screen) + LayoutCheck::overlaps(screen) + LayoutCheck::cut_off(screen);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+}
+
+TEST_F(StudyCardTest, AnUnreadableLedgerShowsItsOwnLineAndTheRestWorks) {
+    save(state("sk_c", "improving", 0, 1));
+    ASSERT_TRUE(Files::atomic_write(LearningJourneyStore::file_path(AdaptiveChainStore::context()), "{"));
+    open();
+    EXPECT_EQ(label("SmallWinsLine"), "تعذر قراءة خطواتك المحفوظة؛ لم نستبدلها. يمكنك متابعة التدريب.");
+    EXPECT_FALSE(named("SmallWinsProgress"));
+    EXPECT_EQ(label("StudyCardHeading"), "خطوتك التالية");
+    EXPECT_TRUE(card->request_open());
 }
 
 TEST_F(StudyCardTest, OptionalPracticeTurnsIntoRetentionWithinASecondOfItsDate) {
