@@ -22,26 +22,11 @@
 #include <vector>
 
 using nlohmann::json;
+using AdaptiveRead::answered;
 using AdaptiveRead::text;
+using AdaptiveRead::whole_field;
 
 namespace {
-qint64 whole(const json& record, const char* key) {
-    if (!record.is_object()) return 0;
-    auto it = record.find(key);
-    return it == record.end() ? 0 : Numbers::whole(*it, Numbers::SIGNED);
-}
-
-std::string status_of(const json& state) { return AdaptiveRead::nonempty(state, "status", AdaptiveStatus::NOT_ASSESSED); }
-
-// A summary carries has_history; a whole state its history.
-bool answered(const json& state) {
-    if (!state.is_object()) return false;
-    auto flag = state.find("has_history");
-    if (flag != state.end() && flag->is_boolean()) return flag->get<bool>();
-    auto history = state.find("history");
-    return history != state.end() && history->is_array() && !history->empty();
-}
-
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // The focus diagnostic report, from its store when that service exists; empty otherwise.
@@ -79,7 +64,7 @@ void add_foundation_rows(std::vector<Built>& rows, const json& entries, const st
         const json& summary = summaries[i];
         if (!summary.is_object() || summary.value("_failed", false)) continue;
         const std::string cause = text(summary, "cause");
-        if (status_of(summary) != AdaptiveStatus::NEEDS_SUPPORT ||
+        if (AdaptiveRead::status(summary) != AdaptiveStatus::NEEDS_SUPPORT ||
             text(summary, "cause_confidence") != AdaptiveConfidence::REPEATED_PATTERN || cause.empty() ||
             cause == AdaptiveCause::UNKNOWN)
             continue;
@@ -107,7 +92,7 @@ void add_foundation_rows(std::vector<Built>& rows, const json& entries, const st
         row["priority"] = 90;
         row["action"] = "foundation";
         row["context_key"] = skill_key(context, qs(foundation)).toStdString();
-        row["updated_at"] = whole(summary, "updated_at");
+        row["updated_at"] = whole_field(summary, "updated_at");
         rows.push_back({std::move(row), false});
     }
 }
@@ -160,10 +145,10 @@ void add_written_rows(std::vector<Built>& rows, const QObject* root, qint64 now)
         json row = AdaptiveStudyBridge::snapshot(json{{"id", id.toStdString()}, {"title", text(module, "title")}}, state, now);
         row["kind"] = "guided_steps";
         row["context_key"] = GuidedStepsStore::key(root, id).toStdString();
-        qint64 updated = whole(state, "updated_at");
-        if (updated == 0) updated = whole(state["history"].back(), "time");
+        qint64 updated = whole_field(state, "updated_at");
+        if (updated == 0) updated = whole_field(state["history"].back(), "time");
         row["updated_at"] = updated;
-        const std::string status = status_of(state);
+        const std::string status = AdaptiveRead::status(state);
         const json meta = GuidedStepsCatalog::metadata(id);
         if (status == AdaptiveStatus::NEEDS_SUPPORT)
             row["reason"] = "ظهرت صعوبة في خطوة مكتوبة. نراجع الفكرة المرتبطة بها، ثم نعيد التحقق بمسألة جديدة؛ إجابة واحدة لا تكفي لتحديد السبب.";
@@ -171,7 +156,7 @@ void add_written_rows(std::vector<Built>& rows, const QObject* root, qint64 now)
             row["reason"] = "نراجع بناء الحجة بخطوات ومسألة جديدة. هذا التدريب لا يقيّم برهانًا حرًا كاملًا.";
             row["status_label"] = status == AdaptiveStatus::NEEDS_SUPPORT ? "يحتاج مراجعة موجّهة" : "تقدم في برهان موجّه";
         } else if (status == "guided_completed" ||
-                   (AdaptiveRead::nonempty(state, "phase", "guided") == "independent" && whole(state, "review_due") == 0 &&
+                   (AdaptiveRead::nonempty(state, "phase", "guided") == "independent" && whole_field(state, "review_due") == 0 &&
                     status != AdaptiveStatus::NEEDS_SUPPORT)) {
             row["title"] = "تحقق بإجابة مكتوبة: " + text(module, "title");
             row["reason"] = "بعد الخطوات الموجّهة، اختبر الفهم بمسألة جديدة دون خيارات أو تلميح. لا يكفي إكمال الشرح وحده.";
@@ -179,7 +164,7 @@ void add_written_rows(std::vector<Built>& rows, const QObject* root, qint64 now)
             row["priority"] = 55;
             row["status_label"] = "يحتاج تحققًا مستقلًا";
         }
-        const qint64 tasks = whole(meta, "task_count");
+        const qint64 tasks = whole_field(meta, "task_count");
         const qint64 seen = AdaptiveRead::is_list(state, "seen") ? qint64(state["seen"].size()) : 0;
         if (AdaptiveRead::is(state, "finished", true) && seen >= tasks) continue;
         rows.push_back({std::move(row), true});
@@ -190,8 +175,8 @@ void add_written_rows(std::vector<Built>& rows, const QObject* root, qint64 now)
 json AdaptiveStudyBridge::snapshot(const json& definition, const json& state, qint64 now) {
     if (!definition.is_object() || definition.empty()) return json::object();
     const std::string title = text(definition, "title");
-    const std::string status = status_of(state);
-    const qint64 due = whole(state, "review_due");
+    const std::string status = AdaptiveRead::status(state);
+    const qint64 due = whole_field(state, "review_due");
     json row = {{"kind", "adaptive_skill"}, {"skill_id", text(definition, "id")}, {"module", text(definition, "module")}};
     std::string action, heading, reason;
     int priority = 0;
@@ -227,19 +212,19 @@ json AdaptiveStudyBridge::snapshot(const json& definition, const json& state, qi
     row["actionable"] = true;
     row["priority"] = priority;
     row["review_due"] = due;
-    row["updated_at"] = whole(state, "updated_at");
+    row["updated_at"] = whole_field(state, "updated_at");
     row["skill_title"] = title;
     return row;
 }
 
 bool AdaptiveStudyBridge::before(const json& a, const json& b) {
-    const qint64 pa = whole(a, "priority"), pb = whole(b, "priority");
+    const qint64 pa = whole_field(a, "priority"), pb = whole_field(b, "priority");
     if (pa != pb) return pa > pb;
-    const qint64 da = whole(a, "review_due"), db = whole(b, "review_due");
+    const qint64 da = whole_field(a, "review_due"), db = whole_field(b, "review_due");
     // Dated rows before undated ones: the order the Part leaves free, fixed so the order is total.
     if ((da > 0) != (db > 0)) return da > 0;
     if (da > 0 && da != db) return da < db;
-    const qint64 ua = whole(a, "updated_at"), ub = whole(b, "updated_at");
+    const qint64 ua = whole_field(a, "updated_at"), ub = whole_field(b, "updated_at");
     if (ua != ub) return ua > ub;
     return text(a, "skill_id") < text(b, "skill_id");
 }
@@ -293,7 +278,7 @@ json AdaptiveStudyBridge::featured(const QObject* root, qint64 now) {
     const json rows = live(root, now);
     for (const json& row : rows) {
         if (row.value("actionable", false) != true) continue;
-        if (whole(row, "priority") != 10) return row;
+        if (whole_field(row, "priority") != 10) return row;
         return json{{"kind", "adaptive_skill"},
                     {"skill_id", ""},
                     {"skill_title", "مهارات " + LearnerScope::year().toStdString()},
@@ -312,13 +297,13 @@ json AdaptiveStudyBridge::featured(const QObject* root, qint64 now) {
 json AdaptiveStudyBridge::choose(const json& legacy, const json& adaptive) {
     if (!adaptive.is_object() || adaptive.empty() || !AdaptiveRead::is(adaptive, "actionable", true)) return legacy;
     const std::string kind = text(legacy, "kind");
-    if (whole(adaptive, "priority") >= 80 || kind == "new" || kind == "empty") return adaptive;
+    if (whole_field(adaptive, "priority") >= 80 || kind == "new" || kind == "empty") return adaptive;
     return legacy;
 }
 
 QString AdaptiveStudyBridge::signature(const json& row) {
     const json values = {text(row, "kind"),       text(row, "context_key"), text(row, "skill_id"),
-                         text(row, "action"),     whole(row, "review_due"), whole(row, "updated_at"),
+                         text(row, "action"),     whole_field(row, "review_due"), whole_field(row, "updated_at"),
                          AdaptiveRead::is(row, "actionable", true)};
     return QString::fromUtf8(JsonFile::dump_compact(values));
 }

@@ -17,7 +17,9 @@
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
+using AdaptiveRead::answered;
 using AdaptiveRead::text;
+using AdaptiveRead::whole_field;
 
 const json ProgressionPath::FOUNDATIONS = {
     {"chain_rule", {"base_derivatives", "base_powers", "base_substitution"}},
@@ -59,21 +61,6 @@ const json& field(const json& record, const std::string& key) {
     if (!record.is_object()) return EMPTY;
     auto it = record.find(key);
     return it == record.end() ? EMPTY : *it;
-}
-
-qint64 whole(const json& record, const char* key) {
-    if (!record.is_object()) return 0;
-    auto it = record.find(key);
-    return it == record.end() ? 0 : Numbers::whole(*it, Numbers::SIGNED);
-}
-
-std::string status_of(const json& state) { return AdaptiveRead::nonempty(state, "status", AdaptiveStatus::NOT_ASSESSED); }
-
-bool answered(const json& state) {
-    if (!state.is_object()) return false;
-    auto flag = state.find("has_history");
-    if (flag != state.end() && flag->is_boolean()) return flag->get<bool>();
-    return AdaptiveRead::is_list(state, "history") && !state["history"].empty();
 }
 
 bool is_foundation(const json& definitions, const std::string& id) {
@@ -130,7 +117,7 @@ json ProgressionPath::foundations(const QString& goal, const json& definitions) 
 }
 
 bool ProgressionPath::recent_independent(const json& state, qint64 now) {
-    if (status_of(state) == AdaptiveStatus::NEEDS_SUPPORT) return false;
+    if (AdaptiveRead::status(state) == AdaptiveStatus::NEEDS_SUPPORT) return false;
     const json& evidence = field(state, "last_evidence");
     if (!evidence.is_object() || !evidence.contains("policy_version") || !evidence["policy_version"].is_number() ||
         evidence["policy_version"].get<double>() != LearningEvidence::POLICY_VERSION)
@@ -140,8 +127,8 @@ bool ProgressionPath::recent_independent(const json& state, qint64 now) {
         const json& v = field(evidence, key);
         if (!v.is_number() || v.get<double>() < 3) return false;
     }
-    const qint64 assessed = whole(evidence, "assessed_at");
-    return assessed > 0 && assessed <= now && now - assessed <= RECENT_SECONDS && assessed >= whole(state, "updated_at");
+    const qint64 assessed = whole_field(evidence, "assessed_at");
+    return assessed > 0 && assessed <= now && now - assessed <= RECENT_SECONDS && assessed >= whole_field(state, "updated_at");
 }
 
 json ProgressionPath::plan(const QString& goal, const json& definitions, const json& states, qint64 now,
@@ -149,8 +136,8 @@ json ProgressionPath::plan(const QString& goal, const json& definitions, const j
     const std::string g = goal.toStdString();
     if (!definitions.is_object() || !definitions.contains(g)) return json::object();
     const json& state = field(states, g);
-    const qint64 due = whole(state, "review_due");
-    const std::string status = status_of(state);
+    const qint64 due = whole_field(state, "review_due");
+    const std::string status = AdaptiveRead::status(state);
     const json options = foundations(goal, definitions);
     const json& evidence = field(state, "last_evidence");
     json plan = {{"goal", g},
@@ -191,7 +178,7 @@ json ProgressionPath::plan(const QString& goal, const json& definitions, const j
         if (recent_independent(base, now)) {
             set_stage(plan, "return", RETURN_RECENT);
             plan["return_to_goal"] = true;
-        } else if (whole(base, "review_due") > now && status_of(base) != AdaptiveStatus::NEEDS_SUPPORT) {
+        } else if (whole_field(base, "review_due") > now && AdaptiveRead::status(base) != AdaptiveStatus::NEEDS_SUPPORT) {
             set_stage(plan, "return", RETURN_LATER);
             plan["return_to_goal"] = true;
         } else {
@@ -242,7 +229,7 @@ json ProgressionPath::live(const QObject* root, const QString& goal, bool founda
     result["goal_title"] = text(definitions[g], "title");
     result["next_title"] = text(field(definitions, next), "title");
     result["context"] = AdaptiveChainStore::context(root).toStdString();
-    result["goal_status"] = AdaptiveChainEngine::status_label(QString::fromStdString(status_of(states[g]))).toStdString();
+    result["goal_status"] = AdaptiveChainEngine::status_label(QString::fromStdString(AdaptiveRead::status(states[g]))).toStdString();
     result["bank_limited"] = stop == AdaptiveStop::INSUFFICIENT_FRESH_QUESTIONS || stop == AdaptiveStop::INSUFFICIENT_DISTINCT_EVIDENCE;
     const QString written = QString::fromStdString(text(WRITTEN, g.c_str()));
     result["written_id"] = !written.isEmpty() && GuidedStepsCatalog::eligible(root, written) ? written.toStdString() : "";

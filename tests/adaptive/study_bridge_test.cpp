@@ -2,6 +2,7 @@
 
 #include "adaptive/AdaptiveStudyBridge.h"
 #include "learner/review/AdaptiveChainStore.h"
+#include "learner/review/RevisionEngine.h"
 
 #include <algorithm>
 #include <functional>
@@ -181,6 +182,14 @@ TEST_F(StudyBridgeTest, TheServiceForwardsToTheBridge) {
     EXPECT_EQ(service.featured(nullptr, now), AdaptiveStudyBridge::featured(nullptr, now));
     EXPECT_TRUE(Services::has_method(&service, "featured(QObject*,qint64)"));
     EXPECT_TRUE(Services::has_method(&service, "choose(nlohmann::json,nlohmann::json)"));
+    // The study recommendation reaches it by name: a foundation row outranks any revision kind.
+    Services::add(QStringLiteral("AdaptiveStudyBridge"), &service);
+    pattern("sk_a");
+    QObject root;
+    const json chosen = RevisionEngine::next_recommendation(&root);
+    EXPECT_EQ(chosen["action"], "foundation");
+    EXPECT_EQ(chosen["skill_id"], "base_signs");
+    Services::remove(QStringLiteral("AdaptiveStudyBridge"));
 }
 
 TEST(StudyBridgeOrder, EqualPrioritiesSortUnderAStrictWeakOrder) {
