@@ -68,6 +68,13 @@ TEST_F(StudyBridgeTest, RowsRankByTheirPriorityTable) {
          {"base_powers initial 10"}},
         {"a report from the future gives none", [&] { report(now + 60, {{"M2", {{"total", 4}, {"correct", 3}}}}); },
          {"base_powers initial 10"}},
+        {"a damaged report gives none",
+         [&] {
+             diagnostic.report = {{"updated_at", "today"}, {"modules", {{"M2", {{"total", 4}, {"correct", 3}}}}}};
+         },
+         {"base_powers initial 10"}},
+        {"a module record of the wrong shape gives none",
+         [&] { report(now, {{"M2", {{"total", "4"}, {"correct", 3}}}, {"M4", json::array()}}); }, {"base_powers initial 10"}},
         {"total 1 gives none", [&] { report(now, {{"M2", {{"total", 1}, {"correct", 0}}}}); }, {"base_powers initial 10"}},
         {"a module with answers gives none",
          [&] {

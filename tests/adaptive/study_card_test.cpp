@@ -4,6 +4,7 @@
 
 #include "adaptive/AdaptiveStudyCard.h"
 #include "adaptive/LearningJourneyStore.h"
+#include "adaptive/ProgressionPath.h"
 #include "engine/Screen.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Stage.h"
@@ -130,11 +131,13 @@ TEST_F(StudyCardTest, EveryKindOfCardLaysOutInAScrollingPage) {
         {"a review date and a status", [&] { save(state("sk_c", "improving", now + 86400, 1)); }},
     };
     ScreenRegistry::instance().add(AdaptiveStudyCard::SKILLS_SCREEN, [] { return new Screen; });
+    ScreenRegistry::instance().add(ProgressionPath::SCENE, [] { return new Screen; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.given();
         open(SCROLL_HOST);
         ASSERT_TRUE(card && card->isVisible());
+        EXPECT_TRUE(named("AdaptiveAction") && named("StudyCardPath"));
         QWidget* screen = stage->current_screen();
         const QStringList faults =
             LayoutCheck::short_wrapped_labels(screen) + LayoutCheck::overlaps(screen) + LayoutCheck::cut_off(screen);
@@ -225,6 +228,25 @@ TEST_F(StudyCardTest, GuidedRowsHandOverAndPutTheFieldsBackOnRefusal) {
     EXPECT_EQ(GuidedStepsScreen::selected_module, "chain_3as");
     EXPECT_EQ(GuidedStepsScreen::requested_action, "independent");
     EXPECT_EQ(GuidedStepsScreen::requested_context, GuidedStepsStore::key(nullptr, "chain_3as"));
+}
+
+TEST_F(StudyCardTest, ThePathAndSkillsButtonsOpenTheirScreensOnceRegistered) {
+    save(state("sk_c", "improving", 0, 1));
+    open();
+    EXPECT_FALSE(named("StudyCardPath"));
+    EXPECT_FALSE(named("StudyCardSkills"));
+    register_test_screens({ProgressionPath::SCENE, AdaptiveStudyCard::SKILLS_SCREEN});
+    card->refresh();
+    EXPECT_EQ(button("StudyCardPath"), "مساري نحو الفهم");
+    EXPECT_EQ(button("StudyCardSkills"), "اختيار مهارة أخرى");
+    named<KitButton>("StudyCardPath")->click();
+    frames(3);
+    EXPECT_EQ(ScreenRegistry::path_of(stage->current_screen()), ProgressionPath::SCENE);
+    nav->go_back();
+    frames(3);
+    named<KitButton>("StudyCardSkills")->click();
+    frames(3);
+    EXPECT_EQ(ScreenRegistry::path_of(stage->current_screen()), AdaptiveStudyCard::SKILLS_SCREEN);
 }
 
 TEST_F(StudyCardTest, TheCatalogActionScrollsToTheCatalogScreensFilter) {
