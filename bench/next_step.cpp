@@ -108,6 +108,7 @@ AdaptiveStudyCard* shown_card() {
         auto* column = new QVBoxLayout(screen);
         auto* made = new AdaptiveStudyCard;
         column->addWidget(made);
+        column->addStretch(1);
         a.learner->stage()->add_screen(screen);
         a.learner->stage()->set_current_screen(screen);
         FrameClock::instance().step();

@@ -255,6 +255,11 @@ void AdaptiveStudyCard::_settle() {
     // Both happen now (the hidden feedback line stays hidden).
     for (QWidget* w : _content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+    // A rebuild that keeps the card's height at its width (most of them) leaves the page as it is.
+    const int wanted = hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height();
+    if (wanted == _settled_height && width() == _settled_width) return;
+    _settled_height = wanted;
+    _settled_width = width();
     for (int pass = 0; pass < 8; ++pass) {
         const QRect before = geometry();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

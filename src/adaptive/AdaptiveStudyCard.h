@@ -60,5 +60,7 @@ private:
     bool _started = false;
     double _elapsed = 0.0;
     double _unit = 1.0;
+    int _settled_height = -1;  // the height and width the page last settled for
+    int _settled_width = -1;
     QMetaObject::Connection _finished;
 };
