@@ -81,4 +81,22 @@ inline bool day_text(const nlohmann::json& v) {
     return true;
 }
 
+// A whole-number field held to the safe integers; 0 when absent or not a number.
+inline qint64 whole_field(const nlohmann::json& record, const char* key) {
+    if (!record.is_object()) return 0;
+    auto it = record.find(key);
+    return it == record.end() ? 0 : Numbers::whole(*it, Numbers::SIGNED);
+}
+
+// A state's or summary's status, `not_assessed` when absent.
+inline std::string status(const nlohmann::json& state) { return nonempty(state, "status", AdaptiveStatus::NOT_ASSESSED); }
+
+// Whether the skill has answers: a summary's has_history, else a whole state's history.
+inline bool answered(const nlohmann::json& state) {
+    if (!state.is_object()) return false;
+    auto flag = state.find("has_history");
+    if (flag != state.end() && flag->is_boolean()) return flag->get<bool>();
+    return is_list(state, "history") && !state["history"].empty();
+}
+
 }  // namespace AdaptiveRead

@@ -68,6 +68,10 @@
 #include "app/ChapterConfidenceService.h"
 #include "adaptive/AdaptiveServices.h"
 #include "adaptive/AdaptiveSessionScreen.h"
+#include "adaptive/AdaptiveStudyBridge.h"
+#include "adaptive/AdaptiveStudyCard.h"
+#include "adaptive/LearningJourneyStore.h"
+#include "home/HubLinks.h"
 #include "adaptive/TevDailyScreen.h"
 #include "community/ClassScreen.h"
 #include "community/CloudScreen.h"
@@ -127,6 +131,9 @@ void register_screens() {
     screens.add(TevDailyScreen::PATH, [] { return new TevDailyScreen; });
     screens.add(AdaptiveSkillScreen::PATH, [] { return new AdaptiveSkillScreen; });
     screens.add(AdaptiveChainScreen::PATH, [] { return new AdaptiveChainScreen; });
+    screens.add(AdaptiveStudyCard::PATH, [] { return new AdaptiveStudyCard; });
+    HubLinks::links().journey_available = [](QObject* root) { return LearningJourneyStore::available(root); };
+    HubLinks::links().make_next_step_card = []() -> QWidget* { return new AdaptiveStudyCard; };
     screens.add(SmartTeacher::PATH, [] { return new SmartTeacher; });
     screens.add(TeacherAvatar::PATH, [] { return new TeacherAvatar; });
     screens.add(LiveStudio::PATH, [] { return new LiveStudio; });
@@ -199,6 +206,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("AdaptiveSkillLibrary"), new SkillLibraryService);
     start(QStringLiteral("LearningJourneyStore"), new LearningJourneyService);
     start(QStringLiteral("Beginner2AS"), new Beginner2ASService);
+    start(QStringLiteral("AdaptiveStudyBridge"), new StudyBridgeService);
 }
 
 void stop_services() {

@@ -1,7 +1,7 @@
 #include "AdaptiveBank.h"
 #include "support/AppFixture.h"
 #include "support/FakeServices.h"
-#include "support/FakeStudyCard.h"
+#include "adaptive/AdaptiveStudyCard.h"
 #include "support/LayoutCheck.h"
 
 #include "adaptive/AdaptiveChainEngine.h"

@@ -1,5 +1,5 @@
 #include "support/AppFixture.h"
-#include "support/FakeStudyCard.h"
+#include "adaptive/AdaptiveStudyCard.h"
 
 #include "look/StudyUiMetrics.h"
 #include "engine/Containers.h"

@@ -1,5 +1,5 @@
 #include "QuizFixture.h"
-#include "support/FakeStudyCard.h"
+#include "adaptive/AdaptiveStudyCard.h"
 #include "support/LayoutCheck.h"
 #include "support/TestScreens.h"
 
@@ -62,7 +62,7 @@ protected:
                                StudyChoiceScreen::ROUTE_LAB_SCREEN, StudyChoiceScreen::ESCAPE_SCREEN});
         Services::add(QStringLiteral("RouteLabModel"), &model);
         Services::add(QStringLiteral("EscapeModel"), &model);
-        HubLinks::links().make_next_step_card = [] { return new AdaptiveStudyCard; };
+        HubLinks::links().make_next_step_card = []() -> QWidget* { return new AdaptiveStudyCard; };
         learner("2AS", "mathematics");
         ReviewTodayGame::requested_module.clear();
     }

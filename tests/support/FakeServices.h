@@ -52,3 +52,11 @@ public:
     nlohmann::json featured_row;
     int featured_calls = 0, choose_calls = 0;
 };
+
+// The focus diagnostic store of the missions subsystem: a fixed report.
+class FakeFocusDiagnostic : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE nlohmann::json load_report(QObject*) const { return report; }
+    nlohmann::json report = nlohmann::json::object();
+};
