@@ -69,6 +69,10 @@
 #include "quiz/StudyAdviceCard.h"
 #include "teacher/AIServiceManager.h"
 #include "teacher/SmartTeacher.h"
+#include "community/CertificateScreen.h"
+#include "community/ParentScreen.h"
+#include "community/ShareScreen.h"
+#include "community/SupportReportScreen.h"
 #include "teacher/TeacherAvatar.h"
 #include "teacher/TeacherDailyBudget.h"
 
@@ -122,6 +126,10 @@ void register_screens() {
     screens.add(AdaptiveChainScreen::PATH, [] { return new AdaptiveChainScreen; });
     screens.add(SmartTeacher::PATH, [] { return new SmartTeacher; });
     screens.add(TeacherAvatar::PATH, [] { return new TeacherAvatar; });
+    screens.add(ShareScreen::PATH, [] { return new ShareScreen; });
+    screens.add(CertificateScreen::PATH, [] { return new CertificateScreen; });
+    screens.add(ParentScreen::PATH, [] { return new ParentScreen; });
+    screens.add(SupportReportScreen::PATH, [] { return new SupportReportScreen; });
 }
 
 namespace {

@@ -1,0 +1,76 @@
+#include "community/ShareCardParts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+namespace {
+void paint_frame(QPainter& p, QRectF rect, const SharePanel::Frame& f) {
+    const double half = f.border_width / 2.0;
+    rect = rect.adjusted(half, half, -half, -half);
+    p.setBrush(f.fill.alpha() ? QBrush(f.fill) : Qt::NoBrush);
+    if (f.border_width > 0 && f.border.alpha())
+        p.setPen(QPen(f.border, f.border_width));
+    else
+        p.setPen(Qt::NoPen);
+    const double r = std::max(0.0, f.radius - half);
+    p.drawRoundedRect(rect, r, r);
+}
+}  // namespace
+
+SharePanel::SharePanel(const Frame& outer, QWidget* parent) : QWidget(parent), _outer(outer) {}
+
+void SharePanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint_frame(p, rect(), _outer);
+    if (_inset >= 0) paint_frame(p, QRectF(rect()).adjusted(_inset, _inset, -_inset, -_inset), _inner);
+}
+
+ShareCircle::ShareCircle(const QColor& fill, const QColor& ring, double ring_width, QWidget* parent)
+    : QLabel(parent), _fill(fill), _ring(ring), _ring_width(ring_width) {
+    setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::PlainText);
+}
+
+void ShareCircle::paintEvent(QPaintEvent* e) {
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double side = std::min(width(), height()) - _ring_width;
+        const QRectF circle((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+        p.setBrush(_fill);
+        p.setPen(QPen(_ring, _ring_width));
+        p.drawEllipse(circle);
+    }
+    QLabel::paintEvent(e);
+}
+
+void ShareCircle::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    if (on_resize) on_resize();
+}
+
+SquareHolder::SquareHolder(int minimum, QWidget* parent) : QWidget(parent) {
+    setMinimumSize(minimum, minimum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void SquareHolder::set_child(QWidget* child) {
+    _child = child;
+    if (child) child->setParent(this);
+    place();
+}
+
+void SquareHolder::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    place();
+}
+
+void SquareHolder::place() {
+    if (!_child) return;
+    const int side = std::min(width(), height());
+    _child->setGeometry((width() - side) / 2, (height() - side) / 2, side, side);
+}
