@@ -62,6 +62,12 @@ void CertificateScreen::open(const QString& module, const QString& deck) {
         close();
         return;
     }
+    // Two presses in one frame make two overlays: the first one stays.
+    for (auto* other : host->findChildren<CertificateScreen*>(Qt::FindDirectChildrenOnly))
+        if (other != this && !other->_closing && !Node::is_queued_for_deletion(other)) {
+            close();
+            return;
+        }
     const QVariantMap info = MetaCall::value(host, "certificate_info", {module, deck}).toMap();
     if (!info.value(QStringLiteral("ok")).toBool() || !info.value(QStringLiteral("complete")).toBool()) {
         close();
@@ -144,22 +150,8 @@ void CertificateScreen::build() {
     build_content(preview, false);
     frame.column->addWidget(holder, 1);
 
-    const auto add_button = [&](const QString& text, const QString& name, void (CertificateScreen::*action)()) {
-        auto* b = new KitButton(text, frame.body);
-        b->setObjectName(name);
-        PremiumUI::button(b, 1.0, name == QLatin1String("CertificateWhatsApp"));
-        b->set_autowrap(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, action);
-        frame.column->addWidget(b);
-    };
-    add_button(QStringLiteral("● مشاركة عبر واتساب"), QStringLiteral("CertificateWhatsApp"), &CertificateScreen::_share_whatsapp);
-    add_button(QStringLiteral("مشاركة الصورة (إنستغرام / أخرى)"), QStringLiteral("CertificateImage"),
-               &CertificateScreen::_share_image);
-    add_button(QStringLiteral("حفظ الصورة"), QStringLiteral("CertificateSave"), &CertificateScreen::_on_save);
-    _status = PageKit::label(QString(), 15, false, MUTED, frame.body);
-    _status->setObjectName(QStringLiteral("CertificateStatus"));
-    frame.column->addWidget(_status);
+    _status = add_share_buttons(frame.body, frame.column, 1.0, QStringLiteral("Certificate"), MUTED,
+                                {[this] { _share_whatsapp(); }, [this] { _share_image(); }, [this] { _on_save(); }});
 
     // The preview at 0.68 of the unit first, so the whole-tree pass below leaves it as it is.
     StudyUiMetrics::apply_legacy_tree(preview, 0.68 * unit);

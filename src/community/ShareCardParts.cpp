@@ -1,10 +1,16 @@
 #include "community/ShareCardParts.h"
 
+#include "look/PageKit.h"
+#include "look/kit/KitButton.h"
+#include "look/kit/PremiumUI.h"
+
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QPainterPath>
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 void paint_frame(QPainter& p, QRectF rect, const SharePanel::Frame& f) {
@@ -73,4 +79,27 @@ void SquareHolder::place() {
     if (!_child) return;
     const int side = std::min(width(), height());
     _child->setGeometry((width() - side) / 2, (height() - side) / 2, side, side);
+}
+
+QLabel* add_share_buttons(QWidget* parent, QVBoxLayout* column, double unit, const QString& prefix, const QColor& muted,
+                          const ShareActions& actions) {
+    const std::pair<QString, QString> labels[] = {
+        {QStringLiteral("● مشاركة عبر واتساب"), QStringLiteral("WhatsApp")},
+        {QStringLiteral("مشاركة الصورة (إنستغرام / أخرى)"), QStringLiteral("Image")},
+        {QStringLiteral("حفظ الصورة"), QStringLiteral("Save")},
+    };
+    const std::function<void()>* handlers[] = {&actions.whatsapp, &actions.image, &actions.save};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new KitButton(labels[i].first, parent);
+        b->setObjectName(prefix + labels[i].second);
+        PremiumUI::button(b, unit, i == 0);
+        b->set_autowrap(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(b, &QPushButton::clicked, parent, *handlers[i]);
+        column->addWidget(b);
+    }
+    QLabel* status = PageKit::label(QString(), int(std::round(15 * unit)), false, muted, parent);
+    status->setObjectName(prefix + QStringLiteral("Status"));
+    column->addWidget(status);
+    return status;
 }

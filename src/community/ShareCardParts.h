@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QVBoxLayout;
+
 // A rounded panel: fill, border and corner radius, with an optional second frame inside it.
 class SharePanel : public QWidget {
     Q_OBJECT
@@ -61,3 +63,11 @@ private:
     void place();
     QWidget* _child = nullptr;
 };
+
+// The three buttons under a card and the status line below them, named <prefix>WhatsApp,
+// <prefix>Image, <prefix>Save and <prefix>Status. The buttons take no keyboard focus.
+struct ShareActions {
+    std::function<void()> whatsapp, image, save;
+};
+QLabel* add_share_buttons(QWidget* parent, QVBoxLayout* column, double unit, const QString& prefix, const QColor& muted,
+                          const ShareActions& actions);

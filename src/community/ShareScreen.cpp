@@ -129,20 +129,8 @@ void ShareScreen::ready() {
     build_card(preview, false);
     frame.column->addWidget(holder, 1);
 
-    const auto add_button = [&](const QString& text, const QString& name, void (ShareScreen::*action)()) {
-        auto* b = new KitButton(text, frame.body);
-        b->setObjectName(name);
-        PremiumUI::button(b, unit, name == QLatin1String("ShareWhatsApp"));
-        b->set_autowrap(true);
-        connect(b, &QPushButton::clicked, this, action);
-        frame.column->addWidget(b);
-    };
-    add_button(QStringLiteral("● مشاركة عبر واتساب"), QStringLiteral("ShareWhatsApp"), &ShareScreen::_share_whatsapp);
-    add_button(QStringLiteral("مشاركة الصورة (إنستغرام / أخرى)"), QStringLiteral("ShareImage"), &ShareScreen::_share_image);
-    add_button(QStringLiteral("حفظ الصورة"), QStringLiteral("ShareSave"), &ShareScreen::_on_save);
-    _status = PageKit::label(QString(), px(15), false, _colours.muted, frame.body);
-    _status->setObjectName(QStringLiteral("ShareStatus"));
-    frame.column->addWidget(_status);
+    _status = add_share_buttons(frame.body, frame.column, unit, QStringLiteral("Share"), _colours.muted,
+                                {[this] { _share_whatsapp(); }, [this] { _share_image(); }, [this] { _on_save(); }});
 
     _capture_with_retry(ShareCapture::START_TRIES);
 }

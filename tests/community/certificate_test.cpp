@@ -1,5 +1,6 @@
 // The module certificate over the exercise series screen.
 #include "support/AppFixture.h"
+#include "support/LayoutCheck.h"
 
 #include "community/CertificateScreen.h"
 #include "community/CommunityLinks.h"
@@ -109,6 +110,22 @@ TEST_F(CertificateTest, ItPrintsTheNineLinesAndWritesItsOwnFile) {
     EXPECT_EQ(cert->status()->text(), "✔ حُفظت الشهادة:\n" + cert->capture()->path());
     cert->findChild<QAbstractButton*>("CertificateImage")->click();
     EXPECT_EQ(cert->status()->text(), "الصورة محفوظة. أضفها من المعرض إلى إنستغرام.");
+}
+
+TEST_F(CertificateTest, TwoPressesInOneFrameOpenOne) {
+    QPointer<CertificateScreen> first = open(host);
+    QPointer<CertificateScreen> second = open(host);
+    EXPECT_FALSE(gone(first));
+    EXPECT_TRUE(gone(second));
+}
+
+TEST_F(CertificateTest, ItsLayoutHoldsOnAPhone) {
+    QPointer<CertificateScreen> cert = open(host);
+    frames(3);
+    ASSERT_FALSE(gone(cert));
+    EXPECT_EQ(LayoutCheck::short_wrapped_labels(cert), QStringList());
+    EXPECT_EQ(LayoutCheck::cut_off(cert), QStringList());
+    EXPECT_EQ(LayoutCheck::overlaps(cert), QStringList());
 }
 
 TEST_F(CertificateTest, ABlankNameIsAHardWorkingPupilOnTheCertificateAndThePupilInTheText) {

@@ -1,5 +1,6 @@
 // The parents' summary and screen.
 #include "support/AppFixture.h"
+#include "support/LayoutCheck.h"
 
 #include "community/ParentProgressSummary.h"
 #include "community/ParentScreen.h"
@@ -177,6 +178,20 @@ TEST_F(ParentScreenTest, TabsSwitchWithoutPressesAndOneRebuildPerFrame) {
     EXPECT_EQ(screen->tab(), ParentScreen::Tab::Privacy);  // the rebuild keeps the tab
     EXPECT_TRUE(button(screen, "ParentPrivacyTab")->isChecked());
     EXPECT_TRUE(button(screen, "ParentBackToProgress"));
+}
+
+TEST_F(ParentScreenTest, BothTabsHoldOnAPhone) {
+    Services::get<PlayerProfileManager>("Profile")->set_identity("سارة", "3AS", "mathematics");
+    ParentScreen* screen = open();
+    ASSERT_TRUE(screen);
+    for (const char* tab : {"ParentProgressTab", "ParentPrivacyTab"}) {
+        SCOPED_TRACE(tab);
+        button(screen, tab)->click();
+        frames(2);
+        EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
+        EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+        EXPECT_EQ(LayoutCheck::overlaps(screen), QStringList());
+    }
 }
 
 TEST_F(ParentScreenTest, BackReturnsThroughTheNavigationService) {

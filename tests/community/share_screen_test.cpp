@@ -1,5 +1,6 @@
 // The share card: its content, the fitted headline, the capture rule and the three buttons.
 #include "support/AppFixture.h"
+#include "support/LayoutCheck.h"
 
 #include "community/CommunityLinks.h"
 #include "community/ShareCapture.h"
@@ -263,6 +264,28 @@ TEST_F(ShareScreenTest, AFolderThatCannotBeWrittenReportsItAndSharesNoFile) {
     button(screen, "ShareImage")->click();
     EXPECT_EQ(screen->status()->text(), ShareCapture::SAVE_FAILED);
     EXPECT_TRUE(sheet.calls.isEmpty());
+}
+
+TEST_F(ShareScreenTest, ADamagedLinksFileLeavesTheLinkOutAndWhatsAppSaysItCouldNotOpen) {
+    Paths::set_packaged_override(data_path("pkg"));
+    ASSERT_TRUE(Files::atomic_write(data_path("pkg/" + CommunityLinks::FILE), "null"));
+    ShareScreen* screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->_share_text().endsWith("تحدّاني وحمّل التطبيق: "));
+    button(screen, "ShareWhatsApp")->click();
+    frames(2);
+    EXPECT_TRUE(links.opened.isEmpty());
+    EXPECT_EQ(screen->status()->text(), "ℹ\uFE0F تعذّر فتح واتساب تلقائياً — انسخ الرابط وشاركه يدوياً.");
+    Paths::set_packaged_override({});
+}
+
+TEST_F(ShareScreenTest, ItsLayoutHoldsOnAPhone) {
+    ShareScreen* screen = open();
+    ASSERT_TRUE(screen);
+    frames(2);
+    EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::overlaps(screen), QStringList());
 }
 
 TEST_F(ShareScreenTest, SaveShowsTheAbsolutePath) {

@@ -1,5 +1,6 @@
 // The problem report: its form, its mail link and the screen's three buttons.
 #include "support/AppFixture.h"
+#include "support/LayoutCheck.h"
 
 #include "community/SupportReport.h"
 #include "community/SupportReportScreen.h"
@@ -43,6 +44,7 @@ protected:
         ScreenRegistry::instance().add(SupportReportScreen::PATH, [] { return new SupportReportScreen; });
         ScreenRegistry::instance().add(QStringLiteral("test/Start"), [] { return new Screen; });
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
+        stage->show();
         auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
         ASSERT_EQ(nav->change_scene(QStringLiteral("test/Start")), NavStatus::Success);
         frames(2);
@@ -131,6 +133,12 @@ TEST_F(SupportReportTest, TheCopyButtonsFillTheClipboardWhateverTheLength) {
     button("SupportCopyReport")->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(3000, 'x'));
     EXPECT_EQ(screen->status()->text(), "نُسخ نص البلاغ. راجعه وأرسله بنفسك إلى " + SupportReport::EMAIL());
+}
+
+TEST_F(SupportReportTest, ItsLayoutHoldsOnAPhone) {
+    EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::overlaps(screen), QStringList());
 }
 
 TEST_F(SupportReportTest, BackReturnsAndANewVisitStartsFromAFreshForm) {
