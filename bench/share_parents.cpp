@@ -1,5 +1,6 @@
 // The share card's 1080 picture rendered and encoded (goal: 80 ms at most) and the parents'
-// summary over 2,000 cards and records (goal: 5 ms at most). The screens' builds are in screens.cpp.
+// summary over 2,000 cards and records (goal: 5 ms at most). The screens' builds are in screens.cpp;
+// the share screen's there includes the capture of its first frame.
 #include "support/bench_main.h"
 #include "support/learner_app.h"
 
@@ -13,6 +14,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -34,11 +36,32 @@ void BM_ShareCardRenderAndEncode(benchmark::State& state) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        picture.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG");
+        picture.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG", ShareCapture::PNG_QUALITY);
         benchmark::DoNotOptimize(png.size());
     }
 }
 BENCHMARK(BM_ShareCardRenderAndEncode)->Unit(benchmark::kMillisecond);
+
+// The share screen up to its first picture, without the frame after it in which the card is
+// captured and written (that frame is the render-and-encode case above).
+void BM_ShareScreenBuildBeforeCapture(benchmark::State& state) {
+    LearnerApp app;
+    QImage picture(app.stage()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QWidget* screen = ScreenRegistry::instance().instantiate(ShareScreen::PATH);
+        app.stage()->add_screen(screen);
+        app.stage()->set_current_screen(screen);
+        QCoreApplication::sendPostedEvents();
+        QPainter p(&picture);
+        screen->render(&p);
+        state.PauseTiming();
+        p.end();
+        delete screen;
+        step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShareScreenBuildBeforeCapture)->Unit(benchmark::kMillisecond);
 
 void BM_ParentSummary(benchmark::State& state) {
     using nlohmann::json;

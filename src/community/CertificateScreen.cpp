@@ -182,9 +182,16 @@ void CertificateScreen::build_content(QWidget* panel, bool exported) {
     column->setSpacing(exported ? 4 : 2);
     column->addStretch(1);
     for (const Line& line : lines) {
-        QLabel* label = PageKit::label(line.text, exported ? line.exported_px : line.preview_px, line.bold, line.colour, panel);
-        label->setAlignment(Qt::AlignCenter);
-        column->addWidget(label);
+        const int px = exported ? line.exported_px : line.preview_px;
+        const bool emoji = line.text.startsWith(QStringLiteral("🏆")) || line.text.startsWith(QStringLiteral("🎯"));
+        if (!exported && emoji) {
+            const QString mark = line.text.left(2);  // one emoji, a surrogate pair
+            column->addWidget(emoji_line(mark, line.text.mid(2).trimmed(), px, line.bold, line.colour, panel));
+        } else {
+            QLabel* label = PageKit::label(line.text, px, line.bold, line.colour, panel);
+            label->setAlignment(Qt::AlignCenter);
+            column->addWidget(label);
+        }
         const int gap = exported ? line.exported_gap : line.preview_gap;
         if (gap > 0) column->addSpacing(gap);
     }

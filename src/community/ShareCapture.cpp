@@ -97,7 +97,9 @@ bool ShareCapture::write() {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    const bool encoded = _last.save(&buffer, "PNG");
+    // Light compression: a flat card packs well at level 1, and zlib's default level costs tens of
+    // milliseconds of the frame that captures.
+    const bool encoded = _last.save(&buffer, "PNG", PNG_QUALITY);
     // A failed write keeps an earlier file, but this visit no longer vouches for it.
     _written = encoded && Files::atomic_write(path(), png);
     return _written;

@@ -17,6 +17,7 @@ public:
     static constexpr int SIZE = 1080;
     static constexpr int START_TRIES = 60;
     static constexpr int BUTTON_TRIES = 90;
+    static constexpr int PNG_QUALITY = 85;  // Qt's PNG quality 85 is zlib level 1
     static inline const QString SHARE_DIR = QStringLiteral("shares");
     static inline const QString WHATSAPP = QStringLiteral("com.whatsapp");
     static inline const QString SAVE_FAILED = QStringLiteral("تعذّر حفظ الصورة على الجهاز.");

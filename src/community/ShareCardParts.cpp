@@ -4,6 +4,7 @@
 #include "look/kit/KitButton.h"
 #include "look/kit/PremiumUI.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QPainterPath>
@@ -102,4 +103,21 @@ QLabel* add_share_buttons(QWidget* parent, QVBoxLayout* column, double unit, con
     status->setObjectName(prefix + QStringLiteral("Status"));
     column->addWidget(status);
     return status;
+}
+
+QWidget* emoji_line(const QString& emoji, const QString& text, int px, bool bold, const QColor& colour, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setLayoutDirection(Qt::RightToLeft);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(std::max(2, px / 4));
+    line->addStretch(1);
+    line->addWidget(PageKit::icon(emoji, px, int(std::round(px * 1.25)), 1.0, row));
+    if (!text.isEmpty()) {
+        QLabel* label = PageKit::label(text, px, bold, colour, row);
+        label->setWordWrap(false);
+        line->addWidget(label);
+    }
+    line->addStretch(1);
+    return row;
 }

@@ -64,6 +64,10 @@ private:
     QWidget* _child = nullptr;
 };
 
+// A centred line led by an emoji drawn once as a picture (colour emoji glyphs are decoded again at
+// every painting), for the on-screen previews. With an empty text, the emoji alone.
+QWidget* emoji_line(const QString& emoji, const QString& text, int px, bool bold, const QColor& colour, QWidget* parent);
+
 // The three buttons under a card and the status line below them, named <prefix>WhatsApp,
 // <prefix>Image, <prefix>Save and <prefix>Status. The buttons take no keyboard focus.
 struct ShareActions {

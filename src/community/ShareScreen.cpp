@@ -170,12 +170,16 @@ void ShareScreen::build_card(QWidget* panel, bool exported) {
     column->addWidget(centred(caption(), cap, false, _colours.text, panel));
     if (_streak > 1) {
         column->addSpacing(int(10 * gap));
-        QLabel* line = centred(QStringLiteral("🔥 سلسلة %1 يوم متتالٍ").arg(_streak), streak, true, _colours.amber, panel);
+        const QString text = QStringLiteral("سلسلة %1 يوم متتالٍ").arg(_streak);
+        QWidget* line = exported ? centred(QStringLiteral("🔥 ") + text, streak, true, _colours.amber, panel)
+                                 : emoji_line(QStringLiteral("🔥"), text, streak, true, _colours.amber, panel);
         line->setObjectName(QStringLiteral("ShareStreak"));
         column->addWidget(line);
     }
     column->addSpacing(int(20 * gap));
-    column->addWidget(centred(QStringLiteral("🎯 تحدّاني على Qalamiro Mobile"), last, false, _colours.muted, panel));
+    const QString challenge = QStringLiteral("تحدّاني على Qalamiro Mobile");
+    column->addWidget(exported ? centred(QStringLiteral("🎯 ") + challenge, last, false, _colours.muted, panel)
+                               : emoji_line(QStringLiteral("🎯"), challenge, last, false, _colours.muted, panel));
     column->addStretch(1);
     if (exported) _fit_export_xp();
 }
