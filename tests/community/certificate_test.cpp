@@ -9,6 +9,8 @@
 #include "engine/FrameClock.h"
 #include "engine/MetaCall.h"
 #include "engine/Node.h"
+#include "engine/Plugins.h"
+#include "engine/plugins/SharePlugin.h"
 #include "engine/Screen.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
@@ -18,6 +20,8 @@
 #include "shell/BackButtonManager.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -33,6 +37,22 @@ public:
     }
     static inline QVariantMap info;
     QStringList asked;
+};
+
+// A share sheet that offers only the plain share.
+class SheetCatcher : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void share(const QString& text, const QString& path) { shared << text + "|" + path; }
+    QStringList shared;
+};
+
+class LinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
 };
 
 QString plain(const QString& text) { return QString(text).remove(QChar(0x200F)); }
@@ -110,6 +130,32 @@ TEST_F(CertificateTest, ItPrintsTheNineLinesAndWritesItsOwnFile) {
     EXPECT_EQ(cert->status()->text(), "✔ حُفظت الشهادة:\n" + cert->capture()->path());
     cert->findChild<QAbstractButton*>("CertificateImage")->click();
     EXPECT_EQ(cert->status()->text(), "الصورة محفوظة. أضفها من المعرض إلى إنستغرام.");
+}
+
+TEST_F(CertificateTest, TheButtonsSayTheirOwnLinesWithAndWithoutTheShareSheet) {
+    LinkCatcher links;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &links, "open");
+    QPointer<CertificateScreen> cert = open(host);
+    frames(2);
+    ASSERT_FALSE(gone(cert));
+    const auto press = [&](const char* name) {
+        cert->findChild<QAbstractButton*>(name)->click();
+        frames(1);
+        return cert->status()->text();
+    };
+    EXPECT_EQ(press("CertificateWhatsApp"), "✔ تم فتح واتساب (نص + رابط). الصورة محفوظة — أرفقها من المعرض.");
+    ASSERT_EQ(links.opened.size(), 1);
+    EXPECT_TRUE(links.opened[0].toEncoded().endsWith(
+        "?text=" + CommunityLinks::percent_encode(cert->share_text())));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+    SheetCatcher sheet;
+    Plugins::register_plugin(SharePlugin::names().value(1), &sheet);
+    EXPECT_EQ(press("CertificateWhatsApp"), "✔ تم فتح واتساب مع الصورة.");
+    EXPECT_EQ(press("CertificateImage"), "✔ تم فتح قائمة المشاركة.");
+    EXPECT_EQ(sheet.shared, (QStringList{cert->share_text() + "|" + cert->capture()->path(),
+                                         cert->share_text() + "|" + cert->capture()->path()}));
+    Plugins::unregister_plugin(SharePlugin::names().value(1));
 }
 
 TEST_F(CertificateTest, TwoPressesInOneFrameOpenOne) {
