@@ -1,5 +1,6 @@
 // The module certificate over the exercise series screen.
 #include "support/AppFixture.h"
+#include "support/FakeShareSheet.h"
 #include "support/LayoutCheck.h"
 
 #include "community/CertificateScreen.h"
@@ -37,22 +38,6 @@ public:
     }
     static inline QVariantMap info;
     QStringList asked;
-};
-
-// A share sheet that offers only the plain share.
-class SheetCatcher : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void share(const QString& text, const QString& path) { shared << text + "|" + path; }
-    QStringList shared;
-};
-
-class LinkCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
 };
 
 QString plain(const QString& text) { return QString(text).remove(QChar(0x200F)); }
@@ -149,7 +134,7 @@ TEST_F(CertificateTest, TheButtonsSayTheirOwnLinesWithAndWithoutTheShareSheet) {
         "?text=" + CommunityLinks::percent_encode(cert->share_text())));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 
-    SheetCatcher sheet;
+    FakePlainShareSheet sheet;
     Plugins::register_plugin(SharePlugin::names().value(1), &sheet);
     EXPECT_EQ(press("CertificateWhatsApp"), "✔ تم فتح واتساب مع الصورة.");
     EXPECT_EQ(press("CertificateImage"), "✔ تم فتح قائمة المشاركة.");
@@ -227,13 +212,7 @@ TEST_F(CertificateTest, ThePictureIsTheSameInLightAndDarkAndMatchesItsGoldenImag
     if (qEnvironmentVariableIsSet("QALAMIRO_UPDATE_GOLDEN")) ASSERT_TRUE(pictures[0].save(golden));
     const QImage expected(golden);
     ASSERT_FALSE(expected.isNull()) << "missing golden image " << golden.toStdString();
-    qint64 off = 0;
-    for (int y = 0; y < 1080; y += 2)
-        for (int x = 0; x < 1080; x += 2) {
-            const QColor p = pictures[0].pixelColor(x, y), q = expected.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 24) ++off;
-        }
-    EXPECT_LT(double(off) / (540 * 540), 0.002);
+    EXPECT_LT(share_picture_difference(pictures[0], expected), 0.002);
 }
 
 #include "certificate_test.moc"

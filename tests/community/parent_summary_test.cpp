@@ -202,4 +202,3 @@ TEST_F(ParentScreenTest, BackReturnsThroughTheNavigationService) {
     EXPECT_EQ(ScreenRegistry::path_of(stage->current_screen()), "test/Start");
 }
 
-#include "parent_summary_test.moc"

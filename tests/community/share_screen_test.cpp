@@ -1,5 +1,6 @@
 // The share card: its content, the fitted headline, the capture rule and the three buttons.
 #include "support/AppFixture.h"
+#include "support/FakeShareSheet.h"
 #include "support/LayoutCheck.h"
 
 #include "community/CommunityLinks.h"
@@ -36,25 +37,6 @@ public:
     Q_INVOKABLE qint64 xp_today() const { return today; }
     QString student_name;
     qint64 student_xp = 0, current_streak = 0, today = 0;
-};
-
-class FakeShareSheet : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void share_image(const QString& path, const QString& text, const QString& package) {
-        calls << QStringList{path, text, package};
-        existed << QFileInfo::exists(path);
-    }
-    QList<QStringList> calls;
-    QList<bool> existed;
-};
-
-class LinkCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
 };
 
 QString plain(const QString& text) { return QString(text).remove(QChar(0x200F)); }
@@ -202,13 +184,7 @@ TEST_F(ShareScreenTest, TheStartCaptureWritesTheOpaqueCardWhichMatchesItsGoldenI
         if (qEnvironmentVariableIsSet("QALAMIRO_UPDATE_GOLDEN")) ASSERT_TRUE(card.save(golden));
         const QImage expected(golden);
         ASSERT_FALSE(expected.isNull()) << "missing golden image " << golden.toStdString();
-        qint64 off = 0;
-        for (int y = 0; y < 1080; y += 2)
-            for (int x = 0; x < 1080; x += 2) {
-                const QColor p = card.pixelColor(x, y), q = expected.pixelColor(x, y);
-                if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 24) ++off;
-            }
-        EXPECT_LT(double(off) / (540 * 540), 0.002);
+        EXPECT_LT(share_picture_difference(card, expected), 0.002);
     }
 }
 

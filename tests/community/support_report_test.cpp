@@ -1,5 +1,6 @@
 // The problem report: its form, its mail link and the screen's three buttons.
 #include "support/AppFixture.h"
+#include "support/FakeShareSheet.h"
 #include "support/LayoutCheck.h"
 
 #include "community/SupportReport.h"
@@ -23,15 +24,6 @@
 #include <QUrlQuery>
 
 namespace {
-// Takes the links the screen asks the system to open, and says whether a mail app "opened".
-class MailCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
 QString body_of(const QUrl& url) {
     return QUrlQuery(url.query(QUrl::FullyEncoded)).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
 }
@@ -58,7 +50,7 @@ protected:
         StageFixture::TearDown();
     }
     QAbstractButton* button(const char* name) const { return screen->findChild<QAbstractButton*>(name); }
-    MailCatcher catcher;
+    LinkCatcher catcher;
     SupportReportScreen* screen = nullptr;
 };
 
@@ -154,4 +146,3 @@ TEST_F(SupportReportTest, BackReturnsAndANewVisitStartsFromAFreshForm) {
     EXPECT_EQ(again->draft()->toPlainText(), SupportReport::template_text());
 }
 
-#include "support_report_test.moc"
