@@ -118,7 +118,7 @@ TEST_F(CertificateTest, ItPrintsTheNineLinesAndWritesItsOwnFile) {
 }
 
 TEST_F(CertificateTest, TheButtonsSayTheirOwnLinesWithAndWithoutTheShareSheet) {
-    LinkCatcher links;
+    ShareLinkCatcher links;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &links, "open");
     QPointer<CertificateScreen> cert = open(host);
     frames(2);

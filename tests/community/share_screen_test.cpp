@@ -76,7 +76,7 @@ protected:
     }
     static QAbstractButton* button(ShareScreen* s, const char* name) { return s->findChild<QAbstractButton*>(name); }
     CardProfile profile;
-    LinkCatcher links;
+    ShareLinkCatcher links;
 };
 
 TEST_F(ShareScreenTest, CardAndSentenceFollowTodayTheStreakAndTheName) {

@@ -50,7 +50,7 @@ protected:
         StageFixture::TearDown();
     }
     QAbstractButton* button(const char* name) const { return screen->findChild<QAbstractButton*>(name); }
-    LinkCatcher catcher;
+    ShareLinkCatcher catcher;
     SupportReportScreen* screen = nullptr;
 };
 

@@ -29,7 +29,7 @@ public:
 };
 
 // Takes the links handed to the system (QDesktopServices::setUrlHandler(scheme, &catcher, "open")).
-class LinkCatcher : public QObject {
+class ShareLinkCatcher : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> opened;
