@@ -38,6 +38,9 @@ BENCHMARK_CAPTURE(BM_ScreenBuild, reminders, "ui/RemindersScreen")->Unit(benchma
 BENCHMARK_CAPTURE(BM_ScreenBuild, dashboard, "ui/StudentDashboard")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenBuild, login, "ui/LoginScreen")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenBuild, quiz_entry, "core/InputExercise")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenBuild, share, "ui/ShareScreen")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenBuild, parents, "ui/ParentScreen")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenBuild, problem_report, "ui/SupportReportScreen")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 QALAMIRO_BENCH_MAIN()

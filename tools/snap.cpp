@@ -1,5 +1,6 @@
 // Renders a screen, or the app as started, to a PNG without a display.
 #include "app/Startup.h"
+#include "community/ParentScreen.h"
 #include "engine/FrameClock.h"
 #include "engine/Paths.h"
 #include "engine/Plugins.h"
@@ -63,6 +64,7 @@ int usage() {
                  "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n"
                  "       qalamiro-snap --screen PATH --no-plugin NAME ... (the screen without that platform plugin)\n"
+                 "       qalamiro-snap --screen ui/ParentScreen [--tab 1] ...\n"
                  "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...] ...\n"
                  "       qalamiro-snap --screen games/duel/DuelGame [--duel start|match|lobby|waiting|result|online-result] ...\n");
     return 2;
@@ -329,6 +331,12 @@ int main(int argc, char** argv) {
         if (!gate_page.isEmpty()) {
             for (int i = 0; i < 2; ++i) clock.step(), QCoreApplication::processEvents();
             if (!GateShot::show(root, gate_page)) return 1;
+        }
+        // The parents' screen on its privacy tab with --tab 1.
+        if (auto* parents = qobject_cast<ParentScreen*>(root); parents && tab == 1) {
+            clock.step();
+            QCoreApplication::processEvents();
+            parents->select_tab(ParentScreen::Tab::Privacy);
         }
         // The games hub runs the steps it is given by name (a quick mode's start or end).
         if (QObject* hub = root->findChild<QObject*>(QStringLiteral("GamesArcadeScreen")))

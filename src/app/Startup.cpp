@@ -80,6 +80,10 @@
 #include "quiz/StudyAdviceCard.h"
 #include "teacher/AIServiceManager.h"
 #include "teacher/SmartTeacher.h"
+#include "community/CertificateScreen.h"
+#include "community/ParentScreen.h"
+#include "community/ShareScreen.h"
+#include "community/SupportReportScreen.h"
 #include "teacher/TeacherAvatar.h"
 #include "teacher/TeacherDailyBudget.h"
 
@@ -142,6 +146,10 @@ void register_screens() {
     screens.add(LeaderboardScreen::PATH, [] { return new LeaderboardScreen; });
     screens.add(ClassScreen::PATH, [] { return new ClassScreen; });
     screens.add(TeacherScreen::PATH, [] { return new TeacherScreen; });
+    screens.add(ShareScreen::PATH, [] { return new ShareScreen; });
+    screens.add(CertificateScreen::PATH, [] { return new CertificateScreen; });
+    screens.add(ParentScreen::PATH, [] { return new ParentScreen; });
+    screens.add(SupportReportScreen::PATH, [] { return new SupportReportScreen; });
 }
 
 namespace {

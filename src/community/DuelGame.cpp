@@ -1,4 +1,5 @@
 #include "community/DuelGame.h"
+#include "community/ShareScreen.h"
 
 #include "cloud/BackendService.h"
 #include "engine/Containers.h"
@@ -584,18 +585,15 @@ QAbstractButton* DuelGame::_make_share_btn(const QString& sentence) {
 void DuelGame::_share_duel(const QString& sentence) {
     SoundCues::play_sfx(QStringLiteral("click"));
     auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
-    QObject* loop = QCoreApplication::instance();
-    if (!nav || !loop) return;
-    const QVariant line_before = Node::get_meta(loop, SHARE_LINE_KEY);
-    const QVariant scene_before = Node::get_meta(loop, SHARE_RETURN_KEY);
-    Node::set_meta(loop, SHARE_LINE_KEY, sentence);
-    Node::set_meta(loop, SHARE_RETURN_KEY, PATH);
+    if (!nav) return;
+    const QString line_before = ShareScreen::custom_line;
+    const QString scene_before = ShareScreen::return_scene;
+    ShareScreen::custom_line = sentence;
+    ShareScreen::return_scene = PATH;
     // A refused change (a second press in the frame, no share screen) leaves the fields as they were.
     if (nav->change_scene(SHARE_SCREEN, true) == NavStatus::Success) return;
-    for (const auto& [key, before] : {std::pair{SHARE_LINE_KEY, line_before}, std::pair{SHARE_RETURN_KEY, scene_before}}) {
-        if (before.isValid()) Node::set_meta(loop, key, before);
-        else Node::remove_meta(loop, key);
-    }
+    ShareScreen::custom_line = line_before;
+    ShareScreen::return_scene = scene_before;
 }
 
 void DuelGame::_on_back() {

@@ -30,10 +30,6 @@ class DuelGame : public Screen {
 public:
     static inline const QString PATH = QStringLiteral("games/duel/DuelGame");
     static inline const QString SHARE_SCREEN = QStringLiteral("ui/ShareScreen");
-    // The share screen's hand-off fields, as main-loop slots: it lives beside this screen and is
-    // reached by path only.
-    static constexpr const char* SHARE_LINE_KEY = "ShareScreen.custom_line";
-    static constexpr const char* SHARE_RETURN_KEY = "ShareScreen.return_scene";
 
     static constexpr int QUESTION_COUNT = 14;
     static constexpr int TURNS_PER_PLAYER = 7;

@@ -2,6 +2,8 @@
 
 #include "support/TestScreens.h"
 
+#include "community/ShareScreen.h"
+
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/Node.h"
@@ -28,8 +30,8 @@ void DuelFixture::SetUp() {
     TestScreen::on_ready = [this](TestScreen* screen) {
         if (ScreenRegistry::path_of(screen) != DuelGame::SHARE_SCREEN) return;
         ++share_opened;
-        shared_line = Node::get_meta(qApp, DuelGame::SHARE_LINE_KEY).toString();
-        shared_return = Node::get_meta(qApp, DuelGame::SHARE_RETURN_KEY).toString();
+        shared_line = ShareScreen::custom_line;
+        shared_return = ShareScreen::return_scene;
     };
     stage->show();
     Services::get<BackButtonManager>(QStringLiteral("BackButton"))->change_scene(QStringLiteral("test/Menu"));
@@ -38,8 +40,8 @@ void DuelFixture::SetUp() {
 
 void DuelFixture::TearDown() {
     TestScreen::on_ready = nullptr;
-    Node::remove_meta(qApp, DuelGame::SHARE_LINE_KEY);
-    Node::remove_meta(qApp, DuelGame::SHARE_RETURN_KEY);
+    ShareScreen::custom_line.clear();
+    ShareScreen::return_scene.clear();
     StageFixture::TearDown();
 }
 
