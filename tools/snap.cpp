@@ -28,6 +28,7 @@
 #include "GateShot.h"
 #include "GuidedStepsShot.h"
 #include "SeriesShot.h"
+#include "TeacherShot.h"
 #include "WidgetsPage.h"
 
 #include <QApplication>
@@ -60,7 +61,8 @@ int usage() {
                  "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n"
-                 "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...] ...\n");
+                 "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...]\n"
+                 "                     [--teacher open|camera|file] ...\n");
     return 2;
 }
 
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
     bool solution = false;
     QString overlay, open_arg, lesson, lesson_mode = QStringLiteral("guided"), arcade_end;
     QString module;  // the chapter a chapter check is asked for
-    QString packaged, steps, series;
+    QString packaged, steps, series, teacher;
     QString gate_page;  // a page of the lesson overlay
     bool argand = false;
     int tab = 0;
@@ -164,6 +166,7 @@ int main(int argc, char** argv) {
         else if (a == "--packaged") packaged = value();
         else if (a == "--steps") steps = value();
         else if (a == "--series") series = value();
+        else if (a == "--teacher") teacher = value();
         else if (a == "--argand") argand = true;
         else if (a == "--open") {
             open_arg = value();
@@ -197,6 +200,7 @@ int main(int argc, char** argv) {
         return usage();
     if (has_tex && (width < 40 || font_size < 6)) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
+    if (!teacher.isEmpty() && (!TeacherShot::MODES.contains(teacher) || series.isEmpty())) return usage();
     if (!LessonSnap::MODES.contains(lesson_mode)) return usage();
     if (!gate_page.isEmpty() && (!GateShot::PAGES.contains(gate_page) || overlay != LessonGate::PATH)) return usage();
 
@@ -309,6 +313,10 @@ int main(int argc, char** argv) {
         if (!gate_page.isEmpty()) GateShot::register_explainer_place();
         if (auto* list = qobject_cast<ExerciseSeriesScreen*>(root); list && !SeriesShot::play(list, series, argand, answers)) {
             std::fprintf(stderr, "qalamiro-snap: no series module %s or figure\n", qPrintable(series));
+            return 1;
+        }
+        if (!teacher.isEmpty() && !TeacherShot::play(root, teacher)) {
+            std::fprintf(stderr, "qalamiro-snap: no smart teacher on the series' first card\n");
             return 1;
         }
         if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;

@@ -75,6 +75,7 @@ SmartTeacher::SmartTeacher(QWidget* parent) : QWidget(parent) {
     setLayoutDirection(Qt::RightToLeft);
     _build();
     _refresh_statement();
+    _prepare_picker();
     if (auto* service = ai()) {
         connect(service, &AIServiceManager::correction_started, this, &SmartTeacher::_on_started);
         connect(service, &AIServiceManager::correction_completed, this, &SmartTeacher::_on_completed);
@@ -82,7 +83,10 @@ SmartTeacher::SmartTeacher(QWidget* parent) : QWidget(parent) {
 }
 
 // The full-screen layer lives beside the panel, under the host: it goes with the panel.
-SmartTeacher::~SmartTeacher() { delete _fs_layer.data(); }
+SmartTeacher::~SmartTeacher() {
+    if (_capture_busy) _cancel_capture();
+    delete _fs_layer.data();
+}
 
 void SmartTeacher::_build() {
     const double unit = StudyUiMetrics::scale_for(this);
@@ -123,9 +127,15 @@ void SmartTeacher::_build() {
     card_column->addWidget(statement_scroll);
     column->addWidget(card);
 
-    // The photo capture is built with its own issue; until then the button starts nothing.
-    QPushButton* camera = plain_button(QStringLiteral("التقط بالكاميرا"), QStringLiteral("CapturePhoto"), unit, body);
-    column->addWidget(camera);
+    _camera_button = plain_button(QStringLiteral("التقط بالكاميرا"), QStringLiteral("CapturePhoto"), unit, body);
+    connect(_camera_button, &QPushButton::clicked, this, &SmartTeacher::_on_camera_pressed);
+    column->addWidget(_camera_button);
+    _cancel_capture_button =
+        plain_button(QStringLiteral("إلغاء انتظار الصورة"), QStringLiteral("CancelCapture"), unit, body);
+    _cancel_capture_button->hide();
+    connect(_cancel_capture_button, &QPushButton::clicked, this,
+            [this] { _cancel_capture(QStringLiteral("تم إلغاء التقاط الصورة.")); });
+    column->addWidget(_cancel_capture_button);
 
     _status = line_label(FIRST_STATUS, 16, body);
     _status->setObjectName(QStringLiteral("SmartTeacherStatus"));
@@ -255,6 +265,7 @@ void SmartTeacher::setup(const QString& exercise_statement, const QString& ref_s
     ++_setup_generation;
     _ai_request_owned = false;
     _pending_solve = false;
+    if (_capture_busy) _cancel_capture();
     statement = exercise_statement;
     _set_result(QString());
     _last_output.clear();
@@ -341,7 +352,7 @@ bool SmartTeacher::_online_available() {
         _set_status(AIServiceManager::UNAVAILABLE_MESSAGE);
         return false;
     }
-    if (service->is_busy()) {
+    if (service->is_busy() || _capture_busy) {
         _set_status(BUSY_MESSAGE);
         return false;
     }
