@@ -34,7 +34,11 @@ public:
     bool switch_on() override { return on = true; }
     void switch_off() override { on = false; }
     bool is_on() const override { return on; }
-    QImage current_image() const override { return frames[index % 2]; }
+    QImage current_image() const override {
+        ++looked;
+        return frames[index % 2];
+    }
+    mutable int looked = 0;
     void next() {
         ++index;
         emit frame_changed();
@@ -69,9 +73,10 @@ SmartTeacher* open_panel(HostedApp& hosted) {
     return panel;
 }
 
+// A frame of the loop and the whole window drawn, as the screen would show it.
 void paint_frame(QWidget* window) {
     HostedApp::frame();
-    window->repaint();
+    benchmark::DoNotOptimize(window->grab());
 }
 
 void BM_FrameWhileLookingForACamera(benchmark::State& state) {
@@ -100,11 +105,12 @@ void BM_FrameOfTheCameraDialog(benchmark::State& state) {
     CameraFeeds::install(&feeds);
     SmartTeacher* panel = open_panel(hosted);
     for (int i = 0; i < 10 && !panel->_camera_dialog; ++i) HostedApp::frame();
-    if (!panel->_camera_dialog) state.SkipWithError("no camera dialog");
+    if (!panel->_camera_dialog || !panel->_camera_dialog->isVisible()) state.SkipWithError("no camera dialog");
     for (auto _ : state) {
         feeds.feed.next();
         paint_frame(panel->window());
     }
+    if (feeds.feed.looked == 0) state.SkipWithError("the picture was never drawn");
     CameraFeeds::install(nullptr);
 }
 BENCHMARK(BM_FrameOfTheCameraDialog)->Unit(benchmark::kMillisecond);
