@@ -6,6 +6,7 @@
 #include "engine/plugins/CameraPermission.h"
 #include "engine/plugins/SystemName.h"
 #include "support/FakeCamera.h"
+#include "support/LayoutCheck.h"
 #include "teacher/AIServiceManager.h"
 #include "teacher/SmartTeacher.h"
 #include "teacher/TeacherDailyBudget.h"
@@ -249,6 +250,10 @@ TEST_F(PhotoCaptureTest, CameraDialogTakesTheBackCamerasPicture) {
     EXPECT_EQ(camera_dialog()->text(), QStringLiteral("وجّه الكاميرا نحو ورقة الحل بإضاءة جيدة، ثم اضغط «التقط»."));
     EXPECT_EQ(camera_dialog()->panel()->size(), QSize(371, 824)) << "90 % of the window";
 
+    frames(1);
+    EXPECT_EQ(LayoutCheck::short_wrapped_labels(camera_dialog()), QStringList());
+    EXPECT_EQ(LayoutCheck::overlaps(camera_dialog()), QStringList());
+    EXPECT_EQ(LayoutCheck::cut_off(camera_dialog()), QStringList());
     camera_dialog()->cancel();
     EXPECT_EQ(status(), QStringLiteral("تم إلغاء الكاميرا."));
     expect_released(p);
@@ -478,6 +483,33 @@ TEST_F(PhotoCaptureTest, OneCaptureInTheWholeApp) {
     EXPECT_EQ(second._status->text(), NO_CAMERA);
     second._cancel_capture();
     expect_released(second);
+}
+
+TEST_F(PhotoCaptureTest, ThePanelGoingAwayReleasesEverything) {
+    online();
+    FakeFeed* feed = cameras.add(true);
+    open()._on_camera_pressed();
+    seconds(0.15);
+    QPointer<ConfirmationDialog> dialog = camera_dialog();
+    ASSERT_TRUE(dialog);
+    panels.clear();  // the host closed during the camera dialog
+    frames(1);
+    EXPECT_FALSE(dialog);
+    EXPECT_FALSE(feed->on);
+    EXPECT_FALSE(cameras.on);
+    EXPECT_FALSE(SmartTeacher::_capture_owner);
+
+    // Gone while the phone's camera is open: its late notices reach nothing.
+    FakeImagePicker picker;
+    android(&picker, true);
+    open()._on_camera_pressed();
+    EXPECT_EQ(picker.requests, 1);
+    emit picker.image_delivered({QByteArray("\xFF\xD8\xFF")});
+    panels.clear();
+    emit picker.error(QString());
+    frames(2);
+    EXPECT_TRUE(server->requests.empty());
+    EXPECT_FALSE(SmartTeacher::_capture_owner);
 }
 
 TEST_F(PhotoCaptureTest, PressesThatCannotStartACapture) {
