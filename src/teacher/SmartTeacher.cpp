@@ -569,6 +569,8 @@ void SmartTeacher::enter_fullscreen() {
     if (!host || host == this) return;
     _fs_on = true;
     const int scroll = _output_area->verticalScrollBar()->value();
+    _output_place = _place_of(_output_card);
+    _statement_place = _place_of(_statement_card);
     _output_column->insertWidget(1, _statement_card);  // the statement stays above the solution
     auto* layer = new SolutionFullscreenLayer(host);
     _fs_layer = layer;
@@ -600,10 +602,9 @@ void SmartTeacher::leave_fullscreen() {
     if (!_fs_on) return;
     _fs_on = false;
     const int scroll = _output_area->verticalScrollBar()->value();
-    // Back to their places in the column: after the title, and before the end.
-    _column->insertWidget(std::min(1, _column->count()), _statement_card);
+    _put_back(_statement_card, _statement_place);
     _output_area->setMinimumHeight(560);
-    _column->addWidget(_output_card, 24);
+    _put_back(_output_card, _output_place);
     _statement_card->show();
     _output_card->show();
     _resize_statement();
@@ -615,6 +616,20 @@ void SmartTeacher::leave_fullscreen() {
         _fs_layer->hide();
         Node::queue_free(_fs_layer);
     }
+}
+
+SmartTeacher::Place SmartTeacher::_place_of(QWidget* widget) {
+    QWidget* parent = widget->parentWidget();
+    auto* box = parent ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr;
+    const int index = box ? box->indexOf(widget) : -1;
+    return {parent, index, index >= 0 ? box->stretch(index) : 0};
+}
+
+// The position is capped at the parent's last place, in case the parent changed meanwhile.
+void SmartTeacher::_put_back(QWidget* widget, const Place& place) {
+    auto* box = place.parent ? qobject_cast<QBoxLayout*>(place.parent->layout()) : nullptr;
+    if (!box) return;
+    box->insertWidget(place.index < 0 ? box->count() : std::min(place.index, box->count()), widget, place.stretch);
 }
 
 void SmartTeacher::close_from_fullscreen() {

@@ -142,6 +142,14 @@ public:
     QPushButton* _fs_button = nullptr;
     QPushButton* _fs_close = nullptr;
     bool _fs_on = false;
+    // Where a card stood before the full-screen view took it: its parent, position and stretch.
+    struct Place {
+        QPointer<QWidget> parent;
+        int index = -1, stretch = 0;
+    };
+    Place _statement_place, _output_place;
+    static Place _place_of(QWidget* widget);
+    static void _put_back(QWidget* widget, const Place& place);
     QPointer<SolutionFullscreenLayer> _fs_layer;
 
     static QPointer<SmartTeacher> _capture_owner;  // the one panel whose capture runs

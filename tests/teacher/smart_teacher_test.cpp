@@ -290,6 +290,10 @@ TEST_F(SmartTeacherTest, FullScreenLeavesOnBackAndItsCloseRemovesTheTeacher) {
     inside->setup(STATEMENT, QStringLiteral("ref"));
     QPointer<QWidget> guard(overlay);
 
+    // The cards come back to the places they left, even where the column holds more below them.
+    inside->_column->addWidget(new QLabel(QStringLiteral("tail")));
+    const int statement_at = inside->_column->indexOf(inside->_statement_card);
+    const int output_at = inside->_column->indexOf(inside->_output_card);
     inside->findChild<QPushButton*>(QStringLiteral("FullscreenToggle"))->click();
     auto* layer = host.findChild<SolutionFullscreenLayer*>();
     ASSERT_TRUE(layer);
@@ -300,6 +304,9 @@ TEST_F(SmartTeacherTest, FullScreenLeavesOnBackAndItsCloseRemovesTheTeacher) {
     EXPECT_FALSE(inside->_fs_on);
     EXPECT_TRUE(inside->isAncestorOf(inside->_output_card));
     EXPECT_TRUE(inside->isAncestorOf(inside->_statement_card));
+    EXPECT_EQ(inside->_column->indexOf(inside->_statement_card), statement_at);
+    EXPECT_EQ(inside->_column->indexOf(inside->_output_card), output_at);
+    EXPECT_EQ(inside->_column->stretch(output_at), 24);
     frames(2);
     EXPECT_FALSE(host.findChild<SolutionFullscreenLayer*>()) << "the layer is removed";
     EXPECT_TRUE(guard) << "the teacher stays open";
