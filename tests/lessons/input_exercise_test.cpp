@@ -11,6 +11,8 @@
 #include "look/kit/KitButton.h"
 #include "math/MathTeXLabel.h"
 #include "shell/BackButtonManager.h"
+#include "teacher/SmartTeacher.h"
+#include "teacher/SolutionFullscreenLayer.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -477,6 +479,30 @@ TEST_F(InputExerciseTest, SmartTeacherOnceItsPanelExists) {
 
     // The back key closes the overlay first and leaves the exercise.
     Services::get<BackButtonManager>("BackButton")->go_back();
+    frames(2);
+    EXPECT_TRUE(ex->findChildren<Layer*>(InputExercise::SMART_TEACHER_OVERLAY).isEmpty());
+    EXPECT_EQ(stage->current_screen(), ex);
+}
+
+TEST_F(InputExerciseTest, BackKeyLeavesTheFullScreenSolutionThenTheTeacherThenTheExercise) {
+    ScreenRegistry::instance().add(InputExercise::SMART_TEACHER_PATH, [] { return new SmartTeacher; });
+    InputExercise* ex = show_card(undecidable_card());
+    ex->open_smart_teacher();
+    frames(2);
+    auto* teacher = ex->findChild<SmartTeacher*>();
+    ASSERT_NE(teacher, nullptr);
+    teacher->enter_fullscreen();
+    ASSERT_NE(ex->findChild<SolutionFullscreenLayer*>(), nullptr);
+    auto* nav = Services::get<BackButtonManager>("BackButton");
+
+    nav->go_back();
+    frames(2);
+    EXPECT_FALSE(teacher->_fs_on);
+    EXPECT_EQ(ex->findChild<SolutionFullscreenLayer*>(), nullptr);
+    EXPECT_EQ(ex->findChildren<Layer*>(InputExercise::SMART_TEACHER_OVERLAY).size(), 1) << "the teacher stays open";
+
+    seconds(0.3);  // a second press, not a bounce of the first
+    nav->go_back();
     frames(2);
     EXPECT_TRUE(ex->findChildren<Layer*>(InputExercise::SMART_TEACHER_OVERLAY).isEmpty());
     EXPECT_EQ(stage->current_screen(), ex);
