@@ -7,6 +7,7 @@
 #include "teacher/SmartTeacher.h"
 #include "teacher/SolutionFullscreenLayer.h"
 #include "teacher/TeacherDailyBudget.h"
+#include "look/UIFX.h"
 
 #include "support/LayoutCheck.h"
 
@@ -195,6 +196,29 @@ TEST_F(SmartTeacherTest, CorrectionShowsVerdictAndAFullSolutionIsSavedForTheNext
     EXPECT_EQ(status(), LIMIT);
     EXPECT_EQ(verdict(), QString());
     EXPECT_EQ(server->requests.size(), 1u);
+}
+
+TEST_F(SmartTeacherTest, WaitingDotsRunUntilTheReplyComes) {
+    online();
+    UIFX fx(nullptr);
+    Services::add(QStringLiteral("UIFX"), &fx);
+    open();
+    server->script(Route::Gemini, {{200, LoopbackAI::gemini_reply(QStringLiteral("التقييم: صحيح\nشرح")), true}});
+    type(QStringLiteral("5"));
+    panel->correct_typed();
+    EXPECT_EQ(status(), QStringLiteral("جارٍ التصحيح"));
+    seconds(0.4);
+    EXPECT_EQ(status(), QStringLiteral("جارٍ التصحيح."));
+    seconds(0.7);
+    EXPECT_EQ(status(), QStringLiteral("جارٍ التصحيح..."));
+    ASSERT_TRUE(wait_until([this] { return server->held_count() == 1; }));
+    server->release_held();
+    ASSERT_TRUE(settle_one());
+    const QString outcome = status();
+    EXPECT_TRUE(outcome.startsWith(QStringLiteral("إليك شرح الحل."))) << outcome.toStdString();
+    seconds(1.0);
+    EXPECT_EQ(status(), outcome) << "the dots end with the reply";
+    Services::remove(QStringLiteral("UIFX"));
 }
 
 TEST_F(SmartTeacherTest, RepliesThatAreNotThePanelsChangeNothing) {
