@@ -10,11 +10,23 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QPainter>
+#include <QTextEdit>
 #include <QStringList>
 
 namespace TeacherShot {
 
-inline const QStringList MODES = {QStringLiteral("open"), QStringLiteral("camera"), QStringLiteral("file")};
+inline const QStringList MODES = {QStringLiteral("open"), QStringLiteral("reply"), QStringLiteral("fullscreen"),
+                                  QStringLiteral("camera"), QStringLiteral("file")};
+
+// A long reply with TeX, shown as the panel shows its own request's reply.
+inline void show_reply(SmartTeacher* panel) {
+    QString reply = QStringLiteral("**التقييم: غير مكتمل**\n");
+    for (int i = 1; i <= 8; ++i)
+        reply += QStringLiteral("الخطوة %1: نعوّض في \\[f(x) = \\dfrac{x^2 + %1}{x - 1}\\] ثم نبسّط العبارة ونتحقق من الشرط.\n").arg(i);
+    panel->_ai_request_owned = true;
+    panel->_ai_request_context = panel->_student_context();
+    panel->_on_completed(true, reply);
+}
 
 // A back camera looking at a sheet with a few written lines.
 class DrawnFeed : public CameraFeed {
@@ -64,6 +76,17 @@ inline bool play(QWidget* screen, const QString& mode) {
     auto* panel = screen->findChild<SmartTeacher*>();
     if (!panel) return false;
     if (mode == QLatin1String("open")) return true;
+    if (mode == QLatin1String("reply") || mode == QLatin1String("fullscreen")) {
+        show_reply(panel);
+        if (mode == QLatin1String("fullscreen")) {
+            panel->enter_fullscreen();
+        } else {
+            panel->_answer->setFocus();  // the keypad shows while the answer box has the focus
+            panel->_answer->setPlainText(QStringLiteral("f'(x) = "));
+        }
+        step(4);
+        return true;
+    }
     static DrawnFeeds feeds(mode == QLatin1String("camera"));
     CameraFeeds::install(&feeds);
     // A snapshot has no AI key: the capture starts as the camera button starts it once its checks pass.

@@ -62,7 +62,7 @@ int usage() {
                  "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n"
                  "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...]\n"
-                 "                     [--teacher open|camera|file] ...\n");
+                 "                     [--teacher open|reply|fullscreen|camera|file] ...\n");
     return 2;
 }
 
