@@ -6,6 +6,7 @@
 
 #include "engine/Dialogs.h"
 #include "engine/plugins/CameraFeeds.h"
+#include "support/FakeCamera.h"
 #include "teacher/SmartTeacher.h"
 
 #include <QBuffer>
@@ -26,39 +27,6 @@ QImage page(int width, int height, int shift = 0) {
     }
     return image;
 }
-
-// A camera whose frames come as fast as the benchmark asks.
-class BenchFeed : public CameraFeed {
-public:
-    bool back_facing() const override { return true; }
-    bool switch_on() override { return on = true; }
-    void switch_off() override { on = false; }
-    bool is_on() const override { return on; }
-    QImage current_image() const override {
-        ++looked;
-        return frames[index % 2];
-    }
-    mutable int looked = 0;
-    void next() {
-        ++index;
-        emit frame_changed();
-    }
-    bool on = false;
-    int index = 0;
-    QImage frames[2] = {page(1280, 720), page(1280, 720, 4)};
-};
-
-class BenchFeeds : public CameraFeeds {
-public:
-    bool watching() const override { return on; }
-    void set_watching(bool w) override { on = w; }
-    QList<CameraFeed*> feeds() const override {
-        if (!on || !with_camera) return {};
-        return {const_cast<BenchFeed*>(&feed)};
-    }
-    bool on = false, with_camera = false;
-    BenchFeed feed;
-};
 
 SmartTeacher* open_panel(HostedApp& hosted) {
     auto* panel = new SmartTeacher(hosted.host);
@@ -81,8 +49,7 @@ void paint_frame(QWidget* window) {
 
 void BM_FrameWhileLookingForACamera(benchmark::State& state) {
     HostedApp hosted;
-    BenchFeeds feeds;
-    CameraFeeds::install(&feeds);
+    FakeCameraFeeds feeds;
     SmartTeacher* panel = open_panel(hosted);
     for (auto _ : state) {
         paint_frame(panel->window());
@@ -94,24 +61,23 @@ void BM_FrameWhileLookingForACamera(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    CameraFeeds::install(nullptr);
 }
 BENCHMARK(BM_FrameWhileLookingForACamera)->Unit(benchmark::kMillisecond);
 
 void BM_FrameOfTheCameraDialog(benchmark::State& state) {
     HostedApp hosted;
-    BenchFeeds feeds;
-    feeds.with_camera = true;
-    CameraFeeds::install(&feeds);
+    FakeCameraFeeds feeds;
+    FakeFeed* feed = feeds.add(true);
+    const QImage frames[2] = {page(1280, 720), page(1280, 720, 4)};
     SmartTeacher* panel = open_panel(hosted);
     for (int i = 0; i < 10 && !panel->_camera_dialog; ++i) HostedApp::frame();
     if (!panel->_camera_dialog || !panel->_camera_dialog->isVisible()) state.SkipWithError("no camera dialog");
+    int i = 0;
     for (auto _ : state) {
-        feeds.feed.next();
+        feed->show(frames[i++ % 2]);
         paint_frame(panel->window());
     }
-    if (feeds.feed.looked == 0) state.SkipWithError("the picture was never drawn");
-    CameraFeeds::install(nullptr);
+    if (feed->looked == 0) state.SkipWithError("the picture was never drawn");
 }
 BENCHMARK(BM_FrameOfTheCameraDialog)->Unit(benchmark::kMillisecond);
 

@@ -92,6 +92,7 @@ public:
     // Photo capture.
     bool _capture_valid(int token) const;
     void _abort_stale_capture(int token);
+    bool _is_current(int token) const;  // the running capture's token, whatever its context
     bool _photo_checks();
     bool _begin_photo_request();
     void _take_capture();  // the capture begins: owner, token, context, buttons

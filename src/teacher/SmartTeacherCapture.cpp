@@ -127,8 +127,10 @@ bool SmartTeacher::_capture_valid(int token) const {
            _capture_context.statement == statement && _capture_context.exercise_id == exercise_id;
 }
 
+bool SmartTeacher::_is_current(int token) const { return _capture_busy && token == _capture_generation; }
+
 void SmartTeacher::_abort_stale_capture(int token) {
-    if (token == _capture_generation && _capture_busy) _cancel_capture(STALE);
+    if (_is_current(token)) _cancel_capture(STALE);
 }
 
 bool SmartTeacher::_photo_checks() {
@@ -219,7 +221,7 @@ void SmartTeacher::_disconnect_picker() {
 
 void SmartTeacher::_dispatch_camera(int token) {
     if (!_capture_valid(token)) {
-        if (token == _capture_generation && _capture_busy) _cancel_capture();
+        if (_is_current(token)) _cancel_capture();
         return;
     }
     _prepare_picker();
@@ -341,7 +343,7 @@ void SmartTeacher::_open_camera_dialog(int token) {
     }
     connect(dialog, &AcceptDialog::confirmed, this, [this, token] { _on_camera_confirmed(token); });
     connect(dialog, &AcceptDialog::canceled, this, [this, token] {
-        if (token == _capture_generation && _capture_busy) _cancel_capture(CAMERA_CANCELLED);
+        if (_is_current(token)) _cancel_capture(CAMERA_CANCELLED);
     });
     _camera_dialog = dialog;
     dialog->popup_centered(top->size() * 0.9);
@@ -349,7 +351,7 @@ void SmartTeacher::_open_camera_dialog(int token) {
 
 void SmartTeacher::_on_camera_confirmed(int token) {
     if (!_capture_valid(token)) {
-        if (token == _capture_generation && _capture_busy) _cancel_capture();
+        if (_is_current(token)) _cancel_capture();
         return;
     }
     _submit_captured_image(_feed ? _feed->current_image() : QImage(), token);
@@ -382,7 +384,7 @@ void SmartTeacher::_open_photo_picker(int token) {
     dialog->setGeometry(QRect(QPoint((top->width() - size.width()) / 2, (top->height() - size.height()) / 2), size));
     connect(dialog, &QFileDialog::fileSelected, this, [this, token](const QString& path) { _on_photo_file(path, token); });
     connect(dialog, &QDialog::rejected, this, [this, token] {
-        if (token == _capture_generation && _capture_busy) _cancel_capture(PICKER_CANCELLED);
+        if (_is_current(token)) _cancel_capture(PICKER_CANCELLED);
     });
     _file_dialog = dialog;
     dialog->show();
@@ -391,7 +393,7 @@ void SmartTeacher::_open_photo_picker(int token) {
 
 void SmartTeacher::_on_photo_file(const QString& path, int token) {
     if (!_capture_valid(token)) {
-        if (token == _capture_generation && _capture_busy) _cancel_capture();
+        if (_is_current(token)) _cancel_capture();
         return;
     }
     const QImage image = _load_photo_file(path);

@@ -67,13 +67,17 @@ public:
     }
     void switch_off() override { on = false; }
     bool is_on() const override { return on; }
-    QImage current_image() const override { return on ? picture : QImage(); }
+    QImage current_image() const override {
+        ++looked;
+        return on ? picture : QImage();
+    }
     void show(const QImage& image) {
         picture = image;
         emit frame_changed();
     }
     bool back, on = false, can_start = true;
     QImage picture;
+    mutable int looked = 0;  // times its picture was taken or drawn
 };
 
 // The device's cameras as the test sets them up, installed for its lifetime.
