@@ -1,6 +1,7 @@
 #include "engine/Dialogs.h"
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
+#include "engine/Screen.h"
 #include "engine/Services.h"
 #include "engine/plugins/CameraFeeds.h"
 #include "engine/plugins/CameraPermission.h"
@@ -92,6 +93,12 @@ QImage decode(QIODevice* device, const QByteArray& format) {
     if (std::max(size.width(), size.height()) > SmartTeacher::PHOTO_MAX_SIDE)
         reader.setScaledSize(size.scaled(SmartTeacher::PHOTO_MAX_SIDE, SmartTeacher::PHOTO_MAX_SIDE, Qt::KeepAspectRatio));
     return reader.read();
+}
+// The capture's dialogs belong to the panel's screen, so they go out of sight with it.
+QWidget* dialog_host(QWidget* panel) {
+    for (QWidget* w = panel->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<Screen*>(w)) return w;
+    return panel->window();
 }
 }  // namespace
 
@@ -328,7 +335,7 @@ void SmartTeacher::_open_camera_dialog(int token) {
         return;
     }
     _feed = chosen;
-    QWidget* top = window();
+    QWidget* top = dialog_host(this);
     auto* dialog = new ConfirmationDialog(top);
     dialog->setObjectName(QStringLiteral("CapturePhotoDialog"));
     dialog->set_title(QStringLiteral("التقاط صورة الحل"));
@@ -363,7 +370,7 @@ void SmartTeacher::_open_photo_picker(int token) {
         return;
     }
     _capture_phase = PHASE_PICKER;
-    QWidget* top = window();
+    QWidget* top = dialog_host(this);
     // In the window, as every dialog of the app; the system's own would be a window of its own.
     auto* dialog = new QFileDialog(top);
     dialog->setObjectName(QStringLiteral("CapturePhotoFile"));

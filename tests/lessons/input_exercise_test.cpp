@@ -11,9 +11,11 @@
 #include "look/kit/KitButton.h"
 #include "math/MathTeXLabel.h"
 #include "shell/BackButtonManager.h"
+#include "support/FakeCamera.h"
 #include "teacher/SmartTeacher.h"
 #include "teacher/SolutionFullscreenLayer.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -482,6 +484,28 @@ TEST_F(InputExerciseTest, SmartTeacherOnceItsPanelExists) {
     frames(2);
     EXPECT_TRUE(ex->findChildren<Layer*>(InputExercise::SMART_TEACHER_OVERLAY).isEmpty());
     EXPECT_EQ(stage->current_screen(), ex);
+}
+
+TEST_F(InputExerciseTest, TheTeachersPhotoDialogBelongsToTheExerciseAndGoesWithTheTeacher) {
+    ScreenRegistry::instance().add(InputExercise::SMART_TEACHER_PATH, [] { return new SmartTeacher; });
+    FakeCameraFeeds cameras;  // none
+    InputExercise* ex = show_card(undecidable_card());
+    ex->open_smart_teacher();
+    frames(2);
+    auto* teacher = ex->findChild<SmartTeacher*>();
+    ASSERT_NE(teacher, nullptr);
+    teacher->_take_capture();  // as the camera button does once the service's checks pass
+    teacher->_dispatch_camera(teacher->_capture_generation);
+    seconds(2.1);
+    QPointer<QFileDialog> dialog = teacher->_file_dialog.data();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->parentWidget(), ex) << "in the exercise screen, not above the whole stage";
+
+    Services::get<BackButtonManager>("BackButton")->go_back();
+    frames(2);
+    EXPECT_TRUE(ex->findChildren<Layer*>(InputExercise::SMART_TEACHER_OVERLAY).isEmpty());
+    EXPECT_FALSE(dialog) << "the teacher's capture ended with it";
+    EXPECT_FALSE(cameras.on);
 }
 
 TEST_F(InputExerciseTest, BackKeyLeavesTheFullScreenSolutionThenTheTeacherThenTheExercise) {
