@@ -8,6 +8,7 @@
 
 class CameraFeed;
 class ConfirmationDialog;
+class Window;
 class ImagePicker;
 class QFileDialog;
 class QImage;
@@ -164,6 +165,7 @@ public:
     QPointer<CameraFeed> _feed;
     QPointer<ConfirmationDialog> _camera_dialog;
     QPointer<QFileDialog> _file_dialog;
+    QPointer<Window> _file_window;  // the in-window frame the file dialog sits in
     QPushButton* _camera_button = nullptr;
     QPushButton* _cancel_capture_button = nullptr;
 

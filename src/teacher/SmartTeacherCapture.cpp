@@ -12,6 +12,7 @@
 #include "teacher/TeacherDailyBudget.h"
 
 #include <QBoxLayout>
+#include <QVBoxLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -371,8 +372,13 @@ void SmartTeacher::_open_photo_picker(int token) {
     }
     _capture_phase = PHASE_PICKER;
     QWidget* top = dialog_host(this);
-    // In the window, as every dialog of the app; the system's own would be a window of its own.
-    auto* dialog = new QFileDialog(top);
+    // In the window, as every dialog of the app (the system's own would be a window of its own), on a
+    // frame that takes the back key to cancel it.
+    auto* frame = new Window(top);
+    frame->setObjectName(QStringLiteral("CapturePhotoFileWindow"));
+    auto* fill = new QVBoxLayout(frame->panel());
+    fill->setContentsMargins(0, 0, 0, 0);
+    auto* dialog = new QFileDialog(frame->panel());
     dialog->setObjectName(QStringLiteral("CapturePhotoFile"));
     dialog->setWindowFlags(Qt::Widget);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -386,16 +392,16 @@ void SmartTeacher::_open_photo_picker(int token) {
     dialog->setLabelText(QFileDialog::FileType, QStringLiteral("نوع الملفات:"));
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("فتح"));
     dialog->setLabelText(QFileDialog::Reject, QStringLiteral("إلغاء"));
-    dialog->setAutoFillBackground(true);
-    const QSize size = top->size() * 0.85;
-    dialog->setGeometry(QRect(QPoint((top->width() - size.width()) / 2, (top->height() - size.height()) / 2), size));
+    fill->addWidget(dialog);
+    connect(frame, &Window::close_requested, dialog, &QDialog::reject);
     connect(dialog, &QFileDialog::fileSelected, this, [this, token](const QString& path) { _on_photo_file(path, token); });
     connect(dialog, &QDialog::rejected, this, [this, token] {
         if (_is_current(token)) _cancel_capture(PICKER_CANCELLED);
     });
     _file_dialog = dialog;
+    _file_window = frame;
     dialog->show();
-    dialog->raise();
+    frame->popup_centered(top->size() * 0.85);
 }
 
 void SmartTeacher::_on_photo_file(const QString& path, int token) {
@@ -425,7 +431,7 @@ void SmartTeacher::_submit_captured_image(const QImage& img, int token) {
     _disconnect_picker();
     _stop_camera();
     if (_camera_dialog) _camera_dialog->hide();
-    if (_file_dialog) _file_dialog->hide();
+    if (_file_window) _file_window->hide();
     _set_status(CAPTURED);
     if (!_photo_checks()) {
         _cancel_capture();
@@ -446,10 +452,12 @@ void SmartTeacher::_drop_dialogs() {
         dialog->hide();
         Node::queue_free(dialog);
     };
+    if (_file_dialog) disconnect(_file_dialog, nullptr, this, nullptr);
     drop(_camera_dialog);
-    drop(_file_dialog);
+    drop(_file_window);
     _camera_dialog = nullptr;
     _file_dialog = nullptr;
+    _file_window = nullptr;
 }
 
 void SmartTeacher::_cancel_capture(const QString& message) {

@@ -1,5 +1,6 @@
 #include "ExerciseFixture.h"
 
+#include "engine/Dialogs.h"
 #include "engine/Node.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
@@ -486,7 +487,7 @@ TEST_F(InputExerciseTest, SmartTeacherOnceItsPanelExists) {
     EXPECT_EQ(stage->current_screen(), ex);
 }
 
-TEST_F(InputExerciseTest, TheTeachersPhotoDialogBelongsToTheExerciseAndGoesWithTheTeacher) {
+TEST_F(InputExerciseTest, TheTeachersFileDialogBelongsToTheExerciseAndTakesTheBackKeyFirst) {
     ScreenRegistry::instance().add(InputExercise::SMART_TEACHER_PATH, [] { return new SmartTeacher; });
     FakeCameraFeeds cameras;  // none
     InputExercise* ex = show_card(undecidable_card());
@@ -499,13 +500,21 @@ TEST_F(InputExerciseTest, TheTeachersPhotoDialogBelongsToTheExerciseAndGoesWithT
     seconds(2.1);
     QPointer<QFileDialog> dialog = teacher->_file_dialog.data();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->parentWidget(), ex) << "in the exercise screen, not above the whole stage";
+    EXPECT_EQ(teacher->_file_window->parentWidget(), ex) << "in the exercise screen, not above the whole stage";
 
-    Services::get<BackButtonManager>("BackButton")->go_back();
+    // The back key cancels the dialog first, then closes the teacher.
+    auto* nav = Services::get<BackButtonManager>("BackButton");
+    nav->go_back();
+    frames(2);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(ex->findChildren<Layer*>(InputExercise::SMART_TEACHER_OVERLAY).size(), 1);
+    EXPECT_EQ(teacher->_status->text(), QStringLiteral("تم إلغاء اختيار الصورة."));
+    EXPECT_FALSE(cameras.on);
+
+    seconds(0.3);
+    nav->go_back();
     frames(2);
     EXPECT_TRUE(ex->findChildren<Layer*>(InputExercise::SMART_TEACHER_OVERLAY).isEmpty());
-    EXPECT_FALSE(dialog) << "the teacher's capture ended with it";
-    EXPECT_FALSE(cameras.on);
 }
 
 TEST_F(InputExerciseTest, BackKeyLeavesTheFullScreenSolutionThenTheTeacherThenTheExercise) {

@@ -82,6 +82,7 @@ protected:
         EXPECT_FALSE(p._cancel_capture_button->isVisibleTo(&p));
         EXPECT_FALSE(p._camera_dialog);
         EXPECT_FALSE(p._file_dialog);
+        EXPECT_FALSE(p._file_window);
         for (const auto& feed : cameras.list) EXPECT_FALSE(feed->on);
         EXPECT_FALSE(cameras.on) << "the panel turned the watching on, so it turns it off";
         EXPECT_FALSE(SmartTeacher::_capture_owner);
@@ -166,7 +167,8 @@ TEST_F(PhotoCaptureTest, DesktopWithoutCameraOffersAFileAfterTwoSeconds) {
     seconds(0.2);
     EXPECT_EQ(status(), NO_CAMERA);
     ASSERT_TRUE(file_dialog());
-    EXPECT_EQ(file_dialog()->parentWidget(), p.window()) << "in the window, not a window of its own";
+    EXPECT_FALSE(file_dialog()->isWindow()) << "in the window, not a window of its own";
+    EXPECT_EQ(p._file_window->panel()->size(), QSize(350, 778)) << "85 % of the window";
     EXPECT_TRUE(file_dialog()->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(p._capture_phase, QStringLiteral("picker"));
 
