@@ -31,6 +31,7 @@
 #include "GuidedStepsShot.h"
 #include "SeriesShot.h"
 #include "DuelShot.h"
+#include "TeacherShot.h"
 #include "WidgetsPage.h"
 
 #include <QApplication>
@@ -65,7 +66,8 @@ int usage() {
                  "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n"
                  "       qalamiro-snap --screen PATH --no-plugin NAME ... (the screen without that platform plugin)\n"
                  "       qalamiro-snap --screen ui/ParentScreen [--tab 1] ...\n"
-                 "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...] ...\n"
+                 "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...]\n"
+                 "                     [--teacher open|reply|fullscreen|camera|file] ...\n"
                  "       qalamiro-snap --screen games/duel/DuelGame [--duel start|match|lobby|waiting|result|online-result] ...\n");
     return 2;
 }
@@ -129,7 +131,7 @@ int main(int argc, char** argv) {
     bool solution = false;
     QString overlay, open_arg, lesson, lesson_mode = QStringLiteral("guided"), arcade_end;
     QString module;  // the chapter a chapter check is asked for
-    QString packaged, steps, series;
+    QString packaged, steps, series, teacher;
     QString gate_page;  // a page of the lesson overlay
     QString duel_view;  // a view of the duel screen
     bool argand = false;
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
         else if (a == "--steps") steps = value();
         else if (a == "--series") series = value();
         else if (a == "--duel") duel_view = value();
+        else if (a == "--teacher") teacher = value();
         else if (a == "--argand") argand = true;
         else if (a == "--open") {
             open_arg = value();
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
         return usage();
     if (has_tex && (width < 40 || font_size < 6)) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
+    if (!teacher.isEmpty() && (!TeacherShot::MODES.contains(teacher) || series.isEmpty())) return usage();
     if (!LessonSnap::MODES.contains(lesson_mode)) return usage();
     if (!gate_page.isEmpty() && (!GateShot::PAGES.contains(gate_page) || overlay != LessonGate::PATH)) return usage();
 
@@ -325,6 +329,10 @@ int main(int argc, char** argv) {
         }
         if (auto* duel = qobject_cast<DuelGame*>(root); duel && !DuelShot::show(duel, duel_view.isEmpty() ? QStringLiteral("start") : duel_view)) {
             std::fprintf(stderr, "qalamiro-snap: no duel view %s for this learner\n", qPrintable(duel_view));
+            return 1;
+        }
+        if (!teacher.isEmpty() && !TeacherShot::play(root, teacher)) {
+            std::fprintf(stderr, "qalamiro-snap: no smart teacher on the series' first card\n");
             return 1;
         }
         if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;

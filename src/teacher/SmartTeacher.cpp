@@ -75,6 +75,7 @@ SmartTeacher::SmartTeacher(QWidget* parent) : QWidget(parent) {
     setLayoutDirection(Qt::RightToLeft);
     _build();
     _refresh_statement();
+    _prepare_picker();
     if (auto* service = ai()) {
         connect(service, &AIServiceManager::correction_started, this, &SmartTeacher::_on_started);
         connect(service, &AIServiceManager::correction_completed, this, &SmartTeacher::_on_completed);
@@ -82,7 +83,10 @@ SmartTeacher::SmartTeacher(QWidget* parent) : QWidget(parent) {
 }
 
 // The full-screen layer lives beside the panel, under the host: it goes with the panel.
-SmartTeacher::~SmartTeacher() { delete _fs_layer.data(); }
+SmartTeacher::~SmartTeacher() {
+    if (_capture_busy) _cancel_capture();
+    delete _fs_layer.data();
+}
 
 void SmartTeacher::_build() {
     const double unit = StudyUiMetrics::scale_for(this);
@@ -123,9 +127,15 @@ void SmartTeacher::_build() {
     card_column->addWidget(statement_scroll);
     column->addWidget(card);
 
-    // The photo capture is built with its own issue; until then the button starts nothing.
-    QPushButton* camera = plain_button(QStringLiteral("التقط بالكاميرا"), QStringLiteral("CapturePhoto"), unit, body);
-    column->addWidget(camera);
+    _camera_button = plain_button(QStringLiteral("التقط بالكاميرا"), QStringLiteral("CapturePhoto"), unit, body);
+    connect(_camera_button, &QPushButton::clicked, this, &SmartTeacher::_on_camera_pressed);
+    column->addWidget(_camera_button);
+    _cancel_capture_button =
+        plain_button(QStringLiteral("إلغاء انتظار الصورة"), QStringLiteral("CancelCapture"), unit, body);
+    _cancel_capture_button->hide();
+    connect(_cancel_capture_button, &QPushButton::clicked, this,
+            [this] { _cancel_capture(QStringLiteral("تم إلغاء التقاط الصورة.")); });
+    column->addWidget(_cancel_capture_button);
 
     _status = line_label(FIRST_STATUS, 16, body);
     _status->setObjectName(QStringLiteral("SmartTeacherStatus"));
@@ -255,6 +265,7 @@ void SmartTeacher::setup(const QString& exercise_statement, const QString& ref_s
     ++_setup_generation;
     _ai_request_owned = false;
     _pending_solve = false;
+    if (_capture_busy) _cancel_capture();
     statement = exercise_statement;
     _set_result(QString());
     _last_output.clear();
@@ -341,7 +352,7 @@ bool SmartTeacher::_online_available() {
         _set_status(AIServiceManager::UNAVAILABLE_MESSAGE);
         return false;
     }
-    if (service->is_busy()) {
+    if (service->is_busy() || _capture_busy) {
         _set_status(BUSY_MESSAGE);
         return false;
     }
@@ -558,6 +569,8 @@ void SmartTeacher::enter_fullscreen() {
     if (!host || host == this) return;
     _fs_on = true;
     const int scroll = _output_area->verticalScrollBar()->value();
+    _output_place = _place_of(_output_card);
+    _statement_place = _place_of(_statement_card);
     _output_column->insertWidget(1, _statement_card);  // the statement stays above the solution
     auto* layer = new SolutionFullscreenLayer(host);
     _fs_layer = layer;
@@ -589,10 +602,9 @@ void SmartTeacher::leave_fullscreen() {
     if (!_fs_on) return;
     _fs_on = false;
     const int scroll = _output_area->verticalScrollBar()->value();
-    // Back to their places in the column: after the title, and before the end.
-    _column->insertWidget(std::min(1, _column->count()), _statement_card);
+    _put_back(_statement_card, _statement_place);
     _output_area->setMinimumHeight(560);
-    _column->addWidget(_output_card, 24);
+    _put_back(_output_card, _output_place);
     _statement_card->show();
     _output_card->show();
     _resize_statement();
@@ -604,6 +616,20 @@ void SmartTeacher::leave_fullscreen() {
         _fs_layer->hide();
         Node::queue_free(_fs_layer);
     }
+}
+
+SmartTeacher::Place SmartTeacher::_place_of(QWidget* widget) {
+    QWidget* parent = widget->parentWidget();
+    auto* box = parent ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr;
+    const int index = box ? box->indexOf(widget) : -1;
+    return {parent, index, index >= 0 ? box->stretch(index) : 0};
+}
+
+// The position is capped at the parent's last place, in case the parent changed meanwhile.
+void SmartTeacher::_put_back(QWidget* widget, const Place& place) {
+    auto* box = place.parent ? qobject_cast<QBoxLayout*>(place.parent->layout()) : nullptr;
+    if (!box) return;
+    box->insertWidget(place.index < 0 ? box->count() : std::min(place.index, box->count()), widget, place.stretch);
 }
 
 void SmartTeacher::close_from_fullscreen() {

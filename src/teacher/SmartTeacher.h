@@ -2,8 +2,16 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <QList>
+#include <QMetaObject>
 #include <array>
 
+class CameraFeed;
+class ConfirmationDialog;
+class Window;
+class ImagePicker;
+class QFileDialog;
+class QImage;
 class MathTeXLabel;
 class QLabel;
 class QPushButton;
@@ -16,6 +24,8 @@ class SolutionFullscreenLayer;
 // The smart teacher: one exercise's statement, the pupil's typed answer with a maths keypad, a
 // correction or full solution asked of the service `AI`, and the reply in a dark output card.
 // Hosts instantiate it by path inside a container named SmartTeacherOverlay, then call setup.
+// A photographed solution is taken through the phone's image picker, a desktop camera or an image
+// file; one capture runs in the whole app, and every callback carries its capture's token.
 class SmartTeacher : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +50,14 @@ public:
         int setup = 0;
         bool operator==(const Context&) const = default;
     };
+
+    struct CaptureContext {
+        QString year, stream, statement, exercise_id, reference;
+    };
+    static constexpr qint64 PHOTO_MAX_BYTES = 16 * 1024 * 1024;
+    static constexpr int PHOTO_MAX_SIDE = 1280;
+    static constexpr int DISCOVERY_TRIES = 20;
+    static constexpr double DISCOVERY_STEP = 0.1;
 
     explicit SmartTeacher(QWidget* parent = nullptr);
     ~SmartTeacher() override;
@@ -72,6 +90,33 @@ public:
     void leave_fullscreen();
     void close_from_fullscreen();
 
+    // Photo capture.
+    bool _capture_valid(int token) const;
+    void _abort_stale_capture(int token);
+    bool _is_current(int token) const;  // the running capture's token, whatever its context
+    bool _photo_checks();
+    bool _begin_photo_request();
+    void _take_capture();  // the capture begins: owner, token, context, buttons
+    void _on_camera_pressed();
+    void _on_camera_permission_result(const QString& permission, bool granted, int token);
+    void _prepare_picker();
+    void _dispatch_camera(int token);
+    void _on_picker_image(const QVariantList& record, int token);
+    void _on_picker_error(int token);
+    void _on_picker_denied(int token);
+    void _open_camera_dialog(int token);
+    void _on_camera_confirmed(int token);
+    void _open_photo_picker(int token);
+    void _on_photo_file(const QString& path, int token);
+    void _submit_captured_image(const QImage& img, int token);
+    void _cancel_capture(const QString& message = QString());
+    void _stop_camera();
+    bool _on_screen() const;
+    // Decoding of a photo: JPEG or PNG told by its first bytes, at most PHOTO_MAX_SIDE on its long
+    // side, upright; null when the bytes are neither or do not decode.
+    static QImage _decode_photo(const QByteArray& bytes);
+    static QImage _load_photo_file(const QString& path);
+
     QString statement, reference_solution, exercise_id, _last_output;
     bool _pending_solve = false, _statement_expanded = true, _ai_request_owned = false;
     bool _body_scrolling = false, _output_scrolling = false;
@@ -99,7 +144,30 @@ public:
     QPushButton* _fs_button = nullptr;
     QPushButton* _fs_close = nullptr;
     bool _fs_on = false;
+    // Where a card stood before the full-screen view took it: its parent, position and stretch.
+    struct Place {
+        QPointer<QWidget> parent;
+        int index = -1, stretch = 0;
+    };
+    Place _statement_place, _output_place;
+    static Place _place_of(QWidget* widget);
+    static void _put_back(QWidget* widget, const Place& place);
     QPointer<SolutionFullscreenLayer> _fs_layer;
+
+    static QPointer<SmartTeacher> _capture_owner;  // the one panel whose capture runs
+    bool _capture_busy = false, _owns_camera_monitoring = false;
+    int _capture_generation = 0;
+    QString _capture_phase;
+    CaptureContext _capture_context;
+    QPointer<ImagePicker> _picker;
+    QList<QMetaObject::Connection> _picker_links;
+    QPointer<QObject> _permission_listener;
+    QPointer<CameraFeed> _feed;
+    QPointer<ConfirmationDialog> _camera_dialog;
+    QPointer<QFileDialog> _file_dialog;
+    QPointer<Window> _file_window;  // the in-window frame the file dialog sits in
+    QPushButton* _camera_button = nullptr;
+    QPushButton* _cancel_capture_button = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,4 +179,7 @@ private:
     void _render_output();
     void _set_mood(const QString& m);
     void _toggle_statement();
+    void _disconnect_picker();
+    void _discover_feed(int token, int tries_left);
+    void _drop_dialogs();
 };

@@ -1,5 +1,6 @@
 #include "ExerciseFixture.h"
 
+#include "engine/Dialogs.h"
 #include "engine/Node.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
@@ -11,7 +12,11 @@
 #include "look/kit/KitButton.h"
 #include "math/MathTeXLabel.h"
 #include "shell/BackButtonManager.h"
+#include "support/FakeCamera.h"
+#include "teacher/SmartTeacher.h"
+#include "teacher/SolutionFullscreenLayer.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -477,6 +482,60 @@ TEST_F(InputExerciseTest, SmartTeacherOnceItsPanelExists) {
 
     // The back key closes the overlay first and leaves the exercise.
     Services::get<BackButtonManager>("BackButton")->go_back();
+    frames(2);
+    EXPECT_TRUE(ex->findChildren<Layer*>(InputExercise::SMART_TEACHER_OVERLAY).isEmpty());
+    EXPECT_EQ(stage->current_screen(), ex);
+}
+
+TEST_F(InputExerciseTest, TheTeachersFileDialogBelongsToTheExerciseAndTakesTheBackKeyFirst) {
+    ScreenRegistry::instance().add(InputExercise::SMART_TEACHER_PATH, [] { return new SmartTeacher; });
+    FakeCameraFeeds cameras;  // none
+    InputExercise* ex = show_card(undecidable_card());
+    ex->open_smart_teacher();
+    frames(2);
+    auto* teacher = ex->findChild<SmartTeacher*>();
+    ASSERT_NE(teacher, nullptr);
+    teacher->_take_capture();  // as the camera button does once the service's checks pass
+    teacher->_dispatch_camera(teacher->_capture_generation);
+    seconds(2.1);
+    QPointer<QFileDialog> dialog = teacher->_file_dialog.data();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(teacher->_file_window->parentWidget(), ex) << "in the exercise screen, not above the whole stage";
+
+    // The back key cancels the dialog first, then closes the teacher.
+    auto* nav = Services::get<BackButtonManager>("BackButton");
+    nav->go_back();
+    frames(2);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(ex->findChildren<Layer*>(InputExercise::SMART_TEACHER_OVERLAY).size(), 1);
+    EXPECT_EQ(teacher->_status->text(), QStringLiteral("تم إلغاء اختيار الصورة."));
+    EXPECT_FALSE(cameras.on);
+
+    seconds(0.3);
+    nav->go_back();
+    frames(2);
+    EXPECT_TRUE(ex->findChildren<Layer*>(InputExercise::SMART_TEACHER_OVERLAY).isEmpty());
+}
+
+TEST_F(InputExerciseTest, BackKeyLeavesTheFullScreenSolutionThenTheTeacherThenTheExercise) {
+    ScreenRegistry::instance().add(InputExercise::SMART_TEACHER_PATH, [] { return new SmartTeacher; });
+    InputExercise* ex = show_card(undecidable_card());
+    ex->open_smart_teacher();
+    frames(2);
+    auto* teacher = ex->findChild<SmartTeacher*>();
+    ASSERT_NE(teacher, nullptr);
+    teacher->enter_fullscreen();
+    ASSERT_NE(ex->findChild<SolutionFullscreenLayer*>(), nullptr);
+    auto* nav = Services::get<BackButtonManager>("BackButton");
+
+    nav->go_back();
+    frames(2);
+    EXPECT_FALSE(teacher->_fs_on);
+    EXPECT_EQ(ex->findChild<SolutionFullscreenLayer*>(), nullptr);
+    EXPECT_EQ(ex->findChildren<Layer*>(InputExercise::SMART_TEACHER_OVERLAY).size(), 1) << "the teacher stays open";
+
+    seconds(0.3);  // a second press, not a bounce of the first
+    nav->go_back();
     frames(2);
     EXPECT_TRUE(ex->findChildren<Layer*>(InputExercise::SMART_TEACHER_OVERLAY).isEmpty());
     EXPECT_EQ(stage->current_screen(), ex);

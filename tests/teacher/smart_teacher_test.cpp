@@ -7,6 +7,7 @@
 #include "teacher/SmartTeacher.h"
 #include "teacher/SolutionFullscreenLayer.h"
 #include "teacher/TeacherDailyBudget.h"
+#include "look/UIFX.h"
 
 #include "support/LayoutCheck.h"
 
@@ -197,6 +198,29 @@ TEST_F(SmartTeacherTest, CorrectionShowsVerdictAndAFullSolutionIsSavedForTheNext
     EXPECT_EQ(server->requests.size(), 1u);
 }
 
+TEST_F(SmartTeacherTest, WaitingDotsRunUntilTheReplyComes) {
+    online();
+    UIFX fx(nullptr);
+    Services::add(QStringLiteral("UIFX"), &fx);
+    open();
+    server->script(Route::Gemini, {{200, LoopbackAI::gemini_reply(QStringLiteral("التقييم: صحيح\nشرح")), true}});
+    type(QStringLiteral("5"));
+    panel->correct_typed();
+    EXPECT_EQ(status(), QStringLiteral("جارٍ التصحيح"));
+    seconds(0.4);
+    EXPECT_EQ(status(), QStringLiteral("جارٍ التصحيح."));
+    seconds(0.7);
+    EXPECT_EQ(status(), QStringLiteral("جارٍ التصحيح..."));
+    ASSERT_TRUE(wait_until([this] { return server->held_count() == 1; }));
+    server->release_held();
+    ASSERT_TRUE(settle_one());
+    const QString outcome = status();
+    EXPECT_TRUE(outcome.startsWith(QStringLiteral("إليك شرح الحل."))) << outcome.toStdString();
+    seconds(1.0);
+    EXPECT_EQ(status(), outcome) << "the dots end with the reply";
+    Services::remove(QStringLiteral("UIFX"));
+}
+
 TEST_F(SmartTeacherTest, RepliesThatAreNotThePanelsChangeNothing) {
     AIServiceManager& service = online();
     open();
@@ -290,6 +314,10 @@ TEST_F(SmartTeacherTest, FullScreenLeavesOnBackAndItsCloseRemovesTheTeacher) {
     inside->setup(STATEMENT, QStringLiteral("ref"));
     QPointer<QWidget> guard(overlay);
 
+    // The cards come back to the places they left, even where the column holds more below them.
+    inside->_column->addWidget(new QLabel(QStringLiteral("tail")));
+    const int statement_at = inside->_column->indexOf(inside->_statement_card);
+    const int output_at = inside->_column->indexOf(inside->_output_card);
     inside->findChild<QPushButton*>(QStringLiteral("FullscreenToggle"))->click();
     auto* layer = host.findChild<SolutionFullscreenLayer*>();
     ASSERT_TRUE(layer);
@@ -300,6 +328,9 @@ TEST_F(SmartTeacherTest, FullScreenLeavesOnBackAndItsCloseRemovesTheTeacher) {
     EXPECT_FALSE(inside->_fs_on);
     EXPECT_TRUE(inside->isAncestorOf(inside->_output_card));
     EXPECT_TRUE(inside->isAncestorOf(inside->_statement_card));
+    EXPECT_EQ(inside->_column->indexOf(inside->_statement_card), statement_at);
+    EXPECT_EQ(inside->_column->indexOf(inside->_output_card), output_at);
+    EXPECT_EQ(inside->_column->stretch(output_at), 24);
     frames(2);
     EXPECT_FALSE(host.findChild<SolutionFullscreenLayer*>()) << "the layer is removed";
     EXPECT_TRUE(guard) << "the teacher stays open";
