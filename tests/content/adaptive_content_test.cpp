@@ -191,14 +191,24 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
     for (json& e : cat["entries"]) {
         if (e["id"] == "p_linear") e["foundation_routes"] = {{"sign_move", "p_pythagoras"}};
         if (e["id"] == "p_powers") e["misconceptions"].erase("multiply_bases");
-        if (e["id"] == "p_derivative") e["foundation_routes"] = {{"constant_kept", "p_powers"}};
+        if (e["id"] == "p_derivative") e["foundation_routes"] = {{"constant_kept", "p_linear"}};  // 4AM only
         if (e["id"] == "limit_polynomial") e["rule"] = "\\frac{1}{";
+        if (e["id"] == "base_powers") e.erase("mode");  // the path table routes limits to it
     }
+    std::string beginner_in_transfer;
     for (const json& e : cat["entries"])
         if (e["id"] != "p_fractions" && e["id"] != "chain_rule") {
             Paths::set_packaged_override(QString());
-            const json b = packaged(QString::fromStdString(e["bank_file"].get<std::string>()));
+            json b = packaged(QString::fromStdString(e["bank_file"].get<std::string>()));
             Paths::set_packaged_override(dir.path());
+            if (e["id"] == "p_pythagoras") b["questions"][0]["diagram"] = {{"type", "graph"}, {"a", 1}, {"b", 0}, {"at", 7}};
+            if (e["id"] == "base_fractions")
+                for (json& row : b["questions"])
+                    if (row["kind"] == "transfer") {
+                        row["beginner_only"] = true;  // never served there
+                        beginner_in_transfer = row["id"];
+                        break;
+                    }
             put(QString::fromStdString(e["bank_file"].get<std::string>()), b);
         }
     json& rows = fractions["questions"];
@@ -235,6 +245,10 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
     EXPECT_TRUE(report.has(listed, "p_powers", "has no label"));
     EXPECT_TRUE(report.has(listed, "p_derivative", "not open in 2AS"));
     EXPECT_TRUE(report.has(listed, "limit_polynomial", "rule"));
+    EXPECT_TRUE(report.has(listed, "limit_rational", "the path table names base_powers"));
+    EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/p_pythagoras.json", "p_pythagoras_01", "within -4"));
+    EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/base_fractions.json", QString::fromStdString(beginner_in_transfer),
+                           "beginner_only"));
     EXPECT_TRUE(report.has("curriculum/adaptive/chain_rule_v1.json", "", "the engine needs"));
     EXPECT_TRUE(report.has("curriculum/teacher/limit_rational.json", "limit_rational_01", "stale"));
     Paths::set_packaged_override(QString());

@@ -1,7 +1,10 @@
 """The first adaptive skills of each year and the chain-rule bank; build_content.py writes them."""
 from fractions import Fraction as F
+from math import gcd
 
-from adaptive_lib import Skill, item, tex_num as n
+import adaptive_base
+import adaptive_foundations
+from adaptive_lib import Skill, item, poly, tex_num as n
 
 MIDDLE = {"level": "4AM", "streams": ["common_core"]}
 SCIENCE = ["mathematics", "technical_math", "experimental_sciences"]
@@ -76,7 +79,7 @@ def _power_of_power(a, m, k):
 
 P_POWERS = Skill(
     "p_powers", "قواعد القوى",
-    {**MIDDLE, "module": "PBASE"},
+    adaptive_foundations.DERIVATIVE_PLACES,
     "جداء قوتين لهما الأساس نفسه وقوة قوة.",
     "a^{m} \\times a^{n} = a^{m+n}, \\quad \\left(a^{m}\\right)^{n} = a^{mn}",
     "2^{3} \\times 2^{4} = 2^{7}",
@@ -133,7 +136,10 @@ def _hypotenuse(a, b, c):
                  (f"$BC = \\sqrt{{{abs(b * b - a * a)}}}$", "subtract_squares")],
                 "الوتر مقابل للزاوية القائمة: مربعه يساوي مجموع مربعي الضلعين الآخرين.",
                 [f"$BC^{{2}} = AB^{{2}} + AC^{{2}} = {a * a} + {b * b} = {c * c}$", f"$BC = \\sqrt{{{c * c}}} = {c}$"],
-                rank=1, domain="الأطوال بوحدة الطول نفسها")
+                rank=1, domain="الأطوال بوحدة الطول نفسها",
+                # The figure shows the two legs and hides the length asked for.
+                diagram={"type": "right_triangle", "triangle": [a // gcd(a, b), b // gcd(a, b), c // gcd(a, b)],
+                         "a": gcd(a, b), "hide_hypotenuse": True})
 
 
 def _leg(a, b, c):
@@ -293,6 +299,7 @@ AS2_SEQ_ARITH = Skill(
      ("from_one", "application", _arith_from_one, SEQ_PARAMS)])
 
 SKILLS = [P_FRACTIONS, P_POWERS, P_LINEAR, P_PYTHAGORAS, AS1_ABS, P_DERIVATIVE, AS2_SEQ_ARITH]
+SKILLS += adaptive_foundations.SKILLS + adaptive_base.SKILLS
 
 MODULES = {
     "PBASE": {"title": "أساسيات الرياضيات والأخطاء المتوقعة",
@@ -313,26 +320,28 @@ MODULES = {
 def _limit_rational(a, b, c, d):
     """lim (a x^2 + b) / (c x^2 + d) at +infinity = a / c."""
     right = F(a, c)
-    return item(f"احسب $\\lim_{{x \\to +\\infty}} \\frac{{{a}x^{{2}} + {b}}}{{{c}x^{{2}} + {d}}}$",
+    top, bottom = poly([a, 0, b]), poly([c, 0, d])
+    return item(f"احسب $\\lim_{{x \\to +\\infty}} \\frac{{{top}}}{{{bottom}}}$",
                 f"${n(right)}$",
                 [(f"${n(F(b, d))}$" if F(b, d) != right else "$0$", "constant_terms"),
                  ("$+\\infty$", "numerator_only"),
                  ("$1$" if right != 1 else "$0$", "infinity_over_infinity")],
                 "اقسم البسط والمقام على القوة الغالبة $x^{2}$.",
-                [f"$\\frac{{{a}x^{{2}} + {b}}}{{{c}x^{{2}} + {d}}} = \\frac{{{a} + \\frac{{{b}}}{{x^{{2}}}}}}{{{c} + \\frac{{{d}}}{{x^{{2}}}}}}$",
+                [f"$\\frac{{{top}}}{{{bottom}}} = \\frac{{{a} {'+' if b > 0 else '-'} \\frac{{{abs(b)}}}{{x^{{2}}}}}}{{{c} {'+' if d > 0 else '-'} \\frac{{{abs(d)}}}{{x^{{2}}}}}}$",
                  f"$\\lim_{{x \\to +\\infty}} = \\frac{{{a}}}{{{c}}} = {n(right)}$"], rank=2,
                 domain_note=f"$x \\in \\mathbb{{R}}$")
 
 
 def _limit_degrees(a, c):
     """lim (a x + 1) / (c x^2 + 1) at +infinity = 0: the denominator's degree is higher."""
-    return item(f"احسب $\\lim_{{x \\to +\\infty}} \\frac{{{a}x + 1}}{{{c}x^{{2}} + 1}}$",
+    top, bottom = poly([a, 1]), poly([c, 0, 1])
+    return item(f"احسب $\\lim_{{x \\to +\\infty}} \\frac{{{top}}}{{{bottom}}}$",
                 "$0$",
                 [(f"${n(F(a, c))}$", "leading_ratio_any_degree"),
                  ("$+\\infty$", "numerator_only"),
                  ("$1$", "infinity_over_infinity")],
                 "قارن درجتي البسط والمقام: الحد الغالب في المقام أكبر درجة.",
-                [f"$\\frac{{{a}x + 1}}{{{c}x^{{2}} + 1}} = \\frac{{1}}{{x}} \\cdot \\frac{{{a} + \\frac{{1}}{{x}}}}{{{c} + \\frac{{1}}{{x^{{2}}}}}}$",
+                [f"$\\frac{{{top}}}{{{bottom}}} = \\frac{{1}}{{x}} \\cdot \\frac{{{a} + \\frac{{1}}{{x}}}}{{{c} + \\frac{{1}}{{x^{{2}}}}}}$",
                  "$\\lim_{x \\to +\\infty} = 0$"], rank=3, domain_note="$x \\in \\mathbb{R}$")
 
 
@@ -363,13 +372,14 @@ def _poly_plus(a, b, sign):
     lead = a * (1 if sign > 0 else -1)  # sign of a x^3 at that end
     right = "+\\infty" if lead > 0 else "-\\infty"
     wrong = "-\\infty" if lead > 0 else "+\\infty"
-    return item(f"احسب $\\lim_{{x \\to {at}}} \\left({a}x^{{3}} {'+' if b > 0 else '-'} {abs(b)}x^{{2}}\\right)$",
+    expression = poly([a, b, 0, 0])
+    return item(f"احسب $\\lim_{{x \\to {at}}} \\left({expression}\\right)$",
                 f"${right}$",
                 [(f"${wrong}$", "leading_sign"),
                  ("$0$", "cancel_infinities"),
                  (f"${a}$", "leading_coefficient")],
                 "عند اللانهاية تؤول كثيرة الحدود مثل حدها الأعلى درجة.",
-                [f"$\\lim_{{x \\to {at}}} \\left({a}x^{{3}} {'+' if b > 0 else '-'} {abs(b)}x^{{2}}\\right) = \\lim_{{x \\to {at}}} {a}x^{{3}}$",
+                [f"$\\lim_{{x \\to {at}}} \\left({expression}\\right) = \\lim_{{x \\to {at}}} {poly([a, 0, 0, 0])}$",
                  f"$= {right}$"], rank=2)
 
 
@@ -404,6 +414,7 @@ CHAIN_RULE_ENTRY = {
     "common_error": "\\left((2x + 1)^{3}\\right)' = 3(2x + 1)^{2}",
 }
 
+MODULES.update(adaptive_base.MODULES)
 MODULES.update({
     "M2": {"title": "النهايات والاستمرارية",
            "checklist": ["أحدّد الحد الغالب", "أحسب نهاية دالة ناطقة عند اللانهاية"]},
