@@ -259,7 +259,8 @@ TEST(PackagedAdaptive, TeacherNotesReachTheirQuestions) {
     Paths::set_packaged_override(QString());
     Node::remove_meta(QCoreApplication::instance(), AdaptiveSkillLibrary::CACHE_KEY);
     int noted = 0;
-    for (const char* skill : {"limit_rational", "limit_polynomial", "chain_rule", "p_pythagoras", "p_linear"}) {
+    for (const char* skill : {"limit_rational", "limit_polynomial", "chain_rule", "p_pythagoras", "p_linear",
+                              "limit_factor", "seq_arithmetic", "seq_geometric"}) {
         const json notes = packaged(QStringLiteral("curriculum/teacher/") + skill + QStringLiteral(".json"));
         ASSERT_TRUE(notes.is_object()) << skill;
         for (const json& row : AdaptiveSkillLibrary::questions(QString::fromLatin1(skill))) {

@@ -3,6 +3,7 @@ from fractions import Fraction as F
 from math import gcd
 
 import adaptive_base
+import adaptive_final
 import adaptive_foundations
 from adaptive_lib import Skill, item, poly, tex_num as n
 
@@ -400,7 +401,7 @@ LIMIT_POLYNOMIAL = Skill(
       [(a, b, -1) for a, b in [(2, -5), (-3, 4), (4, 7), (-1, -6), (5, -2), (-2, 9), (3, 8), (-4, -1),
                                 (6, -3), (-5, 2), (7, 1), (-6, -5), (8, -9), (-7, 3), (9, 4)]])])
 
-SKILLS += [LIMIT_RATIONAL, LIMIT_POLYNOMIAL]
+SKILLS += [LIMIT_RATIONAL, LIMIT_POLYNOMIAL] + adaptive_final.SKILLS
 
 CHAIN_RULE_ENTRY = {
     "id": "chain_rule", "title": "اشتقاق دالة مركبة $(u^{n})'$", "level": "3AS", "streams": SCIENCE, "module": "M3",
@@ -415,6 +416,7 @@ CHAIN_RULE_ENTRY = {
 }
 
 MODULES.update(adaptive_base.MODULES)
+MODULES.update(adaptive_final.MODULES)
 MODULES.update({
     "M2": {"title": "النهايات والاستمرارية",
            "checklist": ["أحدّد الحد الغالب", "أحسب نهاية دالة ناطقة عند اللانهاية"]},
@@ -545,6 +547,12 @@ TEACHER = {
                      "جمع الطولين بدل جمع مربعيهما."),
     "p_linear": ("نتحقق بالتعويض في المعادلة الأصلية.",
                  "نقل حد دون تغيير إشارته."),
+    "limit_factor": ("نتحقق: هل أعطى التعويض المباشر $\\frac{0}{0}$؟ وهل اختزلنا العامل المشترك قبل التعويض؟",
+                     "اعتبار $\\frac{0}{0}$ عددًا."),
+    "seq_arithmetic": ("نتحقق: عدد الحدود من $u_0$ إلى $u_n$ هو $n + 1$.",
+                       "الخطأ بواحد في عدد الحدود أو في الدليل."),
+    "seq_geometric": ("نتحقق بحساب الحدين الأولين يدويًا ومقارنتهما بالعبارة.",
+                      "رفع الجداء $u_0 q$ كله إلى القوة."),
 }
 
 

@@ -1,0 +1,253 @@
+"""Final-year goals beside the first limits and the chain rule: limits by factorising and the two
+kinds of sequences, each with the foundations the path planner offers for it."""
+from fractions import Fraction as F
+
+from adaptive_lib import Skill, item, poly, tex_num as n
+
+SCIENCE = ["mathematics", "technical_math", "experimental_sciences"]
+
+
+def _lim(at):
+    return f"\\lim_{{x \\to {at}}}"
+
+
+# --- limits by factorising ---------------------------------------------------------------------
+
+def _difference_of_squares(a):
+    """lim_{x -> a} (x^2 - a^2) / (x - a) = 2a."""
+    return item(f"احسب ${_lim(a)} \\frac{{{poly([1, 0, -a * a])}}}{{{poly([1, -a])}}}$",
+                f"${2 * a}$",
+                [("$0$", "zero_over_zero"), (f"${a}$", "partial_evaluation"), ("$+\\infty$", "zero_denominator_infinity")],
+                "التعويض المباشر يعطي حالة عدم تعيين من الشكل $\\frac{0}{0}$: حلّل البسط ثم اختزل.",
+                [f"$\\frac{{{poly([1, 0, -a * a])}}}{{{poly([1, -a])}}} = \\frac{{({poly([1, -a])})({poly([1, a])})}}{{{poly([1, -a])}}} = {poly([1, a])}$",
+                 f"${_lim(a)} ({poly([1, a])}) = {2 * a}$"], rank=1, domain_note=f"$x \\neq {a}$")
+
+
+def _trinomial_root(r, s):
+    """lim_{x -> r} (x - r)(x - s) / (x - r) = r - s, the numerator given expanded."""
+    top = poly([1, -(r + s), r * s])
+    return item(f"احسب ${_lim(r)} \\frac{{{top}}}{{{poly([1, -r])}}}$",
+                f"${r - s}$",
+                [("$0$", "zero_over_zero"), (f"${s - r}$", "factor_sign"), ("$1$", "zero_over_zero_one")],
+                f"العدد ${r}$ جذر للبسط، فالبسط يقبل القسمة على ${poly([1, -r])}$.",
+                [f"${top} = ({poly([1, -r])})({poly([1, -s])})$",
+                 f"${_lim(r)} ({poly([1, -s])}) = {r} {'-' if s > 0 else '+'} {abs(s)} = {r - s}$"], rank=2,
+                domain_note=f"$x \\neq {r}$")
+
+
+def _reciprocal(a):
+    """lim_{x -> a} (x - a) / (x^2 - a^2) = 1 / (2a)."""
+    return item(f"احسب ${_lim(a)} \\frac{{{poly([1, -a])}}}{{{poly([1, 0, -a * a])}}}$",
+                f"${n(F(1, 2 * a))}$",
+                [("$0$", "zero_over_zero"), (f"${2 * a}$", "inverted_result"), ("$+\\infty$", "zero_denominator_infinity")],
+                "حلّل المقام إلى جداء ثم اختزل العامل المشترك.",
+                [f"$\\frac{{{poly([1, -a])}}}{{({poly([1, -a])})({poly([1, a])})}} = \\frac{{1}}{{{poly([1, a])}}}$",
+                 f"${_lim(a)} \\frac{{1}}{{{poly([1, a])}}} = {n(F(1, 2 * a))}$"], rank=3, domain_note=f"$x \\neq \\pm {abs(a)}$")
+
+
+def _factor_method(a):
+    return item(f"لحساب ${_lim(a)} \\frac{{{poly([1, 0, -a * a])}}}{{{poly([1, -a])}}}$ نكتب أوّلًا:",
+                f"${poly([1, 0, -a * a])} = ({poly([1, -a])})({poly([1, a])})$",
+                [(f"${poly([1, 0, -a * a])} = ({poly([1, -a])})^{{2}}$", "factor_sign"),
+                 (f"$\\frac{{0}}{{0}} = 0$", "zero_over_zero")],
+                "حلّل البسط بالمتطابقة $a^{2} - b^{2} = (a - b)(a + b)$ قبل التعويض.",
+                [f"$\\frac{{({poly([1, -a])})({poly([1, a])})}}{{{poly([1, -a])}}} = {poly([1, a])}$"], rank=2)
+
+
+def _factor_error(a):
+    return item(f"كتب تلميذ: ${_lim(a)} \\frac{{{poly([1, 0, -a * a])}}}{{{poly([1, -a])}}} = \\frac{{0}}{{0}} = 0$. ما النهاية الصحيحة؟",
+                f"${2 * a}$",
+                [("$0$", "zero_over_zero"), ("$1$", "zero_over_zero_one"), (f"${a}$", "partial_evaluation")],
+                "$\\frac{0}{0}$ حالة عدم تعيين وليست عددًا.",
+                [f"$\\frac{{{poly([1, 0, -a * a])}}}{{{poly([1, -a])}}} = {poly([1, a])}$", f"${_lim(a)} ({poly([1, a])}) = {2 * a}$"],
+                rank=3)
+
+
+LIMIT_FACTOR = Skill(
+    "limit_factor", "نهاية بالتحليل عند حالة عدم التعيين 0/0",
+    {"level": "3AS", "streams": SCIENCE, "module": "M2"},
+    "إزالة حالة عدم التعيين $\\frac{0}{0}$ بتحليل البسط أو المقام ثم الاختزال.",
+    "\\lim_{x \\to a} \\frac{(x - a)g(x)}{(x - a)h(x)} = \\frac{g(a)}{h(a)}",
+    "\\lim_{x \\to 1} \\frac{x^{2} - 1}{x - 1} = \\lim_{x \\to 1} (x + 1) = 2",
+    "\\lim_{x \\to 1} \\frac{x^{2} - 1}{x - 1} = \\frac{0}{0} = 0",
+    {"zero_over_zero": "اعتبار $\\frac{0}{0}$ يساوي 0",
+     "zero_over_zero_one": "اعتبار $\\frac{0}{0}$ يساوي 1",
+     "partial_evaluation": "التعويض في عامل واحد بعد التحليل",
+     "zero_denominator_infinity": "اعتبار كل مقام معدوم يعطي ما لانهاية",
+     "factor_sign": "خطأ في التحليل أو في إشارة العامل الآخر",
+     "inverted_result": "قلب الكسر بعد الاختزال"},
+    [("squares", "application", _difference_of_squares, [(a,) for a in (2, 3, 4, 5, -2, 6, -3, 7, 8)]),
+     ("trinomial", "application", _trinomial_root,
+      [(1, -2), (2, 5), (3, -1), (-1, 4), (2, -3), (4, 1), (-2, -5), (5, 2), (3, 7)]),
+     ("reciprocal", "application", _reciprocal, [(a,) for a in (2, 3, 4, 5, 6, -2, -4, 7)]),
+     ("method", "method", _factor_method, [(3,), (5,)]),
+     ("error", "error_analysis", _factor_error, [(4,), (6,)])],
+    foundation_routes={"factor_sign": "base_expansion", "inverted_result": "base_fractions"})
+
+
+# --- arithmetic sequences ----------------------------------------------------------------------
+
+def _arith_general(u0, r, k):
+    return item(f"$(u_n)$ متتالية حسابية حيث $u_0 = {u0}$ وأساسها $r = {r}$. احسب $u_{{{k}}}$.",
+                f"${u0 + k * r}$",
+                [(f"${u0 + (k - 1) * r}$", "index_shift"), (f"${u0 + k + r}$", "add_instead")],
+                "$u_n = u_0 + nr$",
+                [f"$u_{{{k}}} = {u0} + {k} \\times ({r})$", f"$u_{{{k}}} = {u0 + k * r}$"], rank=1)
+
+
+def _arith_sum(u0, r, m):
+    """u_0 + ... + u_m = (m + 1)(u_0 + u_m) / 2."""
+    um = u0 + m * r
+    right = F((m + 1) * (u0 + um), 2)
+    return item(f"$(u_n)$ متتالية حسابية حيث $u_0 = {u0}$ و $r = {r}$. احسب $S = u_0 + u_1 + \\dots + u_{{{m}}}$.",
+                f"$S = {n(right)}$",
+                [(f"$S = {n(F(m * (u0 + um), 2))}$", "count_off_by_one"), (f"$S = {(m + 1) * (u0 + um)}$", "half_forgotten"),
+                 (f"$S = {(m + 1) * um}$", "last_term_times_count")],
+                "المجموع يساوي عدد الحدود مضروبًا في مجموع الحدين الأول والأخير، مقسومًا على 2.",
+                [f"$u_{{{m}}} = {u0} + {m} \\times ({r}) = {um}$", f"$S = \\frac{{{m + 1} \\times ({u0} + {paren_int(um)})}}{{2}} = {n(right)}$"],
+                rank=2)
+
+
+def paren_int(v):
+    return f"({v})" if v < 0 else str(v)
+
+
+def _arith_reason(a, b, i, j):
+    """From two terms u_i = a, u_j = b: r = (b - a) / (j - i)."""
+    right = F(b - a, j - i)
+    return item(f"$(u_n)$ متتالية حسابية حيث $u_{{{i}}} = {a}$ و $u_{{{j}}} = {b}$. ما أساسها $r$؟",
+                f"$r = {n(right)}$",
+                [(f"$r = {b - a}$", "steps_forgotten"), (f"$r = {n(F(b, a))}$" if a != 0 else f"$r = {n(F(b - a, j))}$", "geometric_confusion"),
+                 (f"$r = {n(F(j - i, b - a))}$", "inverted_quotient")],
+                "بين $u_i$ و $u_j$ يوجد $j - i$ خطوة، وكل خطوة تضيف r.",
+                [f"$u_{{{j}}} - u_{{{i}}} = ({j} - {i})r$", f"$r = \\frac{{{b} - {paren_int(a)}}}{{{j - i}}} = {n(right)}$"], rank=2)
+
+
+def _arith_method(u0, r):
+    return item(f"متتالية حسابية حدها $u_0 = {u0}$ وأساسها ${r}$. عبارة حدها العام هي:",
+                f"$u_n = {poly([r, u0], 'n')}$",
+                [(f"$u_n = {u0} \\times {r}^{{n}}$", "geometric_confusion"), (f"$u_n = {poly([r, u0 - r], 'n')}$", "index_shift")],
+                "حسابية تبدأ من $u_0$: $u_n = u_0 + nr$.",
+                [f"$u_n = {u0} + n \\times ({r}) = {poly([r, u0], 'n')}$"], rank=2)
+
+
+def _arith_error(u0, r, m):
+    um = u0 + m * r
+    return item(f"كتب تلميذ: $u_0 + \\dots + u_{{{m}}} = \\frac{{{m}({u0} + {paren_int(um)})}}{{2}}$ لمتتالية حسابية. ما المجموع الصحيح؟",
+                f"${n(F((m + 1) * (u0 + um), 2))}$",
+                [(f"${n(F(m * (u0 + um), 2))}$", "count_off_by_one"), (f"${(m + 1) * (u0 + um)}$", "half_forgotten")],
+                f"من $u_0$ إلى $u_{{{m}}}$ يوجد ${m + 1}$ حدًّا.",
+                [f"$S = \\frac{{{m + 1} \\times ({u0} + {paren_int(um)})}}{{2}} = {n(F((m + 1) * (u0 + um), 2))}$"], rank=3)
+
+
+SEQ_ARITHMETIC = Skill(
+    "seq_arithmetic", "المتتاليات الحسابية: الحد العام والمجموع",
+    {"level": "3AS", "streams": SCIENCE, "module": "M1"},
+    "الحد العام لمتتالية حسابية وأساسها ومجموع حدود متتابعة.",
+    "u_n = u_0 + nr, \\quad u_0 + \\dots + u_n = \\frac{(n + 1)(u_0 + u_n)}{2}",
+    "u_0 = 2,\\ r = 3 \\Rightarrow u_0 + \\dots + u_{4} = \\frac{5(2 + 14)}{2} = 40",
+    "u_0 + \\dots + u_{4} = \\frac{4(2 + 14)}{2} = 32",
+    {"index_shift": "الخلط بين الحد الأول $u_0$ و $u_1$",
+     "add_instead": "جمع الرتبة والأساس بدل ضربهما",
+     "geometric_confusion": "الخلط مع المتتالية الهندسية",
+     "count_off_by_one": "خطأ بواحد في عدد الحدود",
+     "half_forgotten": "نسيان القسمة على 2",
+     "last_term_times_count": "ضرب الحد الأخير في عدد الحدود",
+     "steps_forgotten": "نسيان القسمة على عدد الخطوات",
+     "inverted_quotient": "قلب حاصل القسمة"},
+    [("general", "application", _arith_general,
+      [(4, 3, 10), (-2, 5, 8), (7, -2, 12), (1, 4, 15), (10, -3, 6), (-5, 2, 20), (3, 7, 9), (0, 6, 11), (12, -4, 7)]),
+     ("sum", "application", _arith_sum,
+      [(2, 3, 4), (1, 2, 9), (5, -1, 8), (-3, 4, 6), (10, 5, 7), (4, -2, 8), (1, 3, 12), (7, 2, 5)]),
+     ("reason", "application", _arith_reason,
+      [(5, 17, 2, 6), (3, 24, 1, 8), (-4, 11, 0, 5), (20, 8, 3, 7), (7, 22, 2, 5), (1, 29, 0, 7), (12, -3, 1, 6),
+       (6, 30, 4, 10), (-2, 14, 3, 7)]),
+     ("method", "method", _arith_method, [(5, 3), (-1, 4)]),
+     ("error", "error_analysis", _arith_error, [(3, 2, 9), (1, 4, 5)])],
+    foundation_routes={"count_off_by_one": "base_indexing", "index_shift": "base_indexing"})
+
+
+# --- geometric sequences -----------------------------------------------------------------------
+
+def _geo_general(u0, q, k):
+    right = u0 * q ** k
+    return item(f"$(u_n)$ متتالية هندسية حيث $u_0 = {u0}$ وأساسها $q = {q}$. احسب $u_{{{k}}}$.",
+                f"${right}$",
+                [(f"${u0 * q ** (k - 1)}$", "index_shift"), (f"${u0 + k * q}$", "arithmetic_confusion"),
+                 (f"${(u0 * q) ** k}$", "power_whole_product")],
+                "$u_n = u_0 \\times q^{n}$: الأس يخص الأساس q وحده.",
+                [f"$u_{{{k}}} = {u0} \\times {q if q > 0 else f'({q})'}^{{{k}}}$", f"$u_{{{k}}} = {right}$"], rank=1)
+
+
+def _geo_sum(u0, q, m):
+    """u_0 + ... + u_m = u_0 (q^{m+1} - 1) / (q - 1)."""
+    right = F(u0 * (q ** (m + 1) - 1), q - 1)
+    return item(f"$(u_n)$ متتالية هندسية حيث $u_0 = {u0}$ و $q = {q}$. احسب $S = u_0 + u_1 + \\dots + u_{{{m}}}$.",
+                f"$S = {n(right)}$",
+                [(f"$S = {n(F(u0 * (q ** m - 1), q - 1))}$", "count_off_by_one"),
+                 (f"$S = {(m + 1) * u0 * q ** m}$", "last_term_times_count"),
+                 (f"$S = {n(F((m + 1) * (u0 + u0 * q ** m), 2))}$", "arithmetic_confusion")],
+                "المجموع يساوي الحد الأول مضروبًا في $\\frac{q^{k} - 1}{q - 1}$ حيث $k$ عدد الحدود.",
+                [f"$S = {u0} \\times \\frac{{{q}^{{{m + 1}}} - 1}}{{{q} - 1}}$", f"$S = {n(right)}$"], rank=2)
+
+
+def _geo_ratio(a, q, i, j):
+    """From u_i = a and u_j = a q^2 (two steps apart, q > 0): the ratio q."""
+    b = a * q ** (j - i)
+    wrong_steps = F(b, a)
+    return item(f"$(u_n)$ متتالية هندسية حدودها موجبة حيث $u_{{{i}}} = {a}$ و $u_{{{j}}} = {b}$. ما أساسها $q$؟",
+                f"$q = {q}$",
+                [(f"$q = {n(wrong_steps)}$", "steps_forgotten"), (f"$q = {n(F(b - a, j - i))}$", "arithmetic_confusion"),
+                 (f"$q = {n(F(1, q))}$", "inverted_quotient")],
+                "في متتالية هندسية $u_j = u_i \\times q^{j - i}$.",
+                [f"$q^{{2}} = \\frac{{{b}}}{{{a}}} = {n(F(b, a))}$", f"$q = \\sqrt{{{n(F(b, a))}}} = {q}$"], rank=2)
+
+
+def _geo_method(u0, q):
+    return item(f"متتالية هندسية حدها $u_0 = {u0}$ وأساسها ${q}$. عبارة حدها العام هي:",
+                f"$u_n = {u0} \\times {q}^{{n}}$",
+                [(f"$u_n = {poly([q, u0], 'n')}$", "arithmetic_confusion"), (f"$u_n = ({u0 * q})^{{n}}$", "power_whole_product"),
+                 (f"$u_n = {u0} \\times {q}^{{n - 1}}$", "index_shift")],
+                "هندسية تبدأ من $u_0$: $u_n = u_0 q^{n}$.",
+                [f"$u_1 = {u0} \\times {q} = {u0 * q}$", f"$u_n = {u0} \\times {q}^{{n}}$"], rank=2)
+
+
+def _geo_error(u0, q, k):
+    return item(f"كتب تلميذ: $u_0 = {u0}$ و $q = {q}$ إذن $u_{{{k}}} = ({u0 * q})^{{{k}}}$. ما القيمة الصحيحة؟",
+                f"${u0 * q ** k}$",
+                [(f"${(u0 * q) ** k}$", "power_whole_product"), (f"${u0 * q ** (k - 1)}$", "index_shift")],
+                "الأس يخص الأساس q وحده، ثم نضرب في الحد الأول.",
+                [f"$u_{{{k}}} = {u0} \\times {q}^{{{k}}} = {u0 * q ** k}$"], rank=3)
+
+
+SEQ_GEOMETRIC = Skill(
+    "seq_geometric", "المتتاليات الهندسية: الحد العام والمجموع",
+    {"level": "3AS", "streams": SCIENCE, "module": "M1"},
+    "الحد العام لمتتالية هندسية وأساسها ومجموع حدود متتابعة.",
+    "u_n = u_0 q^{n}, \\quad u_0 + \\dots + u_n = u_0 \\frac{q^{n+1} - 1}{q - 1} \\ (q \\neq 1)",
+    "u_0 = 3,\\ q = 2 \\Rightarrow u_{4} = 3 \\times 2^{4} = 48",
+    "u_0 = 3,\\ q = 2 \\Rightarrow u_{4} = 6^{4}",
+    {"index_shift": "الخلط بين الحد الأول $u_0$ و $u_1$",
+     "arithmetic_confusion": "الخلط مع المتتالية الحسابية",
+     "power_whole_product": "رفع الجداء $u_0 q$ كله إلى القوة",
+     "count_off_by_one": "خطأ بواحد في عدد الحدود",
+     "last_term_times_count": "ضرب الحد الأخير في عدد الحدود",
+     "steps_forgotten": "نسيان أن بين الحدين أكثر من خطوة",
+     "inverted_quotient": "قلب حاصل القسمة"},
+    [("general", "application", _geo_general,
+      [(3, 2, 4), (5, 3, 3), (2, -2, 5), (2, 4, 3), (7, 2, 5), (4, -3, 3), (6, 2, 6), (2, 5, 3), (-3, 2, 4)]),
+     ("sum", "application", _geo_sum,
+      [(1, 2, 5), (3, 2, 4), (2, 3, 3), (5, 2, 3), (1, 3, 4), (4, 2, 5), (1, 5, 3), (2, 2, 7)]),
+     ("ratio", "application", _geo_ratio,
+      [(3, 2, 1, 3), (5, 3, 0, 2), (7, 2, 0, 2), (6, 3, 3, 5), (3, 4, 2, 4), (2, 5, 1, 3), (4, 2, 2, 4), (1, 3, 0, 2),
+       (5, 2, 3, 5)]),
+     ("method", "method", _geo_method, [(2, 3), (5, 2)]),
+     ("error", "error_analysis", _geo_error, [(3, 2, 5), (2, 3, 4)])],
+    foundation_routes={"count_off_by_one": "base_indexing", "index_shift": "base_indexing",
+                       "power_whole_product": "base_powers"})
+
+SKILLS = [LIMIT_FACTOR, SEQ_ARITHMETIC, SEQ_GEOMETRIC]
+
+MODULES = {"M1": {"title": "المتتاليات العددية",
+                  "checklist": ["أميّز المتتالية الحسابية من الهندسية", "أحسب حدًّا عامًّا بدلالة الحد الأول",
+                                "أعدّ الحدود قبل حساب مجموع"]}}
