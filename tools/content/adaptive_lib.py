@@ -31,8 +31,16 @@ def bare(latex):
 
 def item(question, right, wrongs, hint, explanation, display=None, rank=2, domain=None, domain_note=None,
          diagram=None):
-    """One adaptive item; `wrongs` lists (latex, cause) pairs."""
-    out = {"question": question, "right": bare(right), "wrongs": [(bare(w), c) for w, c in wrongs], "hint": hint,
+    """One adaptive item; `wrongs` lists (latex, cause) pairs. A mistake that happens to give the
+    right answer or another mistake's answer, or that gives no answer (None), is left out."""
+    kept, seen = [], {bare(right)}
+    for w, c in wrongs:
+        if w is not None and bare(w) not in seen:
+            seen.add(bare(w))
+            kept.append((bare(w), c))
+    if len(kept) < 2:
+        raise SystemExit(f"{question}: fewer than two distinct wrong options")
+    out = {"question": question, "right": bare(right), "wrongs": kept, "hint": hint,
            "explanation": list(explanation), "pedagogy_rank": rank}
     if diagram:
         out["diagram"] = dict(diagram)

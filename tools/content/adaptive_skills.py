@@ -5,6 +5,7 @@ from math import gcd
 import adaptive_base
 import adaptive_final
 import adaptive_foundations
+import adaptive_middle
 from adaptive_lib import Skill, item, poly, tex_num as n
 
 MIDDLE = {"level": "4AM", "streams": ["common_core"]}
@@ -300,7 +301,7 @@ AS2_SEQ_ARITH = Skill(
      ("from_one", "application", _arith_from_one, SEQ_PARAMS)])
 
 SKILLS = [P_FRACTIONS, P_POWERS, P_LINEAR, P_PYTHAGORAS, AS1_ABS, P_DERIVATIVE, AS2_SEQ_ARITH]
-SKILLS += adaptive_foundations.SKILLS + adaptive_base.SKILLS
+SKILLS += adaptive_foundations.SKILLS + adaptive_base.SKILLS + adaptive_middle.SKILLS
 
 MODULES = {
     "PBASE": {"title": "أساسيات الرياضيات والأخطاء المتوقعة",
@@ -417,6 +418,7 @@ CHAIN_RULE_ENTRY = {
 
 MODULES.update(adaptive_base.MODULES)
 MODULES.update(adaptive_final.MODULES)
+MODULES.update(adaptive_middle.MODULES)
 MODULES.update({
     "M2": {"title": "النهايات والاستمرارية",
            "checklist": ["أحدّد الحد الغالب", "أحسب نهاية دالة ناطقة عند اللانهاية"]},
@@ -547,6 +549,8 @@ TEACHER = {
                      "جمع الطولين بدل جمع مربعيهما."),
     "p_linear": ("نتحقق بالتعويض في المعادلة الأصلية.",
                  "نقل حد دون تغيير إشارته."),
+    "p_thales": ("نتحقق: الطول المحسوب في المثلث الصغير أصغر من نظيره في المثلث الكبير عندما تقع M بين A و B.",
+                 "طرح الفرق بين الطولين بدل استعمال النسبة."),
     "limit_factor": ("نتحقق: هل أعطى التعويض المباشر $\\frac{0}{0}$؟ وهل اختزلنا العامل المشترك قبل التعويض؟",
                      "اعتبار $\\frac{0}{0}$ عددًا."),
     "seq_arithmetic": ("نتحقق: عدد الحدود من $u_0$ إلى $u_n$ هو $n + 1$.",
