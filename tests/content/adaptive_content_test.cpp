@@ -260,7 +260,7 @@ TEST(PackagedAdaptive, TeacherNotesReachTheirQuestions) {
     Node::remove_meta(QCoreApplication::instance(), AdaptiveSkillLibrary::CACHE_KEY);
     int noted = 0;
     for (const char* skill : {"limit_rational", "limit_polynomial", "chain_rule", "p_pythagoras", "p_linear",
-                              "limit_factor", "seq_arithmetic", "seq_geometric", "p_thales"}) {
+                              "limit_factor", "seq_arithmetic", "seq_geometric", "p_thales", "p_system"}) {
         const json notes = packaged(QStringLiteral("curriculum/teacher/") + skill + QStringLiteral(".json"));
         ASSERT_TRUE(notes.is_object()) << skill;
         for (const json& row : AdaptiveSkillLibrary::questions(QString::fromLatin1(skill))) {

@@ -228,3 +228,221 @@ MODULES = {
     "B9": {"title": "خاصية طالس",
            "checklist": ["أتعرّف على وضعية طالس", "أكتب النسب المتساوية", "أحسب طولًا مجهولًا"]},
 }
+
+
+# --- systems of two equations ------------------------------------------------------------------
+
+def _pair(x, y):
+    return f"({n(x)}\\,;\\,{n(y)})"
+
+
+def _system_sum(s, d):
+    """x + y = s, x - y = d."""
+    x, y = F(s + d, 2), F(s - d, 2)
+    return item(f"حلّ الجملة: $x + y = {s}$ و $x - y = {d}$.",
+                f"$(x; y) = {_pair(x, y)}$",
+                [(f"$(x; y) = {_pair(y, x)}$", "swapped_solution"), (f"$(x; y) = {_pair(x, -y)}$", "substitution_sign"),
+                 (f"$(x; y) = {_pair(s + d, -d)}$", "division_forgotten")],
+                "اجمع المعادلتين طرفًا لطرف فيختفي y، ثم عوّض قيمة x في إحدى المعادلتين.",
+                [f"$2x = {s} + {paren(d)} = {s + d} \\Rightarrow x = {n(x)}$", f"$y = {s} - {paren(x)} = {n(y)}$"],
+                rank=1)
+
+
+def _system_double(x, y):
+    """2x + y = a, x - y = b, built from its solution (x, y)."""
+    a, b = 2 * x + y, x - y
+    return item(f"حلّ الجملة: $2x + y = {a}$ و $x - y = {b}$.",
+                f"$(x; y) = {_pair(x, y)}$",
+                [(f"$(x; y) = {_pair(y, x)}$", "swapped_solution"), (f"$(x; y) = {_pair(x, b - x)}$", "substitution_sign"),
+                 (f"$(x; y) = {_pair(a + b, a + b - b)}$", "division_forgotten")],
+                "بالجمع طرفًا لطرف نحصل على $3x$، ثم نعوّض.",
+                [f"$3x = {a} + {paren(b)} = {a + b} \\Rightarrow x = {x}$", f"$y = x - {paren(b)} = {y}$"], rank=2)
+
+
+def _system_method(s, d):
+    return item(f"لحل الجملة $x + y = {s}$ و $x - y = {d}$ بالجمع طرفًا لطرف نكتب:",
+                f"$2x = {s} + {paren(d)}$",
+                [(f"$2x = {s} - {paren(d)}$", "substitution_sign"), (f"$x = {s} + {paren(d)}$", "division_forgotten")],
+                "عند الجمع يختفي y لأن معامليه متعاكسان.",
+                [f"$x = {n(F(s + d, 2))}$"], rank=2)
+
+
+def _system_error(s, d):
+    x, y = F(s + d, 2), F(s - d, 2)
+    return item(f"كتب تلميذ أن حل الجملة $x + y = {s}$ و $x - y = {d}$ هو $(x; y) = {_pair(y, x)}$. ما الحل الصحيح؟",
+                f"$(x; y) = {_pair(x, y)}$",
+                [(f"$(x; y) = {_pair(y, x)}$", "swapped_solution"), (f"$(x; y) = {_pair(s + d, -d)}$", "division_forgotten")],
+                "نتحقق بالتعويض في المعادلتين: الترتيب في الزوج هو $(x; y)$.",
+                [f"${n(x)} + {paren(y)} = {s}, \\quad {n(x)} - {paren(y)} = {d}$"], rank=3)
+
+
+P_SYSTEM = Skill(
+    "p_system", "جملة معادلتين من الدرجة الأولى بمجهولين",
+    {**MIDDLE, "module": "B5"},
+    "حل جملة معادلتين بمجهولين بالجمع أو بالتعويض والتحقق من الحل.",
+    "\\begin{cases} x + y = s \\\\ x - y = d \\end{cases} \\Rightarrow x = \\frac{s + d}{2},\\ y = \\frac{s - d}{2}",
+    "x + y = 7,\\ x - y = 1 \\Rightarrow (x; y) = (4; 3)",
+    "x + y = 7,\\ x - y = 1 \\Rightarrow (x; y) = (8; -1)",
+    {"swapped_solution": "تبديل قيمتي x و y",
+     "substitution_sign": "خطأ في الإشارة عند التعويض",
+     "division_forgotten": "نسيان القسمة على معامل x"},
+    [("sum", "application", _system_sum,
+      [(7, 1), (10, 4), (9, 3), (12, -2), (5, -1), (15, 5), (8, 6), (11, -3), (14, 2)]),
+     ("double", "application", _system_double,
+      [(3, 1), (2, 5), (4, -1), (1, 3), (5, 2), (-1, 4), (3, -2), (2, 2), (6, 1)]),
+     ("sum_more", "application", _system_sum,
+      [(6, 2), (13, 1), (4, -2), (16, 6), (3, 7), (20, 4), (1, -5), (18, -2)]),
+     ("method", "method", _system_method, [(9, 5), (6, -4)]),
+     ("error", "error_analysis", _system_error, [(11, 5), (10, -2)])],
+    foundation_routes={"substitution_sign": "p_substitute", "division_forgotten": "p_linear"})
+
+
+# --- factorising -------------------------------------------------------------------------------
+
+def _difference_squares(k, a):
+    """k^2 x^2 - a^2."""
+    return item(f"حلّل إلى جداء عاملين: ${poly([k * k, 0, -a * a])}$",
+                f"$({poly([k, -a])})({poly([k, a])})$",
+                [(f"$({poly([k, -a])})^{{2}}$", "square_confusion"), (f"$({poly([k, -a * a])})({poly([k, a * a])})$", "root_not_taken"),
+                 (f"$({poly([k * k, -a])})({poly([k * k, a])})$" if k != 1 else None, "root_not_taken")],
+                "استعمل $a^{2} - b^{2} = (a - b)(a + b)$.",
+                [f"${poly([k * k, 0, -a * a])} = {'x' if k == 1 else f'({k}x)'}^{{2}} - {a}^{{2}}$", f"$= ({poly([k, -a])})({poly([k, a])})$"],
+                rank=1 if k == 1 else 2)
+
+
+def _perfect_square(a):
+    """x^2 + 2a x + a^2 (a may be negative)."""
+    return item(f"حلّل: ${poly([1, 2 * a, a * a])}$",
+                f"$({poly([1, a])})^{{2}}$",
+                [(f"$({poly([1, a * a])})^{{2}}$", "root_not_taken"), (f"$({poly([1, 2 * a])})^{{2}}$", "middle_as_root"),
+                 (f"$({poly([1, -a])})^{{2}}$", "square_sign")],
+                "ابحث عن $a^{2} + 2ab + b^{2}$: الحد الثابت مربع والحد الأوسط ضعف الجداء.",
+                [f"${poly([1, 2 * a, a * a])} = x^{{2}} {'+' if a > 0 else '-'} 2 \\times {abs(a)} \\times x + {abs(a)}^{{2}}$",
+                 f"$= ({poly([1, a])})^{{2}}$"], rank=2)
+
+
+def _common_factor(g, p, q):
+    """g x (p x + q) expanded, with g the common factor."""
+    return item(f"حلّل بإخراج العامل المشترك: ${poly([g * p, g * q, 0])}$",
+                f"${poly([g, 0])}({poly([p, q])})$",
+                [(f"${poly([g, 0])}({poly([p, g * q])})$", "partial_factor"),
+                 (f"${poly([g, 0])}({poly([p, 0])} {'+' if q > 0 else '-'} {abs(q)}x)$", "factor_not_removed")],
+                "العامل المشترك يُخرج من كل الحدود، ويبقى داخل القوسين ما تبقى من كل حد.",
+                [f"${poly([g * p, g * q, 0])} = {poly([g, 0])} \\times {poly([p, 0])} + {poly([g, 0])} \\times {paren(q)}$",
+                 f"$= {poly([g, 0])}({poly([p, q])})$"], rank=2)
+
+
+def _factor_method(a):
+    return item(f"لتحليل $x^{{2}} - {a * a}$ نلاحظ أنّ:",
+                f"$x^{{2}} - {a * a} = x^{{2}} - {a}^{{2}}$",
+                [(f"$x^{{2}} - {a * a} = (x - {a})^{{2}}$", "square_confusion"),
+                 (f"$x^{{2}} - {a * a} = x^{{2}} - {a * a}^{{2}}$", "root_not_taken")],
+                "الحد الثابت مربع عدد: نكتبه على شكل مربع.",
+                [f"$x^{{2}} - {a}^{{2}} = (x - {a})(x + {a})$"], rank=2)
+
+
+def _factor_error(a):
+    return item(f"حلّل تلميذ: $x^{{2}} - {a * a} = (x - {a})^{{2}}$. ما التحليل الصحيح؟",
+                f"$(x - {a})(x + {a})$",
+                [(f"$(x - {a})^{{2}}$", "square_confusion"), (f"$(x - {a * a})(x + {a * a})$", "root_not_taken")],
+                f"ننشر $(x - {a})^{{2}}$ فنجد حدًّا أوسط غير موجود في العبارة.",
+                [f"$(x - {a})^{{2}} = {poly([1, -2 * a, a * a])}$", f"$x^{{2}} - {a * a} = (x - {a})(x + {a})$"], rank=3)
+
+
+P_FACTOR = Skill(
+    "p_factor", "التحليل إلى جداء عوامل",
+    {**MIDDLE, "module": "B3"},
+    "التحليل بإخراج عامل مشترك وبالمتطابقات الشهيرة.",
+    "a^{2} - b^{2} = (a - b)(a + b), \\quad a^{2} + 2ab + b^{2} = (a + b)^{2}",
+    "x^{2} - 9 = (x - 3)(x + 3)",
+    "x^{2} - 9 = (x - 3)^{2}",
+    {"square_confusion": "الخلط بين فرق مربعين ومربع فرق",
+     "root_not_taken": "عدم أخذ الجذر التربيعي للحد الثابت",
+     "middle_as_root": "أخذ معامل الحد الأوسط بدل نصفه",
+     "square_sign": "خطأ في إشارة داخل المربع",
+     "partial_factor": "إخراج العامل من حد واحد فقط",
+     "factor_not_removed": "إبقاء العامل المشترك داخل القوسين"},
+    [("difference", "application", _difference_squares,
+      [(1, 3), (1, 5), (2, 3), (1, 7), (3, 2), (2, 5), (1, 4), (3, 4), (1, 6)]),
+     ("perfect", "application", _perfect_square, [(a,) for a in (3, 5, -2, 4, -3, 6, -5, 7, -4)]),
+     ("common", "application", _common_factor,
+      [(3, 2, 3), (2, 5, 7), (4, 3, -1), (5, 2, 3), (6, 1, -2), (2, 3, -5), (7, 1, 3), (3, 4, -5)]),
+     ("method", "method", _factor_method, [(6,), (8,)]),
+     ("error", "error_analysis", _factor_error, [(4,), (9,)])],
+    foundation_routes={"square_confusion": "p_expand", "middle_as_root": "p_expand"})
+
+
+# --- zero product ------------------------------------------------------------------------------
+
+def _roots(values):
+    return "S = \\{" + "; ".join(n(v) for v in sorted(set(values))) + "\\}"
+
+
+def _zero_product(a, b):
+    """(x - a)(x + b) = 0."""
+    return item(f"حلّ المعادلة: $({poly([1, -a])})({poly([1, b])}) = 0$",
+                f"${_roots([a, -b])}$",
+                [(f"${_roots([-a, b])}$", "root_sign"), (f"${_roots([a])}$", "one_factor_only"),
+                 (f"${_roots([a, b])}$" if b != a else None, "one_root_sign")],
+                "جداء معدوم: أحد العاملين على الأقل معدوم.",
+                [f"${poly([1, -a])} = 0$ أو ${poly([1, b])} = 0$", f"${_roots([a, -b])}$"], rank=1)
+
+
+def _zero_product_coefficient(k, m, c):
+    """(k x + m)(x - c) = 0."""
+    root = F(-m, k)
+    return item(f"حلّ المعادلة: $({poly([k, m])})({poly([1, -c])}) = 0$",
+                f"${_roots([root, c])}$",
+                [(f"${_roots([-m, c])}$", "coefficient_forgotten"), (f"${_roots([-root, -c])}$", "root_sign"),
+                 (f"${_roots([c])}$", "one_factor_only")],
+                "حل كل معادلة من الدرجة الأولى على حدة، مع القسمة على معامل x.",
+                [f"${poly([k, m])} = 0$ أو ${poly([1, -c])} = 0$", f"$x = {n(root)}$ أو $x = {c}$"], rank=2)
+
+
+def _zero_method(a, b):
+    return item(f"لحل $({poly([1, -a])})({poly([1, b])}) = 0$ نكتب:",
+                f"${poly([1, -a])} = 0 \\ \\vee\\ {poly([1, b])} = 0$",
+                [(f"${poly([1, -a])} = 0$", "one_factor_only"), (f"${poly([1, -a])} = {poly([1, b])}$", "factors_equated")],
+                "الجداء معدوم إذا انعدم أحد عامليه.",
+                [f"${_roots([a, -b])}$"], rank=2)
+
+
+def _zero_error(a, b):
+    return item(f"كتب تلميذ: $({poly([1, -a])})({poly([1, b])}) = 0$ إذن ${_roots([-a, b])}$. ما الصواب؟",
+                f"${_roots([a, -b])}$",
+                [(f"${_roots([-a, b])}$", "root_sign"), (f"${_roots([a])}$", "one_factor_only")],
+                "حل $x - a = 0$ هو $x = a$: الإشارة تتغير عند النقل.",
+                [f"$x = {a}$ أو $x = {-b}$"], rank=3)
+
+
+P_ZERO_PRODUCT = Skill(
+    "p_zero_product", "معادلة جداء معدوم",
+    {**MIDDLE, "module": "B4"},
+    "حل معادلة من الشكل $(ax + b)(cx + d) = 0$.",
+    "AB = 0 \\iff A = 0 \\ \\vee\\ B = 0",
+    "(x - 3)(x + 2) = 0 \\Rightarrow S = \\{-2; 3\\}",
+    "(x - 3)(x + 2) = 0 \\Rightarrow S = \\{-3; 2\\}",
+    {"root_sign": "خطأ في إشارة الحل",
+     "one_factor_only": "الاكتفاء بحل عامل واحد",
+     "one_root_sign": "خطأ في إشارة أحد الحلين",
+     "factors_equated": "مساواة العاملين بدل انعدام أحدهما",
+     "coefficient_forgotten": "نسيان القسمة على معامل x"},
+    [("simple", "application", _zero_product,
+      [(3, 2), (5, 1), (2, 7), (4, 3), (1, 6), (6, 5), (7, 2), (2, 9), (8, 1)]),
+     ("coefficient", "application", _zero_product_coefficient,
+      [(2, -3, 4), (3, 1, -2), (2, 5, 1), (4, -1, 3), (3, -2, -5), (5, 2, 6), (2, 7, -1), (4, 3, 2), (3, 4, 5)]),
+     ("simple_more", "application", _zero_product,
+      [(-3, -5), (-1, 4), (9, 2), (-4, -6), (5, 8), (-2, 3), (10, 1), (3, 9)]),
+     ("method", "method", _zero_method, [(4, 7), (2, 3)]),
+     ("error", "error_analysis", _zero_error, [(5, 4), (6, 1)])],
+    foundation_routes={"coefficient_forgotten": "p_linear", "root_sign": "p_linear"})
+
+SKILLS += [P_SYSTEM, P_FACTOR, P_ZERO_PRODUCT]
+MODULES.update({
+    "B3": {"title": "الحساب الحرفي والتحليل",
+           "checklist": ["أُخرج عاملًا مشتركًا", "أحلّل بالمتطابقات الشهيرة"]},
+    "B4": {"title": "المعادلات والمتراجحات",
+           "checklist": ["أحل معادلة جداء معدوم", "أتحقق من الحلول بالتعويض"]},
+    "B5": {"title": "جمل معادلتين بمجهولين",
+           "checklist": ["أحل جملة بالجمع أو بالتعويض", "أتحقق من الحل في المعادلتين"]},
+})
