@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <iostream>
+#include <set>
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
@@ -270,4 +271,35 @@ TEST(PackagedAdaptive, TeacherNotesReachTheirQuestions) {
         }
     }
     EXPECT_GT(noted, 0);
+}
+
+// A beginner session of the year a bank's beginner items name opens on one of them; another year's
+// beginner session and an ordinary session never see them.
+TEST(PackagedAdaptive, BeginnerItemsOpenBeginnerSessionsOfTheirYears) {
+    Paths::set_packaged_override(QString());
+    const json entries = catalog()["entries"];
+    int banks = 0;
+    for (const json& entry : entries) {
+        if (entry["id"] == "chain_rule") continue;
+        const json bank = bank_of(entry);
+        std::set<std::string> years;
+        for (const json& q : bank)
+            if (q.value("beginner_only", false))
+                for (const json& y : q.value("beginner_levels", json::array())) years.insert(y.get<std::string>());
+        if (years.empty()) continue;
+        ++banks;
+        SCOPED_TRACE(entry["id"].get<std::string>());
+        const auto first = [&](bool beginner, const std::string& year) {
+            AdaptiveSkillEngine engine;
+            engine.setup(bank, json::object(), T, "session", entry);
+            engine.set_support_loader(loader(entries));
+            engine.set_prefer_concrete_start(beginner);
+            engine.set_beginner_level(year);
+            return engine.next_question();
+        };
+        for (const std::string& year : years) EXPECT_EQ(first(true, year).value("beginner_only", false), true) << year;
+        EXPECT_EQ(first(true, "1AM").value("beginner_only", false), false);
+        EXPECT_EQ(first(false, *years.begin()).value("beginner_only", false), false);
+    }
+    EXPECT_GE(banks, 2);
 }

@@ -446,3 +446,94 @@ MODULES.update({
     "B5": {"title": "جمل معادلتين بمجهولين",
            "checklist": ["أحل جملة بالجمع أو بالتعويض", "أتحقق من الحل في المعادلتين"]},
 })
+
+
+# --- slope of a line through two points --------------------------------------------------------
+
+def _slope(a, b, x1, x2):
+    """The line y = a x + b through A(x1, y1) and B(x2, y2)."""
+    y1, y2 = a * x1 + b, a * x2 + b
+    return item(f"المستقيم $(d)$ تمثيل دالة تآلفية ويشمل النقطتين $A({x1}; {y1})$ و $B({x2}; {y2})$. ما معامل توجيهه؟",
+                f"${a}$",
+                [(f"${n(F(x2 - x1, y2 - y1))}$", "inverted_slope"), (f"${-a}$", "order_mixed"),
+                 (f"${n(F(y2, x2))}$" if x2 != 0 and F(y2, x2) not in (a, -a) else None, "coordinates_ratio")],
+                "معامل التوجيه هو فرق الترتيبين مقسومًا على فرق الفاصلتين، بالترتيب نفسه.",
+                [f"$a = \\frac{{y_B - y_A}}{{x_B - x_A}} = \\frac{{{y2} - {paren(y1)}}}{{{x2} - {paren(x1)}}}$",
+                 f"$a = \\frac{{{y2 - y1}}}{{{x2 - x1}}} = {a}$"],
+                rank=1 if a > 0 else 2, diagram={"type": "graph", "a": a, "b": b, "at": x1})
+
+
+def _slope_method(a, b, x1, x2):
+    y1, y2 = a * x1 + b, a * x2 + b
+    return item(f"لحساب معامل توجيه المستقيم $(AB)$ حيث $A({x1}; {y1})$ و $B({x2}; {y2})$ نكتب:",
+                f"$\\frac{{{y2} - {paren(y1)}}}{{{x2} - {paren(x1)}}}$",
+                [(f"$\\frac{{{x2} - {paren(x1)}}}{{{y2} - {paren(y1)}}}$", "inverted_slope"),
+                 (f"$\\frac{{{y2} - {paren(y1)}}}{{{x1} - {paren(x2)}}}$", "order_mixed")],
+                "الترتيبات في البسط والفواصل في المقام، بالترتيب نفسه.",
+                [f"$= {a}$"], rank=2, diagram={"type": "graph", "a": a, "b": b, "at": x1})
+
+
+def _slope_error(a, b, x1, x2):
+    y1, y2 = a * x1 + b, a * x2 + b
+    return item(f"للنقطتين $A({x1}; {y1})$ و $B({x2}; {y2})$ كتب تلميذ: $\\frac{{{y2} - {paren(y1)}}}{{{x1} - {paren(x2)}}} = {-a}$. ما معامل التوجيه الصحيح؟",
+                f"${a}$",
+                [(f"${-a}$", "order_mixed"), (f"${n(F(x2 - x1, y2 - y1))}$", "inverted_slope")],
+                "بدأ التلميذ بالنقطة B في البسط وبالنقطة A في المقام.",
+                [f"$\\frac{{{y2} - {paren(y1)}}}{{{x2} - {paren(x1)}}} = {a}$"], rank=3,
+                diagram={"type": "graph", "a": a, "b": b, "at": x1})
+
+
+P_AFFINE_SLOPE = Skill(
+    "p_affine_slope", "معامل توجيه مستقيم",
+    {**MIDDLE, "module": "B7"},
+    "حساب معامل توجيه مستقيم يشمل نقطتين معلومتين.",
+    "a = \\frac{y_B - y_A}{x_B - x_A}",
+    "A(1; 3),\\ B(3; 7) \\Rightarrow a = \\frac{7 - 3}{3 - 1} = 2",
+    "A(1; 3),\\ B(3; 7) \\Rightarrow a = \\frac{3 - 1}{7 - 3} = \\frac{1}{2}",
+    {"inverted_slope": "قلب الكسر: فرق الفواصل على فرق الترتيبات",
+     "order_mixed": "عدم احترام الترتيب نفسه في البسط والمقام",
+     "coordinates_ratio": "قسمة ترتيب نقطة على فاصلتها"},
+    [("positive", "application", _slope,
+      [(2, 1, 1, 3), (3, -2, 0, 2), (1, 3, -2, 1), (4, -1, 1, 2), (2, -3, -1, 2), (3, 1, -1, 1), (1, -2, 2, 4), (2, 2, -3, 0),
+       (4, 0, -1, 1)]),
+     ("negative", "application", _slope,
+      [(-2, 1, 1, 3), (-3, 2, 0, 2), (-1, 4, -2, 1), (-4, 1, 1, 2), (-2, -1, -1, 2), (-3, -2, -1, 1), (-1, 3, 2, 4),
+       (-2, 3, -3, 0), (-4, 2, -1, 1)]),
+     ("fraction_points", "application", _slope,
+      [(1, 1, -3, 3), (2, -4, 1, 4), (3, 3, -2, 0), (-1, -3, -4, 2), (-2, 4, 2, 3), (1, -4, -1, 4), (-3, 1, 2, -1),
+       (2, 0, -2, 2)]),
+     ("method", "method", _slope_method, [(3, -1, 1, 3), (-2, 2, 0, 3)]),
+     ("error", "error_analysis", _slope_error, [(2, 1, 0, 2), (-3, 4, 1, 2)])],
+    foundation_routes={"order_mixed": "p_signs", "inverted_slope": "p_fractions"})
+
+SKILLS += [P_AFFINE_SLOPE]
+
+
+# --- weighted mean of marks (the 4AM statistics module) ----------------------------------------
+
+def _mean_skill():
+    import adaptive_streams as st
+    return Skill(
+        "p_weighted_mean", "المعدل المتوازن",
+        {**MIDDLE, "module": "B8"},
+        "حساب معدل علامات بمعاملات ووسط حسابي لسلسلة من جدول تكرارات.",
+        st.MEAN_WEIGHTED.rule,
+        st.MEAN_WEIGHTED.correct_example,
+        st.MEAN_WEIGHTED.common_error,
+        st.MEAN_WEIGHTED.misconceptions,
+        [("marks", "application", st._weighted,
+          [((13, 2), (10, 3), (16, 1)), ((9, 3), (14, 2), (12, 1)), ((15, 2), (8, 2), (11, 1)), ((12, 4), (16, 1)),
+           ((7, 2), (13, 3)), ((10, 1), (14, 4)), ((11, 3), (17, 1), (9, 1)), ((16, 3), (12, 2)), ((14, 1), (9, 4))]),
+         ("table", "application", st._frequency_mean,
+          [((1, 4), (2, 3), (3, 3)), ((5, 2), (10, 6), (15, 2)), ((2, 5), (4, 4), (6, 1)), ((10, 3), (11, 4), (13, 3)),
+           ((0, 2), (1, 5), (2, 3)), ((6, 4), (8, 5), (9, 1)), ((4, 2), (7, 6), (12, 2)), ((3, 6), (5, 3), (8, 1)),
+           ((14, 2), (15, 5), (17, 3))]),
+         ("marks_more", "application", st._weighted,
+          [((8, 3), (12, 2)), ((15, 4), (10, 1)), ((6, 1), (11, 4)), ((13, 3), (18, 2)), ((9, 2), (12, 3)),
+           ((16, 1), (13, 4)), ((10, 3), (15, 2)), ((7, 4), (17, 1))]),
+         ("method", "method", st._mean_method, [((14, 2), (11, 3)), ((12, 1), (15, 4))]),
+         ("error", "error_analysis", st._mean_error, [((12, 3), (6, 1)), ((11, 2), (15, 3))])])
+
+
+P_WEIGHTED_MEAN = _mean_skill()
+SKILLS += [P_WEIGHTED_MEAN]

@@ -50,14 +50,18 @@ P_FRACTIONS = Skill(
     {"add_across": "جمع البسطين وجمع المقامين",
      "same_numerators": "جمع البسطين دون توحيد المقامين",
      "inverted_second": "قلب الكسر الثاني في الضرب",
-     "calculation_slip": "خطأ في الحساب"},
+     "calculation_slip": "خطأ في الحساب",
+     "multiply_denominators": "ضرب المقامين رغم تساويهما"},
     [("sum", "application", _sum_fractions,
       [(1, 2, 1, 3), (2, 3, 1, 4), (3, 5, 1, 2), (1, 6, 2, 3), (3, 4, 2, 5), (5, 6, 1, 4), (2, 7, 1, 2),
        (1, 3, 3, 5), (4, 9, 1, 6), (3, 8, 1, 6), (2, 5, 1, 3), (1, 4, 5, 6), (5, 8, 1, 3), (1, 5, 3, 4), (7, 10, 1, 4)]),
      ("product", "application", _product_fractions,
       [(2, 3, 3, 4), (4, 5, 5, 6), (3, 7, 2, 9), (5, 8, 4, 15), (2, 9, 3, 4), (6, 7, 7, 12), (3, 10, 5, 6),
        (4, 9, 3, 8), (5, 12, 6, 7), (7, 8, 2, 21), (9, 10, 5, 3), (8, 15, 3, 4), (2, 5, 5, 8), (3, 4, 8, 9), (1, 6, 9, 5)])],
-    mode="foundation")
+    mode="foundation",
+    # Appended after the published questions, so their ids stay as they are.
+    beginner=[("diagnostic", ["4AM", "1AS"], adaptive_base._same_denominator, (1, 2, 7)),
+              ("practice", ["4AM", "1AS"], adaptive_base._same_denominator, (2, 5, 9))])
 
 
 def _product_powers(a, m, k):
