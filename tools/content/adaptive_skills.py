@@ -6,6 +6,7 @@ import adaptive_base
 import adaptive_final
 import adaptive_foundations
 import adaptive_middle
+import adaptive_second
 import adaptive_streams
 from adaptive_lib import Skill, item, poly, tex_num as n
 
@@ -407,7 +408,7 @@ LIMIT_POLYNOMIAL = Skill(
       [(a, b, -1) for a, b in [(2, -5), (-3, 4), (4, 7), (-1, -6), (5, -2), (-2, 9), (3, 8), (-4, -1),
                                 (6, -3), (-5, 2), (7, 1), (-6, -5), (8, -9), (-7, 3), (9, 4)]])])
 
-SKILLS += [LIMIT_RATIONAL, LIMIT_POLYNOMIAL] + adaptive_final.SKILLS + adaptive_streams.SKILLS
+SKILLS += [LIMIT_RATIONAL, LIMIT_POLYNOMIAL] + adaptive_final.SKILLS + adaptive_streams.SKILLS + adaptive_second.SKILLS
 
 CHAIN_RULE_ENTRY = {
     "id": "chain_rule", "title": "اشتقاق دالة مركبة $(u^{n})'$", "level": "3AS", "streams": SCIENCE, "module": "M3",
