@@ -426,6 +426,7 @@ MODULES.update(adaptive_base.MODULES)
 MODULES.update(adaptive_final.MODULES)
 MODULES.update(adaptive_middle.MODULES)
 MODULES.update(adaptive_streams.MODULES)
+MODULES.update(adaptive_second.MODULES)
 MODULES.update({
     "M2": {"title": "النهايات والاستمرارية",
            "checklist": ["أحدّد الحد الغالب", "أحسب نهاية دالة ناطقة عند اللانهاية"]},
