@@ -207,6 +207,11 @@ struct Checker {
                 else if (row["beginner_only"].get<bool>() && (kind == "transfer" || kind == "delayed"))
                     fault(file, id, "a beginner_only question is never served in " + q(kind));
             }
+            if (row.contains("content_revision") && !row["content_revision"].is_number_integer())
+                fault(file, id, "content_revision must be a whole number");
+            // The session screen draws 1AS radicals clearly only at this revision.
+            else if (skill.rfind("as1_", 0) == 0 && row.value("content_revision", json(0)) != json(5))
+                fault(file, id, "a 1AS question must be at content_revision 5");
             if (row.contains("beginner_levels")) {
                 const json& levels = row["beginner_levels"];
                 bool fine = levels.is_array();

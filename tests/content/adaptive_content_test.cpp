@@ -203,6 +203,7 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
             json b = packaged(QString::fromStdString(e["bank_file"].get<std::string>()));
             Paths::set_packaged_override(dir.path());
             if (e["id"] == "p_pythagoras") b["questions"][0]["diagram"] = {{"type", "graph"}, {"a", 1}, {"b", 0}, {"at", 7}};
+            if (e["id"] == "as1_abs_distance") b["questions"][0].erase("content_revision");
             if (e["id"] == "base_fractions")
                 for (json& row : b["questions"])
                     if (row["kind"] == "transfer") {
@@ -220,6 +221,7 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
     for (json& o : rows[6]["options"]) o.erase("misconception_id");  // an unnamed mistake
     rows[7]["kind"] = "quiz";                           // an unknown phase
     rows[8]["pedagogy_rank"] = 4;
+    rows[9]["content_revision"] = "5";
     put("curriculum/adaptive_v2/banks/p_fractions.json", fractions);
     Paths::set_packaged_override(QString());
     json notes = packaged(QStringLiteral("curriculum/teacher/limit_rational.json"));
@@ -242,11 +244,13 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
     EXPECT_TRUE(report.has(bank, "p_fractions_07", "names no misconception_id"));
     EXPECT_TRUE(report.has(bank, "p_fractions_08", "unknown kind"));
     EXPECT_TRUE(report.has(bank, "p_fractions_09", "pedagogy_rank"));
+    EXPECT_TRUE(report.has(bank, "p_fractions_10", "content_revision"));
     EXPECT_TRUE(report.has(listed, "p_linear", "no foundation"));
     EXPECT_TRUE(report.has(listed, "p_powers", "has no label"));
     EXPECT_TRUE(report.has(listed, "p_derivative", "not open in 2AS"));
     EXPECT_TRUE(report.has(listed, "limit_polynomial", "rule"));
     EXPECT_TRUE(report.has(listed, "limit_rational", "the path table names base_powers"));
+    EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/as1_abs_distance.json", "as1_abs_distance_01", "content_revision 5"));
     EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/p_pythagoras.json", "p_pythagoras_01", "within -4"));
     EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/base_fractions.json", QString::fromStdString(beginner_in_transfer),
                            "beginner_only"));

@@ -106,6 +106,9 @@ class Skill:
     def bank(self, **question_extra):
         """Deals the items: application items of different families alternate in every phase;
         method and error-analysis items go to the guided phases only."""
+        if self.id.startswith("as1_"):
+            # 1AS items are written for the revision whose radicals the session screen draws clear.
+            question_extra = {"content_revision": 5, **question_extra}
         applied, guided = [], []
         for family, intent, build, params in self.families:
             rows = self._rows(family, intent, build, params)
