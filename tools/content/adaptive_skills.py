@@ -4,6 +4,7 @@ from math import gcd
 
 import adaptive_base
 import adaptive_final
+import adaptive_first
 import adaptive_foundations
 import adaptive_middle
 import adaptive_second
@@ -307,7 +308,7 @@ AS2_SEQ_ARITH = Skill(
      ("from_one", "application", _arith_from_one, SEQ_PARAMS)])
 
 SKILLS = [P_FRACTIONS, P_POWERS, P_LINEAR, P_PYTHAGORAS, AS1_ABS, P_DERIVATIVE, AS2_SEQ_ARITH]
-SKILLS += adaptive_foundations.SKILLS + adaptive_base.SKILLS + adaptive_middle.SKILLS
+SKILLS += adaptive_foundations.SKILLS + adaptive_base.SKILLS + adaptive_middle.SKILLS + adaptive_first.SKILLS
 
 MODULES = {
     "PBASE": {"title": "أساسيات الرياضيات والأخطاء المتوقعة",
@@ -427,6 +428,7 @@ MODULES.update(adaptive_final.MODULES)
 MODULES.update(adaptive_middle.MODULES)
 MODULES.update(adaptive_streams.MODULES)
 MODULES.update(adaptive_second.MODULES)
+MODULES.update(adaptive_first.MODULES)
 MODULES.update({
     "M2": {"title": "النهايات والاستمرارية",
            "checklist": ["أحدّد الحد الغالب", "أحسب نهاية دالة ناطقة عند اللانهاية"]},
