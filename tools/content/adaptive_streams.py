@@ -198,3 +198,67 @@ MODULES = {
     "LIT_DATA": {"title": "الإحصاء للشعب الأدبية",
                  "checklist": ["أحسب معدلًا بمعاملات", "أحسب وسطًا حسابيًا من جدول تكرارات"]},
 }
+
+
+# --- derivative of polynomial functions: cost and marginal cost ----------------------------------
+
+def _marginal_cost(a, b, c, q):
+    from adaptive_lib import poly
+    right = 2 * a * q + b
+    return item(f"تكلفة إنتاج $x$ وحدة هي $C(x) = {poly([a, b, c])}$. احسب التكلفة الحدية $C'({q})$.",
+                f"${right}$",
+                [(f"${a * q * q + b * q + c}$", "value_instead"), (f"${2 * a * q + b + c}$", "constant_kept"),
+                 (f"${a * q + b}$", "exponent_not_multiplied")],
+                "التكلفة الحدية هي قيمة المشتقة: اشتق أوّلًا ثم عوّض.",
+                [f"$C'(x) = {poly([2 * a, b])}$", f"$C'({q}) = {2 * a} \\times {q} + {b} = {right}$"], rank=2)
+
+
+def _eco_derivative_method(a, b, c):
+    from adaptive_lib import poly
+    return item(f"لحساب $C'(x)$ حيث $C(x) = {poly([a, b, c])}$ نكتب:",
+                f"$C'(x) = {poly([2 * a, b])}$",
+                [(f"$C'(x) = {poly([2 * a, b + c])}$", "constant_kept"), (f"$C'(x) = {poly([a, b])}$", "exponent_not_multiplied")],
+                "نشتق حدًّا بحد، ومشتقة الثابت معدومة.",
+                [f"$({poly([a, 0, 0])})' = {poly([2 * a, 0])}$"], rank=2)
+
+
+def _eco_derivative_error(a, b, c, q):
+    from adaptive_lib import poly
+    return item(f"لحساب التكلفة الحدية عند ${q}$ حيث $C(x) = {poly([a, b, c])}$ عوّض تلميذ في $C$ فوجد ${a * q * q + b * q + c}$. ما القيمة الصحيحة؟",
+                f"${2 * a * q + b}$",
+                [(f"${a * q * q + b * q + c}$", "value_instead"), (f"${2 * a * q + b + c}$", "constant_kept")],
+                "التكلفة الحدية تُقرأ على المشتقة لا على الدالة.",
+                [f"$C'(x) = {poly([2 * a, b])}$", f"$C'({q}) = {2 * a * q + b}$"], rank=3)
+
+
+def _eco_skill():
+    import adaptive_base as base
+    return Skill(
+        "eco_derivative", "المشتقة والتكلفة الحدية",
+        {"contexts": [{"level": "3AS", "stream": "economy_management", "module": "ECO_FUN"}] +
+                     [{"level": "3AS", "stream": s, "module": "LIT_FUN"} for s in LETTERS]},
+        "اشتقاق دالة كثير حدود وحساب التكلفة الحدية.",
+        "(ax^{2} + bx + c)' = 2ax + b",
+        "C(x) = x^{2} + 4x + 100 \\Rightarrow C'(10) = 2 \\times 10 + 4 = 24",
+        "C(x) = x^{2} + 4x + 100 \\Rightarrow C'(10) = 240",
+        {**{k: base.BASE_DERIVATIVES.misconceptions[k] for k in ("exponent_not_multiplied", "exponent_kept",
+                                                                   "constant_kept", "linear_term_dropped")},
+         "value_instead": "حساب قيمة الدالة بدل قيمة مشتقتها"},
+        [("marginal", "application", _marginal_cost,
+          [(1, 4, 100, 10), (2, 5, 50, 6), (3, 2, 80, 4), (1, 10, 200, 15), (2, 3, 40, 8), (4, 1, 60, 5), (1, 6, 90, 12),
+           (3, 5, 70, 3), (2, 8, 120, 7)]),
+         ("trinomial", "application", base._trinomial,
+          [(2, 7, -3), (-1, 5, 4), (3, -6, 2), (4, 2, -9), (-2, 8, 1), (5, -3, 6), (1, -8, 5), (6, 4, -2), (-3, 9, 7)]),
+         ("monomial", "application", base._monomial, [(2, 3), (5, 4), (-3, 2), (4, 3), (6, 5), (-2, 4), (3, 5), (7, 2)]),
+         ("method", "method", _eco_derivative_method, [(3, 5, 20), (2, -4, 15)]),
+         ("error", "error_analysis", _eco_derivative_error, [(1, 3, 50, 10), (2, 4, 30, 5)])])
+
+
+ECO_DERIVATIVE = _eco_skill()
+SKILLS.append(ECO_DERIVATIVE)
+MODULES.update({
+    "ECO_FUN": {"title": "الدوال لشعبة تسيير واقتصاد",
+                "checklist": ["أحسب مشتقة دالة كثير حدود", "أستعمل المشتقة في دراسة تغيرات دالة"]},
+    "LIT_FUN": {"title": "الدوال للشعب الأدبية",
+                "checklist": ["أحسب مشتقة دالة كثير حدود", "أعوّض في المشتقة لا في الدالة"]},
+})
