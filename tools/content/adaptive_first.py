@@ -1,12 +1,6 @@
 """1AS skills of the geometry and statistics modules: coordinates of vectors, and the mean and
 median of a small series."""
-from fractions import Fraction as F
-
-from adaptive_lib import Skill, item, paren, tex_num as n
-
-
-def _pair(a, b):
-    return f"({n(a)}\\,;\\,{n(b)})"
+from adaptive_lib import Skill, item, pair as _pair, paren
 
 
 def _vector_ab(xa, ya, xb, yb):

@@ -189,3 +189,14 @@ def paren(value):
     """A number as TeX, in brackets when negative: what is written after an operation sign."""
     text = tex_num(value)
     return f"({text})" if Fraction(value) < 0 else text
+
+
+def pair(a, b):
+    """Coordinates or a solution pair, written (a ; b)."""
+    return f"({tex_num(a)}\\,;\\,{tex_num(b)})"
+
+
+def roots(values):
+    """A solution set, sorted, or the empty set."""
+    values = sorted(set(values))
+    return "S = \\varnothing" if not values else "S = \\{" + "; ".join(tex_num(v) for v in values) + "\\}"

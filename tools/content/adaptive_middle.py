@@ -2,7 +2,8 @@
 numbers describe (Thales, straight-line graph, bar chart)."""
 from fractions import Fraction as F
 
-from adaptive_lib import Skill, item, poly, paren, tex_num as n
+from adaptive_lib import Skill, item, pair as _pair, poly, paren, roots as _roots, tex_num as n
+import adaptive_streams as st
 
 MIDDLE = {"level": "4AM", "streams": ["common_core"]}
 THALES_SETTING = "النقط $A$ و $M$ و $B$ في استقامية، والنقط $A$ و $N$ و $C$ في استقامية، و $(MN) \\parallel (BC)$."
@@ -232,10 +233,6 @@ MODULES = {
 
 # --- systems of two equations ------------------------------------------------------------------
 
-def _pair(x, y):
-    return f"({n(x)}\\,;\\,{n(y)})"
-
-
 def _system_sum(s, d):
     """x + y = s, x - y = d."""
     x, y = F(s + d, 2), F(s - d, 2)
@@ -374,10 +371,6 @@ P_FACTOR = Skill(
 
 # --- zero product ------------------------------------------------------------------------------
 
-def _roots(values):
-    return "S = \\{" + "; ".join(n(v) for v in sorted(set(values))) + "\\}"
-
-
 def _zero_product(a, b):
     """(x - a)(x + b) = 0."""
     return item(f"حلّ المعادلة: $({poly([1, -a])})({poly([1, b])}) = 0$",
@@ -512,7 +505,6 @@ SKILLS += [P_AFFINE_SLOPE]
 # --- weighted mean of marks (the 4AM statistics module) ----------------------------------------
 
 def _mean_skill():
-    import adaptive_streams as st
     return Skill(
         "p_weighted_mean", "المعدل المتوازن",
         {**MIDDLE, "module": "B8"},

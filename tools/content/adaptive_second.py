@@ -1,6 +1,8 @@
 """2AS sequence skills beside the arithmetic general term: geometric terms and the two sums, on the
 builders of the final year's sequence items with the second year's numbers."""
-from adaptive_lib import Skill
+from fractions import Fraction as F
+
+from adaptive_lib import Skill, item, poly, roots as _roots
 import adaptive_final as final
 
 SCIENCE = ["mathematics", "technical_math", "experimental_sciences"]
@@ -53,13 +55,7 @@ SKILLS = [AS2_SEQ_GEOMETRIC, AS2_SEQ_SUM_ARITHMETIC]
 
 # --- second-degree equations solved by square roots and factorising ----------------------------
 
-def _roots(values):
-    values = sorted(set(values))
-    return "S = \\varnothing" if not values else "S = \\{" + "; ".join(n(v) for v in values) + "\\}"
-
-
 def _square_equals(k, sign):
-    from adaptive_lib import item
     value = sign * k * k
     if sign > 0:
         return item(f"حلّ في $\\mathbb{{R}}$ المعادلة: $x^{{2}} = {value}$",
@@ -77,7 +73,6 @@ def _square_equals(k, sign):
 
 
 def _shifted_square(a, k):
-    from adaptive_lib import item, poly
     return item(f"حلّ في $\\mathbb{{R}}$ المعادلة: $({poly([1, -a])})^{{2}} = {k * k}$",
                 f"${_roots([a - k, a + k])}$",
                 [(f"${_roots([a + k])}$", "negative_root_forgotten"), (f"${_roots([-a - k, -a + k])}$", "root_sign"),
@@ -87,7 +82,6 @@ def _shifted_square(a, k):
 
 
 def _factor_out(b):
-    from adaptive_lib import item, poly
     return item(f"حلّ في $\\mathbb{{R}}$ المعادلة: ${poly([1, -b, 0])} = 0$",
                 f"${_roots([0, b])}$",
                 [(f"${_roots([b])}$", "divided_by_x"), (f"${_roots([0, -b])}$", "root_sign"),
@@ -97,7 +91,6 @@ def _factor_out(b):
 
 
 def _quadratic_method(a, k):
-    from adaptive_lib import item, poly
     return item(f"لحل $({poly([1, -a])})^{{2}} = {k * k}$ نكتب:",
                 f"${poly([1, -a])} = {k} \\ \\vee\\ {poly([1, -a])} = -{k}$",
                 [(f"${poly([1, -a])} = {k}$", "negative_root_forgotten"),
@@ -107,16 +100,12 @@ def _quadratic_method(a, k):
 
 
 def _quadratic_error(b):
-    from adaptive_lib import item, poly
     return item(f"حلّ تلميذ المعادلة $x^{{2}} = {b}x$ بالقسمة على x فوجد ${_roots([b])}$. ما مجموعة الحلول الصحيحة؟",
                 f"${_roots([0, b])}$",
                 [(f"${_roots([b])}$", "divided_by_x"), (f"${_roots([-b, b])}$", "square_root_instead")],
                 "القسمة على x تفترض أن x غير معدوم، فيضيع الحل 0.",
                 [f"$x^{{2}} - {b}x = 0 \\iff x({poly([1, -b])}) = 0$", f"${_roots([0, b])}$"], rank=3)
 
-
-from fractions import Fraction as F  # noqa: E402
-from adaptive_lib import tex_num as n  # noqa: E402
 
 P_QUADRATIC = Skill(
     "p_quadratic", "معادلات من الدرجة الثانية بالجذور والتحليل",

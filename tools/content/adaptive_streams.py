@@ -2,7 +2,8 @@
 of marks, in the modules those streams study."""
 from fractions import Fraction as F
 
-from adaptive_lib import Skill, item, tex_num as n
+from adaptive_lib import Skill, item, poly, tex_num as n
+import adaptive_base as base
 import adaptive_final as final
 
 LETTERS = ["lettres_philo", "foreign_languages"]
@@ -203,7 +204,6 @@ MODULES = {
 # --- derivative of polynomial functions: cost and marginal cost ----------------------------------
 
 def _marginal_cost(a, b, c, q):
-    from adaptive_lib import poly
     right = 2 * a * q + b
     return item(f"تكلفة إنتاج $x$ وحدة هي $C(x) = {poly([a, b, c])}$. احسب التكلفة الحدية $C'({q})$.",
                 f"${right}$",
@@ -214,7 +214,6 @@ def _marginal_cost(a, b, c, q):
 
 
 def _eco_derivative_method(a, b, c):
-    from adaptive_lib import poly
     return item(f"لحساب $C'(x)$ حيث $C(x) = {poly([a, b, c])}$ نكتب:",
                 f"$C'(x) = {poly([2 * a, b])}$",
                 [(f"$C'(x) = {poly([2 * a, b + c])}$", "constant_kept"), (f"$C'(x) = {poly([a, b])}$", "exponent_not_multiplied")],
@@ -223,7 +222,6 @@ def _eco_derivative_method(a, b, c):
 
 
 def _eco_derivative_error(a, b, c, q):
-    from adaptive_lib import poly
     return item(f"لحساب التكلفة الحدية عند ${q}$ حيث $C(x) = {poly([a, b, c])}$ عوّض تلميذ في $C$ فوجد ${a * q * q + b * q + c}$. ما القيمة الصحيحة؟",
                 f"${2 * a * q + b}$",
                 [(f"${a * q * q + b * q + c}$", "value_instead"), (f"${2 * a * q + b + c}$", "constant_kept")],
@@ -232,7 +230,6 @@ def _eco_derivative_error(a, b, c, q):
 
 
 def _eco_skill():
-    import adaptive_base as base
     return Skill(
         "eco_derivative", "المشتقة والتكلفة الحدية",
         {"contexts": [{"level": "3AS", "stream": "economy_management", "module": "ECO_FUN"}] +
