@@ -251,3 +251,69 @@ SKILLS = [LIMIT_FACTOR, SEQ_ARITHMETIC, SEQ_GEOMETRIC]
 MODULES = {"M1": {"title": "المتتاليات العددية",
                   "checklist": ["أميّز المتتالية الحسابية من الهندسية", "أحسب حدًّا عامًّا بدلالة الحد الأول",
                                 "أعدّ الحدود قبل حساب مجموع"]}}
+
+
+# --- logarithm rules ---------------------------------------------------------------------------
+
+def _log_sum(a, b):
+    return item(f"اكتب على شكل $\\ln$ عدد واحد: $\\ln {a} + \\ln {b}$",
+                f"$\\ln {a * b}$",
+                [(f"$\\ln {a + b}$", "sum_inside"), (f"$\\ln {a} \\times \\ln {b}$", "product_of_logs")],
+                "لوغاريتم جداء يساوي مجموع اللوغاريتمين.",
+                [f"$\\ln {a} + \\ln {b} = \\ln ({a} \\times {b}) = \\ln {a * b}$"], rank=1, domain_note="$a > 0,\\ b > 0$")
+
+
+def _log_difference(a, b):
+    return item(f"اكتب على شكل $\\ln$ عدد واحد: $\\ln {a * b} - \\ln {b}$",
+                f"$\\ln {a}$",
+                [(f"$\\ln {a * b - b}$", "difference_inside"), (f"$\\frac{{\\ln {a * b}}}{{\\ln {b}}}$", "quotient_of_logs")],
+                "لوغاريتم حاصل قسمة يساوي فرق اللوغاريتمين.",
+                [f"$\\ln {a * b} - \\ln {b} = \\ln \\frac{{{a * b}}}{{{b}}} = \\ln {a}$"], rank=2, domain_note="$a > 0,\\ b > 0$")
+
+
+def _log_power(k, a):
+    return item(f"اكتب على شكل $\\ln$ عدد واحد: ${k}\\ln {a}$",
+                f"$\\ln {a ** k}$",
+                [(f"$\\ln {k * a}$", "multiply_inside"), (f"$\\ln {k + a}$", "sum_inside")],
+                "$n\\ln a = \\ln a^{n}$: المعامل يصبح أسًّا.",
+                [f"${k}\\ln {a} = \\ln {a}^{{{k}}} = \\ln {a ** k}$"], rank=2, domain_note="$a > 0$")
+
+
+def _log_method(a, b):
+    return item(f"لتبسيط $\\ln {a} + \\ln {b}$ نستعمل:",
+                "$\\ln a + \\ln b = \\ln (ab)$",
+                [("$\\ln a + \\ln b = \\ln (a + b)$", "sum_inside"), ("$\\ln a + \\ln b = \\ln a \\times \\ln b$", "product_of_logs")],
+                "الدالة ln تحوّل الجداء إلى مجموع.",
+                [f"$\\ln {a} + \\ln {b} = \\ln {a * b}$"], rank=2)
+
+
+def _log_error(a, b):
+    return item(f"كتب تلميذ: $\\ln {a} + \\ln {b} = \\ln {a + b}$. ما الصواب؟",
+                f"$\\ln {a} + \\ln {b} = \\ln {a * b}$",
+                [(f"$\\ln {a} + \\ln {b} = \\ln {a + b}$", "sum_inside"),
+                 (f"$\\ln {a} + \\ln {b} = \\ln {a} \\times \\ln {b}$", "product_of_logs")],
+                "مجموع لوغاريتمين هو لوغاريتم الجداء لا المجموع.",
+                [f"$\\ln {a} + \\ln {b} = \\ln ({a} \\times {b})$"], rank=3)
+
+
+LOG_RULES = Skill(
+    "log_rules", "خواص الدالة اللوغاريتمية النيبيرية",
+    {"level": "3AS", "streams": SCIENCE, "module": "M5"},
+    "تحويل مجموع وفرق ومضاعف لوغاريتمات إلى لوغاريتم عدد واحد.",
+    "\\ln (ab) = \\ln a + \\ln b, \\quad \\ln \\frac{a}{b} = \\ln a - \\ln b, \\quad \\ln a^{n} = n\\ln a",
+    "\\ln 3 + \\ln 5 = \\ln 15",
+    "\\ln 3 + \\ln 5 = \\ln 8",
+    {"sum_inside": "جمع العددين داخل ln",
+     "product_of_logs": "اعتبار لوغاريتم الجداء جداء اللوغاريتمين",
+     "difference_inside": "طرح العددين داخل ln",
+     "quotient_of_logs": "اعتبار لوغاريتم حاصل القسمة حاصل قسمة اللوغاريتمين",
+     "multiply_inside": "ضرب العدد داخل ln بدل رفعه إلى قوة"},
+    [("sum", "application", _log_sum, [(2, 3), (3, 5), (2, 7), (4, 5), (3, 7), (5, 6), (2, 9), (7, 3), (6, 4)]),
+     ("difference", "application", _log_difference, [(3, 4), (5, 2), (2, 6), (7, 3), (4, 5), (6, 2), (3, 8), (5, 4), (9, 2)]),
+     ("power", "application", _log_power, [(3, 2), (2, 5), (4, 3), (2, 7), (3, 4), (5, 2), (2, 10), (3, 5)]),
+     ("method", "method", _log_method, [(2, 5), (3, 4)]),
+     ("error", "error_analysis", _log_error, [(2, 3), (4, 7)])])
+
+SKILLS.append(LOG_RULES)
+MODULES["M5"] = {"title": "الدالة الأسية والدالة اللوغاريتمية",
+                 "checklist": ["أطبّق خواص الدالة ln", "أكتب عبارة على شكل ln عدد واحد"]}
