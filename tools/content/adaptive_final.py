@@ -2,7 +2,7 @@
 kinds of sequences, each with the foundations the path planner offers for it."""
 from fractions import Fraction as F
 
-from adaptive_lib import Skill, item, poly, tex_num as n
+from adaptive_lib import Skill, item, paren, poly, tex_num as n
 
 SCIENCE = ["mathematics", "technical_math", "experimental_sciences"]
 
@@ -317,3 +317,90 @@ LOG_RULES = Skill(
 SKILLS.append(LOG_RULES)
 MODULES["M5"] = {"title": "الدالة الأسية والدالة اللوغاريتمية",
                  "checklist": ["أطبّق خواص الدالة ln", "أكتب عبارة على شكل ln عدد واحد"]}
+
+
+# --- complex numbers in algebraic form ---------------------------------------------------------
+
+def cx(a, b):
+    """a + bi as TeX."""
+    if b == 0:
+        return str(a)
+    coefficient = {1: "", -1: "-"}.get(b, str(b))
+    if a == 0:
+        return f"{coefficient}i"
+    return f"{a} {'+' if b > 0 else '-'} {'' if abs(b) == 1 else abs(b)}i"
+
+
+def _complex_product(a, b, c, d):
+    re, im = a * c - b * d, a * d + b * c
+    return item(f"اكتب على الشكل الجبري: $({cx(a, b)})({cx(c, d)})$",
+                f"${cx(re, im)}$",
+                [(f"${cx(a * c + b * d, im)}$", "i_squared_positive"), (f"${cx(a * c, b * d)}$", "partial_product"),
+                 (f"${cx(re, a * d - b * c)}$", "sign_slip")],
+                "ننشر كما في الحساب الحرفي ثم نعوّض $i^{2}$ بـ $-1$.",
+                [f"$({cx(a, b)})({cx(c, d)}) = {a * c} + {paren(a * d)}i + {paren(b * c)}i + {paren(b * d)}i^{{2}}$",
+                 f"$= {a * c} {'+' if -b * d >= 0 else '-'} {abs(b * d)} {'+' if im >= 0 else '-'} {abs(im)}i = {cx(re, im)}$"],
+                rank=2)
+
+
+def _modulus(a, b, r):
+    return item(f"احسب طويلة العدد المركب $z = {cx(a, b)}$.",
+                f"$|z| = {r}$",
+                [(f"$|z| = {abs(a) + abs(b)}$", "modulus_sum"), (f"$|z| = {a * a + b * b}$", "root_forgotten"),
+                 (f"$|z| = \\sqrt{{{abs(a * a - b * b)}}}$" if a * a != b * b else None, "difference_of_squares")],
+                "$|a + bi| = \\sqrt{a^{2} + b^{2}}$",
+                [f"$|z| = \\sqrt{{{paren(a)}^{{2}} + {paren(b)}^{{2}}}} = \\sqrt{{{a * a + b * b}}} = {r}$"], rank=1)
+
+
+def _complex_sum(a, b, c, d):
+    return item(f"اكتب على الشكل الجبري: $({cx(a, b)}) - ({cx(c, d)})$",
+                f"${cx(a - c, b - d)}$",
+                [(f"${cx(a - c, b + d)}$", "sign_slip"), (f"${cx(a + c, b + d)}$", "added_instead")],
+                "نطرح الجزأين الحقيقيين معًا والجزأين التخيليين معًا، والإشارة تتوزع على القوس الثاني كله.",
+                [f"$= ({a} - {paren(c)}) + ({b} - {paren(d)})i = {cx(a - c, b - d)}$"], rank=1)
+
+
+def _complex_method(a, b, c, d):
+    return item(f"بعد نشر $({cx(a, b)})({cx(c, d)})$ نعوّض:",
+                "$i^{2} = -1$",
+                [("$i^{2} = 1$", "i_squared_positive"), ("$i^{2} = i$", "i_squared_as_i")],
+                "تعريف العدد i.",
+                [f"$({cx(a, b)})({cx(c, d)}) = {cx(a * c - b * d, a * d + b * c)}$"], rank=2)
+
+
+def _complex_error(a, b, c, d):
+    return item(f"كتب تلميذ: $({cx(a, b)})({cx(c, d)}) = {cx(a * c + b * d, a * d + b * c)}$. ما الصواب؟",
+                f"${cx(a * c - b * d, a * d + b * c)}$",
+                [(f"${cx(a * c + b * d, a * d + b * c)}$", "i_squared_positive"), (f"${cx(a * c, b * d)}$", "partial_product")],
+                "اعتبر التلميذ $i^{2} = 1$.",
+                [f"$({cx(0, b)})({cx(0, d)}) = {b * d}i^{{2}} = {-b * d}$"], rank=3)
+
+
+COMPLEX_ALGEBRAIC = Skill(
+    "complex_algebraic", "الأعداد المركبة: الشكل الجبري والطويلة",
+    {"level": "3AS", "streams": SCIENCE, "module": "M6"},
+    "جمع عددين مركبين وضربهما على الشكل الجبري، وحساب الطويلة.",
+    "i^{2} = -1, \\quad (a + bi)(c + di) = (ac - bd) + (ad + bc)i, \\quad |a + bi| = \\sqrt{a^{2} + b^{2}}",
+    "(1 + 2i)(3 - i) = 3 - i + 6i - 2i^{2} = 5 + 5i",
+    "(1 + 2i)(3 - i) = 3 - 2i",
+    {"i_squared_positive": "اعتبار $i^{2} = 1$",
+     "i_squared_as_i": "اعتبار $i^{2} = i$",
+     "partial_product": "ضرب الجزأين الحقيقيين والتخيليين فقط",
+     "sign_slip": "خطأ في الإشارة",
+     "modulus_sum": "جمع الجزأين بدل حساب الجذر",
+     "root_forgotten": "نسيان الجذر التربيعي",
+     "difference_of_squares": "طرح المربعين بدل جمعهما",
+     "added_instead": "جمع العددين بدل طرحهما"},
+    [("product", "application", _complex_product,
+      [(1, 2, 3, -1), (2, 3, 1, 1), (3, -1, 2, 4), (1, -2, 1, 2), (4, 1, -1, 3), (2, -3, 2, 1), (-1, 2, 3, 2),
+       (5, 1, 1, -2), (3, 2, -2, 1)]),
+     ("modulus", "application", _modulus,
+      [(3, 4, 5), (5, 12, 13), (-6, 8, 10), (8, -15, 17), (-3, -4, 5), (12, 5, 13), (7, 24, 25), (-8, 6, 10), (9, 12, 15)]),
+     ("difference", "application", _complex_sum,
+      [(3, 2, 1, 5), (4, -1, 2, 3), (-2, 5, 1, -2), (6, 3, -1, 4), (1, -4, 3, -2), (5, 2, 5, -3), (-3, -1, 2, 4), (7, 6, 4, 1)]),
+     ("method", "method", _complex_method, [(2, 1, 3, -2), (1, 4, 2, 1)]),
+     ("error", "error_analysis", _complex_error, [(2, 1, 3, 2), (1, 3, 2, -1)])])
+
+SKILLS.append(COMPLEX_ALGEBRAIC)
+MODULES["M6"] = {"title": "الأعداد المركبة",
+                 "checklist": ["أكتب عددًا مركبًا على الشكل الجبري", "أحسب طويلة عدد مركب"]}
