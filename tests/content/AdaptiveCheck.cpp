@@ -9,6 +9,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 using nlohmann::json;
 
@@ -24,7 +25,71 @@ const std::set<std::string> INTENTS{"application", "method", "error_analysis"};
 const std::map<std::string, int> DEPTH{{"diagnostic", 4}, {"confirm", 2}, {"support", 6},
                                        {"practice", 6}, {"transfer", 5}, {"delayed", 5}};
 
+// The path planner's goal -> foundations table: a goal that is packaged must find each of its
+// foundations packaged as a foundation wherever the goal is open, or the session ends unserved.
+const std::map<std::string, std::vector<std::string>> FOUNDATIONS{
+    {"chain_rule", {"base_derivatives", "base_powers", "base_substitution"}},
+    {"limit_factor", {"base_expansion", "base_fractions"}},
+    {"limit_rational", {"base_powers", "base_fractions"}},
+    {"limit_polynomial", {"base_powers", "base_signs"}},
+    {"seq_arithmetic", {"base_indexing", "base_substitution"}},
+    {"seq_geometric", {"base_powers", "base_indexing"}},
+    {"p_reduce", {"p_fractions"}},
+    {"p_factor", {"p_expand"}},
+    {"p_zero_product", {"p_linear", "p_expand"}},
+    {"p_system", {"p_linear", "p_substitute"}},
+    {"p_affine_image", {"p_substitute"}},
+    {"p_affine_slope", {"p_signs", "p_fractions"}},
+    {"p_thales", {"p_proportion", "p_fractions"}},
+    {"p_pythagoras", {"p_powers"}},
+    {"p_distance", {"p_signs", "p_powers"}},
+    {"p_weighted_mean", {"p_fractions"}},
+    {"p_frequency", {"p_fractions"}},
+    {"p_quadratic", {"p_expand", "p_substitute"}},
+    {"p_derivative", {"p_powers", "p_signs"}},
+};
+// Cause routes the planner falls back on when the entry names none.
+const std::map<std::string, std::vector<std::string>> CAUSE_FOUNDATIONS{
+    {"chain_rule", {"base_derivatives", "base_signs"}}};
+const std::set<std::string> YEARS{"1AM", "2AM", "3AM", "4AM", "1AS", "2AS", "3AS"};
+
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+bool whole(const json& v) { return v.is_number_integer() || (v.is_number() && v.get<double>() == double(v.get<long long>())); }
+bool within(const json& v, double lo, double hi) { return v.is_number() && v.get<double>() >= lo && v.get<double>() <= hi; }
+
+// What the diagram widget needs of each kind; an empty text means the record draws.
+QString diagram_problem(const json& d) {
+    if (!d.is_object()) return "the diagram is not a record";
+    const std::string type = d.value("type", json()).is_string() ? d["type"].get<std::string>() : "";
+    if (type == "right_triangle") {
+        const json t = d.value("triangle", json::array({3, 4, 5}));
+        if (!t.is_array() || t.size() != 3) return "a right triangle needs three side numbers";
+        for (const json& side : t)
+            if (!whole(side) || side.get<double>() <= 0) return "the triangle's sides must be positive whole numbers";
+        if (!d.contains("a") || !whole(d["a"]) || d["a"].get<double>() <= 0) return "a right triangle needs its whole factor a";
+        return {};
+    }
+    if (type == "thales") {
+        for (const char* key : {"a", "c"})
+            if (!d.contains(key) || !d[key].is_number() || d[key].get<double>() <= 0)
+                return QString("a Thales figure needs a positive %1").arg(key);
+        return {};
+    }
+    if (type == "bars") {
+        const json v = d.value("values", json());
+        if (!v.is_array() || v.empty() || v.size() > 4) return "a bar chart needs one to four values";
+        for (const json& x : v)
+            if (!x.is_number() || x.get<double>() < 0) return "bar values must be non-negative numbers";
+        return {};
+    }
+    if (type == "graph") {
+        for (const char* key : {"a", "b", "at"})
+            if (!d.contains(key) || !within(d[key], -4, 4)) return QString("a graph needs %1 within -4 ... 4").arg(key);
+        return {};
+    }
+    return q("unknown diagram type \"" + type + "\"");
+}
 
 std::string text(const json& o, const char* key) {
     if (!o.is_object()) return {};
@@ -133,7 +198,28 @@ struct Checker {
                 }
             }
             if (right != 1) fault(file, id, "correct_option_id names no option");
-            if (skill != main) continue;
+            if (row.contains("diagram")) {
+                const QString problem = diagram_problem(row["diagram"]);
+                if (!problem.isEmpty()) fault(file, id, "diagram: " + problem);
+            }
+            if (row.contains("beginner_only")) {
+                if (!row["beginner_only"].is_boolean()) fault(file, id, "beginner_only must be true or false");
+                else if (row["beginner_only"].get<bool>() && (kind == "transfer" || kind == "delayed"))
+                    fault(file, id, "a beginner_only question is never served in " + q(kind));
+            }
+            if (row.contains("content_revision") && !row["content_revision"].is_number_integer())
+                fault(file, id, "content_revision must be a whole number");
+            // The session screen draws 1AS radicals clearly only at this revision.
+            else if (skill.rfind("as1_", 0) == 0 && row.value("content_revision", json(0)) != json(5))
+                fault(file, id, "a 1AS question must be at content_revision 5");
+            if (row.contains("beginner_levels")) {
+                const json& levels = row["beginner_levels"];
+                bool fine = levels.is_array();
+                if (fine)
+                    for (const json& level : levels) fine = fine && level.is_string() && YEARS.count(level.get<std::string>());
+                if (!fine) fault(file, id, "beginner_levels must list school year codes");
+            }
+            if (skill != main || row.value("beginner_only", json(false)) == json(true)) continue;
             ++per_phase[kind];
             if ((kind == "transfer" || kind == "delayed") && intent == "application") {
                 families[kind].insert(text(row, "family"));
@@ -258,6 +344,25 @@ void check_adaptive(Report& report) {
         if (bank.is_object() && bank.contains("questions"))
             report.adaptive_per_skill[q(id)] = int(bank["questions"].size());
     }
+    // The planner's tables: every foundation of a packaged goal is a packaged foundation open
+    // wherever the goal is.
+    const auto reachable = [&](const std::string& goal, const std::string& to, const char* table) {
+        auto found = by_id.find(to);
+        if (found == by_id.end() || text(found->second, "mode") != "foundation") {
+            c.fault(CATALOG, goal, q(std::string(table) + " names " + to + ", which is no packaged foundation"));
+            return;
+        }
+        const Places there = places(found->second);
+        for (const auto& pair : places(by_id[goal]).pairs)
+            if (!there.pairs.count(pair))
+                c.fault(CATALOG, goal, q(std::string(table) + " foundation " + to + " is not open in " + pair.first + " " + pair.second));
+    };
+    for (const auto& [goal, list] : FOUNDATIONS)
+        if (by_id.count(goal))
+            for (const std::string& to : list) reachable(goal, to, "the path table");
+    for (const auto& [goal, list] : CAUSE_FOUNDATIONS)
+        if (by_id.count(goal))
+            for (const std::string& to : list) reachable(goal, to, "the cause table");
     if (!by_id.count("chain_rule") || text(by_id["chain_rule"], "bank_file") != CHAIN_BANK.toStdString())
         c.fault(CATALOG, "chain_rule", "the chain-rule skill must name " + CHAIN_BANK);
     if (!by_id.count("limit_rational")) c.fault(CATALOG, "limit_rational", "the default skill is missing");

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <iostream>
+#include <set>
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
@@ -191,14 +192,25 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
     for (json& e : cat["entries"]) {
         if (e["id"] == "p_linear") e["foundation_routes"] = {{"sign_move", "p_pythagoras"}};
         if (e["id"] == "p_powers") e["misconceptions"].erase("multiply_bases");
-        if (e["id"] == "p_derivative") e["foundation_routes"] = {{"constant_kept", "p_powers"}};
+        if (e["id"] == "p_derivative") e["foundation_routes"] = {{"constant_kept", "p_linear"}};  // 4AM only
         if (e["id"] == "limit_polynomial") e["rule"] = "\\frac{1}{";
+        if (e["id"] == "base_powers") e.erase("mode");  // the path table routes limits to it
     }
+    std::string beginner_in_transfer;
     for (const json& e : cat["entries"])
         if (e["id"] != "p_fractions" && e["id"] != "chain_rule") {
             Paths::set_packaged_override(QString());
-            const json b = packaged(QString::fromStdString(e["bank_file"].get<std::string>()));
+            json b = packaged(QString::fromStdString(e["bank_file"].get<std::string>()));
             Paths::set_packaged_override(dir.path());
+            if (e["id"] == "p_pythagoras") b["questions"][0]["diagram"] = {{"type", "graph"}, {"a", 1}, {"b", 0}, {"at", 7}};
+            if (e["id"] == "as1_abs_distance") b["questions"][0].erase("content_revision");
+            if (e["id"] == "base_fractions")
+                for (json& row : b["questions"])
+                    if (row["kind"] == "transfer") {
+                        row["beginner_only"] = true;  // never served there
+                        beginner_in_transfer = row["id"];
+                        break;
+                    }
             put(QString::fromStdString(e["bank_file"].get<std::string>()), b);
         }
     json& rows = fractions["questions"];
@@ -209,6 +221,7 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
     for (json& o : rows[6]["options"]) o.erase("misconception_id");  // an unnamed mistake
     rows[7]["kind"] = "quiz";                           // an unknown phase
     rows[8]["pedagogy_rank"] = 4;
+    rows[9]["content_revision"] = "5";
     put("curriculum/adaptive_v2/banks/p_fractions.json", fractions);
     Paths::set_packaged_override(QString());
     json notes = packaged(QStringLiteral("curriculum/teacher/limit_rational.json"));
@@ -231,10 +244,16 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
     EXPECT_TRUE(report.has(bank, "p_fractions_07", "names no misconception_id"));
     EXPECT_TRUE(report.has(bank, "p_fractions_08", "unknown kind"));
     EXPECT_TRUE(report.has(bank, "p_fractions_09", "pedagogy_rank"));
+    EXPECT_TRUE(report.has(bank, "p_fractions_10", "content_revision"));
     EXPECT_TRUE(report.has(listed, "p_linear", "no foundation"));
     EXPECT_TRUE(report.has(listed, "p_powers", "has no label"));
     EXPECT_TRUE(report.has(listed, "p_derivative", "not open in 2AS"));
     EXPECT_TRUE(report.has(listed, "limit_polynomial", "rule"));
+    EXPECT_TRUE(report.has(listed, "limit_rational", "the path table names base_powers"));
+    EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/as1_abs_distance.json", "as1_abs_distance_01", "content_revision 5"));
+    EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/p_pythagoras.json", "p_pythagoras_01", "within -4"));
+    EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/base_fractions.json", QString::fromStdString(beginner_in_transfer),
+                           "beginner_only"));
     EXPECT_TRUE(report.has("curriculum/adaptive/chain_rule_v1.json", "", "the engine needs"));
     EXPECT_TRUE(report.has("curriculum/teacher/limit_rational.json", "limit_rational_01", "stale"));
     Paths::set_packaged_override(QString());
@@ -245,7 +264,8 @@ TEST(PackagedAdaptive, TeacherNotesReachTheirQuestions) {
     Paths::set_packaged_override(QString());
     Node::remove_meta(QCoreApplication::instance(), AdaptiveSkillLibrary::CACHE_KEY);
     int noted = 0;
-    for (const char* skill : {"limit_rational", "limit_polynomial", "chain_rule", "p_pythagoras", "p_linear"}) {
+    for (const char* skill : {"limit_rational", "limit_polynomial", "chain_rule", "p_pythagoras", "p_linear",
+                              "limit_factor", "seq_arithmetic", "seq_geometric", "p_thales", "p_system"}) {
         const json notes = packaged(QStringLiteral("curriculum/teacher/") + skill + QStringLiteral(".json"));
         ASSERT_TRUE(notes.is_object()) << skill;
         for (const json& row : AdaptiveSkillLibrary::questions(QString::fromLatin1(skill))) {
@@ -255,4 +275,35 @@ TEST(PackagedAdaptive, TeacherNotesReachTheirQuestions) {
         }
     }
     EXPECT_GT(noted, 0);
+}
+
+// A beginner session of the year a bank's beginner items name opens on one of them; another year's
+// beginner session and an ordinary session never see them.
+TEST(PackagedAdaptive, BeginnerItemsOpenBeginnerSessionsOfTheirYears) {
+    Paths::set_packaged_override(QString());
+    const json entries = catalog()["entries"];
+    int banks = 0;
+    for (const json& entry : entries) {
+        if (entry["id"] == "chain_rule") continue;
+        const json bank = bank_of(entry);
+        std::set<std::string> years;
+        for (const json& q : bank)
+            if (q.value("beginner_only", false))
+                for (const json& y : q.value("beginner_levels", json::array())) years.insert(y.get<std::string>());
+        if (years.empty()) continue;
+        ++banks;
+        SCOPED_TRACE(entry["id"].get<std::string>());
+        const auto first = [&](bool beginner, const std::string& year) {
+            AdaptiveSkillEngine engine;
+            engine.setup(bank, json::object(), T, "session", entry);
+            engine.set_support_loader(loader(entries));
+            engine.set_prefer_concrete_start(beginner);
+            engine.set_beginner_level(year);
+            return engine.next_question();
+        };
+        for (const std::string& year : years) EXPECT_EQ(first(true, year).value("beginner_only", false), true) << year;
+        EXPECT_EQ(first(true, "1AM").value("beginner_only", false), false);
+        EXPECT_EQ(first(false, *years.begin()).value("beginner_only", false), false);
+    }
+    EXPECT_GE(banks, 2);
 }

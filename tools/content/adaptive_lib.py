@@ -29,10 +29,21 @@ def bare(latex):
     return latex
 
 
-def item(question, right, wrongs, hint, explanation, display=None, rank=2, domain=None, domain_note=None):
-    """One adaptive item; `wrongs` lists (latex, cause) pairs."""
-    out = {"question": question, "right": bare(right), "wrongs": [(bare(w), c) for w, c in wrongs], "hint": hint,
+def item(question, right, wrongs, hint, explanation, display=None, rank=2, domain=None, domain_note=None,
+         diagram=None):
+    """One adaptive item; `wrongs` lists (latex, cause) pairs. A mistake that happens to give the
+    right answer or another mistake's answer, or that gives no answer (None), is left out."""
+    kept, seen = [], {bare(right)}
+    for w, c in wrongs:
+        if w is not None and bare(w) not in seen:
+            seen.add(bare(w))
+            kept.append((bare(w), c))
+    if len(kept) < 2:
+        raise SystemExit(f"{question}: fewer than two distinct wrong options")
+    out = {"question": question, "right": bare(right), "wrongs": kept, "hint": hint,
            "explanation": list(explanation), "pedagogy_rank": rank}
+    if diagram:
+        out["diagram"] = dict(diagram)
     if display:
         out["display_math"] = list(display)
     if domain:
@@ -44,7 +55,8 @@ def item(question, right, wrongs, hint, explanation, display=None, rank=2, domai
 
 class Skill:
     def __init__(self, skill_id, title, placement, scope, rule, correct_example, common_error,
-                 misconceptions, families, mode=None, foundation_routes=None, extra=None):
+                 misconceptions, families, mode=None, foundation_routes=None, extra=None, phases=None,
+                 beginner=None):
         self.id = skill_id
         self.title = title
         self.placement = placement  # catalog keys: level/streams/module or contexts
@@ -57,6 +69,9 @@ class Skill:
         self.mode = mode
         self.foundation_routes = dict(foundation_routes or {})
         self.extra = dict(extra or {})
+        self.phases = phases or PHASES
+        # (phase, beginner_levels, builder, params): simple items served only in beginner sessions.
+        self.beginner = list(beginner or [])
 
     @property
     def bank_file(self):
@@ -91,6 +106,9 @@ class Skill:
     def bank(self, **question_extra):
         """Deals the items: application items of different families alternate in every phase;
         method and error-analysis items go to the guided phases only."""
+        if self.id.startswith("as1_"):
+            # 1AS items are written for the revision whose radicals the session screen draws clear.
+            question_extra = {"content_revision": 5, **question_extra}
         applied, guided = [], []
         for family, intent, build, params in self.families:
             rows = self._rows(family, intent, build, params)
@@ -103,7 +121,7 @@ class Skill:
                     pool.append(rows[i])
         guided_pool = [row for rows in guided for row in rows]
         out = []
-        for kind, count in PHASES:
+        for kind, count in self.phases:
             take_guided = kind in ("support", "practice")
             for _ in range(count):
                 if take_guided and guided_pool and sum(1 for q in out if q["kind"] == kind) % 3 == 1:
@@ -113,6 +131,11 @@ class Skill:
                 else:
                     raise SystemExit(f"{self.id}: too few items for {kind}")
                 out.append(self._question(len(out) + 1, kind, row, question_extra))
+        for kind, levels, build, params in self.beginner:
+            for row in self._rows("beginner", "application", build, [params]):
+                q = self._question(len(out) + 1, kind, row, question_extra)
+                q.update({"beginner_only": True, "beginner_levels": list(levels)})
+                out.append(q)
         return {"skill_id": self.id, "questions": out}
 
     def _question(self, number, kind, row, extra):
@@ -129,7 +152,7 @@ class Skill:
             option["id"] = OPTION_IDS[i]
         q = {"id": f"{self.id}_{number:02d}", "skill_id": self.id, "kind": kind, "family": family,
              "pedagogy_intent": intent, "pedagogy_rank": it["pedagogy_rank"], "question": it["question"]}
-        for key in ("display_math", "domain", "domain_note"):
+        for key in ("display_math", "domain", "domain_note", "diagram"):
             if key in it:
                 q[key] = it[key]
         q.update({"options": options, "correct_option_id": right, "hint": it["hint"],
@@ -138,3 +161,42 @@ class Skill:
             q["foundation_title"] = self.title
         q.update(extra)
         return q
+
+
+def poly(coefficients, var="x"):
+    """A polynomial as TeX from its coefficients, highest degree first: [4, -12, 9] -> 4x^{2} - 12x + 9."""
+    degree = len(coefficients) - 1
+    out = ""
+    for i, c in enumerate(coefficients):
+        power = degree - i
+        if c == 0:
+            continue
+        c = Fraction(c)
+        mag = abs(c)
+        if power == 0:
+            body = tex_num(mag)
+        else:
+            head = "" if mag == 1 else tex_num(mag)
+            body = head + (var if power == 1 else f"{var}^{{{power}}}")
+        if not out:
+            out = ("-" if c < 0 else "") + body
+        else:
+            out += (" - " if c < 0 else " + ") + body
+    return out or "0"
+
+
+def paren(value):
+    """A number as TeX, in brackets when negative: what is written after an operation sign."""
+    text = tex_num(value)
+    return f"({text})" if Fraction(value) < 0 else text
+
+
+def pair(a, b):
+    """Coordinates or a solution pair, written (a ; b)."""
+    return f"({tex_num(a)}\\,;\\,{tex_num(b)})"
+
+
+def roots(values):
+    """A solution set, sorted, or the empty set."""
+    values = sorted(set(values))
+    return "S = \\varnothing" if not values else "S = \\{" + "; ".join(tex_num(v) for v in values) + "\\}"

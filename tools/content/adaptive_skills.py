@@ -1,7 +1,15 @@
 """The first adaptive skills of each year and the chain-rule bank; build_content.py writes them."""
 from fractions import Fraction as F
+from math import gcd
 
-from adaptive_lib import Skill, item, tex_num as n
+import adaptive_base
+import adaptive_final
+import adaptive_first
+import adaptive_foundations
+import adaptive_middle
+import adaptive_second
+import adaptive_streams
+from adaptive_lib import Skill, item, poly, tex_num as n
 
 MIDDLE = {"level": "4AM", "streams": ["common_core"]}
 SCIENCE = ["mathematics", "technical_math", "experimental_sciences"]
@@ -44,14 +52,18 @@ P_FRACTIONS = Skill(
     {"add_across": "جمع البسطين وجمع المقامين",
      "same_numerators": "جمع البسطين دون توحيد المقامين",
      "inverted_second": "قلب الكسر الثاني في الضرب",
-     "calculation_slip": "خطأ في الحساب"},
+     "calculation_slip": "خطأ في الحساب",
+     "multiply_denominators": "ضرب المقامين رغم تساويهما"},
     [("sum", "application", _sum_fractions,
       [(1, 2, 1, 3), (2, 3, 1, 4), (3, 5, 1, 2), (1, 6, 2, 3), (3, 4, 2, 5), (5, 6, 1, 4), (2, 7, 1, 2),
        (1, 3, 3, 5), (4, 9, 1, 6), (3, 8, 1, 6), (2, 5, 1, 3), (1, 4, 5, 6), (5, 8, 1, 3), (1, 5, 3, 4), (7, 10, 1, 4)]),
      ("product", "application", _product_fractions,
       [(2, 3, 3, 4), (4, 5, 5, 6), (3, 7, 2, 9), (5, 8, 4, 15), (2, 9, 3, 4), (6, 7, 7, 12), (3, 10, 5, 6),
        (4, 9, 3, 8), (5, 12, 6, 7), (7, 8, 2, 21), (9, 10, 5, 3), (8, 15, 3, 4), (2, 5, 5, 8), (3, 4, 8, 9), (1, 6, 9, 5)])],
-    mode="foundation")
+    mode="foundation",
+    # Appended after the published questions, so their ids stay as they are.
+    beginner=[("diagnostic", ["4AM", "1AS"], adaptive_base._same_denominator, (1, 2, 7)),
+              ("practice", ["4AM", "1AS"], adaptive_base._same_denominator, (2, 5, 9))])
 
 
 def _product_powers(a, m, k):
@@ -76,7 +88,7 @@ def _power_of_power(a, m, k):
 
 P_POWERS = Skill(
     "p_powers", "قواعد القوى",
-    {**MIDDLE, "module": "PBASE"},
+    adaptive_foundations.DERIVATIVE_PLACES,
     "جداء قوتين لهما الأساس نفسه وقوة قوة.",
     "a^{m} \\times a^{n} = a^{m+n}, \\quad \\left(a^{m}\\right)^{n} = a^{mn}",
     "2^{3} \\times 2^{4} = 2^{7}",
@@ -133,7 +145,10 @@ def _hypotenuse(a, b, c):
                  (f"$BC = \\sqrt{{{abs(b * b - a * a)}}}$", "subtract_squares")],
                 "الوتر مقابل للزاوية القائمة: مربعه يساوي مجموع مربعي الضلعين الآخرين.",
                 [f"$BC^{{2}} = AB^{{2}} + AC^{{2}} = {a * a} + {b * b} = {c * c}$", f"$BC = \\sqrt{{{c * c}}} = {c}$"],
-                rank=1, domain="الأطوال بوحدة الطول نفسها")
+                rank=1, domain="الأطوال بوحدة الطول نفسها",
+                # The figure shows the two legs and hides the length asked for.
+                diagram={"type": "right_triangle", "triangle": [a // gcd(a, b), b // gcd(a, b), c // gcd(a, b)],
+                         "a": gcd(a, b), "hide_hypotenuse": True})
 
 
 def _leg(a, b, c):
@@ -293,6 +308,7 @@ AS2_SEQ_ARITH = Skill(
      ("from_one", "application", _arith_from_one, SEQ_PARAMS)])
 
 SKILLS = [P_FRACTIONS, P_POWERS, P_LINEAR, P_PYTHAGORAS, AS1_ABS, P_DERIVATIVE, AS2_SEQ_ARITH]
+SKILLS += adaptive_foundations.SKILLS + adaptive_base.SKILLS + adaptive_middle.SKILLS + adaptive_first.SKILLS
 
 MODULES = {
     "PBASE": {"title": "أساسيات الرياضيات والأخطاء المتوقعة",
@@ -313,26 +329,28 @@ MODULES = {
 def _limit_rational(a, b, c, d):
     """lim (a x^2 + b) / (c x^2 + d) at +infinity = a / c."""
     right = F(a, c)
-    return item(f"احسب $\\lim_{{x \\to +\\infty}} \\frac{{{a}x^{{2}} + {b}}}{{{c}x^{{2}} + {d}}}$",
+    top, bottom = poly([a, 0, b]), poly([c, 0, d])
+    return item(f"احسب $\\lim_{{x \\to +\\infty}} \\frac{{{top}}}{{{bottom}}}$",
                 f"${n(right)}$",
                 [(f"${n(F(b, d))}$" if F(b, d) != right else "$0$", "constant_terms"),
                  ("$+\\infty$", "numerator_only"),
                  ("$1$" if right != 1 else "$0$", "infinity_over_infinity")],
                 "اقسم البسط والمقام على القوة الغالبة $x^{2}$.",
-                [f"$\\frac{{{a}x^{{2}} + {b}}}{{{c}x^{{2}} + {d}}} = \\frac{{{a} + \\frac{{{b}}}{{x^{{2}}}}}}{{{c} + \\frac{{{d}}}{{x^{{2}}}}}}$",
+                [f"$\\frac{{{top}}}{{{bottom}}} = \\frac{{{a} {'+' if b > 0 else '-'} \\frac{{{abs(b)}}}{{x^{{2}}}}}}{{{c} {'+' if d > 0 else '-'} \\frac{{{abs(d)}}}{{x^{{2}}}}}}$",
                  f"$\\lim_{{x \\to +\\infty}} = \\frac{{{a}}}{{{c}}} = {n(right)}$"], rank=2,
                 domain_note=f"$x \\in \\mathbb{{R}}$")
 
 
 def _limit_degrees(a, c):
     """lim (a x + 1) / (c x^2 + 1) at +infinity = 0: the denominator's degree is higher."""
-    return item(f"احسب $\\lim_{{x \\to +\\infty}} \\frac{{{a}x + 1}}{{{c}x^{{2}} + 1}}$",
+    top, bottom = poly([a, 1]), poly([c, 0, 1])
+    return item(f"احسب $\\lim_{{x \\to +\\infty}} \\frac{{{top}}}{{{bottom}}}$",
                 "$0$",
                 [(f"${n(F(a, c))}$", "leading_ratio_any_degree"),
                  ("$+\\infty$", "numerator_only"),
                  ("$1$", "infinity_over_infinity")],
                 "قارن درجتي البسط والمقام: الحد الغالب في المقام أكبر درجة.",
-                [f"$\\frac{{{a}x + 1}}{{{c}x^{{2}} + 1}} = \\frac{{1}}{{x}} \\cdot \\frac{{{a} + \\frac{{1}}{{x}}}}{{{c} + \\frac{{1}}{{x^{{2}}}}}}$",
+                [f"$\\frac{{{top}}}{{{bottom}}} = \\frac{{1}}{{x}} \\cdot \\frac{{{a} + \\frac{{1}}{{x}}}}{{{c} + \\frac{{1}}{{x^{{2}}}}}}$",
                  "$\\lim_{x \\to +\\infty} = 0$"], rank=3, domain_note="$x \\in \\mathbb{R}$")
 
 
@@ -363,13 +381,14 @@ def _poly_plus(a, b, sign):
     lead = a * (1 if sign > 0 else -1)  # sign of a x^3 at that end
     right = "+\\infty" if lead > 0 else "-\\infty"
     wrong = "-\\infty" if lead > 0 else "+\\infty"
-    return item(f"احسب $\\lim_{{x \\to {at}}} \\left({a}x^{{3}} {'+' if b > 0 else '-'} {abs(b)}x^{{2}}\\right)$",
+    expression = poly([a, b, 0, 0])
+    return item(f"احسب $\\lim_{{x \\to {at}}} \\left({expression}\\right)$",
                 f"${right}$",
                 [(f"${wrong}$", "leading_sign"),
                  ("$0$", "cancel_infinities"),
                  (f"${a}$", "leading_coefficient")],
                 "عند اللانهاية تؤول كثيرة الحدود مثل حدها الأعلى درجة.",
-                [f"$\\lim_{{x \\to {at}}} \\left({a}x^{{3}} {'+' if b > 0 else '-'} {abs(b)}x^{{2}}\\right) = \\lim_{{x \\to {at}}} {a}x^{{3}}$",
+                [f"$\\lim_{{x \\to {at}}} \\left({expression}\\right) = \\lim_{{x \\to {at}}} {poly([a, 0, 0, 0])}$",
                  f"$= {right}$"], rank=2)
 
 
@@ -390,7 +409,7 @@ LIMIT_POLYNOMIAL = Skill(
       [(a, b, -1) for a, b in [(2, -5), (-3, 4), (4, 7), (-1, -6), (5, -2), (-2, 9), (3, 8), (-4, -1),
                                 (6, -3), (-5, 2), (7, 1), (-6, -5), (8, -9), (-7, 3), (9, 4)]])])
 
-SKILLS += [LIMIT_RATIONAL, LIMIT_POLYNOMIAL]
+SKILLS += [LIMIT_RATIONAL, LIMIT_POLYNOMIAL] + adaptive_final.SKILLS + adaptive_streams.SKILLS + adaptive_second.SKILLS
 
 CHAIN_RULE_ENTRY = {
     "id": "chain_rule", "title": "اشتقاق دالة مركبة $(u^{n})'$", "level": "3AS", "streams": SCIENCE, "module": "M3",
@@ -404,6 +423,12 @@ CHAIN_RULE_ENTRY = {
     "common_error": "\\left((2x + 1)^{3}\\right)' = 3(2x + 1)^{2}",
 }
 
+MODULES.update(adaptive_base.MODULES)
+MODULES.update(adaptive_final.MODULES)
+MODULES.update(adaptive_middle.MODULES)
+MODULES.update(adaptive_streams.MODULES)
+MODULES.update(adaptive_second.MODULES)
+MODULES.update(adaptive_first.MODULES)
 MODULES.update({
     "M2": {"title": "النهايات والاستمرارية",
            "checklist": ["أحدّد الحد الغالب", "أحسب نهاية دالة ناطقة عند اللانهاية"]},
@@ -534,6 +559,16 @@ TEACHER = {
                      "جمع الطولين بدل جمع مربعيهما."),
     "p_linear": ("نتحقق بالتعويض في المعادلة الأصلية.",
                  "نقل حد دون تغيير إشارته."),
+    "p_thales": ("نتحقق: الطول المحسوب في المثلث الصغير أصغر من نظيره في المثلث الكبير عندما تقع M بين A و B.",
+                 "طرح الفرق بين الطولين بدل استعمال النسبة."),
+    "p_system": ("نتحقق بتعويض الزوج في المعادلتين معًا.",
+                 "تبديل قيمتي x و y في الزوج."),
+    "limit_factor": ("نتحقق: هل أعطى التعويض المباشر $\\frac{0}{0}$؟ وهل اختزلنا العامل المشترك قبل التعويض؟",
+                     "اعتبار $\\frac{0}{0}$ عددًا."),
+    "seq_arithmetic": ("نتحقق: عدد الحدود من $u_0$ إلى $u_n$ هو $n + 1$.",
+                       "الخطأ بواحد في عدد الحدود أو في الدليل."),
+    "seq_geometric": ("نتحقق بحساب الحدين الأولين يدويًا ومقارنتهما بالعبارة.",
+                      "رفع الجداء $u_0 q$ كله إلى القوة."),
 }
 
 
