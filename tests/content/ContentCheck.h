@@ -24,6 +24,7 @@ struct Report {
     QMap<QString, int> input_per_bank;    // bank name -> typed-answer cards
     QMap<QString, int> guided_per_module; // guided-steps module id -> tasks
     QMap<QString, int> adaptive_per_skill; // adaptive skill id -> bank questions
+    QMap<QString, int> long_per_module;    // "year module" -> long exercises of the series
 
     bool has(const QString& file, const QString& card, const QString& message_part) const;
     QString text() const;    // one line per finding
@@ -58,6 +59,12 @@ void check_guided(Report& report, const QJsonObject& published);
 // The adaptive catalog and every bank it names, the chain-rule bank among them: shapes, ids,
 // options and causes, labels and routes, and the questions per phase the engine needs.
 void check_adaptive(Report& report);
+
+// The exercise series: the module manifest (every module of each year, its bank packaged, the
+// announced count equal to what the module view lists) and the long-exercise index (ids unique
+// across every file, the card keys the screen reads, statements that still read right once
+// formatted, Argand figures of finite values whose segments join existing points).
+void check_series(Report& report);
 
 // The faults of one maths text (Arabic prose with TeX between `$`); empty when it reads right.
 QStringList tex_problems(const QString& text);

@@ -65,6 +65,7 @@ protected:
         StageFixture::SetUp();
         Paths::set_packaged_override(data_path("pkg"));
         index(json::object());  // the packaged index must not leak in
+        manifest(nullptr);      // nor the packaged manifest: a "null" one falls back to the scan
         TeacherPanel::calls.clear();
         CertificatePanel::opened.clear();
         ScreenRegistry::instance().add(S::PATH, [] { return new ExerciseSeriesScreen; });

@@ -1,0 +1,4 @@
+"""Long exercises of the series for 1AS, by module (see long_exercises.py)."""
+from content_lib import long_ex as L
+
+LONG = {}
