@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <nlohmann/json_fwd.hpp>
 
 // Checks the packaged lessons and flashcard banks against their formats, the curriculum tables and
 // the maths-text rules, so a faulty card is caught before a pupil meets it. It reads the files as
@@ -65,6 +66,11 @@ void check_adaptive(Report& report);
 // across every file, the card keys the screen reads, statements that still read right once
 // formatted, Argand figures of finite values whose segments join existing points).
 void check_series(Report& report);
+
+// A packaged JSON file as nlohmann reads it, discarded when broken and null when missing
+// (*present says which); the text at `key` of an object, or empty.
+nlohmann::json packaged_json(const QString& file, bool* present = nullptr);
+QString text_of(const nlohmann::json& o, const char* key);
 
 // The faults of one maths text (Arabic prose with TeX between `$`); empty when it reads right.
 QStringList tex_problems(const QString& text);

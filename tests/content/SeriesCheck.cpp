@@ -18,17 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-QString str(const json& o, const char* key) {
-    auto it = o.find(key);
-    return it != o.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-json read(const QString& file, bool* present = nullptr) {
-    bool ok = false;
-    const QByteArray bytes = Paths::read_packaged(file, &ok);
-    if (present) *present = ok;
-    return ok ? json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false) : json();
-}
+const auto str = &text_of;
 
 bool whole(const json& v, qint64 low, qint64 high) {
     if (!v.is_number()) return false;
@@ -130,6 +120,18 @@ struct SeriesWalker {
 
 }  // namespace
 
+json packaged_json(const QString& file, bool* present) {
+    bool ok = false;
+    const QByteArray bytes = Paths::read_packaged(file, &ok);
+    if (present) *present = ok;
+    return ok ? json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false) : json();
+}
+
+QString text_of(const json& o, const char* key) {
+    auto it = o.is_object() ? o.find(key) : o.end();
+    return it != o.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
 void check_series(Report& report) {
     const QString manifest_file = ExerciseSeriesScreen::MANIFEST;
     const QString index_file = ExerciseSeriesScreen::INDEX;
@@ -146,7 +148,7 @@ void check_series(Report& report) {
     names.sort();
     for (const QString& rel : names) {
         if (!rel.endsWith(".json") || QFileInfo(rel).fileName().startsWith('_')) continue;
-        const json cards = read("flashcards/" + rel);
+        const json cards = packaged_json("flashcards/" + rel);
         banks[rel.chopped(5)] = cards;
         if (rel == "ported/ALL.json" || !cards.is_array()) continue;
         for (const json& c : cards)
@@ -154,7 +156,7 @@ void check_series(Report& report) {
     }
 
     bool present = false;
-    const json index = read(index_file, &present);
+    const json index = packaged_json(index_file, &present);
     if (!present) w.fault("the long-exercise index is missing");
     else if (!index.is_object()) w.fault("the long-exercise index must be an object keyed by year");
     QMap<QString, QSet<QString>> index_ids;  // "year module" -> ids of its exercises
@@ -192,7 +194,7 @@ void check_series(Report& report) {
     // its card announces equal to what the module view lists.
     w.file = manifest_file;
     w.card.clear();
-    const json manifest = read(manifest_file, &present);
+    const json manifest = packaged_json(manifest_file, &present);
     if (!present) { w.fault("the module manifest is missing"); return; }
     if (!manifest.is_object()) { w.fault("the module manifest must be an object keyed by year"); return; }
     QSet<QString> years;

@@ -21,15 +21,7 @@
 using ContentCheck::Report;
 using nlohmann::json;
 
-namespace {
-
-json read_packaged(const QString& file) {
-    bool ok = false;
-    const QByteArray bytes = Paths::read_packaged(file, &ok);
-    return ok ? json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false) : json();
-}
-
-}  // namespace
+using ContentCheck::packaged_json;
 
 TEST(PackagedSeries, PassesEveryCheck) {
     Paths::set_packaged_override(QString());
@@ -39,7 +31,7 @@ TEST(PackagedSeries, PassesEveryCheck) {
     EXPECT_TRUE(report.findings.isEmpty()) << report.text().toStdString();
     // The complex-number exercises of the Bac year come with their figures.
     int figures = 0;
-    for (const json& c : read_packaged(ExerciseSeriesScreen::INDEX)["3AS"].value("M6", json::array()))
+    for (const json& c : packaged_json(ExerciseSeriesScreen::INDEX)["3AS"].value("M6", json::array()))
         if (!ExerciseSeriesScreen::_argand_from_card(c).empty()) ++figures;
     EXPECT_GE(figures, 2);
 }
@@ -50,7 +42,7 @@ class PackagedSeriesScreen : public StageFixture {};
 
 TEST_F(PackagedSeriesScreen, EveryModuleCardAnnouncesWhatItsViewLists) {
     Paths::set_packaged_override(QString());
-    const json manifest = read_packaged(ExerciseSeriesScreen::MANIFEST);
+    const json manifest = packaged_json(ExerciseSeriesScreen::MANIFEST);
     ASSERT_TRUE(manifest.is_object());
     const QList<QPair<QString, QString>> learners = {
         {"4AM", "common_core"}, {"1AS", "science_core"}, {"1AS", "letters_core"},

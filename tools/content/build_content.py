@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the packaged lessons and flashcard banks: python3 tools/content/build_content.py
+"""Writes the packaged lessons, flashcard banks and exercise-series files: python3 tools/content/build_content.py
 
 The JSON it writes is committed; run it again after changing a year file.
 """
