@@ -165,6 +165,13 @@ TEST_F(SeriesFixture, EachKindOfFaultIsNamedWithItsFileAndCard) {
         {"not marked by the pupil", [](SeriesTree& t) { t.ex(0)["validation"] = "input"; }, INDEX, first, "must be \"ai\""},
         {"tier against difficulty", [](SeriesTree& t) { t.ex(0)["tier"] = 4; }, INDEX, first, "disagree"},
         {"too few easy ones", [](SeriesTree& t) { t.ex(0)["difficulty"] = "hard"; t.ex(0)["tier"] = 3; }, INDEX, "", "at least two easy and two hard"},
+        {"index of the wrong shape", [](SeriesTree& t) { t.index = json::array({1}); }, INDEX, "", "must be an object keyed by year"},
+        {"module that is no list", [](SeriesTree& t) { t.index["4AM"]["M1"] = 5; }, INDEX, "", "4AM M1 must be a list of exercises"},
+        {"manifest of the wrong shape", [](SeriesTree& t) { t.manifest = "كل المحاور"; }, MANIFEST, "", "must be an object keyed by year"},
+        {"huge long_count", [](SeriesTree& t) { t.entry()["long_count"] = 1e300; }, MANIFEST, "4AM M1", "is not the 7 exercises"},
+        {"argand segment of texts", [](SeriesTree& t) {
+             t.ex(0)["argand"] = {{"points", {{{"re", 1}, {"im", 0}}, {{"re", 0}, {"im", 1}}}}, {"segments", json::array({json::array({"أ", "ب"})})}};
+         }, INDEX, first, "does not join"},
         {"a module short of exercises", [](SeriesTree& t) { t.index["4AM"]["M1"].erase(5); t.entry()["long_count"] = 6; }, INDEX, "", "holds 5 long exercises; a module holds 6"},
     };
     for (const Case& c : cases) {
