@@ -63,8 +63,9 @@ void check_adaptive(Report& report);
 
 // The exercise series: the module manifest (every module of each year, its bank packaged, the
 // announced count equal to what the module view lists) and the long-exercise index (ids unique
-// across every file, the card keys the screen reads, statements that still read right once
-// formatted, Argand figures of finite values whose segments join existing points).
+// across every file, the card keys the screen reads, the streams of the module's bank, statements
+// that still read right once formatted, Argand figures of finite values whose segments join
+// existing points).
 void check_series(Report& report);
 
 // A packaged JSON file as nlohmann reads it, discarded when broken and null when missing

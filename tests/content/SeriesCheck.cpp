@@ -72,7 +72,8 @@ struct SeriesWalker {
     }
 
     // One exercise of the index, under its year and module.
-    void exercise(const json& c, const QString& year, const QString& module, const QString& title) {
+    void exercise(const json& c, const QString& year, const QString& module, const QString& title,
+                  const QSet<QString>& module_streams) {
         if (str(c, "validation") != "ai") fault("a series exercise is marked by the pupil: \"validation\" must be \"ai\"");
         const QString difficulty = str(c, "difficulty");
         if (difficulty != "easy" && difficulty != "hard") fault("\"difficulty\" must be easy or hard");
@@ -86,6 +87,12 @@ struct SeriesWalker {
         const json streams = c.value("streams", json());
         if (!streams.is_array() || streams.empty() || !std::all_of(streams.begin(), streams.end(), [](const json& s) { return s.is_string(); }))
             fault("\"streams\" must be a non-empty list of stream ids");
+        else {
+            // The learners who see the module's bank see its exercises, and no one else.
+            QSet<QString> tags;
+            for (const json& t : streams) tags.insert(QString::fromStdString(t.get<std::string>()));
+            if (!module_streams.isEmpty() && tags != module_streams) fault("the streams are not those of the module's bank");
+        }
         if (text(c, "question")) {
             const QString q = str(c, "question");
             // The card reformats the statement before typesetting: that text must still read right.
@@ -173,13 +180,18 @@ void check_series(Report& report) {
                 if (title.isEmpty()) w.fault(QString("%1 %2 is not a module of the programme").arg(year, module));
                 if (!m->is_array()) { w.fault(QString("%1 %2 must be a list of exercises").arg(year, module)); continue; }
                 int easy = 0, hard = 0;
+                QSet<QString> streams_of_bank;
+                for (const json& b : banks.value("ported/" + year + "_" + module, json::array()))
+                    if (b.is_object() && b.value("streams", json()).is_array())
+                        for (const json& t : b["streams"])
+                            if (t.is_string()) streams_of_bank.insert(QString::fromStdString(t.get<std::string>()));
                 for (const json& c : *m) {
                     w.card = str(c, "id");
                     if (!c.is_object() || w.card.isEmpty()) { w.fault(QString("%1 %2 holds an exercise without an id").arg(year, module)); continue; }
                     if (owner_of.contains(w.card)) w.fault("the id is used by another card, in " + owner_of[w.card]);
                     owner_of.insert(w.card, index_file);
                     index_ids[year + " " + module].insert(w.card);
-                    w.exercise(c, year, module, title);
+                    w.exercise(c, year, module, title, streams_of_bank);
                     (ExerciseSeriesScreen::_is_hard(c) ? hard : easy) += 1;
                 }
                 w.card.clear();

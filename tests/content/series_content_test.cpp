@@ -86,8 +86,8 @@ json exercise(int n, const char* difficulty) {
 struct SeriesTree {
     json manifest = json::object();
     json index = {{"4AM", {{"M1", json::array()}}}};
-    json bank = json::array({{{"id", "4AM_M1_100"}, {"validation", "input"}, {"level", "4AM"}, {"module", "M1"}},
-                             {{"id", "4AM_M1_001"}, {"validation", "mcq"}, {"level", "4AM"}, {"module", "M1"}}});
+    json bank = json::array({{{"id", "4AM_M1_100"}, {"validation", "input"}, {"level", "4AM"}, {"module", "M1"}, {"streams", {"common_core"}}},
+                             {{"id", "4AM_M1_001"}, {"validation", "mcq"}, {"level", "4AM"}, {"module", "M1"}, {"streams", {"common_core"}}}});
     SeriesTree() {
         for (const ContentCheck::ModuleInfo& m : ContentCheck::programme())
             manifest[m.year.toStdString()].push_back({{"module", m.module.toStdString()}, {"title", m.title.toStdString()},
@@ -162,6 +162,7 @@ TEST_F(SeriesFixture, EachKindOfFaultIsNamedWithItsFileAndCard) {
         {"step without its rule", [](SeriesTree& t) { t.ex(0)["solution_steps"] = {{{"text", "$1$"}}}; }, INDEX, first, "the rule it applies"},
         {"answer value not finite", [](SeriesTree& t) { t.ex(0)["answer_spec"] = {{"value", "كثير"}}; }, INDEX, first, "finite number or a fraction"},
         {"filed under another module", [](SeriesTree& t) { t.ex(0)["module"] = "M2"; }, INDEX, first, "not 4AM M1, where it is filed"},
+        {"streams of another module", [](SeriesTree& t) { t.ex(0)["streams"] = {"common_core", "mathematics"}; }, INDEX, first, "not those of the module's bank"},
         {"not marked by the pupil", [](SeriesTree& t) { t.ex(0)["validation"] = "input"; }, INDEX, first, "must be \"ai\""},
         {"tier against difficulty", [](SeriesTree& t) { t.ex(0)["tier"] = 4; }, INDEX, first, "disagree"},
         {"too few easy ones", [](SeriesTree& t) { t.ex(0)["difficulty"] = "hard"; t.ex(0)["tier"] = 3; }, INDEX, "", "at least two easy and two hard"},
