@@ -770,6 +770,12 @@ QString Report::counts() const {
         lines << QString("guided %1: %2 tasks").arg(it.key()).arg(it.value());
     for (auto it = adaptive_per_skill.begin(); it != adaptive_per_skill.end(); ++it)
         lines << QString("adaptive %1: %2 questions").arg(it.key()).arg(it.value());
+    QMap<QString, QStringList> series;  // year -> "M1 6", in the programme's order
+    for (const ModuleInfo& m : programme())
+        if (long_per_module.contains(m.year + " " + m.module))
+            series[m.year] << QString("%1 %2").arg(m.module).arg(long_per_module.value(m.year + " " + m.module));
+    for (auto it = series.begin(); it != series.end(); ++it)
+        lines << QString("long exercises %1: %2").arg(it.key(), it.value().join(", "));
     return lines.join('\n');
 }
 
@@ -825,7 +831,8 @@ Report check_files() {
     QDirIterator bit(root, QDir::Files, QDirIterator::Subdirectories);
     while (bit.hasNext()) {
         const QString rel = QDir(root).relativeFilePath(bit.next());
-        if (rel.endsWith(".json")) bank_names << rel.chopped(5);
+        // Files named "_..." are the series' manifest and index, not banks of cards.
+        if (rel.endsWith(".json") && !QFileInfo(rel).fileName().startsWith('_')) bank_names << rel.chopped(5);
     }
     bank_names.sort();
     QSet<QString> ids;

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <nlohmann/json_fwd.hpp>
 
 // Checks the packaged lessons and flashcard banks against their formats, the curriculum tables and
 // the maths-text rules, so a faulty card is caught before a pupil meets it. It reads the files as
@@ -24,6 +25,7 @@ struct Report {
     QMap<QString, int> input_per_bank;    // bank name -> typed-answer cards
     QMap<QString, int> guided_per_module; // guided-steps module id -> tasks
     QMap<QString, int> adaptive_per_skill; // adaptive skill id -> bank questions
+    QMap<QString, int> long_per_module;    // "year module" -> long exercises of the series
 
     bool has(const QString& file, const QString& card, const QString& message_part) const;
     QString text() const;    // one line per finding
@@ -58,6 +60,18 @@ void check_guided(Report& report, const QJsonObject& published);
 // The adaptive catalog and every bank it names, the chain-rule bank among them: shapes, ids,
 // options and causes, labels and routes, and the questions per phase the engine needs.
 void check_adaptive(Report& report);
+
+// The exercise series: the module manifest (every module of each year, its bank packaged, the
+// announced count equal to what the module view lists) and the long-exercise index (ids unique
+// across every file, the card keys the screen reads, the streams of the module's bank, statements
+// that still read right once formatted, Argand figures of finite values whose segments join
+// existing points).
+void check_series(Report& report);
+
+// A packaged JSON file as nlohmann reads it, discarded when broken and null when missing
+// (*present says which); the text at `key` of an object, or empty.
+nlohmann::json packaged_json(const QString& file, bool* present = nullptr);
+QString text_of(const nlohmann::json& o, const char* key);
 
 // The faults of one maths text (Arabic prose with TeX between `$`); empty when it reads right.
 QStringList tex_problems(const QString& text);

@@ -19,10 +19,7 @@ namespace {
 
 using nlohmann::json;
 
-QString str(const json& o, const char* key) {
-    auto it = o.find(key);
-    return it != o.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
+const auto str = &text_of;
 
 struct ModuleRule {
     QString level;

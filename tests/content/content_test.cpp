@@ -317,6 +317,7 @@ TEST(PackagedContentLoads, EveryBankAndLessonOpensThroughTheLoaders) {
     const QStringList banks = QDir(Paths::packaged("flashcards/ported")).entryList({"*.json"}, QDir::Files);
     ASSERT_FALSE(banks.isEmpty());
     for (QString bank : banks) {
+        if (bank.startsWith('_')) continue;  // the series' manifest and index, no banks of cards
         bank.chop(5);
         SCOPED_TRACE(bank.toStdString());
         EXPECT_FALSE(cards.get_all_flashcards("ported/" + bank)->empty());

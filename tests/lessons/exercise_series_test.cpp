@@ -65,6 +65,7 @@ protected:
         StageFixture::SetUp();
         Paths::set_packaged_override(data_path("pkg"));
         index(json::object());  // the packaged index must not leak in
+        manifest(nullptr);      // nor the packaged manifest: a "null" one falls back to the scan
         TeacherPanel::calls.clear();
         CertificatePanel::opened.clear();
         ScreenRegistry::instance().add(S::PATH, [] { return new ExerciseSeriesScreen; });
@@ -685,6 +686,52 @@ TEST_P(ExerciseSeriesLayoutTest, FitsWithoutSqueezingOrClipping) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, ExerciseSeriesLayoutTest,
                          ::testing::Combine(::testing::Values(View::List, View::Module, View::Marked, View::Argand),
+                                            ::testing::Values(QSize(412, 915), QSize(360, 640)), ::testing::Bool()));
+
+// The packaged manifest and long exercises, one module of each year: every card of the module
+// view, long statements and all, fits without squeezing or clipping.
+struct PackagedModule {
+    const char* year;
+    const char* stream;
+    const char* module;
+};
+class PackagedSeriesLayoutTest : public ExerciseSeriesTest,
+                                 public ::testing::WithParamInterface<std::tuple<PackagedModule, QSize, bool>> {};
+
+TEST_P(PackagedSeriesLayoutTest, EveryCardOfAModuleFits) {
+    const auto [m, size, light] = GetParam();
+    for (const QString& name : {S::MANIFEST, S::INDEX}) ASSERT_TRUE(QFile::remove(data_path("pkg/" + name)));
+    Services::get<Palette>("Palette")->set_light(light);
+    frames(3);
+    learner(m.year, m.stream);
+    stage->resize(size);
+    ExerciseSeriesScreen* screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+    QAbstractButton* card = nullptr;
+    for (auto* c : module_cards(screen))
+        if (c->findChild<QLabel*>("SeriesModuleBadge")->text() == m.module) card = c;
+    ASSERT_TRUE(card) << m.year << " " << m.module;
+    card->click();
+    if (auto* prompt = screen->findChild<ChapterConfidence*>()) prompt->close_prompt();
+    frames(12);
+    const json entries = screen->_modules_for_level();
+    std::size_t listed = 0;
+    for (const json& e : entries)
+        if (e.value("module", "") == m.module) listed = std::size_t(e.value("long_count", 0));
+    EXPECT_EQ(std::size_t(exercise_cards(screen).size()), listed);
+    EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::overlaps(screen), QStringList());
+    for (auto* math : screen->findChildren<MathTeXLabel*>())
+        if (math->isVisible()) EXPECT_GE(math->height(), math->minimumHeight()) << math->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PackagedSeriesLayoutTest,
+                         ::testing::Combine(::testing::Values(PackagedModule{"4AM", "common_core", "M5"},
+                                                              PackagedModule{"1AS", "science_core", "M3"},
+                                                              PackagedModule{"2AS", "economy_management", "ECO"},
+                                                              PackagedModule{"3AS", "mathematics", "M6"}),
                                             ::testing::Values(QSize(412, 915), QSize(360, 640)), ::testing::Bool()));
 }  // namespace
 

@@ -32,6 +32,7 @@ TEST_F(PackagedCardsTest, EveryCardAcceptsItsOwnAnswers) {
     const QDir banks(source_path("data/flashcards/ported"));
     int cards = 0;
     for (const QString& name : banks.entryList({"*.json"}, QDir::Files)) {
+        if (name.startsWith('_')) continue;  // the series' manifest and index, no banks of cards
         QFile f(banks.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const json bank = json::parse(f.readAll().toStdString(), nullptr, false);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the packaged lessons and flashcard banks: python3 tools/content/build_content.py
+"""Writes the packaged lessons, flashcard banks and exercise-series files: python3 tools/content/build_content.py
 
 The JSON it writes is committed; run it again after changing a year file.
 """
@@ -19,6 +19,7 @@ import typed_cards  # noqa: E402
 import explainers  # noqa: E402
 import quiz_decks  # noqa: E402
 import adaptive_skills  # noqa: E402
+import long_exercises  # noqa: E402
 
 ROOT = HERE.parents[1]
 LESSONS = ROOT / "data" / "lessons"
@@ -70,6 +71,7 @@ def main():
     write_guided()
     write_adaptive()
     everything = []
+    bank_cards = {}
     for year in (year_4am, year_1as, year_2as, year_3as):
         for module in year.MODULES:
             # Appended, so the ids of the cards already published stay as they are.
@@ -81,6 +83,7 @@ def main():
                 if card["id"] in typed_cards.FIRST_WAVE_MISTAKES:
                     card["typical_mistake"] = typed_cards.FIRST_WAVE_MISTAKES[card["id"]]
             write(BANKS / f"{module.year}_{module.module}.json", cards)
+            bank_cards[module.bank] = cards
             everything += cards
             deck = quiz_decks.DECKS.get((module.year, module.module))
             if deck:
@@ -93,6 +96,13 @@ def main():
             print(f"{module.bank}: {len(cards)} cards, lesson {module.lesson_file}")
     write(BANKS / "ALL.json", everything)
     print(f"ported/ALL: {len(everything)} cards")
+    # The series files begin with "_", so no one reads them as module banks.
+    years = {y.MODULES[0].year: y.MODULES for y in (year_4am, year_1as, year_2as, year_3as)}
+    manifest, index = long_exercises.build(years, bank_cards)
+    write(BANKS / "_MODULES.json", manifest)
+    write(BANKS / "_LONG_EXERCISES.json", index)
+    for year, modules in index.items():
+        print(f"series {year}: " + ", ".join(f"{m} {len(c)}" for m, c in modules.items()))
 
 
 if __name__ == "__main__":

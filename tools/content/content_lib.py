@@ -164,3 +164,10 @@ class Module:
             card["base_xp"] = 10 + 5 * (c["tier"] - 1)
             out.append(card)
         return out
+
+
+def long_ex(difficulty, tier, question, hint, steps, answer, value=None, argand=None):
+    """A long exercise of the series, worked on paper: `steps` are (text, rule) pairs, `value` the
+    final number when there is one, `argand` a figure of points, segments and circles."""
+    return {"difficulty": difficulty, "tier": tier, "question": question, "hint": hint,
+            "steps": list(steps), "answer": answer, "value": value, "argand": argand}
