@@ -15,6 +15,7 @@
 #include "lessons/GuidedStepsCatalog.h"
 #include "lessons/GuidedStepsStore.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -126,6 +127,18 @@ void BM_CardRebuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CardRebuild)->Unit(benchmark::kMillisecond);
+
+// A rebuild from the details button: the reason line comes and goes.
+void BM_CardRebuildFolding(benchmark::State& state) {
+    AdaptiveStudyCard* card = shown_card();
+    const QString name = QStringLiteral("RecommendationDetails");
+    if (!card->findChild<QAbstractButton*>(name)) return state.SkipWithError("no details button on the featured row");
+    for (auto _ : state) {
+        card->findChild<QAbstractButton*>(name)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(BM_CardRebuildFolding)->Unit(benchmark::kMillisecond);
 
 void BM_IdlePoll(benchmark::State& state) {
     AdaptiveStudyCard* card = shown_card();

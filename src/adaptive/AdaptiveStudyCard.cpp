@@ -112,18 +112,80 @@ void AdaptiveStudyCard::poll() {
 }
 
 QLabel* AdaptiveStudyCard::_label(const QString& text, int size, const QString& name) {
-    QLabel* label = AdaptiveTevAccess::label(_content, text, int(std::lround(size * _unit)));
-    // The reading start: the right edge, since the card lays out right to left.
-    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    if (!name.isEmpty()) label->setObjectName(name);
+    const int px = int(std::lround(size * _unit));
+    auto* label = qobject_cast<QLabel*>(_parts.value(name).data());
+    if (!label) {
+        label = AdaptiveTevAccess::label(nullptr, text, px);
+        // The reading start: the right edge, since the card lays out right to left.
+        label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        label->setObjectName(name);
+    } else {
+        if (label->text() != text) label->setText(text);
+        if (label->font().pixelSize() != std::max(1, px)) {
+            QFont f = label->font();
+            f.setPixelSize(std::max(1, px));
+            label->setFont(f);
+        }
+    }
+    _place(label, name);
     return label;
 }
 
 QWidget* AdaptiveStudyCard::_button(const QString& text, std::function<void()> action, const QString& name, bool primary) {
-    KitButton* button = AdaptiveTevAccess::button(_content, text, std::move(action), _unit);
-    button->setObjectName(name);
-    PremiumUI::button(button, _unit, primary);
+    // A name always stands for the same action and weight, so a kept button keeps its connection.
+    auto* button = qobject_cast<KitButton*>(_parts.value(name).data());
+    if (!button) {
+        button = AdaptiveTevAccess::button(nullptr, text, std::move(action), _unit);
+        button->setObjectName(name);
+        PremiumUI::button(button, _unit, primary);
+    } else if (button->text() != text) {
+        button->setText(text);
+    }
+    _place(button, name);
     return button;
+}
+
+void AdaptiveStudyCard::_small_wins_bar(int count, bool light) {
+    const QString name = QStringLiteral("SmallWinsProgress");
+    auto* bar = qobject_cast<QProgressBar*>(_parts.value(name).data());
+    if (!bar) {
+        bar = new QProgressBar;
+        bar->setObjectName(name);
+        bar->setRange(0, LearningJourneyStore::GOAL);
+        bar->setTextVisible(false);
+        bar->setFixedHeight(int(std::lround(10 * _unit)));
+        // Set once: the bar is made again only for another unit or theme.
+        const QString radius = QString::number(int(std::lround(5 * _unit)));
+        bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: %2px; }"
+                                          "QProgressBar::chunk { background: #5B6CF0; border-radius: %2px; }")
+                               .arg(light ? QStringLiteral("rgba(91,108,240,40)") : QStringLiteral("rgba(255,255,255,46)"),
+                                    radius));
+    }
+    bar->setValue(count);
+    const QString told = QStringLiteral("%1 من %2").arg(count).arg(LearningJourneyStore::GOAL);
+    if (bar->accessibleDescription() != told) bar->setAccessibleDescription(told);
+    _place(bar, name);
+}
+
+void AdaptiveStudyCard::_place(QWidget* part, const QString& name) {
+    const int row = int(_placed.size());
+    _placed.append(name);
+    _parts.insert(name, part);
+    if (_column->indexOf(part) == row) return;
+    _column->removeWidget(part);
+    _column->insertWidget(row, part);
+}
+
+void AdaptiveStudyCard::_drop_unplaced() {
+    for (auto it = _parts.begin(); it != _parts.end();)
+        it = it.value() && _placed.contains(it.key()) ? std::next(it) : _parts.erase(it);
+    // Out of the card at once, freed later: a rebuild may run from one of its own buttons.
+    for (QWidget* w : _content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (_parts.value(w->objectName()) == w) continue;
+        w->hide();
+        w->setParent(nullptr);
+        w->deleteLater();
+    }
 }
 
 void AdaptiveStudyCard::_say(const QString& text) {
@@ -147,25 +209,30 @@ void AdaptiveStudyCard::refresh() {
     _review_handled = false;
     _opening = false;
     if (_finished) disconnect(_finished);
-    // Out of the card at once, freed later: a rebuild may run from one of its own buttons.
-    for (QWidget* w : _content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        w->hide();
-        w->setParent(nullptr);
-        w->deleteLater();
-    }
+    _placed.clear();
     if (!_snapshot.is_object() || _snapshot.empty()) {
+        _drop_unplaced();
         hide();
         return;
     }
     _unit = StudyUiMetrics::scale_for(this);
-    if (auto* palette = Services::get<Palette>(QStringLiteral("Palette"))) Themes::set_theme(this, palette->current_theme());
+    auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
+    if (palette) Themes::set_theme(this, palette->current_theme());
     Themes::set_stylebox_override(this, QStringLiteral("panel"), PremiumUI::pane(_unit, true));
     refresh_style();
     const bool light = PremiumUI::light();
+    // Controls made for another unit or theme are made again.
+    const QString look = QString::number(_unit) + (light ? QStringLiteral("|light|") : QStringLiteral("|dark|")) +
+                         (palette ? palette->text_primary().name(QColor::HexArgb) : QString());
+    if (look != _look) {
+        _drop_unplaced();
+        _look = look;
+    }
     gradient_start = light ? QColor(238, 241, 255, 150) : QColor(42, 52, 118, 150);
     gradient_end = light ? QColor(250, 244, 255, 60) : QColor(74, 52, 140, 60);
     gradient_radius = 16.0 * _unit;
-    _column->setSpacing(int(std::lround(10 * _unit)));
+    const int spacing = int(std::lround(10 * _unit));
+    if (_column->spacing() != spacing) _column->setSpacing(spacing);
     show();
 
     const json wins = LearningJourneyStore::snapshot(this);
@@ -177,20 +244,7 @@ void AdaptiveStudyCard::refresh() {
             const int count = int(std::clamp<qint64>(time_of(wins, "count"), 0, LearningJourneyStore::GOAL));
             _label(QStringLiteral("هدف اليوم: %1 من %2 خطوات صحيحة").arg(count).arg(LearningJourneyStore::GOAL), 16,
                    QStringLiteral("SmallWinsLine"));
-            auto* bar = new QProgressBar;
-            bar->setObjectName(QStringLiteral("SmallWinsProgress"));
-            bar->setRange(0, LearningJourneyStore::GOAL);
-            bar->setValue(count);
-            bar->setTextVisible(false);
-            bar->setFixedHeight(int(std::lround(10 * _unit)));
-            const QString radius = QString::number(int(std::lround(5 * _unit)));
-            bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: %2px; }"
-                                              "QProgressBar::chunk { background: #5B6CF0; border-radius: %2px; }")
-                                   .arg(light ? QStringLiteral("rgba(91,108,240,40)") : QStringLiteral("rgba(255,255,255,46)"),
-                                        radius));
-            const QString told = QStringLiteral("%1 من %2").arg(count).arg(LearningJourneyStore::GOAL);
-            bar->setAccessibleDescription(told);
-            _column->addWidget(bar);
+            _small_wins_bar(count, light);
         } else {
             const QString line = text_of(wins, "line");
             _label(line.isEmpty() ? QStringLiteral("تعذر قراءة هدف اليوم؛ تقدمك لم يتغير.") : line, 16,
@@ -245,6 +299,7 @@ void AdaptiveStudyCard::refresh() {
         _button(QStringLiteral("اختيار مهارة أخرى"), [] {
             if (auto* nav = navigation()) nav->change_scene(SKILLS_SCREEN);
         }, QStringLiteral("StudyCardSkills"));
+    _drop_unplaced();
     _settle();
 }
 

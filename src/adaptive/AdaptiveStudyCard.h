@@ -1,9 +1,11 @@
 #pragma once
 #include "look/kit/PremiumSurface.h"
 
+#include <QHash>
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <nlohmann/json.hpp>
 
 class QLabel;
@@ -37,8 +39,13 @@ protected:
 
 private:
     void _start();
-    QLabel* _label(const QString& text, int size, const QString& name = {});
+    // The controls are kept across rebuilds by object name: a rebuild sets only what changed, so Qt
+    // neither polishes them nor shapes their Arabic text again.
+    QLabel* _label(const QString& text, int size, const QString& name);
     QWidget* _button(const QString& text, std::function<void()> action, const QString& name, bool primary = false);
+    void _small_wins_bar(int count, bool light);
+    void _place(QWidget* part, const QString& name);  // at the rebuild's next row
+    void _drop_unplaced();                            // the controls this rebuild did not place
     void _say(const QString& text);
     bool _refused(const QString& message);  // rebuilds, shows the message, answers false
     enum class CatalogOpen { Refused, Scrolled, Navigating };
@@ -49,6 +56,9 @@ private:
     QWidget* _content = nullptr;
     QVBoxLayout* _column = nullptr;
     QPointer<QLabel> _feedback;
+    QHash<QString, QPointer<QWidget>> _parts;
+    QStringList _placed;  // by this rebuild, top to bottom
+    QString _look;        // the unit and colours the kept controls were made for
     nlohmann::json _snapshot = nlohmann::json::object();
     QString _context;
     qint64 _revision = -1;

@@ -15,9 +15,103 @@
 #include <QWidget>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+// The capture's thread: encodes the picture as PNG and writes it atomically, a job at a time; a
+// newer job replaces one not started yet. Results are taken on the main loop.
+class ShareCapture::Worker {
+public:
+    struct Job {
+        quint64 generation = 0;
+        QImage picture;
+        QString path;
+    };
+    struct Result {
+        quint64 generation = 0;
+        bool ok = false;
+    };
+
+    ~Worker() {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+            _next.reset();  // its screen is gone: the job still waiting is not worth the wait
+        }
+        _wake.notify_all();
+        if (_thread.joinable()) _thread.join();  // the job being written lands whole
+    }
+
+    void post(Job job) {
+        {
+            std::lock_guard lock(_mutex);
+            _next = std::move(job);
+            if (!_thread.joinable()) _thread = std::thread([this] { run(); });
+        }
+        _wake.notify_one();
+    }
+
+    std::optional<Result> take() {
+        std::lock_guard lock(_mutex);
+        return std::exchange(_done, std::nullopt);
+    }
+
+    void wait_idle() {
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [this] { return !_next && !_busy; });
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _stopping || _next; });
+            if (!_next) return;
+            Job job = std::move(*_next);
+            _next.reset();
+            _busy = true;
+            lock.unlock();
+            const bool ok = write_png(job.picture, job.path);
+            job.picture = QImage();
+            lock.lock();
+            _busy = false;
+            _done = Result{job.generation, ok};
+            _idle.notify_all();
+        }
+    }
+
+    static bool write_png(const QImage& picture, const QString& path) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        // Light compression: a flat card packs well at level 1, and zlib's default level costs tens
+        // of milliseconds.
+        return picture.save(&buffer, "PNG", PNG_QUALITY) && Files::atomic_write(path, png);
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;  // a job was posted, or the worker is to stop
+    std::condition_variable _idle;  // a job ended
+    std::optional<Job> _next;
+    std::optional<Result> _done;    // the newest ended job's
+    bool _busy = false;
+    bool _stopping = false;
+    std::thread _thread;
+};
+
+namespace {
+// The live captures, for finish_writes; main thread only.
+QList<ShareCapture*>& live_captures() {
+    static QList<ShareCapture*> live;
+    return live;
+}
+}  // namespace
 
 ShareCapture::ShareCapture(QObject* owner, const QString& file_name, const QColor& background)
-    : QObject(owner), _view(std::make_unique<QWidget>()), _file_name(file_name) {
+    : QObject(owner), _view(std::make_unique<QWidget>()), _worker(std::make_unique<Worker>()), _file_name(file_name) {
+    live_captures().append(this);
     // A window of its own that is never put on screen: drawn off screen, takes no input.
     _view->setAttribute(Qt::WA_DontShowOnScreen);
     _view->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -41,7 +135,7 @@ ShareCapture::ShareCapture(QObject* owner, const QString& file_name, const QColo
     };
 }
 
-ShareCapture::~ShareCapture() = default;
+ShareCapture::~ShareCapture() { live_captures().removeOne(this); }
 
 QString ShareCapture::path() const {
     return QFileInfo(Paths::user_file(SHARE_DIR + QLatin1Char('/') + _file_name)).absoluteFilePath();
@@ -92,17 +186,55 @@ void ShareCapture::try_once(int left, std::function<void(bool)> done) {
     });
 }
 
-bool ShareCapture::write() {
-    if (_last.isNull()) return false;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    // Light compression: a flat card packs well at level 1, and zlib's default level costs tens of
-    // milliseconds of the frame that captures.
-    const bool encoded = _last.save(&buffer, "PNG", PNG_QUALITY);
-    // A failed write keeps an earlier file, but this visit no longer vouches for it.
-    _written = encoded && Files::atomic_write(path(), png);
-    return _written;
+void ShareCapture::write(std::function<void(bool)> done) {
+    if (_last.isNull()) {
+        if (done) done(false);
+        return;
+    }
+    // A newer write makes an earlier result stale; until it is back this visit vouches for no file.
+    ++_generation;
+    _written = false;
+    if (done) _waiting.push_back(std::move(done));
+    const QString target = path();
+    if (!Files::can_write(target)) {
+        // Refused before any work (a file where the folder goes): said at once.
+        _writing = false;
+        for (auto& waiter : std::exchange(_waiting, {})) waiter(false);
+        return;
+    }
+    _writing = true;
+    _worker->post({_generation, _last, target});
+    watch_result();
+}
+
+void ShareCapture::watch_result() {
+    QPointer<ShareCapture> self(this);
+    FrameClock::instance().next_frame(this, [self] {
+        if (!self) return;
+        self->take_result();
+        if (self->_writing) self->watch_result();
+    });
+}
+
+void ShareCapture::take_result() {
+    const std::optional<Worker::Result> result = _worker->take();
+    if (!result || !_writing || result->generation != _generation) return;
+    _writing = false;
+    _written = result->ok;
+    for (auto& waiter : std::exchange(_waiting, {})) waiter(result->ok);
+}
+
+void ShareCapture::finish_writes() {
+    for (const QPointer<ShareCapture>& capture : QList<QPointer<ShareCapture>>(live_captures().begin(), live_captures().end())) {
+        if (!capture || !capture->_writing) continue;
+        capture->_worker->wait_idle();
+        capture->take_result();
+    }
+}
+
+void ShareCapture::when_written(std::function<void(bool)> then) {
+    if (_writing) _waiting.push_back(std::move(then));
+    else then(_written);
 }
 
 bool ShareCapture::native_share(const QString& text, const QString& package) {
@@ -116,10 +248,15 @@ QByteArray ShareCapture::messaging_link(const QString& address, const QString& t
 
 void ShareCapture::when_captured(std::function<void()> then) {
     if (has_capture()) {
-        then();
+        when_written([then = std::move(then)](bool) { then(); });
         return;
     }
-    capture(BUTTON_TRIES, [then = std::move(then)](bool) { then(); });
+    QPointer<ShareCapture> self(this);
+    capture(BUTTON_TRIES, [self, then = std::move(then)](bool) mutable {
+        if (!self) return;
+        // The share steps need to know whether the file was written.
+        self->when_written([then = std::move(then)](bool) { then(); });
+    });
 }
 
 void ShareCapture::share_whatsapp(const Texts& texts, TextFn share_text, Status status) {
@@ -155,13 +292,27 @@ void ShareCapture::share_image(const Texts& texts, TextFn share_text, Status sta
 void ShareCapture::save(const Texts& texts, Status status) {
     PageKit::play_click();
     QPointer<ShareCapture> self(this);
-    const auto finish = [self, texts, status] {
+    const auto report = [self, texts, status](bool ok) {
+        if (self) status(ok ? texts.save_done + QLatin1Char('\n') + self->path() : SAVE_FAILED);
+    };
+    const auto finish = [self, texts, status, report] {
         if (!self) return;
         if (!self->has_capture()) {
             status(texts.save_none);
             return;
         }
-        status(self->write() ? texts.save_done + QLatin1Char('\n') + self->path() : SAVE_FAILED);
+        if (self->_writing) {
+            status(texts.save_waiting);
+            self->_waiting.push_back(report);
+            return;
+        }
+        // This capture's file is on disk already: nothing to write again.
+        if (self->_written && QFileInfo::exists(self->path())) {
+            report(true);
+            return;
+        }
+        self->write(report);
+        if (self->_writing) status(texts.save_waiting);
     };
     if (has_capture()) {
         finish();

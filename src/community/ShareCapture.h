@@ -5,12 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
 // The capture, save and share steps of a square picture for social networks: an off-screen view
 // of 1080 by 1080 that the owner fills, captured a frame at a time until it is drawn, written as
-// PNG into the private folder "shares", and handed to the share sheet or a messaging link.
+// PNG into the private folder "shares", and handed to the share sheet or a messaging link. The PNG
+// is encoded and written on the capture's own thread; its result comes back at a frame.
 class ShareCapture : public QObject {
     Q_OBJECT
 public:
@@ -37,14 +39,20 @@ public:
 
     QWidget* view() const { return _view.get(); }
     // Tries up to `tries` frames, one per frame after its drawing; done(true) once a picture that is
-    // not blank was stored (and written). Nothing runs when the capture is gone meanwhile.
+    // not blank was stored and its write started. Nothing runs when the capture is gone meanwhile.
     void capture(int tries, std::function<void(bool)> done = {});
     static bool is_blank(const QImage& picture);
     bool has_capture() const { return !_last.isNull(); }
     const QImage& last() const { return _last; }
     QString path() const;          // absolute path of the picture file
     bool written() const { return _written; }
-    bool write();                  // writes the last capture; false when there is none or it failed
+    bool writing() const { return _writing; }  // a write is on the worker and its result not back yet
+    // Writes the last capture off the main thread; done(ok) runs on the main loop once the newest
+    // write's result is back (at once when there is no capture or the folder is refused).
+    void write(std::function<void(bool)> done = {});
+    // Waits for every capture's write in flight and takes its result now: tests and benchmarks
+    // step frames with it, so a result lands deterministically.
+    static void finish_writes();
     // The share sheet, only with a written file; false when no plugin answered.
     bool native_share(const QString& text, const QString& package);
     static QByteArray messaging_link(const QString& address, const QString& text);
@@ -59,12 +67,20 @@ public:
     int tries_made() const { return _tries_made; }
 
 private:
+    class Worker;
     void when_captured(std::function<void()> then);
+    void when_written(std::function<void(bool)> then);
     void try_once(int left, std::function<void(bool)> done);
+    void take_result();  // on the main loop: the worker's newest result, if back
+    void watch_result();
 
     std::unique_ptr<QWidget> _view;
+    std::unique_ptr<Worker> _worker;
     QString _file_name;
     QImage _last;
     bool _written = false;
+    bool _writing = false;
+    quint64 _generation = 0;  // of the newest write; an older result is dropped
+    std::vector<std::function<void(bool)>> _waiting;  // for the newest write's result
     int _tries_made = 0;
 };

@@ -187,6 +187,8 @@ bool atomic_write(const QString& path, const QByteArray& bytes, QString* error) 
     return true;
 }
 
+bool can_write(const QString& path, QString* error) { return target_ok(path, error); }
+
 void wait_for_write(const QString& path) {
     if (!g_writer) return;
     Writer& w = *g_writer;

@@ -24,6 +24,10 @@ bool append_synced(const QString& path, const QByteArray& bytes, QString* error 
 bool atomic_write_later(const QString& path, QByteArray bytes, const char* failure_line = nullptr,
                         QString* error = nullptr);
 
+// The checks of a write that need no waiting: no folder stands where the file goes and no file where
+// a folder on the way goes (missing folders are made). For writers that write on their own thread.
+bool can_write(const QString& path, QString* error = nullptr);
+
 // Waits until the write of path handed to the writer thread, if any, has landed or failed.
 void wait_for_write(const QString& path);
 

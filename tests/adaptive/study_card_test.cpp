@@ -10,10 +10,12 @@
 #include "engine/Stage.h"
 #include "learner/review/AdaptiveChainStore.h"
 #include "lessons/GuidedStepsScreen.h"
+#include "look/Palette.h"
 #include "look/kit/KitButton.h"
 #include "shell/BackButtonManager.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPointer>
 #include <QScrollArea>
@@ -185,6 +187,43 @@ TEST_F(StudyCardTest, DetailsFoldAndStayFoldedAcrossRebuilds) {
     card->refresh();
     EXPECT_FALSE(card->details_shown());
     EXPECT_FALSE(named("StudyCardReason"));
+}
+
+TEST_F(StudyCardTest, RebuildsKeepTheOrderOfTheRowsAndTheColoursOfTheTheme) {
+    auto* palette = new Palette(stage);
+    Services::add(QStringLiteral("Palette"), palette);
+    win(1);
+    pattern("sk_a");
+    register_test_screens({ProgressionPath::SCENE, AdaptiveStudyCard::SKILLS_SCREEN});
+    open();
+    const auto rows = [&] {
+        QStringList names;
+        QLayout* column = named("StudyCardContent")->layout();
+        for (int i = 0; i < column->count(); ++i) names << column->itemAt(i)->widget()->objectName();
+        return names;
+    };
+    const QStringList shown = rows();
+    EXPECT_EQ(shown, (QStringList{"StudyCardHeading", "SmallWinsLine", "SmallWinsProgress", "DailyEncouragement",
+                                  "StudyCardTitle", "RecommendationDetails", "StudyCardReason", "StudyCardNote",
+                                  "AdaptiveAction", "StudyCardFeedback", "StudyCardPath", "StudyCardSkills"}));
+    named<KitButton>("RecommendationDetails")->click();
+    frames(1);
+    QStringList folded = shown;
+    folded.removeOne("StudyCardReason");
+    EXPECT_EQ(rows(), folded);
+    named<KitButton>("RecommendationDetails")->click();
+    frames(1);
+    EXPECT_EQ(rows(), shown);
+    EXPECT_EQ(LayoutCheck::overlaps(stage->current_screen()), QStringList());
+
+    for (bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        palette->set_light(light);
+        card->refresh();
+        EXPECT_EQ(named<QLabel>("StudyCardHeading")->palette().color(QPalette::WindowText), palette->text_primary());
+        EXPECT_EQ(rows(), shown);
+    }
+    Services::remove(QStringLiteral("Palette"));
 }
 
 TEST_F(StudyCardTest, ASecondPressDoesNothingUntilTheNavigationEnds) {

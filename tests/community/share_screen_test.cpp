@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QUrl>
 
+#include <semaphore>
+
 namespace {
 // The profile fields the card reads.
 class CardProfile : public QObject {
@@ -40,6 +42,17 @@ public:
 };
 
 QString plain(const QString& text) { return QString(text).remove(QChar(0x200F)); }
+
+// Runs on the capture's thread between the synced temporary file and the rename.
+void lose_the_temporary_file(const QString& path) {
+    if (path.endsWith(ShareScreen::FILE_NAME)) QFile::remove(path + ".tmp");
+}
+std::counting_semaphore<16> rename_entered{0}, rename_allowed{0};
+void hold_the_rename(const QString& path) {
+    if (!path.endsWith("/t.png")) return;
+    rename_entered.release();
+    rename_allowed.acquire();
+}
 }  // namespace
 
 class ShareScreenTest : public StageFixture {
@@ -242,6 +255,28 @@ TEST_F(ShareScreenTest, AFolderThatCannotBeWrittenReportsItAndSharesNoFile) {
     EXPECT_TRUE(sheet.calls.isEmpty());
 }
 
+TEST_F(ShareScreenTest, AWriteThatFailsOnTheWorkerSharesNothingUntilASaveWritesIt) {
+    FakeShareSheet sheet;
+    Plugins::register_plugin(SharePlugin::names().first(), &sheet);
+    Files::set_rename_hook(lose_the_temporary_file);
+    ShareScreen* screen = open();
+    ASSERT_TRUE(screen);
+    frames(2);
+    EXPECT_TRUE(screen->capture()->has_capture());
+    EXPECT_FALSE(screen->capture()->written());
+    button(screen, "ShareImage")->click();
+    EXPECT_EQ(screen->status()->text(), ShareCapture::SAVE_FAILED);
+    button(screen, "ShareSave")->click();
+    frames(1);
+    EXPECT_EQ(screen->status()->text(), ShareCapture::SAVE_FAILED);
+    Files::set_rename_hook(nullptr);
+    button(screen, "ShareSave")->click();
+    frames(1);
+    EXPECT_EQ(screen->status()->text(), "✔ حُفظت الصورة:\n" + screen->capture()->path());
+    button(screen, "ShareImage")->click();
+    EXPECT_EQ(sheet.existed, QList<bool>{true});
+}
+
 TEST_F(ShareScreenTest, ADamagedLinksFileLeavesTheLinkOutAndWhatsAppSaysItCouldNotOpen) {
     Paths::set_packaged_override(data_path("pkg"));
     ASSERT_TRUE(Files::atomic_write(data_path("pkg/" + CommunityLinks::FILE), "null"));
@@ -270,6 +305,8 @@ TEST_F(ShareScreenTest, SaveShowsTheAbsolutePath) {
     frames(2);
     QFile::remove(screen->capture()->path());
     button(screen, "ShareSave")->click();
+    EXPECT_EQ(screen->status()->text(), "⏳ جارٍ تجهيز الصورة...");  // written again, on the worker
+    frames(1);
     EXPECT_EQ(screen->status()->text(), "✔ حُفظت الصورة:\n" + screen->capture()->path());
     EXPECT_TRUE(QFileInfo::exists(screen->capture()->path()));
 }
@@ -348,6 +385,54 @@ TEST_F(ShareCaptureTest, AButtonBeforeTheFirstCaptureWaitsForItsOwnOfUpToNinetyF
     delete second;
     frames(100);
     EXPECT_FALSE(ran);
+}
+
+TEST_F(ShareCaptureTest, AButtonPressedDuringTheWriteActsOnItsResultAtAFrame) {
+    const ShareCapture::Texts texts{"native", "link", "failed", "image native", "gallery", "waiting", "saved", "none"};
+    FakeShareSheet sheet;
+    Plugins::register_plugin(SharePlugin::names().first(), &sheet);
+    QString status;
+    capture->capture(1);
+    frames(1);
+    ASSERT_TRUE(capture->written());
+    capture->write();  // a newer write: the file is vouched for only once it is back
+    EXPECT_TRUE(capture->writing());
+    EXPECT_FALSE(capture->written());
+    capture->share_image(texts, [] { return QString("t"); }, [&](const QString& t) { status = t; });
+    EXPECT_TRUE(sheet.calls.isEmpty());
+    EXPECT_TRUE(status.isEmpty());
+    frames(1);
+    EXPECT_EQ(status, "image native");
+    EXPECT_EQ(sheet.existed, QList<bool>{true});
+
+    // Gone with a write on the worker: its result is dropped with it.
+    bool ran = false;
+    capture->write([&](bool) { ran = true; });
+    delete capture;
+    capture = nullptr;
+    frames(2);
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(ShareCaptureTest, AnOlderWritesResultDoesNotStandForTheNewerOne) {
+    capture->capture(1);
+    Files::set_rename_hook(hold_the_rename);
+    FrameClock::instance().step();  // the capture, its write on the worker (no waiting for it)
+    rename_entered.acquire();
+    std::vector<bool> results;
+    capture->write([&](bool ok) { results.push_back(ok); });
+    rename_allowed.release();  // the first write lands; the worker starts the second
+    rename_entered.acquire();
+    FrameClock::instance().step();  // a frame that finds only the first result
+    const bool still_writing = capture->writing(), written_early = capture->written();
+    Files::set_rename_hook(nullptr);
+    rename_allowed.release();
+    EXPECT_TRUE(still_writing);
+    EXPECT_FALSE(written_early);
+    EXPECT_TRUE(results.empty());
+    frames(1);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_TRUE(capture->written());
 }
 
 #include "share_screen_test.moc"

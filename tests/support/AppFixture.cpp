@@ -1,6 +1,7 @@
 #include "support/AppFixture.h"
 
 #include "app/Startup.h"
+#include "community/ShareCapture.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/FrameClock.h"
@@ -56,6 +57,8 @@ void AppFixture::frames(int n, double dt) {
     for (int i = 0; i < n; ++i) {
         clock.step(dt);
         QCoreApplication::processEvents();
+        // A share picture written on its own thread is back by the end of the frame: tests see it deterministically.
+        ShareCapture::finish_writes();
     }
 }
 
