@@ -106,13 +106,10 @@ public:
         case J::value_t::object: {
             const auto& object = v.template get_ref<const typename J::object_t&>();
             if (object.empty()) return text("{}", 2);
-            _out.push_back('{');
-            if (_pretty) _out.push_back('\n');
+            open('{');
             bool first = true;
             for (const auto& [key, child] : object) {
-                if (!first) _pretty ? text(",\n", 2) : _out.push_back(',');
-                first = false;
-                indent(depth + 1);
+                next(first, depth);
                 string(key);
                 _pretty ? text(": ", 2) : _out.push_back(':');
                 value(child, depth + 1);
@@ -123,13 +120,10 @@ public:
         case J::value_t::array: {
             const auto& array = v.template get_ref<const typename J::array_t&>();
             if (array.empty()) return text("[]", 2);
-            _out.push_back('[');
-            if (_pretty) _out.push_back('\n');
+            open('[');
             bool first = true;
             for (const J& child : array) {
-                if (!first) _pretty ? text(",\n", 2) : _out.push_back(',');
-                first = false;
-                indent(depth + 1);
+                next(first, depth);
                 value(child, depth + 1);
             }
             close(']', depth);
@@ -152,6 +146,16 @@ private:
     void text(const char* p, std::size_t n) { _out.append(p, qsizetype(n)); }
     void indent(int depth) {
         if (_pretty) _out.append(qsizetype(depth) * _step, _ch);
+    }
+    void open(char bracket) {
+        _out.push_back(bracket);
+        if (_pretty) _out.push_back('\n');
+    }
+    // Before each member: the comma after the one before, then the member's indent.
+    void next(bool& first, int depth) {
+        if (!first) _pretty ? text(",\n", 2) : _out.push_back(',');
+        first = false;
+        indent(depth + 1);
     }
     void close(char bracket, int depth) {
         if (_pretty) {

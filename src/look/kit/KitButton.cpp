@@ -91,8 +91,11 @@ double measured(const QString& key, const std::function<double()>& measure) {
     return value;
 }
 
+// The font's key names only its first family; the fallbacks (colour emoji) change widths too.
+QString font_key(const QFont& font) { return font.key() + QLatin1Char('|') + font.families().join(QLatin1Char(',')); }
+
 double text_width(const QString& text, const QFont& font) {
-    return measured(QStringLiteral("w|") + font.key() + QLatin1Char('|') + text,
+    return measured(QStringLiteral("w|") + font_key(font) + QLatin1Char('|') + text,
                     [&] { return QFontMetricsF(font).horizontalAdvance(text); });
 }
 
@@ -101,7 +104,7 @@ double wrapped_height_now(const QString& text, const QFont& font, double width, 
 // Height of text laid out in width, wrapping at word boundaries.
 double wrapped_height(const QString& text, const QFont& font, double width, bool wrap) {
     if (!wrap || text.isEmpty()) return QFontMetricsF(font).height();
-    return measured(QStringLiteral("h|") + QString::number(width) + QLatin1Char('|') + font.key() + QLatin1Char('|') + text,
+    return measured(QStringLiteral("h|") + QString::number(width) + QLatin1Char('|') + font_key(font) + QLatin1Char('|') + text,
                     [&] { return wrapped_height_now(text, font, width, wrap); });
 }
 
