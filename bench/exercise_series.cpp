@@ -126,6 +126,21 @@ void BM_ArgandPaint(benchmark::State& state) {
     for (auto _ : state) canvas.render(&image);
 }
 BENCHMARK(BM_ArgandPaint)->Unit(benchmark::kMillisecond);
+
+// The same figure painted after its points changed: every line and label drawn again.
+void BM_ArgandPaintChanged(benchmark::State& state) {
+    ComplexPlaneCanvas canvas;
+    const json points = json::array({{{"z", {3, 4}}, {"label", "A"}}, {{"z", {1, -2}}, {"label", "B"}}});
+    canvas.set_segments(json::array({{0, 1}}));
+    canvas.set_circles(json::array({{{"c", {0, 0}}, {"r", 5}}}));
+    canvas.resize(380, 700);
+    QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        canvas.set_points(points);
+        canvas.render(&image);
+    }
+}
+BENCHMARK(BM_ArgandPaintChanged)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 QALAMIRO_BENCH_MAIN()

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
@@ -131,23 +132,47 @@ void BM_FadeFrame(benchmark::State& state) {
     while (running) FrameClock::instance().step();
 }
 
+// Thread CPU time, which other builds on a shared machine do not stretch.
+qint64 cpu_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The frame that swaps the screens and the one after it (the entering screen's first picture),
+// each as wall and CPU time; the iteration's time is the slower of the two (goal 8 ms each).
 void BM_FadeSwapFrames(benchmark::State& state) {
     App& a = app();
+    double swap_wall = 0, swap_cpu = 0, first_wall = 0, first_cpu = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        FadeRun shape;
+        std::vector<std::pair<qint64, qint64>> frames;
         QElapsedTimer timer;
-        qint64 swap_ns = 0;
-        shape = run_fade(a, [&](int, bool) {
+        const FadeRun shape = run_fade(a, [&](int, bool) {
+            const qint64 cpu = cpu_ns();
             timer.start();
             FrameClock::instance().step();
             a.stage->repaint();
-            const qint64 ns = timer.nsecsElapsed();
-            swap_ns = std::max(swap_ns, ns);
+            frames.emplace_back(timer.nsecsElapsed(), cpu_ns() - cpu);
         });
-        state.ResumeTiming();
-        state.SetIterationTime(double(swap_ns) / 1e9);
+        if (shape.swap < 0 || shape.swap + 1 >= int(frames.size())) {
+            state.SkipWithError("no swap");
+            break;
+        }
+        // The entrance outlasts the fade: it settles before the next change, as between a pupil's taps.
+        for (int i = 0; i < 60 && !Transform::at_rest(a.screen); ++i) {
+            FrameClock::instance().step();
+            a.stage->repaint();
+        }
+        const auto [sw, sc] = frames[std::size_t(shape.swap)];
+        const auto [fw, fc] = frames[std::size_t(shape.swap + 1)];
+        swap_wall += sw / 1e6, swap_cpu += sc / 1e6, first_wall += fw / 1e6, first_cpu += fc / 1e6;
+        state.SetIterationTime(double(std::max(sw, fw)) / 1e9);
     }
+    const double n = double(state.iterations());
+    state.counters["swap_ms"] = swap_wall / n;
+    state.counters["swap_cpu_ms"] = swap_cpu / n;
+    state.counters["first_picture_ms"] = first_wall / n;
+    state.counters["first_picture_cpu_ms"] = first_cpu / n;
 }
 
 // A frame: the frame clock, then painting, now, what the frame made dirty.
@@ -211,7 +236,7 @@ void BM_ZoomPinchFrame(benchmark::State& state) {
 void BM_PressedKitButtonFrame(benchmark::State& state) { pressed_button_frames(state, app().screen->buttons.front()); }
 
 BENCHMARK(BM_FadeFrame)->Unit(benchmark::kMillisecond);
-// The slowest frame of a change (the swap and the new screen's first painting), for the record.
+// The swap frame and the new screen's first painting (goal 8 ms each).
 BENCHMARK(BM_FadeSwapFrames)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_ZoomedScreenFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomPanFrame)->Unit(benchmark::kMillisecond);

@@ -33,7 +33,13 @@ const unsigned char* u8(const QByteArray& b) { return reinterpret_cast<const uns
 }  // namespace
 
 QString sha256_hex(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    // OpenSSL's digest uses the processor's SHA instructions: several times Qt's own on the
+    // stores that fingerprint whole files.
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, EVP_sha256(), nullptr) != 1)
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
 }
 
 QByteArray hmac_sha256(const QByteArray& key, const QByteArray& message) {

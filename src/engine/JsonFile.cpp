@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -59,12 +61,138 @@ bool value_within(const J& value, int max_depth) {
     return true;
 }
 
+// Whether a string is written as it is: well-formed UTF-8 with no quote, backslash or control
+// character (the byte ranges of well-formed sequences, as the Unicode standard lists them).
+bool plain_text(const std::string& s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* const end = p + s.size();
+    auto in = [](unsigned char c, unsigned char lo, unsigned char hi) { return c >= lo && c <= hi; };
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\' || c == 0x7F) return false;
+            ++p;
+            continue;
+        }
+        const std::ptrdiff_t left = end - p;
+        if (in(c, 0xC2, 0xDF)) {
+            if (left < 2 || !in(p[1], 0x80, 0xBF)) return false;
+            p += 2;
+        } else if (in(c, 0xE0, 0xEF)) {
+            const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+            if (left < 3 || !in(p[1], lo, hi) || !in(p[2], 0x80, 0xBF)) return false;
+            p += 3;
+        } else if (in(c, 0xF0, 0xF4)) {
+            const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+            if (left < 4 || !in(p[1], lo, hi) || !in(p[2], 0x80, 0xBF) || !in(p[3], 0x80, 0xBF)) return false;
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The text nlohmann's dump makes (same bytes, checked by the tests against it), written straight
+// into one growing buffer: plain strings and integers are copied or formatted here; anything
+// else (escapes, replaced bad UTF-8, floating numbers, binary) is left to nlohmann.
+template <class J>
+class Writer {
+public:
+    Writer(int indent, char ch) : _pretty(indent >= 0), _step(std::max(0, indent)), _ch(ch) {}
+
+    void value(const J& v, int depth) {
+        switch (v.type()) {
+        case J::value_t::object: {
+            const auto& object = v.template get_ref<const typename J::object_t&>();
+            if (object.empty()) return text("{}", 2);
+            open('{');
+            bool first = true;
+            for (const auto& [key, child] : object) {
+                next(first, depth);
+                string(key);
+                _pretty ? text(": ", 2) : _out.push_back(':');
+                value(child, depth + 1);
+            }
+            close('}', depth);
+            return;
+        }
+        case J::value_t::array: {
+            const auto& array = v.template get_ref<const typename J::array_t&>();
+            if (array.empty()) return text("[]", 2);
+            open('[');
+            bool first = true;
+            for (const J& child : array) {
+                next(first, depth);
+                value(child, depth + 1);
+            }
+            close(']', depth);
+            return;
+        }
+        case J::value_t::string: return string(v.template get_ref<const std::string&>());
+        case J::value_t::boolean: return v.template get<bool>() ? text("true", 4) : text("false", 5);
+        case J::value_t::null: return text("null", 4);
+        case J::value_t::number_integer: return number(v.template get<std::int64_t>());
+        case J::value_t::number_unsigned: return number(v.template get<std::uint64_t>());
+        default: {
+            const std::string s = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            return text(s.data(), s.size());
+        }
+        }
+    }
+    QByteArray take() { return std::move(_out); }
+
+private:
+    void text(const char* p, std::size_t n) { _out.append(p, qsizetype(n)); }
+    void indent(int depth) {
+        if (_pretty) _out.append(qsizetype(depth) * _step, _ch);
+    }
+    void open(char bracket) {
+        _out.push_back(bracket);
+        if (_pretty) _out.push_back('\n');
+    }
+    // Before each member: the comma after the one before, then the member's indent.
+    void next(bool& first, int depth) {
+        if (!first) _pretty ? text(",\n", 2) : _out.push_back(',');
+        first = false;
+        indent(depth + 1);
+    }
+    void close(char bracket, int depth) {
+        if (_pretty) {
+            _out.push_back('\n');
+            indent(depth);
+        }
+        _out.push_back(bracket);
+    }
+    void string(const std::string& s) {
+        if (plain_text(s)) {
+            _out.push_back('"');
+            text(s.data(), s.size());
+            _out.push_back('"');
+            return;
+        }
+        // Replace, not throw, on invalid UTF-8 that slipped into a string.
+        const std::string escaped = J(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        text(escaped.data(), escaped.size());
+    }
+    template <class N>
+    void number(N n) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        text(digits, std::size_t(end - digits));
+    }
+    QByteArray _out;
+    bool _pretty;
+    int _step;
+    char _ch;
+};
+
 template <class J>
 QByteArray dump(const J& value, int indent, char ch) {
     if (!value_within(value, MAX_DEPTH)) return {};
-    // Replace, not throw, on invalid UTF-8 that slipped into a string.
-    std::string s = value.dump(indent, ch, false, nlohmann::json::error_handler_t::replace);
-    return QByteArray(s.data(), qsizetype(s.size()));
+    Writer<J> writer(indent, ch);
+    writer.value(value, 0);
+    return writer.take();
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/Transform.h"
 
+#include "engine/FrameClock.h"
 #include "engine/Layer.h"
 
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +29,35 @@ struct State {
 QHash<const QWidget*, State>& states() {
     static QHash<const QWidget*, State> table;
     return table;
+}
+
+// The upper part of a control's picture, taken a frame before its snapshot is needed (while it is
+// hidden under a colour), so the frame that shows the snapshot only paints the rest.
+struct Ahead {
+    QPointer<QWidget> target;
+    QPixmap pixmap;
+    int rows = 0;
+    qint64 frame = -1;
+};
+
+Ahead& ahead() {
+    static Ahead a;
+    return a;
+}
+
+constexpr QWidget::RenderFlags kGrabFlags = QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask;
+
+// As QWidget::grab(), finishing the part taken ahead when it is of this control, its size, and
+// the frame just before.
+QPixmap picture_of(QWidget* w) {
+    Ahead a = std::exchange(ahead(), Ahead{});
+    if (a.target != w || a.frame != FrameClock::instance().frame_count() - 1 || a.pixmap.isNull() ||
+        a.pixmap.deviceIndependentSize().toSize() != w->size())
+        return w->grab();
+    // An empty region would render the whole control.
+    if (a.rows < w->height())
+        w->render(&a.pixmap, QPoint(0, a.rows), QRegion(0, a.rows, w->width(), w->height() - a.rows), kGrabFlags);
+    return a.pixmap;
 }
 
 const State* state_of(const QWidget* w) {
@@ -96,7 +127,7 @@ public:
         _grabbing = true;
         _stale = false;
         if (hider) hider->setEnabled(false);
-        _pixmap = _target->grab();
+        _pixmap = picture_of(_target);
         if (hider) hider->setEnabled(true);
         _grabbing = false;
     }
@@ -303,6 +334,21 @@ void center_pivot(QWidget* w) {
     State& s = state_for(w);
     s.pivot = QPointF(w->width() / 2.0, w->height() / 2.0);
     s.centered = true;
+}
+
+void take_picture_ahead(QWidget* w, double part) {
+    ahead() = Ahead{};
+    if (!w || w->size().isEmpty() || shows_snapshot(w)) return;
+    const int rows = std::clamp(int(w->height() * part), 0, w->height());
+    if (rows == 0) return;
+    const qreal dpr = w->devicePixelRatio();
+    QPixmap pixmap((QSizeF(w->size()) * dpr).toSize());
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    w->render(&pixmap, QPoint(), QRegion(0, 0, w->width(), rows), kGrabFlags);
+    ahead() = Ahead{w, std::move(pixmap), rows, FrameClock::instance().frame_count()};
+    // Not taken up in the next frame, it is not kept.
+    FrameClock::instance().next_frame(nullptr, [] { FrameClock::instance().call_deferred(nullptr, [] { ahead() = Ahead{}; }); });
 }
 
 bool at_rest(const QWidget* w) { return qFuzzyCompare(scale(w), 1.0) && opacity(w) >= 1.0; }

@@ -23,6 +23,9 @@ void set_opacity(QWidget* w, double opacity);
 QPointF pivot(const QWidget* w);
 void set_pivot(QWidget* w, const QPointF& pivot);
 void center_pivot(QWidget* w);  // the pivot at the centre, now and after every resize
+// Takes the upper part (0 to 1) of w's picture now, for a snapshot of w that starts in the next
+// frame: a full-screen picture is then spread over two frames. Unused by then, it is dropped.
+void take_picture_ahead(QWidget* w, double part);
 bool at_rest(const QWidget* w);
 bool shows_snapshot(const QWidget* w);
 

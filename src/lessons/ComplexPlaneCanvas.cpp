@@ -1,6 +1,8 @@
 #include "lessons/ComplexPlaneCanvas.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -50,6 +52,9 @@ json array_or_empty(const json& v) { return v.is_array() ? v : json::array(); }
 
 struct ComplexPlaneCanvas::Lists {
     json points = json::array(), segments = json::array(), circles = json::array(), vectors = json::array();
+    // The figure as last drawn: a repaint of an unchanged figure (a scroll, a card above growing)
+    // copies it instead of drawing every line and label again.
+    QImage picture;
 };
 
 ComplexPlaneCanvas::ComplexPlaneCanvas(QWidget* parent) : QWidget(parent), _l(std::make_unique<Lists>()) {
@@ -61,14 +66,24 @@ ComplexPlaneCanvas::ComplexPlaneCanvas(QWidget* parent) : QWidget(parent), _l(st
 
 ComplexPlaneCanvas::~ComplexPlaneCanvas() = default;
 
-void ComplexPlaneCanvas::set_points(const json& points) { _l->points = array_or_empty(points); update(); }
-void ComplexPlaneCanvas::set_segments(const json& segments) { _l->segments = array_or_empty(segments); update(); }
-void ComplexPlaneCanvas::set_circles(const json& circles) { _l->circles = array_or_empty(circles); update(); }
-void ComplexPlaneCanvas::set_vectors(const json& vectors) { _l->vectors = array_or_empty(vectors); update(); }
+void ComplexPlaneCanvas::set_points(const json& points) { _l->points = array_or_empty(points); changed(); }
+void ComplexPlaneCanvas::set_segments(const json& segments) { _l->segments = array_or_empty(segments); changed(); }
+void ComplexPlaneCanvas::set_circles(const json& circles) { _l->circles = array_or_empty(circles); changed(); }
+void ComplexPlaneCanvas::set_vectors(const json& vectors) { _l->vectors = array_or_empty(vectors); changed(); }
 
 void ComplexPlaneCanvas::clear_all() {
     _l = std::make_unique<Lists>();
     update();
+}
+
+void ComplexPlaneCanvas::changed() {
+    _l->picture = QImage();
+    update();
+}
+
+void ComplexPlaneCanvas::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) _l->picture = QImage();  // the labels' font
+    QWidget::changeEvent(e);
 }
 
 QRectF ComplexPlaneCanvas::_bounds() const {
@@ -102,9 +117,23 @@ QPointF ComplexPlaneCanvas::_to_px(QPointF z, QSizeF size) const {
 }
 
 void ComplexPlaneCanvas::paintEvent(QPaintEvent*) {
-    const double w = width(), h = height();
-    if (w < 4 || h < 4) return;
+    if (width() < 4 || height() < 4) return;
     QPainter p(this);
+    const qreal dpr = p.device()->devicePixelRatio();
+    QImage& picture = _l->picture;
+    if (picture.isNull() || picture.devicePixelRatio() != dpr || picture.deviceIndependentSize().toSize() != size()) {
+        picture = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(dpr);
+        QPainter figure(&picture);
+        paint_figure(figure);
+    }
+    // The figure is opaque: copied, not blended.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, picture);
+}
+
+void ComplexPlaneCanvas::paint_figure(QPainter& p) const {
+    const double w = width(), h = height();
     p.fillRect(rect(), COL_BG);
     p.setRenderHint(QPainter::Antialiasing, true);
 

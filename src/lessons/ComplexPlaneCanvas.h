@@ -4,6 +4,8 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 
+class QPainter;
+
 // A static Argand figure: points with labels, segments between points, circles and vectors from
 // the origin, over a unit grid with both axes. The view always holds the square −4…4 and grows,
 // still square, to take in everything drawn. One scale serves both axes (the square view centred,
@@ -33,8 +35,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    void changed();
+    void paint_figure(QPainter& p) const;
     struct Lists;
     std::unique_ptr<Lists> _l;
 };

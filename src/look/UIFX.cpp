@@ -47,7 +47,20 @@ public:
     // screen below on every frame of the fade.
     void cover_with_picture(const QPixmap& under) {
         _under = under;
-        const bool opaque = !_under.isNull();
+        set_opaque();
+    }
+    void set_alpha(double a) {
+        alpha = a;
+        set_opaque();
+        update();
+    }
+
+private:
+    // Fully coloured, nothing below shows either: the swap frame and the entering screen's first
+    // picture then cost the colour alone, not a painting of the screen that it hides.
+    void set_opaque() {
+        const bool opaque = !_under.isNull() || (alpha >= 1.0 && _colour.alpha() == 255);
+        if (opaque == testAttribute(Qt::WA_OpaquePaintEvent)) return;
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
         if (parentWidget()) parentWidget()->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     }
@@ -344,11 +357,9 @@ void UIFX::transition_navigation(std::function<void()> action, bool is_return, s
     }
     QPointer<FadeRect> guard(rect);
     auto set_alpha = [guard](double a) {
-        if (!guard) return;
-        guard->alpha = a;
-        guard->update();
+        if (guard) guard->set_alpha(a);
     };
-    rect->alpha = 0.0;
+    rect->set_alpha(0.0);
     if (_stage) rect->cover_with_picture(_stage->grab());
     rect->show();
     rect->raise();
@@ -357,6 +368,12 @@ void UIFX::transition_navigation(std::function<void()> action, bool is_return, s
     connect(out, &Tween::finished, this, [this, action, is_return, done, set_alpha, guard] {
         if (guard) guard->cover_with_picture({});  // the new screen shows through as it fades in
         action();
+        // The entering screen's picture for its scale-in: half of it in this frame, under the
+        // colour, the rest in the next, so neither frame paints the whole screen.
+        if (!is_return)
+            FrameClock::instance().call_deferred(this, [this] {
+                if (QWidget* screen = _stage ? _stage->current_screen() : nullptr) Transform::take_picture_ahead(screen, 0.5);
+            });
         FrameClock::instance().next_frame(this, [this, is_return, done, set_alpha, guard] {
             QWidget* screen = _stage ? _stage->current_screen() : nullptr;
             if (auto* palette = Services::get<Palette>(QStringLiteral("Palette")); palette && screen)

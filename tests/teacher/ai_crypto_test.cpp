@@ -15,6 +15,18 @@ TEST_F(CryptoTest, BuildSettingsHaveTheirLengths) {
     EXPECT_EQ(AICrypto::kdf_salt().size(), 30);
 }
 
+TEST_F(CryptoTest, Sha256HexGivesTheStandardDigests) {
+    const struct {
+        QByteArray bytes;
+        const char* hex;
+    } cases[] = {
+        {QByteArray(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {QByteArray("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {QByteArray(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Crypto::sha256_hex(c.bytes), QLatin1String(c.hex)) << c.bytes.size();
+}
+
 TEST_F(CryptoTest, ObfuscationRoundTripsEveryText) {
     for (const QString& text : {QStringLiteral("AIzaSy-plain-key_123"), QStringLiteral("مفتاح سري للمعلم"),
                                 QStringLiteral("x"), QString(300, QLatin1Char('k')), QStringLiteral("😀 ∫ é")}) {

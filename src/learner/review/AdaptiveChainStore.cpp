@@ -1,6 +1,7 @@
 #include "learner/review/AdaptiveChainStore.h"
 
 #include "learner/progress/LearnerScope.h"
+#include "engine/Crypto.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/Numbers.h"
@@ -8,7 +9,6 @@
 #include "engine/Services.h"
 #include "engine/StoreFile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -133,9 +133,7 @@ QString absolute_state_path(const QString& key, const QString& directory) {
     return QFileInfo(AdaptiveChainStore::state_path(key, directory)).absoluteFilePath();
 }
 
-QByteArray sha256_hex(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
+QByteArray sha256_hex(const QByteArray& bytes) { return Crypto::sha256_hex(bytes).toLatin1(); }
 
 QString account_id(const char* service) {
     return Services::read_text(Services::find(QString::fromLatin1(service)), "account_id");

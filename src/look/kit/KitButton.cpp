@@ -2,9 +2,12 @@
 
 #include "engine/Theme.h"
 
+#include <QCache>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <functional>
 
 namespace {
 const QString kType = QStringLiteral("Button");
@@ -74,8 +77,38 @@ QColor KitButton::text_color() const {
 }
 
 namespace {
+// Measures of texts by font, shared by every button: the same labels (one per card of a list)
+// are asked for at a few widths, and shaping them, emoji glyphs above all, is the costly part.
+QCache<QString, double>& measures() {
+    static QCache<QString, double> cache(2048);
+    return cache;
+}
+
+double measured(const QString& key, const std::function<double()>& measure) {
+    if (const double* known = measures().object(key)) return *known;
+    const double value = measure();
+    measures().insert(key, new double(value));
+    return value;
+}
+
+// The font's key names only its first family; the fallbacks (colour emoji) change widths too.
+QString font_key(const QFont& font) { return font.key() + QLatin1Char('|') + font.families().join(QLatin1Char(',')); }
+
+double text_width(const QString& text, const QFont& font) {
+    return measured(QStringLiteral("w|") + font_key(font) + QLatin1Char('|') + text,
+                    [&] { return QFontMetricsF(font).horizontalAdvance(text); });
+}
+
+double wrapped_height_now(const QString& text, const QFont& font, double width, bool wrap);
+
 // Height of text laid out in width, wrapping at word boundaries.
 double wrapped_height(const QString& text, const QFont& font, double width, bool wrap) {
+    if (!wrap || text.isEmpty()) return QFontMetricsF(font).height();
+    return measured(QStringLiteral("h|") + QString::number(width) + QLatin1Char('|') + font_key(font) + QLatin1Char('|') + text,
+                    [&] { return wrapped_height_now(text, font, width, wrap); });
+}
+
+double wrapped_height_now(const QString& text, const QFont& font, double width, bool wrap) {
     QFontMetricsF fm(font);
     if (!wrap || text.isEmpty()) return fm.height();
     // A line feed breaks the painted text; for the layout it is a line separator.
@@ -99,7 +132,7 @@ double wrapped_height(const QString& text, const QFont& font, double width, bool
 QSize KitButton::sizeHint() const {
     const QMarginsF m = margins();
     QFontMetricsF fm(text_font());
-    double w = fm.horizontalAdvance(text()) + m.left() + m.right();
+    double w = text_width(text(), text_font()) + m.left() + m.right();
     if (!icon().isNull()) w += iconSize().width() + _gap;
     double h = std::max<double>(fm.height(), icon().isNull() ? 0 : iconSize().height()) + m.top() + m.bottom();
     QSize s(int(std::ceil(w * (1 + 2 * kGrowRoom))) + 2, int(std::ceil(h * (1 + 2 * kGrowRoom))) + 2);
