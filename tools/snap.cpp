@@ -10,6 +10,7 @@
 #include "learner/progress/PlayerProfileManager.h"
 #include "home/MainMenu.h"
 #include "learner/review/AdaptiveChainStore.h"
+#include "adaptive/PathLearningResources.h"
 #include "learner/review/FlashcardManager.h"
 #include "lessons/exercises/InputExercise.h"
 #include "lessons/exercises/TwoStepExercise.h"
@@ -64,7 +65,8 @@ int usage() {
                  "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n"
                  "       qalamiro-snap --screen PATH --no-plugin NAME ... (the screen without that platform plugin)\n"
                  "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...] ...\n"
-                 "       qalamiro-snap --screen games/duel/DuelGame [--duel start|match|lobby|waiting|result|online-result] ...\n");
+                 "       qalamiro-snap --screen games/duel/DuelGame [--duel start|match|lobby|waiting|result|online-result] ...\n"
+                 "       qalamiro-snap --screen ui/PathResourceHost --path-resource KIND:GOAL [--year YEAR --stream STREAM] ...\n");
     return 2;
 }
 
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
     QString packaged, steps, series;
     QString gate_page;  // a page of the lesson overlay
     QString duel_view;  // a view of the duel screen
+    QString path_resource;  // kind:goal of a resource host request
     bool argand = false;
     int tab = 0;
     quint32 random_seed = 7;
@@ -173,6 +176,7 @@ int main(int argc, char** argv) {
         else if (a == "--series") series = value();
         else if (a == "--duel") duel_view = value();
         else if (a == "--argand") argand = true;
+        else if (a == "--path-resource") path_resource = value();
         else if (a == "--open") {
             open_arg = value();
             has_open = true;
@@ -264,6 +268,12 @@ int main(int argc, char** argv) {
                                             module, module};
         MainMenu::_last_tab = std::clamp(tab, 0, 3);
         if (!steps.isEmpty()) GuidedStepsShot::request(steps);
+        // A path resource requested by this learner, as the path screen requests it.
+        if (!path_resource.isEmpty()) {
+            PathLearningResources::requested_kind = path_resource.section(':', 0, 0);
+            PathLearningResources::requested_goal = path_resource.section(':', 1);
+            PathLearningResources::requested_owner = AdaptiveChainStore::context(stage);
+        }
         QWidget* root = ScreenRegistry::instance().instantiate(screen);
         if (!root) {
             std::fprintf(stderr, "qalamiro-snap: no screen %s\n", qPrintable(screen));

@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-AdaptivePageShell AdaptivePageShell::build(QWidget* screen) {
+AdaptivePageShell AdaptivePageShell::build(QWidget* screen, double max_width) {
     AdaptivePageShell shell;
     shell.unit = StudyUiMetrics::scale_for(screen);
     const auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
@@ -34,7 +34,7 @@ AdaptivePageShell AdaptivePageShell::build(QWidget* screen) {
     frame.column->addWidget(margin);
     const int m = int(std::round(16 * shell.unit));
     margin->set_margins(m, m, m, m);
-    PremiumUI::responsive_margin(margin, shell.unit, 720.0);
+    PremiumUI::responsive_margin(margin, shell.unit, max_width);
     shell.box = new QWidget(margin);
     shell.box->setLayoutDirection(Qt::RightToLeft);
     margin->add(shell.box);
