@@ -17,13 +17,7 @@
 AdaptivePageShell AdaptivePageShell::build(QWidget* screen, double max_width) {
     AdaptivePageShell shell;
     shell.unit = StudyUiMetrics::scale_for(screen);
-    const auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
-    if (palette) Themes::set_theme(screen, palette->current_theme());
-    screen->setLayoutDirection(Qt::RightToLeft);
-    screen->setAutoFillBackground(true);
-    QPalette colours = screen->palette();
-    colours.setColor(QPalette::Window, palette ? palette->background_color() : Palette::BG_LIGHT);
-    screen->setPalette(colours);
+    dress(screen);
 
     auto* outer = new QVBoxLayout(screen);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -43,6 +37,16 @@ AdaptivePageShell AdaptivePageShell::build(QWidget* screen, double max_width) {
     shell.column->setSpacing(int(std::round(12 * shell.unit)));
     frame.column->addStretch(1);
     return shell;
+}
+
+void AdaptivePageShell::dress(QWidget* screen) {
+    const auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
+    if (palette) Themes::set_theme(screen, palette->current_theme());
+    screen->setLayoutDirection(Qt::RightToLeft);
+    screen->setAutoFillBackground(true);
+    QPalette colours = screen->palette();
+    colours.setColor(QPalette::Window, palette ? palette->background_color() : Palette::BG_LIGHT);
+    screen->setPalette(colours);
 }
 
 void AdaptivePageShell::clear(QVBoxLayout* column) {

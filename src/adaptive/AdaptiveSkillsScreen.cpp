@@ -69,14 +69,7 @@ void AdaptiveSkillsScreen::ready() {
 
     _filter = PathControls::selector(box, _unit, QStringLiteral("filter"));
     _filter->addItem(QStringLiteral("كل المحاور"), QString());
-    const json entries = AdaptiveSkillLibrary::entries(this);
-    const json modules = AdaptiveSkillLibrary::catalog().value("modules", json::object());
-    for (const QString& id : AdaptiveSkillLibrary::module_ids()) {
-        bool used = false;
-        for (const json& entry : entries) used = used || text_of(entry, "module") == id;
-        const json module = modules.value(id.toStdString(), json::object());
-        if (used) _filter->addItem(QString::fromStdString(AdaptiveRead::nonempty(module, "title", id.toStdString())), id);
-    }
+    PathControls::add_modules(_filter, AdaptiveSkillLibrary::entries(this));
     if (_filter->count() > 1) _filter->setCurrentIndex(1);
     connect(_filter, &QComboBox::currentIndexChanged, this, [this] { _render(); });
     PathControls::button(box, QStringLiteral("راجع أساسيات الرياضيات والأخطاء المتوقعة"), [this] { _basics(); }, _unit,

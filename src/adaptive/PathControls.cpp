@@ -1,5 +1,8 @@
 #include "adaptive/PathControls.h"
 
+#include "adaptive/AdaptiveRead.h"
+#include "adaptive/AdaptiveSkillLibrary.h"
+
 #include "engine/Containers.h"
 #include "engine/MetaCall.h"
 #include "engine/Services.h"
@@ -11,6 +14,7 @@
 #include "shell/BackButtonManager.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QVBoxLayout>
@@ -37,7 +41,8 @@ void place(QWidget* parent, QWidget* child) {
 
 QLabel* PathControls::label(QWidget* parent, const QString& text, int size, double unit, const QString& name) {
     QLabel* l = AdaptiveTevAccess::label(parent, text, px(size, unit));
-    l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    // The right edge whatever the text: a year code alone would otherwise sit on the left.
+    l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     l->setTextFormat(Qt::PlainText);
     if (!name.isEmpty()) l->setObjectName(name);
     place(parent, l);
@@ -74,6 +79,16 @@ QComboBox* PathControls::selector(QWidget* parent, double unit, const QString& n
     box->view()->setFont(f);
     place(parent, box);
     return box;
+}
+
+void PathControls::add_modules(QComboBox* box, const nlohmann::json& entries) {
+    const nlohmann::json modules = AdaptiveSkillLibrary::catalog().value("modules", nlohmann::json::object());
+    for (const QString& id : AdaptiveSkillLibrary::module_ids()) {
+        const std::string key = id.toStdString();
+        const bool used = std::any_of(entries.begin(), entries.end(),
+                                      [&](const nlohmann::json& entry) { return AdaptiveRead::text(entry, "module") == key; });
+        if (used) box->addItem(QString::fromStdString(AdaptiveRead::nonempty(modules.value(key, nlohmann::json::object()), "title", key)), id);
+    }
 }
 
 QWidget* PathControls::card(QWidget* parent, double unit, const QString& name, PanelContainer** panel) {

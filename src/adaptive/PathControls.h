@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <nlohmann/json_fwd.hpp>
 #include <functional>
 
 class KitButton;
@@ -17,6 +18,9 @@ KitButton* button(QWidget* parent, const QString& text, std::function<void()> ac
                   bool primary = false);
 // A right-to-left drop-down in the kit's button look.
 QComboBox* selector(QWidget* parent, double unit, const QString& name);
+// One item per catalog module, in the catalog's order, that holds one of the entries: its title,
+// with the module id as the value.
+void add_modules(QComboBox* box, const nlohmann::json& entries);
 // A panel in the shared pane style; its lines go into the returned body.
 QWidget* card(QWidget* parent, double unit, const QString& name, PanelContainer** panel = nullptr);
 // The animated change of screen (through UIFX when there is one), and back.

@@ -1,5 +1,6 @@
 #include "adaptive/PathResourceHost.h"
 
+#include "adaptive/AdaptivePageShell.h"
 #include "adaptive/AdaptiveRead.h"
 #include "adaptive/AdaptiveSkillLibrary.h"
 #include "adaptive/PathControls.h"
@@ -9,11 +10,9 @@
 #include "engine/Node.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
-#include "engine/Theme.h"
 #include "home/HubLinks.h"
 #include "learner/review/AdaptiveChainStore.h"
 #include "lessons/LessonScreen.h"
-#include "look/Palette.h"
 #include "look/StudyUiMetrics.h"
 
 #include <QComboBox>
@@ -37,13 +36,7 @@ void PathResourceHost::ready() {
     PathLearningResources::requested_kind.clear();
 
     _unit = StudyUiMetrics::scale_for(this);
-    const auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
-    if (palette) Themes::set_theme(this, palette->current_theme());
-    setLayoutDirection(Qt::RightToLeft);
-    setAutoFillBackground(true);
-    QPalette colours = this->palette();
-    colours.setColor(QPalette::Window, palette ? palette->background_color() : Palette::BG_LIGHT);
-    setPalette(colours);
+    AdaptivePageShell::dress(this);
     _column = new QVBoxLayout(this);
     const int m = int(std::lround(8 * _unit));
     _column->setContentsMargins(m, m, m, m);

@@ -102,13 +102,7 @@ void ProgressionPathScreen::ready() {
     _panel->setVisible(_goal.isEmpty());
 
     _module->addItem(QStringLiteral("اختر المحور"), QString());
-    const json modules = AdaptiveSkillLibrary::catalog().value("modules", json::object());
-    for (const QString& id : AdaptiveSkillLibrary::module_ids()) {
-        bool used = false;
-        for (const json& entry : _entries) used = used || text_of(entry, "module") == id;
-        const json module = modules.value(id.toStdString(), json::object());
-        if (used) _module->addItem(QString::fromStdString(AdaptiveRead::nonempty(module, "title", id.toStdString())), id);
-    }
+    PathControls::add_modules(_module, _entries);
     connect(_module, &QComboBox::currentIndexChanged, this, [this] { _fill_goals(); });
 
     _message = PathControls::label(_box, QStringLiteral("غيّر الهدف دون حذف نتائجك."), 18, _unit, QStringLiteral("PathMessage"));

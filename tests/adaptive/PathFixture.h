@@ -27,6 +27,14 @@
 
 class PathFixture : public AppFixture {
 protected:
+    // A resource request: who asks, for which goal and kind.
+    struct Request {
+        const char* name;
+        QString owner;
+        const char* goal;
+        const char* kind;
+    };
+
     void SetUp() override {
         AppFixture::SetUp();
         ASSERT_TRUE(packaged.isValid());

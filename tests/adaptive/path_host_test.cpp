@@ -107,18 +107,13 @@ TEST_F(PathHostTest, AGoalThatStopsBeingEligibleOrAComingSoonYearAlsoDenies) {
 TEST_F(PathHostTest, AHostWithoutAValidRequestShowsOnlyTheBackButtonAndTheDenial) {
     as("3AS");
     const QString owner = AdaptiveChainStore::context(nullptr);
-    struct Case {
-        const char* name;
-        QString owner;
-        const char* goal;
-        const char* kind;
-    } cases[] = {
+    const Request cases[] = {
         {"nothing requested", QString(), "", ""},
         {"another learner", QStringLiteral("a").repeated(64), "limit_factor", "lesson"},
         {"kind not offered", owner, "sk_plain", "graph"},
         {"unknown kind", owner, "limit_factor", "video"},
     };
-    for (const Case& c : cases) {
+    for (const Request& c : cases) {
         PathLearningResources::requested_owner = c.owner;
         PathLearningResources::requested_goal = QString::fromLatin1(c.goal);
         PathLearningResources::requested_kind = QString::fromLatin1(c.kind);

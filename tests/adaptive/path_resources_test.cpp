@@ -126,19 +126,14 @@ TEST_F(PathResourcesTest, OpenRefusesWhatTheGoalDoesNotOfferAndLeavesNoRequest) 
     frames(3);
     ScreenRegistry::instance().add(PathLearningResources::HOST, [] { return new TestScreen; });
     const QString owner = AdaptiveChainStore::context(nullptr);
-    struct Case {
-        const char* name;
-        QString owner;
-        const char* goal;
-        const char* kind;
-    } cases[] = {
+    const Request cases[] = {
         {"graph without a task", owner, "sk_plain", "graph"},
         {"graph screen missing", owner, "limit_factor", "graph"},
         {"another learner", QStringLiteral("0").repeated(64), "limit_factor", "lesson"},
         {"no owner", QString(), "limit_factor", "lesson"},
         {"ineligible goal", owner, "p_linear", "series"},
     };
-    for (const Case& c : cases) {
+    for (const Request& c : cases) {
         EXPECT_EQ(PathLearningResources::open(stage, c.owner, QString::fromLatin1(c.goal), QString::fromLatin1(c.kind)),
                   ResourceOpen::Unauthorized)
             << c.name;
