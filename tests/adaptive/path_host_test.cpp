@@ -83,6 +83,8 @@ TEST_F(PathHostTest, ALearnerChangeRemovesTheResourceWithinASecond) {
     EXPECT_FALSE(resource);  // freed, not only hidden
     EXPECT_TRUE(denial_shown(host));
     EXPECT_TRUE(host->findChild<QWidget*>(QStringLiteral("PathResourceBack"))->isVisible());
+    EXPECT_EQ(LayoutCheck::overlaps(host), QStringList());
+    EXPECT_EQ(LayoutCheck::short_wrapped_labels(host), QStringList());
     // The first learner back does not bring the resource back.
     learner.student_id = QStringLiteral("stu_0123456789abcdef01234567");
     seconds(1.1);

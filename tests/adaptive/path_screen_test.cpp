@@ -95,6 +95,10 @@ TEST_F(PathScreenTest, SavingThePlaceholderKeepsTheGoalAndSavingASkillRenders) {
     const json loaded = ProgressionPathStore::load_choice(stage);
     EXPECT_EQ(loaded["choice"]["goal"], "limit_factor");
     EXPECT_EQ(loaded["choice"]["foundation_first"], true);
+    frames(2);
+    EXPECT_EQ(LayoutCheck::overlaps(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
 }
 
 TEST_F(PathScreenTest, AWaitingPlanTurnsIntoReviewWithinASecondOfItsDate) {
