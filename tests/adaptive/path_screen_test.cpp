@@ -7,6 +7,7 @@
 #include "learner/review/AdaptiveChainStore.h"
 #include "lessons/GuidedStepsCatalog.h"
 #include "lessons/GuidedStepsScreen.h"
+#include "shell/SchoolLevelAvailability.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -211,20 +212,48 @@ TEST_F(PathScreenTest, TheWrittenButtonNeedsAWrittenModuleTheLearnerMayOpen) {
     }
 }
 
-TEST_F(PathScreenTest, AnUnreadableOrStaleChoiceLocksTheScreen) {
-    choose("limit_factor");
-    // The goal leaves the catalog: the stored choice is no longer eligible.
-    nlohmann::ordered_json trimmed = catalog;
-    trimmed["entries"].erase(3);
-    put("curriculum/adaptive_v2/catalog.json", trimmed.dump());
-    Node::remove_meta(QCoreApplication::instance(), AdaptiveSkillLibrary::CACHE_KEY);
-    ProgressionPathScreen* screen = open();
-    ASSERT_TRUE(screen);
-    EXPECT_TRUE(screen->locked());
-    EXPECT_FALSE(screen->panel());
-    auto* label = named<QLabel>(screen, "PathLocked");
-    ASSERT_TRUE(label);
-    EXPECT_TRUE(label->text().startsWith(QStringLiteral("تعذر قراءة اختيار مسارك بأمان.")));
+TEST_F(PathScreenTest, AComingSoonYearOrAChoiceThatCannotBeUsedLocksTheScreen) {
+    const QString unreadable = QStringLiteral("تعذر قراءة اختيار مسارك بأمان.");
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        QString text;
+    } cases[] = {
+        {"coming soon", [this] { as("2AM", ""); }, SchoolLevelAvailability::NOTICE},
+        // The goal leaves the catalog: the stored choice is no longer eligible.
+        {"goal no longer eligible",
+         [this] {
+             choose("limit_factor");
+             nlohmann::ordered_json trimmed = catalog;
+             trimmed["entries"].erase(3);
+             put("curriculum/adaptive_v2/catalog.json", trimmed.dump());
+             Node::remove_meta(QCoreApplication::instance(), AdaptiveSkillLibrary::CACHE_KEY);
+         },
+         unreadable},
+        // A damaged file is left as it is, and blocks every later save.
+        {"damaged file",
+         [this] {
+             const QString file = ProgressionPathStore::file_path(AdaptiveChainStore::context(nullptr));
+             QDir().mkpath(QFileInfo(file).path());
+             ASSERT_TRUE(Files::atomic_write(file, "{\"schema\": 1, \"owner\": "));
+         },
+         unreadable},
+    };
+    for (const Case& c : cases) {
+        c.setup();
+        // Made in place: navigation itself sends a coming-soon learner to the login screen.
+        auto* screen = new ProgressionPathScreen;
+        stage->add_screen(screen);
+        frames(2);
+        EXPECT_TRUE(screen->locked()) << c.name;
+        EXPECT_FALSE(screen->panel()) << c.name;
+        auto* label = named<QLabel>(screen, "PathLocked");
+        ASSERT_TRUE(label) << c.name;
+        EXPECT_TRUE(label->text().startsWith(c.text)) << c.name;
+        delete screen;
+        as("3AS");
+    }
+    EXPECT_FALSE(ProgressionPathStore::save_choice(stage, AdaptiveChainStore::context(nullptr), QStringLiteral("sk_plain"), false));
 }
 
 TEST_F(PathScreenTest, ResourceCardsOpenTheHost) {
