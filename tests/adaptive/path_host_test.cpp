@@ -68,6 +68,22 @@ TEST_F(PathHostTest, ALessonIsReadInTheHostAndItsPracticeOpensTheGoalsSession) {
     EXPECT_EQ(AdaptiveSkillLibrary::selected_skill_id(), QStringLiteral("as2_derivative_study"));
 }
 
+TEST_F(PathHostTest, BeforeTheNextCheckTheReaderAlreadyActsForNoOtherLearner) {
+    as("2AS");
+    PathResourceHost* host = open("as2_derivative_study", "lesson");
+    ASSERT_TRUE(host);
+    auto* reader = qobject_cast<LessonScreen*>(host->resource());
+    ASSERT_TRUE(reader);
+    AdaptiveSkillLibrary::set_selected_skill_id(QString());
+    learner.student_id = QStringLiteral("stu_ffffffffffffffffffffffff");
+    host->lesson_selector()->setCurrentIndex(1);
+    EXPECT_EQ(reader->lesson_file, QStringLiteral("2AS_B"));
+    reader->_on_practice_pressed();
+    frames(3);
+    EXPECT_EQ(current(), host);
+    EXPECT_TRUE(AdaptiveSkillLibrary::selected_skill_id().isEmpty());
+}
+
 TEST_F(PathHostTest, ALearnerChangeRemovesTheResourceWithinASecond) {
     as("3AS");
     PathResourceHost* host = open("limit_factor", "explainer");
