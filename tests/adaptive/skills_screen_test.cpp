@@ -5,6 +5,7 @@
 #include "adaptive/ProgressionPath.h"
 #include "learner/review/AdaptiveChainStore.h"
 #include "look/kit/PremiumColumns.h"
+#include "shell/AppLifecycle.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -146,6 +147,32 @@ TEST_F(SkillsScreenTest, TheModuleQuizButtonIsForThreeASNumberedModulesOnce) {
     seconds(1);
     EXPECT_EQ(cards(screen), 5);
     EXPECT_FALSE(in_list(screen, QStringLiteral("SkillsModuleQuiz_M1")));
+}
+
+TEST_F(SkillsScreenTest, NoBatchRunsInTheBackgroundOrWhileSuspended) {
+    AppLifecycle life(stage);
+    Services::add(QStringLiteral("AppLifecycle"), &life);
+    AdaptiveSkillsScreen* screen = open();
+    ASSERT_TRUE(screen);
+    screen->_render();
+    life.on_background();
+    frames(3);
+    EXPECT_EQ(cards(screen), 2);
+    life.on_foreground();
+    frames(1);
+    EXPECT_EQ(cards(screen), 4);
+    // Suspended under another screen: neither building nor checking the learner.
+    screen->_render();
+    ASSERT_EQ(nav->change_scene(QStringLiteral("ui/TevDailyScreen")), NavStatus::Success);
+    frames(1);
+    ASSERT_EQ(current_path(), QStringLiteral("ui/TevDailyScreen"));
+    const int built = cards(screen);
+    ASSERT_LT(built, 5);
+    learner.student_id = QStringLiteral("stu_ffffffffffffffffffffffff");
+    frames(3);
+    EXPECT_FALSE(screen->stopped());
+    EXPECT_EQ(cards(screen), built);
+    Services::remove(QStringLiteral("AppLifecycle"));
 }
 
 TEST_F(SkillsScreenTest, ALearnerChangeMidBuildStopsAtTheNextFrame) {
