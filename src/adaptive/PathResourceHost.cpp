@@ -71,6 +71,7 @@ void PathResourceHost::_start() {
 
     if (_kind == QLatin1String("explainer")) {
         // All topics of the year, opened on the goal's.
+        if (const auto& restrict = HubLinks::links().restrict_explainer_topics) restrict({});
         if (const auto& request = HubLinks::links().request_explainer_topic) request(PathLearningResources::topic(this, _goal));
     }
     QWidget* embedded = ScreenRegistry::instance().instantiate(

@@ -22,6 +22,7 @@ protected:
         ScreenRegistry::instance().add(QStringLiteral("games/explainers/ExplainerPlayer"), [] { return new TestScreen; });
         explainer_topics();
         HubLinks::links().request_explainer_topic = [this](const QString& id) { requested_topic = id; };
+        HubLinks::links().restrict_explainer_topics = [this](const QStringList& topics) { restricted = topics; };
         ASSERT_EQ(nav->change_scene(QStringLiteral("ui/Home")), NavStatus::Success);
         frames(3);
     }
@@ -37,6 +38,7 @@ protected:
         return label && label->isVisible() && label->text() == PathResourceHost::DENIED;
     }
     QString requested_topic;
+    QStringList restricted{QStringLiteral("earlier")};
 };
 
 TEST_F(PathHostTest, ALessonIsReadInTheHostAndItsPracticeOpensTheGoalsSession) {
@@ -89,6 +91,7 @@ TEST_F(PathHostTest, ALearnerChangeRemovesTheResourceWithinASecond) {
     PathResourceHost* host = open("limit_factor", "explainer");
     ASSERT_TRUE(host);
     EXPECT_EQ(requested_topic, QStringLiteral("limits"));
+    EXPECT_TRUE(restricted.isEmpty());  // among every topic of the year
     QPointer<QWidget> resource = host->resource();
     ASSERT_TRUE(resource);
     learner.student_id = QStringLiteral("stu_ffffffffffffffffffffffff");
