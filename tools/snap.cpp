@@ -11,6 +11,8 @@
 #include "learner/progress/PlayerProfileManager.h"
 #include "home/MainMenu.h"
 #include "learner/review/AdaptiveChainStore.h"
+#include "adaptive/PathLearningResources.h"
+#include "adaptive/ProgressionPath.h"
 #include "learner/review/FlashcardManager.h"
 #include "lessons/exercises/InputExercise.h"
 #include "lessons/exercises/TwoStepExercise.h"
@@ -68,7 +70,9 @@ int usage() {
                  "       qalamiro-snap --screen ui/ParentScreen [--tab 1] ...\n"
                  "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...]\n"
                  "                     [--teacher open|reply|fullscreen|camera|file] ...\n"
-                 "       qalamiro-snap --screen games/duel/DuelGame [--duel start|match|lobby|waiting|result|online-result] ...\n");
+                 "       qalamiro-snap --screen games/duel/DuelGame [--duel start|match|lobby|waiting|result|online-result] ...\n"
+                 "       qalamiro-snap --screen ui/PathResourceHost --path-resource KIND:GOAL [--year YEAR --stream STREAM] ...\n"
+                 "       qalamiro-snap --screen ui/ProgressionPathScreen --path-goal GOAL [--year YEAR --stream STREAM] ...\n");
     return 2;
 }
 
@@ -134,6 +138,8 @@ int main(int argc, char** argv) {
     QString packaged, steps, series, teacher;
     QString gate_page;  // a page of the lesson overlay
     QString duel_view;  // a view of the duel screen
+    QString path_resource;  // kind:goal of a resource host request
+    QString path_goal;      // the progression path's saved goal
     bool argand = false;
     int tab = 0;
     quint32 random_seed = 7;
@@ -178,6 +184,8 @@ int main(int argc, char** argv) {
         else if (a == "--duel") duel_view = value();
         else if (a == "--teacher") teacher = value();
         else if (a == "--argand") argand = true;
+        else if (a == "--path-resource") path_resource = value();
+        else if (a == "--path-goal") path_goal = value();
         else if (a == "--open") {
             open_arg = value();
             has_open = true;
@@ -270,6 +278,17 @@ int main(int argc, char** argv) {
                                             module, module};
         MainMenu::_last_tab = std::clamp(tab, 0, 3);
         if (!steps.isEmpty()) GuidedStepsShot::request(steps);
+        if (!path_goal.isEmpty() &&
+            !ProgressionPathStore::save_choice(stage, AdaptiveChainStore::context(stage), path_goal, false)) {
+            std::fprintf(stderr, "qalamiro-snap: %s is no goal for this learner\n", qPrintable(path_goal));
+            return 1;
+        }
+        // A path resource requested by this learner, as the path screen requests it.
+        if (!path_resource.isEmpty()) {
+            PathLearningResources::requested_kind = path_resource.section(':', 0, 0);
+            PathLearningResources::requested_goal = path_resource.section(':', 1);
+            PathLearningResources::requested_owner = AdaptiveChainStore::context(stage);
+        }
         QWidget* root = ScreenRegistry::instance().instantiate(screen);
         if (!root) {
             std::fprintf(stderr, "qalamiro-snap: no screen %s\n", qPrintable(screen));

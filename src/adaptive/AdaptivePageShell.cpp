@@ -14,16 +14,10 @@
 
 #include <cmath>
 
-AdaptivePageShell AdaptivePageShell::build(QWidget* screen) {
+AdaptivePageShell AdaptivePageShell::build(QWidget* screen, double max_width) {
     AdaptivePageShell shell;
     shell.unit = StudyUiMetrics::scale_for(screen);
-    const auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
-    if (palette) Themes::set_theme(screen, palette->current_theme());
-    screen->setLayoutDirection(Qt::RightToLeft);
-    screen->setAutoFillBackground(true);
-    QPalette colours = screen->palette();
-    colours.setColor(QPalette::Window, palette ? palette->background_color() : Palette::BG_LIGHT);
-    screen->setPalette(colours);
+    dress(screen);
 
     auto* outer = new QVBoxLayout(screen);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -34,7 +28,7 @@ AdaptivePageShell AdaptivePageShell::build(QWidget* screen) {
     frame.column->addWidget(margin);
     const int m = int(std::round(16 * shell.unit));
     margin->set_margins(m, m, m, m);
-    PremiumUI::responsive_margin(margin, shell.unit, 720.0);
+    PremiumUI::responsive_margin(margin, shell.unit, max_width);
     shell.box = new QWidget(margin);
     shell.box->setLayoutDirection(Qt::RightToLeft);
     margin->add(shell.box);
@@ -43,6 +37,16 @@ AdaptivePageShell AdaptivePageShell::build(QWidget* screen) {
     shell.column->setSpacing(int(std::round(12 * shell.unit)));
     frame.column->addStretch(1);
     return shell;
+}
+
+void AdaptivePageShell::dress(QWidget* screen) {
+    const auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
+    if (palette) Themes::set_theme(screen, palette->current_theme());
+    screen->setLayoutDirection(Qt::RightToLeft);
+    screen->setAutoFillBackground(true);
+    QPalette colours = screen->palette();
+    colours.setColor(QPalette::Window, palette ? palette->background_color() : Palette::BG_LIGHT);
+    screen->setPalette(colours);
 }
 
 void AdaptivePageShell::clear(QVBoxLayout* column) {

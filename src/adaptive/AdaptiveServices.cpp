@@ -3,6 +3,7 @@
 #include "adaptive/AdaptiveSkillLibrary.h"
 #include "adaptive/Beginner2AS.h"
 #include "adaptive/LearningJourneyStore.h"
+#include "adaptive/PathLearningResources.h"
 #include "engine/JsonVariant.h"
 
 #include <nlohmann/json.hpp>
@@ -50,3 +51,9 @@ bool Beginner2ASService::has(const QString& skill) const { return Beginner2AS::h
 QStringList Beginner2ASService::steps(const QString& skill) const { return Beginner2AS::steps(skill); }
 
 QString Beginner2ASService::hint(const QString& skill) const { return Beginner2AS::hint(skill); }
+
+QVariantList PathResourcesService::lessons(QObject* root, const QString& goal) const {
+    QVariantList out;
+    for (const nlohmann::json& row : PathLearningResources::lessons(root, goal)) out << as_map(row);
+    return out;
+}

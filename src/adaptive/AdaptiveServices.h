@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 // The library and the ledger as services, for folders that may not include this one (sign-in,
@@ -36,4 +37,12 @@ public:
     Q_INVOKABLE bool has(const QString& skill) const;
     Q_INVOKABLE QStringList steps(const QString& skill) const;
     Q_INVOKABLE QString hint(const QString& skill) const;
+};
+
+// The path's related lessons, for the chapter self-assessment's guidance.
+class PathResourcesService : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QVariantList lessons(QObject* root, const QString& goal) const;
 };

@@ -29,6 +29,7 @@ namespace {
 struct Catalog {
     json document = json::object();
     json index = json::object();  // id -> entry
+    QStringList modules;          // the ids of the `modules` map in the file's order
 };
 using CatalogPtr = std::shared_ptr<const Catalog>;
 }  // namespace
@@ -64,6 +65,14 @@ CatalogPtr loaded() {
             const std::string text = id.is_string() ? id.get<std::string>() : id.dump();
             made->index[text] = item;
         }
+    // The document keeps keys sorted; the screens list modules in the order the file gives them.
+    if (doc.contains("modules") && doc["modules"].is_object()) {
+        bool ok = false;
+        nlohmann::ordered_json ordered;
+        if (JsonFile::parse(Paths::read_packaged(AdaptiveSkillLibrary::CATALOG_PATH, &ok), ordered) && ordered.is_object() &&
+            ordered.contains("modules") && ordered["modules"].is_object())
+            for (const auto& [id, module] : ordered["modules"].items()) made->modules << QString::fromStdString(id);
+    }
     made->document = std::move(doc);
     CatalogPtr result = made;
     if (loop) Node::set_meta(loop, AdaptiveSkillLibrary::CACHE_KEY, QVariant::fromValue(result));
@@ -108,6 +117,8 @@ json option_sorted(const json& row) {
 }  // namespace
 
 json AdaptiveSkillLibrary::catalog() { return loaded()->document; }
+
+QStringList AdaptiveSkillLibrary::module_ids() { return loaded()->modules; }
 
 json AdaptiveSkillLibrary::entry(const QString& skill_id) { return indexed(*loaded(), skill_id); }
 

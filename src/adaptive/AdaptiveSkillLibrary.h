@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <nlohmann/json_fwd.hpp>
 
 class QObject;
@@ -18,6 +19,8 @@ public:
     static constexpr const char* CHAIN_RULE = "chain_rule";
 
     static nlohmann::json catalog();
+    // The ids of the catalog's `modules` map in the file's order (the parsed catalog sorts them).
+    static QStringList module_ids();
     static nlohmann::json entry(const QString& skill_id);
     // {"module", "level"} of the entry for the current learner, or an empty record.
     static nlohmann::json _scope(const QObject* root, const nlohmann::json& item);

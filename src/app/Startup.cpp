@@ -73,6 +73,9 @@
 #include "adaptive/LearningJourneyStore.h"
 #include "home/HubLinks.h"
 #include "adaptive/TevDailyScreen.h"
+#include "adaptive/AdaptiveSkillsScreen.h"
+#include "adaptive/PathResourceHost.h"
+#include "adaptive/ProgressionPathScreen.h"
 #include "community/ClassScreen.h"
 #include "community/CloudScreen.h"
 #include "community/LeaderboardScreen.h"
@@ -136,6 +139,9 @@ void register_screens() {
     screens.add(AdaptiveSkillScreen::PATH, [] { return new AdaptiveSkillScreen; });
     screens.add(AdaptiveChainScreen::PATH, [] { return new AdaptiveChainScreen; });
     screens.add(AdaptiveStudyCard::PATH, [] { return new AdaptiveStudyCard; });
+    screens.add(ProgressionPathScreen::PATH, [] { return new ProgressionPathScreen; });
+    screens.add(PathResourceHost::PATH, [] { return new PathResourceHost; });
+    screens.add(AdaptiveSkillsScreen::PATH, [] { return new AdaptiveSkillsScreen; });
     HubLinks::links().journey_available = [](QObject* root) { return LearningJourneyStore::available(root); };
     HubLinks::links().make_next_step_card = []() -> QWidget* { return new AdaptiveStudyCard; };
     screens.add(SmartTeacher::PATH, [] { return new SmartTeacher; });
@@ -215,6 +221,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("LearningJourneyStore"), new LearningJourneyService);
     start(QStringLiteral("Beginner2AS"), new Beginner2ASService);
     start(QStringLiteral("AdaptiveStudyBridge"), new StudyBridgeService);
+    start(QStringLiteral("PathLearningResources"), new PathResourcesService);
 }
 
 void stop_services() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
@@ -15,6 +16,7 @@ struct Links {
     std::function<QVariantList()> explainer_topics;        // {id, title, duration} in catalogue order
     std::function<QVariantMap()> explainer_topic_levels;   // topic id -> list of year codes
     std::function<void(const QString&)> request_explainer_topic;
+    std::function<void(const QStringList&)> restrict_explainer_topics;  // empty: every topic of the year
     std::function<QVariantMap()> dream_goal;               // {id, label, bridge} or empty
     std::function<bool(const QString& year)> focus_mission_done_today;
     std::function<QString(const QString& year, const QString& day)> encouragement;

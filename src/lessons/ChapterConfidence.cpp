@@ -697,7 +697,8 @@ void ChapterConfidence::skill_guidance(std::vector<QWidget*>& ring) {
     QList<QVariantMap> lessons;
     if ((written.isEmpty() || thales) && ScreenRegistry::instance().exists(LESSON_GATE)) {
         QVariant found;
-        if (MetaCall::call(Services::find(QStringLiteral("PathLearningResources")), "lessons", {id}, &found))
+        if (MetaCall::call(Services::find(QStringLiteral("PathLearningResources")), "lessons",
+                           {QVariant::fromValue<QObject*>(_host.data()), id}, &found))
             for (const QVariant& item : found.toList()) {
                 const QVariantMap lesson = item.toMap();
                 if (!lesson.value(QStringLiteral("file")).toString().isEmpty()) lessons << lesson;

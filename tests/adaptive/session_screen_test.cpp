@@ -10,6 +10,7 @@
 #include "adaptive/AdaptiveSessionScreen.h"
 #include "adaptive/AdaptiveSkillLibrary.h"
 #include "adaptive/LearningJourneyStore.h"
+#include "adaptive/PathLearningResources.h"
 #include "adaptive/SkillDiagram.h"
 #include "adaptive/TevDailyPractice.h"
 #include "engine/Clock.h"
@@ -20,6 +21,7 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "learner/progress/Curriculum.h"
+#include "learner/review/LessonManager.h"
 #include "lessons/ChapterConfidence.h"
 #include "lessons/ChapterConfidenceStore.h"
 #include "lessons/GuidedStepsCatalog.h"
@@ -661,5 +663,29 @@ TEST_F(SessionScreenTest, TheSummaryShowsTheNextStepCardOnlyAfterGoodSavesAndOpe
     unblock_saves();
 }
 }  // namespace
+
+TEST_F(SessionScreenTest, TheGuidanceOffersTheRelatedLessonsOfThePathResources) {
+    for (const char* file : {"3AS_M1_A", "3AS_M1_B", "3AS_M2_C"})
+        put(QStringLiteral("lessons/%1.json").arg(file),
+            json{{"title", std::string("درس ") + file}, {"level", "3AS"}, {"module", std::string(file).substr(4, 2)},
+                 {"streams", {"mathematics"}}}
+                .dump());
+    Node::remove_meta(QCoreApplication::instance(), PathLearningResources::CACHE_KEY);
+    LessonManager lessons;
+    PathResourcesService resources;
+    Services::add(QStringLiteral("Lessons"), &lessons);
+    Services::add(QStringLiteral("PathLearningResources"), &resources);
+    ScreenRegistry::instance().add(QStringLiteral("ui/LessonGate"), [] { return new Screen; });
+    AdaptiveSessionScreen* screen = open();
+    ASSERT_TRUE(screen);
+    press_in_prompt(screen, "ConfidenceChoice0");
+    QStringList offered;
+    for (QAbstractButton* b : prompt(screen)->findChildren<QAbstractButton*>(QStringLiteral("GuidanceRelatedLesson")))
+        offered << b->text();
+    EXPECT_EQ(offered, (QStringList{"درس مرتبط: درس 3AS_M1_A", "درس مرتبط: درس 3AS_M1_B"}));
+    Services::remove(QStringLiteral("PathLearningResources"));
+    Services::remove(QStringLiteral("Lessons"));
+    Node::remove_meta(QCoreApplication::instance(), PathLearningResources::CACHE_KEY);
+}
 
 #include "session_screen_test.moc"
