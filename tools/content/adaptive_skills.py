@@ -10,6 +10,7 @@ import adaptive_foundations
 import adaptive_middle
 import adaptive_second
 import adaptive_streams
+import adaptive_year2
 from adaptive_lib import Skill, item, poly, tex_num as n
 
 MIDDLE = {"level": "4AM", "streams": ["common_core"]}
@@ -412,6 +413,7 @@ LIMIT_POLYNOMIAL = Skill(
 
 SKILLS += [LIMIT_RATIONAL, LIMIT_POLYNOMIAL] + adaptive_final.SKILLS + adaptive_streams.SKILLS + adaptive_second.SKILLS
 SKILLS += adaptive_bac.SKILLS
+SKILLS += adaptive_year2.SKILLS
 
 CHAIN_RULE_ENTRY = {
     "id": "chain_rule", "title": "اشتقاق دالة مركبة $(u^{n})'$", "level": "3AS", "streams": SCIENCE, "module": "M3",

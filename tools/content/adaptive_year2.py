@@ -1,0 +1,344 @@
+"""2AS skills the beginner steps name: second-degree reasoning, domains and composition, the study of
+a function by its derivative, and the sum of a geometric sequence. Each gives beginners two simple
+items that follow the worked example."""
+from fractions import Fraction as F
+from math import isqrt
+
+from adaptive_lib import Skill, item, paren, poly, roots, tex_num as n
+import adaptive_final as final
+
+SCIENCE = ["mathematics", "technical_math", "experimental_sciences"]
+AS2_FUN = {"contexts": [{"level": "2AS", "stream": s, "module": "AS2_FUN"} for s in SCIENCE]}
+AS2_SEQ = {"contexts": [{"level": "2AS", "stream": s, "module": "AS2_SEQ"} for s in SCIENCE]}
+BEGINNERS = ["2AS"]
+
+
+# --- second degree: discriminant, roots, factorised form ---------------------------------------
+
+def _discriminant(a, b, c):
+    right = b * b - 4 * a * c
+    return item(f"احسب المميز $\\Delta$ لكثير الحدود $P(x) = {poly([a, b, c])}$.",
+                f"$\\Delta = {right}$",
+                [(f"$\\Delta = {b * b + 4 * a * c}$", "sign_4ac"), (f"$\\Delta = {b - 4 * a * c}$", "b_not_squared"),
+                 (f"$\\Delta = {-b * b - 4 * a * c}$", "square_sign")],
+                "$\\Delta = b^{2} - 4ac$، ومربع عدد سالب موجب.",
+                [f"$\\Delta = {paren(b)}^{{2}} - 4 \\times {paren(a)} \\times {paren(c)}$", f"$\\Delta = {right}$"], rank=1)
+
+
+def _roots_by_delta(a, r, s):
+    """a(x - r)(x - s) expanded; the roots by the discriminant."""
+    b, c = -a * (r + s), a * r * s
+    delta = b * b - 4 * a * c
+    root = isqrt(delta)
+    return item(f"حلّ في $\\mathbb{{R}}$ المعادلة: ${poly([a, b, c])} = 0$",
+                f"${roots([r, s])}$",
+                [(f"${roots([-r, -s])}$", "root_sign"),
+                 (f"${roots([-b - root, -b + root])}$" if a == 1 else f"${roots([F(-b - root, a), F(-b + root, a)])}$",
+                  "two_a_forgotten"),
+                 ("$S = \\varnothing$", "discriminant_sign")],
+                "احسب $\\Delta$ ثم $x = \\frac{-b \\pm \\sqrt{\\Delta}}{2a}$.",
+                [f"$\\Delta = {paren(b)}^{{2}} - 4 \\times {paren(a)} \\times {paren(c)} = {delta}$",
+                 f"$x_{{1}} = \\frac{{{-b} - {root}}}{{{2 * a}}} = {n(F(-b - root, 2 * a))}, \\quad x_{{2}} = \\frac{{{-b} + {root}}}{{{2 * a}}} = {n(F(-b + root, 2 * a))}$"],
+                rank=2)
+
+
+def _factorised(a, r, s):
+    b, c = -a * (r + s), a * r * s
+    lead = "" if a == 1 else ("-" if a == -1 else str(a))
+    return item(f"للمعادلة ${poly([a, b, c])} = 0$ الحلان ${r}$ و ${s}$. الشكل المحلّل لـ ${poly([a, b, c])}$ هو:",
+                f"${lead}({poly([1, -r])})({poly([1, -s])})$",
+                [(f"${lead}({poly([1, r])})({poly([1, s])})$", "root_sign"),
+                 (f"$({poly([1, -r])})({poly([1, -s])})$" if a != 1 else None, "leading_dropped"),
+                 (f"${lead}({poly([1, -r])})({poly([1, s])})$", "root_sign_one")],
+                "$ax^{2} + bx + c = a(x - x_{1})(x - x_{2})$",
+                [f"${lead}({poly([1, -r])})({poly([1, -s])}) = {poly([a, b, c])}$"], rank=3)
+
+
+def _quadratic_method(a, b, c):
+    return item(f"لحل المعادلة ${poly([a, b, c])} = 0$ نحسب أوّلًا:",
+                f"$\\Delta = {paren(b)}^{{2}} - 4 \\times {paren(a)} \\times {paren(c)}$",
+                [(f"$\\Delta = {paren(b)}^{{2}} + 4 \\times {paren(a)} \\times {paren(c)}$", "sign_4ac"),
+                 (f"$\\Delta = {paren(b)} - 4 \\times {paren(a)} \\times {paren(c)}$", "b_not_squared")],
+                "المميز يحدد عدد الحلول: موجب تمامًا حلان، معدوم حل مضاعف، سالب لا حل.",
+                [f"$\\Delta = {b * b - 4 * a * c}$"], rank=2)
+
+
+def _quadratic_error(a, b, c):
+    return item(f"حسب تلميذ مميز ${poly([a, b, c])}$ فوجد $\\Delta = {-b * b - 4 * a * c}$. ما القيمة الصحيحة؟",
+                f"$\\Delta = {b * b - 4 * a * c}$",
+                [(f"$\\Delta = {-b * b - 4 * a * c}$", "square_sign"), (f"$\\Delta = {b * b + 4 * a * c}$", "sign_4ac")],
+                f"مربع ${b}$ هو ${b * b}$ وهو موجب.",
+                [f"$\\Delta = {paren(b)}^{{2}} - 4 \\times {paren(a)} \\times {paren(c)} = {b * b - 4 * a * c}$"], rank=3)
+
+
+def _beginner_product(r, s):
+    """x^2 - (r + s)x + rs = (x - r)(x - s): the worked example's road."""
+    return item(f"بما أن ${poly([1, -(r + s), r * s])} = ({poly([1, -r])})({poly([1, -s])})$، فإن حلول المعادلة ${poly([1, -(r + s), r * s])} = 0$ هي:",
+                f"${roots([r, s])}$",
+                [(f"${roots([-r, -s])}$", "root_sign"), (f"${roots([r])}$", "one_factor_only")],
+                "الجداء معدوم إذا انعدم أحد عامليه.",
+                [f"${poly([1, -r])} = 0$ أو ${poly([1, -s])} = 0$", f"${roots([r, s])}$"], rank=1)
+
+
+AS2_QUADRATIC_REASONING = Skill(
+    "as2_quadratic_reasoning", "كثير الحدود من الدرجة الثانية: المميز والحلول والتحليل",
+    AS2_FUN,
+    "حساب المميز وحل معادلة من الدرجة الثانية وكتابة الشكل المحلّل.",
+    "\\Delta = b^{2} - 4ac, \\quad x_{1,2} = \\frac{-b \\pm \\sqrt{\\Delta}}{2a}",
+    "x^{2} - 5x + 6 = 0:\\ \\Delta = 25 - 24 = 1,\\ S = \\{2; 3\\}",
+    "x^{2} - 5x + 6 = 0:\\ S = \\{-2; -3\\}",
+    {"sign_4ac": "جمع $4ac$ بدل طرحه",
+     "b_not_squared": "نسيان تربيع b",
+     "square_sign": "اعتبار مربع عدد سالب سالبًا",
+     "root_sign": "خطأ في إشارة الحلول",
+     "root_sign_one": "خطأ في إشارة أحد الحلين",
+     "two_a_forgotten": "نسيان القسمة على $2a$",
+     "discriminant_sign": "الخطأ في إشارة المميز",
+     "leading_dropped": "نسيان المعامل a في الشكل المحلّل",
+     "one_factor_only": "الاكتفاء بعامل واحد"},
+    [("discriminant", "application", _discriminant,
+      [(1, -5, 6), (2, 3, -2), (1, 4, 4), (3, -2, 1), (1, -7, 10), (2, -5, -3), (-1, 3, 4), (4, 4, 1), (1, 6, 5),
+       (2, -1, -6)]),
+     ("roots", "application", _roots_by_delta,
+      [(1, 2, 3), (1, -1, 4), (1, 1, 5), (2, 1, 3), (1, -2, -3), (1, 3, 4), (2, -1, 2), (1, -4, 2), (3, 1, 2)]),
+     ("factorised", "application", _factorised,
+      [(2, 1, 3), (1, -2, 5), (3, 1, -1), (1, 4, -3), (2, -1, -4), (-1, 2, 3), (1, 3, 6), (2, 2, 5)]),
+     ("method", "method", _quadratic_method, [(1, -3, 2), (2, 5, -3)]),
+     ("error", "error_analysis", _quadratic_error, [(1, -6, 5), (2, -3, 1)])],
+    beginner=[("diagnostic", BEGINNERS, _beginner_product, (2, 3)),
+              ("practice", BEGINNERS, _beginner_product, (1, 4))])
+
+
+# --- domains and composition -------------------------------------------------------------------
+
+def _rational_domain(a):
+    return item(f"مجموعة تعريف الدالة $f(x) = \\frac{{3}}{{{poly([1, -a])}}}$ هي:",
+                f"$D_f = \\mathbb{{R}} \\setminus \\{{{a}\\}}$",
+                [(f"$D_f = \\mathbb{{R}} \\setminus \\{{{-a}\\}}$", "root_sign"), ("$D_f = \\mathbb{R}$", "no_restriction"),
+                 (f"$D_f = ]{a}; +\\infty[$", "root_confusion")],
+                "نستبعد القيمة التي تعدم المقام.",
+                [f"${poly([1, -a])} = 0 \\iff x = {a}$", f"$D_f = \\mathbb{{R}} \\setminus \\{{{a}\\}}$"], rank=1)
+
+
+def _root_domain(a):
+    return item(f"مجموعة تعريف الدالة $f(x) = \\sqrt{{{poly([1, -a])}}}$ هي:",
+                f"$D_f = [{a}; +\\infty[$",
+                [(f"$D_f = ]{a}; +\\infty[$", "bound_excluded"), (f"$D_f = ]-\\infty; {a}]$", "inequality_reversed"),
+                 (f"$D_f = [{-a}; +\\infty[$", "root_sign")],
+                "ما تحت الجذر يجب أن يكون موجبًا أو معدومًا.",
+                [f"${poly([1, -a])} \\geq 0 \\iff x \\geq {a}$", f"$D_f = [{a}; +\\infty[$"], rank=2)
+
+
+def _root_domain_reversed(b):
+    return item(f"مجموعة تعريف الدالة $f(x) = \\sqrt{{{poly([-1, b])}}}$ هي:",
+                f"$D_f = ]-\\infty; {b}]$",
+                [(f"$D_f = [{b}; +\\infty[$", "inequality_reversed"), (f"$D_f = ]-\\infty; {b}[$", "bound_excluded"),
+                 (f"$D_f = ]-\\infty; {-b}]$", "root_sign")],
+                "حلّ المتراجحة $b - x \\geq 0$: عند القسمة على $-1$ تنعكس المتراجحة.",
+                [f"${poly([-1, b])} \\geq 0 \\iff x \\leq {b}$", f"$D_f = ]-\\infty; {b}]$"], rank=3)
+
+
+def _composition(a, b, k):
+    inner = a * k + b
+    return item(f"$f(x) = {poly([a, b])}$ و $g(x) = x^{{2}}$. احسب $(g \\circ f)({k})$.",
+                f"${inner * inner}$",
+                [(f"${a * k * k + b}$", "order_reversed"), (f"${inner * k * k}$", "product_instead"),
+                 (f"${a * k * k + b * b}$" if a * k * k + b * b != a * k * k + b else None, "square_terms")],
+                "$(g \\circ f)(x) = g(f(x))$: نحسب $f(k)$ أوّلًا ثم نطبّق g.",
+                [f"$f({k}) = {a} \\times {paren(k)} {'+' if b >= 0 else '-'} {abs(b)} = {inner}$",
+                 f"$g({inner}) = {paren(inner)}^{{2}} = {inner * inner}$"], rank=2)
+
+
+def _domain_method(a):
+    return item(f"لتعيين مجموعة تعريف $f(x) = \\sqrt{{{poly([1, -a])}}}$ نحلّ:",
+                f"${poly([1, -a])} \\geq 0$",
+                [(f"${poly([1, -a])} > 0$", "bound_excluded"), (f"${poly([1, -a])} \\neq 0$", "root_confusion")],
+                "الجذر التربيعي معرّف للأعداد الموجبة والصفر.",
+                [f"$D_f = [{a}; +\\infty[$"], rank=2)
+
+
+def _domain_error(a):
+    return item(f"كتب تلميذ: مجموعة تعريف $f(x) = \\frac{{1}}{{{poly([1, -a])}}}$ هي $\\mathbb{{R}} \\setminus \\{{{-a}\\}}$. ما الصواب؟",
+                f"$\\mathbb{{R}} \\setminus \\{{{a}\\}}$",
+                [(f"$\\mathbb{{R}} \\setminus \\{{{-a}\\}}$", "root_sign"), ("$\\mathbb{R}$", "no_restriction")],
+                f"نعوّض: المقام ينعدم عند ${a}$ لا عند ${-a}$.",
+                [f"${poly([1, -a])} = 0 \\iff x = {a}$"], rank=3)
+
+
+def _beginner_domain(a):
+    return item(f"العدد الذي يعدم مقام $f(x) = \\frac{{1}}{{{poly([1, -a])}}}$ هو:",
+                f"${a}$",
+                [(f"${-a}$", "root_sign"), ("$0$", "no_restriction")],
+                "حلّ المعادلة: المقام يساوي صفرًا.",
+                [f"${poly([1, -a])} = 0 \\iff x = {a}$"], rank=1)
+
+
+AS2_DOMAIN_COMPOSITION = Skill(
+    "as2_domain_composition", "مجموعة التعريف وتركيب دالتين",
+    AS2_FUN,
+    "تعيين مجموعة تعريف دالة ناطقة أو دالة جذر، وحساب صورة عدد بدالة مركبة.",
+    "\\frac{1}{u(x)}:\\ u(x) \\neq 0, \\quad \\sqrt{u(x)}:\\ u(x) \\geq 0, \\quad (g \\circ f)(x) = g(f(x))",
+    "f(x) = \\sqrt{x - 2}:\\ x - 2 \\geq 0 \\iff D_f = [2; +\\infty[",
+    "f(x) = \\sqrt{x - 2}:\\ D_f = ]2; +\\infty[",
+    {"root_sign": "خطأ في إشارة القيمة المستبعدة",
+     "no_restriction": "نسيان شرط المقام",
+     "root_confusion": "الخلط بين شرط المقام وشرط الجذر",
+     "bound_excluded": "استبعاد القيمة التي تعدم ما تحت الجذر",
+     "inequality_reversed": "عكس اتجاه المتراجحة",
+     "order_reversed": "حساب $f \\circ g$ بدل $g \\circ f$",
+     "product_instead": "ضرب الدالتين بدل تركيبهما",
+     "square_terms": "تربيع كل حد وحده"},
+    [("rational", "application", _rational_domain, [(a,) for a in (2, -3, 5, -1, 4, 7, -6, 3, -4)]),
+     ("root", "application", _root_domain, [(a,) for a in (3, -2, 1, 5, -4, 6, -1, 2)]),
+     ("root_reversed", "application", _root_domain_reversed, [(b,) for b in (4, 1, -2, 6, 3, -5)]),
+     ("composition", "application", _composition, [(2, 1, 3), (3, -1, 2), (1, 4, -2), (2, -3, 2), (-1, 5, 2), (4, 1, -1)]),
+     ("method", "method", _domain_method, [(4,), (-3,)]),
+     ("error", "error_analysis", _domain_error, [(3,), (-5,)])],
+    beginner=[("diagnostic", BEGINNERS, _beginner_domain, (2,)),
+              ("practice", BEGINNERS, _beginner_domain, (-5,))])
+
+
+# --- study of a function by its derivative -----------------------------------------------------
+
+def _increasing_on(b, c):
+    """f(x) = x^2 + bx + c, b even: increasing on [-b/2; +inf[."""
+    v = F(-b, 2)
+    return item(f"$f(x) = {poly([1, b, c])}$. على أي مجال تكون الدالة $f$ متزايدة؟",
+                f"$[{n(v)}; +\\infty[$",
+                [(f"$]-\\infty; {n(v)}]$", "sign_reversed"), (f"$[{n(-v)}; +\\infty[$", "vertex_sign"),
+                 (f"$[{-b}; +\\infty[$" if -b != v else None, "half_forgotten")],
+                "ادرس إشارة $f'(x)$: الدالة متزايدة حيث $f'(x) \\geq 0$.",
+                [f"$f'(x) = {poly([2, b])}$", f"$f'(x) \\geq 0 \\iff x \\geq {n(v)}$"], rank=2)
+
+
+def _minimum(p, q):
+    """f(x) = x^2 - 2px + q: the least value q - p^2 at x = p."""
+    return item(f"$f(x) = {poly([1, -2 * p, q])}$ معرّفة على $\\mathbb{{R}}$. ما القيمة الحدية الصغرى للدالة $f$؟",
+                f"${q - p * p}$",
+                [(f"${q}$", "value_at_zero"), (f"${p}$", "abscissa_given"), (f"${q + p * p}$", "sign_slip")],
+                "تنعدم $f'$ عند $x_{0}$ وتغيّر إشارتها: القيمة الحدية هي $f(x_{0})$.",
+                [f"$f'(x) = {poly([2, -2 * p])} = 0 \\iff x = {p}$",
+                 f"$f({p}) = {paren(p)}^{{2}} {'-' if p > 0 else '+'} {abs(2 * p)} \\times {paren(p)} + {q} = {q - p * p}$"], rank=2)
+
+
+def _tangent(a, c):
+    """The tangent to x^2 + c at x = a: y = 2a x + (c - a^2)."""
+    fa, slope = a * a + c, 2 * a
+    return item(f"$f(x) = {poly([1, 0, c])}$. معادلة المماس للمنحنى الممثل للدالة $f$ عند النقطة ذات الفاصلة ${a}$ هي:",
+                f"$y = {poly([slope, c - a * a])}$",
+                [(f"$y = {poly([slope, -slope * a])}$", "value_dropped"),
+                 (f"$y = {poly([fa, slope - fa * a])}$", "swapped"),
+                 (f"$y = {poly([slope, fa])}$", "point_ignored")],
+                "$y = f'(a)(x - a) + f(a)$",
+                [f"$f'({a}) = {slope}, \\quad f({a}) = {fa}$",
+                 f"$y = {slope}(x - {paren(a)}) + {paren(fa)} = {poly([slope, c - a * a])}$"], rank=3)
+
+
+def _study_method(b):
+    return item(f"لدراسة اتجاه تغيّر الدالة $f(x) = {poly([1, b, 1])}$ ندرس إشارة:",
+                f"$f'(x) = {poly([2, b])}$",
+                [(f"$f(x) = {poly([1, b, 1])}$", "function_sign"), (f"$f'(0) = {b}$", "value_only")],
+                "اتجاه التغير تعطيه إشارة المشتقة لا إشارة الدالة.",
+                [f"$f'(x) = {poly([2, b])}$"], rank=2)
+
+
+def _study_error(b, c):
+    v = F(-b, 2)
+    return item(f"درس تلميذ إشارة $f(x) = {poly([1, b, c])}$ بدل إشارة مشتقتها ليعيّن اتجاه تغيّرها. على أي مجال تكون $f$ متزايدة فعلًا؟",
+                f"$[{n(v)}; +\\infty[$",
+                [(f"$]-\\infty; {n(v)}]$", "sign_reversed"), (f"$[{n(-v)}; +\\infty[$", "vertex_sign")],
+                "إشارة $f'(x)$ تعطي اتجاه التغير، وهي غير إشارة $f(x)$.",
+                [f"$f'(x) = {poly([2, b])} \\geq 0 \\iff x \\geq {n(v)}$"], rank=3)
+
+
+def _beginner_derivative(b, c):
+    return item(f"مشتقة الدالة $f(x) = {poly([1, b, c])}$ هي:",
+                f"$f'(x) = {poly([2, b])}$",
+                [(f"$f'(x) = {poly([2, b + c])}$", "constant_kept"), (f"$f'(x) = {poly([1, b])}$", "exponent_not_multiplied")],
+                "نشتق كل حد وحده، ومشتقة الثابت صفر.",
+                [f"$f'(x) = 2x {'+' if b > 0 else '-'} {abs(b)}$"], rank=1)
+
+
+AS2_DERIVATIVE_STUDY = Skill(
+    "as2_derivative_study", "دراسة اتجاه التغير والمماس بالمشتقة",
+    AS2_FUN,
+    "تعيين اتجاه تغيّر دالة كثير حدود من إشارة مشتقتها، وقيمتها الحدية، ومعادلة المماس.",
+    "f'(x) \\geq 0 \\Rightarrow f \\nearrow, \\quad y = f'(a)(x - a) + f(a)",
+    "f(x) = x^{2} - 4x + 1:\\ f'(x) = 2x - 4 \\geq 0 \\iff x \\geq 2",
+    "f(x) = x^{2} - 4x + 1:\\ f(x) \\geq 0 \\Rightarrow f \\nearrow",
+    {"sign_reversed": "عكس مجالي التزايد والتناقص",
+     "vertex_sign": "خطأ في إشارة العدد الذي تنعدم عنده المشتقة",
+     "half_forgotten": "نسيان القسمة على 2 عند حل $f'(x) = 0$",
+     "value_at_zero": "أخذ $f(0)$ بدل القيمة الحدية",
+     "abscissa_given": "إعطاء فاصلة القيمة الحدية بدل القيمة نفسها",
+     "sign_slip": "خطأ في الإشارة",
+     "value_dropped": "نسيان إضافة $f(a)$ في معادلة المماس",
+     "swapped": "تبديل $f(a)$ و $f'(a)$",
+     "point_ignored": "إهمال الحد $-a$ في $(x - a)$",
+     "function_sign": "دراسة إشارة الدالة بدل إشارة المشتقة",
+     "value_only": "الاكتفاء بقيمة المشتقة عند نقطة واحدة",
+     "constant_kept": "إبقاء الحد الثابت عند الاشتقاق",
+     "exponent_not_multiplied": "عدم ضرب المعامل في الأس"},
+    [("increasing", "application", _increasing_on,
+      [(-4, 1), (6, 2), (-2, 5), (8, -3), (-6, 4), (2, -1), (-10, 7), (4, 3), (-8, 2)]),
+     ("minimum", "application", _minimum, [(2, 7), (-1, 3), (3, 5), (-2, 1), (1, 6), (4, 10), (-3, 2), (5, 20)]),
+     ("tangent", "application", _tangent, [(1, 2), (2, -3), (-1, 4), (3, 1), (-2, 5), (1, -4), (2, 1), (-3, -2), (4, 2)]),
+     ("method", "method", _study_method, [(-4,), (6,)]),
+     ("error", "error_analysis", _study_error, [(-6, 5), (4, -5)])],
+    beginner=[("diagnostic", BEGINNERS, _beginner_derivative, (-4, 1)),
+              ("practice", BEGINNERS, _beginner_derivative, (6, -2))])
+
+
+# --- sum of a geometric sequence ---------------------------------------------------------------
+
+def _geo_count(u0, q, m):
+    """The terms u_0 ... u_m: m + 1 of them, the step the sum rests on."""
+    return item(f"كم عدد الحدود في المجموع $u_0 + u_1 + \\dots + u_{{{m}}}$ لمتتالية هندسية أساسها ${q}$ وحدها الأول $u_0 = {u0}$؟",
+                f"${m + 1}$",
+                [(f"${m}$", "count_off_by_one"), (f"${m - 1}$", "index_shift")],
+                "من $u_0$ إلى $u_m$ يوجد $m + 1$ حدًّا.",
+                [f"${m} - 0 + 1 = {m + 1}$"], rank=1)
+
+
+def _geo_unit_ratio(u0, m):
+    return item(f"$(u_n)$ متتالية هندسية حيث $u_0 = {u0}$ وأساسها $q = 1$. احسب $S = u_0 + u_1 + \\dots + u_{{{m}}}$.",
+                f"$S = {(m + 1) * u0}$",
+                [(f"$S = {m * u0}$", "count_off_by_one"), ("$S = 0$", "formula_forced"),
+                 (f"$S = {u0}$", "one_term")],
+                "إذا كان $q = 1$ فكل الحدود متساوية: المجموع هو عدد الحدود مضروبًا في الحد الأول.",
+                [f"$u_0 = u_1 = \\dots = u_{{{m}}} = {u0}$", f"$S = {m + 1} \\times {u0} = {(m + 1) * u0}$"], rank=2)
+
+
+def _beginner_geo_sum(u0, q, m):
+    terms = " + ".join(str(u0 * q ** i) for i in range(m + 1))
+    right = sum(u0 * q ** i for i in range(m + 1))
+    return item(f"احسب $S = {terms}$",
+                f"$S = {right}$",
+                [(f"$S = {right - u0 * q ** m}$", "count_off_by_one"), (f"$S = {(m + 1) * u0 * q ** m}$", "last_term_times_count")],
+                "اجمع الحدود واحدًا واحدًا، أو طبّق القاعدة بعد عدّ الحدود.",
+                [f"$S = {u0} \\times \\frac{{{q}^{{{m + 1}}} - 1}}{{{q} - 1}} = {right}$"], rank=1)
+
+
+AS2_SEQ_SUM_GEOMETRIC = Skill(
+    "p_2as_as2_seq_seq_sum_geometric", "مجموع حدود متتابعة لمتتالية هندسية",
+    AS2_SEQ,
+    "حساب مجموع حدود متتابعة لمتتالية هندسية بعد عدّ الحدود، مع حالة الأساس 1.",
+    "u_0 + u_1 + \\dots + u_n = u_0 \\frac{q^{n+1} - 1}{q - 1} \\ (q \\neq 1)",
+    "1 + 2 + 4 + 8 = 1 \\times \\frac{2^{4} - 1}{2 - 1} = 15",
+    "1 + 2 + 4 + 8 = \\frac{2^{3} - 1}{2 - 1} = 7",
+    {**{k: final.SEQ_GEOMETRIC.misconceptions[k] for k in ("count_off_by_one", "last_term_times_count",
+                                                            "arithmetic_confusion", "index_shift",
+                                                            "power_whole_product")},
+     "formula_forced": "تطبيق القاعدة رغم أن الأساس يساوي 1",
+     "one_term": "الاكتفاء بحد واحد بدل جمع الحدود"},
+    [("sum", "application", final._geo_sum,
+      [(1, 2, 4), (3, 2, 3), (2, 3, 2), (5, 2, 4), (1, 3, 3), (4, 2, 3), (1, 4, 3), (2, 2, 5), (3, 3, 3), (1, 2, 7)]),
+     ("unit_ratio", "application", _geo_unit_ratio, [(5, 9), (3, 6), (7, 4), (2, 10), (4, 7), (6, 5), (8, 3), (9, 11)]),
+     ("count", "application", _geo_count, [(2, 3, 9), (1, 2, 12), (5, 2, 7), (3, 4, 15), (4, 3, 20), (2, 5, 6), (6, 2, 11), (1, 3, 30)]),
+     ("method", "method", final._geo_method, [(4, 3), (3, 5)]),
+     ("error", "error_analysis", final._geo_error, [(2, 4, 3), (3, 3, 3)])],
+    beginner=[("diagnostic", BEGINNERS, _beginner_geo_sum, (1, 2, 3)),
+              ("practice", BEGINNERS, _beginner_geo_sum, (2, 3, 2))])
+
+
+SKILLS = [AS2_QUADRATIC_REASONING, AS2_DOMAIN_COMPOSITION, AS2_DERIVATIVE_STUDY, AS2_SEQ_SUM_GEOMETRIC]
