@@ -7,6 +7,7 @@ import adaptive_base
 import adaptive_final
 import adaptive_first
 import adaptive_foundations
+import adaptive_fourth
 import adaptive_middle
 import adaptive_second
 import adaptive_streams
@@ -414,6 +415,7 @@ LIMIT_POLYNOMIAL = Skill(
 SKILLS += [LIMIT_RATIONAL, LIMIT_POLYNOMIAL] + adaptive_final.SKILLS + adaptive_streams.SKILLS + adaptive_second.SKILLS
 SKILLS += adaptive_bac.SKILLS
 SKILLS += adaptive_year2.SKILLS
+SKILLS += adaptive_fourth.SKILLS
 
 CHAIN_RULE_ENTRY = {
     "id": "chain_rule", "title": "اشتقاق دالة مركبة $(u^{n})'$", "level": "3AS", "streams": SCIENCE, "module": "M3",
@@ -434,6 +436,7 @@ MODULES.update(adaptive_streams.MODULES)
 MODULES.update(adaptive_second.MODULES)
 MODULES.update(adaptive_first.MODULES)
 MODULES.update(adaptive_bac.MODULES)
+MODULES.update(adaptive_fourth.MODULES)
 MODULES.update({
     "M2": {"title": "النهايات والاستمرارية",
            "checklist": ["أحدّد الحد الغالب", "أحسب نهاية دالة ناطقة عند اللانهاية"]},
