@@ -94,6 +94,17 @@ P_REDUCE = Skill(
 
 # --- distance between two points ---------------------------------------------------------------
 
+def _root_text(k):
+    """sqrt(k) as a pupil leaves it: a whole number when k is a perfect square."""
+    return str(isqrt(k)) if isqrt(k) ** 2 == k else f"\\sqrt{{{k}}}"
+
+
+def _eq_reduced(num, den):
+    """num/den, then its reduced form when that reads differently."""
+    shown, reduced = f"\\frac{{{dec(num)}}}{{{dec(den)}}}", n(F(num) / F(den))
+    return shown if shown == reduced else f"{shown} = {reduced}"
+
+
 def _distance(x1, y1, dx, dy):
     x2, y2 = x1 + dx, y1 + dy
     sq = dx * dx + dy * dy
@@ -102,7 +113,7 @@ def _distance(x1, y1, dx, dy):
     return item(f"في معلم متعامد ومتجانس، $A{pair(x1, y1)}$ و $B{pair(x2, y2)}$. احسب الطول $AB$.",
                 f"$AB = {right}$",
                 [(f"$AB = {sq}$", "forget_root"), (f"$AB = {abs(dx) + abs(dy)}$", "add_differences"),
-                 (f"$AB = \\sqrt{{{(x1 + x2) ** 2 + (y1 + y2) ** 2}}}$", "sum_coordinates")],
+                 (f"$AB = {_root_text((x1 + x2) ** 2 + (y1 + y2) ** 2)}$", "sum_coordinates")],
                 "$AB = \\sqrt{(x_{B} - x_{A})^{2} + (y_{B} - y_{A})^{2}}$",
                 [f"$x_{{B}} - x_{{A}} = {x2} - {paren(x1)} = {dx}, \\quad y_{{B}} - y_{{A}} = {y2} - {paren(y1)} = {dy}$",
                  f"$AB = \\sqrt{{{paren(dx)}^{{2}} + {paren(dy)}^{{2}}}} = \\sqrt{{{sq}}}" + (f" = {root}$" if root * root == sq else "$")],
@@ -229,7 +240,7 @@ def _thales_ratio(am, ab, an, ac):
                 [(f"$\\frac{{AM}}{{MB}} = {n(F(am) / (F(ab) - F(am)))} \\neq \\frac{{AN}}{{AC}}$", "segment_ratio"),
                  (f"$\\frac{{AM}}{{AB}} = {n(F(ab) / F(am))}$", "inverted_ratio")],
                 "نحسب كل نسبة على حدة ثم نقارن؛ تساويهما مع الترتيب نفسه يعطي التوازي.",
-                [f"$\\frac{{AM}}{{AB}} = \\frac{{{dec(am)}}}{{{dec(ab)}}} = {n(F(am) / F(ab))}, \\quad \\frac{{AN}}{{AC}} = \\frac{{{dec(an)}}}{{{dec(ac)}}} = {n(F(an) / F(ac))}$",
+                [f"$\\frac{{AM}}{{AB}} = {_eq_reduced(am, ab)}, \\quad \\frac{{AN}}{{AC}} = {_eq_reduced(an, ac)}$",
                  "إذن $(MN) \\parallel (BC)$."], rank=2)
 
 
@@ -295,7 +306,7 @@ def _cos_ratio(a, b, c, names):
                  (f"$\\cos \\widehat{{{at}}} = {n(F(c, adj))}$", "inverted_ratio"),
                  (f"$\\cos \\widehat{{{at}}} = {n(F(adj, opp))}$", "tangent_instead")],
                 "جيب تمام زاوية حادة = الضلع المجاور ÷ الوتر.",
-                [f"$\\cos \\widehat{{{at}}} = \\frac{{{side}}}{{BC}} = \\frac{{{adj}}}{{{c}}} = {n(F(adj, c))}$"], rank=1)
+                [f"$\\cos \\widehat{{{at}}} = \\frac{{{side}}}{{BC}} = {_eq_reduced(adj, c)}$"], rank=1)
 
 
 def _cos_length(adj, cos_tenths):
@@ -360,16 +371,16 @@ def _sin_tan(a, b, c, kind, at):
     opp_name, adj_name = ("AC", "AB") if at == "ABC" else ("AB", "AC")
     if kind == "sin":
         right, wrongs = F(opp, c), [(F(adj, c), "cos_instead"), (F(c, opp), "inverted_ratio"), (F(opp, adj), "tangent_instead")]
-        line = f"\\sin \\widehat{{{at}}} = \\frac{{{opp_name}}}{{BC}} = \\frac{{{opp}}}{{{c}}}"
+        line = f"\\sin \\widehat{{{at}}} = \\frac{{{opp_name}}}{{BC}} = {_eq_reduced(opp, c)}"
     else:
         right, wrongs = F(opp, adj), [(F(adj, opp), "inverted_ratio"), (F(opp, c), "sin_instead"), (F(adj, c), "cos_instead")]
-        line = f"\\tan \\widehat{{{at}}} = \\frac{{{opp_name}}}{{{adj_name}}} = \\frac{{{opp}}}{{{adj}}}"
+        line = f"\\tan \\widehat{{{at}}} = \\frac{{{opp_name}}}{{{adj_name}}} = {_eq_reduced(opp, adj)}"
     fn = f"\\{kind} \\widehat{{{at}}}"
     return item(f"مثلث $ABC$ قائم في $A$ حيث $AB = {a}$ و $AC = {b}$ و $BC = {c}$. احسب ${fn}$.",
                 f"${fn} = {n(right)}$",
                 [(f"${fn} = {n(v)}$", cause) for v, cause in wrongs],
                 "الجيب = المقابل ÷ الوتر، والظل = المقابل ÷ المجاور.",
-                [f"${line} = {n(right)}$"], rank=1 if kind == "sin" else 2)
+                [f"${line}$"], rank=1 if kind == "sin" else 2)
 
 
 def _tan_length(adj, tan_hundredths):
