@@ -437,6 +437,7 @@ MODULES.update(adaptive_second.MODULES)
 MODULES.update(adaptive_first.MODULES)
 MODULES.update(adaptive_bac.MODULES)
 MODULES.update(adaptive_fourth.MODULES)
+MODULES.update(adaptive_year2.MODULES)
 MODULES.update({
     "M2": {"title": "النهايات والاستمرارية",
            "checklist": ["أحدّد الحد الغالب", "أحسب نهاية دالة ناطقة عند اللانهاية"]},

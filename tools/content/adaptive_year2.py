@@ -4,8 +4,10 @@ items that follow the worked example."""
 from fractions import Fraction as F
 from math import isqrt
 
-from adaptive_lib import Skill, item, paren, poly, roots, tex_num as n
+from adaptive_lib import Skill, item, pair, paren, poly, roots, tex_num as n
+from adaptive_streams import dec
 import adaptive_final as final
+import adaptive_bac as bac
 
 SCIENCE = ["mathematics", "technical_math", "experimental_sciences"]
 AS2_FUN = {"contexts": [{"level": "2AS", "stream": s, "module": "AS2_FUN"} for s in SCIENCE]}
@@ -342,3 +344,273 @@ AS2_SEQ_SUM_GEOMETRIC = Skill(
 
 
 SKILLS = [AS2_QUADRATIC_REASONING, AS2_DOMAIN_COMPOSITION, AS2_DERIVATIVE_STUDY, AS2_SEQ_SUM_GEOMETRIC]
+MODULES = {}
+
+
+# --- probability models ------------------------------------------------------------------------
+
+AS2_DATA = {"contexts": [{"level": "2AS", "stream": s, "module": "AS2_DATA"} for s in SCIENCE]}
+AS2_GEO = {"contexts": [{"level": "2AS", "stream": s, "module": "AS2_GEO"} for s in SCIENCE]}
+
+
+def _die_greater(k):
+    right = F(6 - k, 6)
+    return item(f"نرمي نردًا متوازنًا وجوهه مرقّمة من 1 إلى 6. ما احتمال الحصول على رقم أكبر تمامًا من ${k}$؟",
+                f"${n(right)}$",
+                [(f"${n(F(7 - k, 6))}$", "boundary_counted"), (f"${n(F(k, 6))}$", "complement_instead"),
+                 (f"${n(F(6 - k, 5))}$", "wrong_total")],
+                "المخارج الستة متساوية الاحتمال: نقسم عدد الحالات الملائمة على 6.",
+                [f"$A = \\{{{'; '.join(str(i) for i in range(k + 1, 7))}\\}}$", f"$P(A) = \\frac{{{6 - k}}}{{6}} = {n(right)}$"], rank=1)
+
+
+def _urn(red, blue):
+    total = red + blue
+    return item(f"يحتوي كيس على ${red}$ كريات حمراء و ${blue}$ كريات زرقاء لا نفرق بينها باللمس. نسحب كرية واحدة عشوائيًا. ما احتمال أن تكون حمراء؟",
+                f"${n(F(red, total))}$",
+                [(f"${n(F(red, blue))}$", "ratio_instead"), (f"${n(F(blue, total))}$", "complement_instead"),
+                 (f"${n(F(1, total))}$", "one_outcome")],
+                "عدد الحالات الممكنة هو عدد كل الكريات.",
+                [f"$P(R) = \\frac{{{red}}}{{{red} + {blue}}} = {n(F(red, total))}$"], rank=2)
+
+
+def _two_dice(s):
+    ordered = sum(1 for a in range(1, 7) for b in range(1, 7) if a + b == s)
+    unordered = sum(1 for a in range(1, 7) for b in range(a, 7) if a + b == s)
+    return item(f"نرمي نردين متوازنين ونسجّل مجموع الرقمين الظاهرين. ما احتمال أن يكون المجموع ${s}$؟",
+                f"${n(F(ordered, 36))}$",
+                [(f"${n(F(unordered, 36))}$" if unordered != ordered else None, "order_ignored"),
+                 ("$\\frac{1}{11}$", "sums_equally_likely"), (f"${n(F(ordered, 6))}$", "wrong_total")],
+                "المخارج هي الثنائيات المرتبة: $6 \\times 6 = 36$ مخرجًا متساوية الاحتمال، والمجاميع ليست متساوية الاحتمال.",
+                [f"$\\text{{card}}(A) = {ordered}$", f"$P(A) = \\frac{{{ordered}}}{{36}}" + ("$" if F(ordered, 36).denominator == 36 else f" = {n(F(ordered, 36))}$")], rank=3)
+
+
+def _probability_method():
+    return item("في تجربة عشوائية مخارجها متساوية الاحتمال، احتمال حادثة $A$ هو:",
+                "$P(A) = \\frac{\\text{card}(A)}{\\text{card}(\\Omega)}$",
+                [("$P(A) = \\frac{\\text{card}(\\Omega)}{\\text{card}(A)}$", "ratio_instead"),
+                 ("$P(A) = \\text{card}(A)$", "one_outcome")],
+                "احتمال حادثة عدد بين 0 و 1.",
+                ["$0 \\leq P(A) \\leq 1$"], rank=2)
+
+
+def _probability_error(k):
+    return item(f"لحساب احتمال الحصول على رقم أكبر تمامًا من ${k}$ عند رمي نرد متوازن، عدّ تلميذ الأرقام من ${k}$ إلى 6 فوجد ${n(F(7 - k, 6))}$. ما الاحتمال الصحيح؟",
+                f"${n(F(6 - k, 6))}$",
+                [(f"${n(F(7 - k, 6))}$", "boundary_counted"), (f"${n(F(k, 6))}$", "complement_instead")],
+                f"أكبر تمامًا من ${k}$ لا يشمل ${k}$.",
+                [f"$P = \\frac{{{6 - k}}}{{6}}$"], rank=3)
+
+
+def _beginner_even():
+    return item("نرمي نردًا متوازنًا مرقّمًا من 1 إلى 6. ما احتمال الحصول على رقم زوجي؟",
+                "$\\frac{1}{2}$",
+                [("$\\frac{1}{6}$", "one_outcome"), ("$\\frac{1}{3}$", "wrong_total")],
+                "الأرقام الزوجية هي 2 و 4 و 6.",
+                ["$P = \\frac{3}{6} = \\frac{1}{2}$"], rank=1)
+
+
+def _beginner_odd_prime():
+    return item("نرمي نردًا متوازنًا مرقّمًا من 1 إلى 6. ما احتمال الحصول على الرقم 5؟",
+                "$\\frac{1}{6}$",
+                [("$\\frac{5}{6}$", "complement_instead"), ("$5$", "one_outcome")],
+                "حالة ملائمة واحدة من ست حالات ممكنة.",
+                ["$P = \\frac{1}{6}$"], rank=1)
+
+
+AS2_PROBABILITY_MODELS = Skill(
+    "as2_probability_models", "الاحتمالات في تجربة متساوية الاحتمال",
+    AS2_DATA,
+    "حساب احتمال حادثة بعدّ الحالات الملائمة والحالات الممكنة في نرد أو كيس أو رمي نردين.",
+    "P(A) = \\frac{\\text{card}(A)}{\\text{card}(\\Omega)}",
+    "A = \\{2; 4; 6\\}:\\ P(A) = \\frac{3}{6} = \\frac{1}{2}",
+    "A = \\{2; 4; 6\\}:\\ P(A) = 3",
+    {"boundary_counted": "عدّ الحد نفسه في «أكبر تمامًا»",
+     "complement_instead": "حساب احتمال الحادثة العكسية",
+     "wrong_total": "الخطأ في عدد الحالات الممكنة",
+     "ratio_instead": "قسمة عدد الحالات الملائمة على عدد غير الملائمة",
+     "one_outcome": "الاكتفاء بحالة واحدة",
+     "order_ignored": "إهمال ترتيب النردين في عدّ الحالات",
+     "sums_equally_likely": "اعتبار المجاميع متساوية الاحتمال"},
+    [("die", "application", _die_greater, [(k,) for k in (4, 2, 3, 1, 5)]),
+     ("urn", "application", _urn, [(3, 5), (4, 6), (2, 7), (5, 3), (6, 4), (3, 9), (7, 5), (2, 3), (8, 4), (5, 10)]),
+     ("two_dice", "application", _two_dice, [(s,) for s in (7, 4, 8, 5, 10, 6, 3, 9, 11, 12, 2)]),
+     ("method", "method", lambda _: _probability_method(), [(0,)]),
+     ("error", "error_analysis", _probability_error, [(4,), (2,), (1,)])],
+    beginner=[("diagnostic", BEGINNERS, lambda _: _beginner_even(), (0,)),
+              ("practice", BEGINNERS, lambda _: _beginner_odd_prime(), (0,))])
+
+SKILLS.append(AS2_PROBABILITY_MODELS)
+MODULES["AS2_DATA"] = {"title": "الإحصاء والاحتمالات",
+                       "checklist": ["أعيّن مجموعة المخارج وأتحقق أنها متساوية الاحتمال", "أحسب احتمال حادثة بالعدّ",
+                                     "أحسب الأمل الرياضياتي لمتغير عشوائي"]}
+
+
+# --- random variable ---------------------------------------------------------------------------
+
+def _missing_probability(values, probs):
+    """The last probability of a law, from the others: they add up to 1."""
+    known = [F(p) for p in probs]
+    right = 1 - sum(known)
+    listed = " و ".join(f"${v}$" for v in values)
+    given = " و ".join(f"$P(X = {v}) = {n(p)}$" for v, p in zip(values, known))
+    last = values[-1] + 1 if values[-1] >= 0 else values[-1] - 1
+    return item(f"متغير عشوائي $X$ يأخذ القيم {listed} و ${last}$ حيث {given}. احسب $P(X = {last})$.",
+                f"${n(right)}$",
+                [(f"${n(sum(known))}$", "sum_instead"), (f"${n(1 - known[0])}$", "one_term_subtracted"),
+                 (f"${n(F(1, len(values) + 1))}$", "uniform_assumed")],
+                "مجموع احتمالات قانون متغير عشوائي يساوي 1.",
+                [f"$P(X = {last}) = 1 - ({' + '.join(n(p) for p in known)})$", f"$P(X = {last}) = {n(right)}$"],
+                rank=1 if len(values) == 2 else 2)
+
+
+def _rv_method():
+    return item("إذا أخذ المتغير العشوائي $X$ القيم $x_{1}, x_{2}, \\dots, x_{n}$ باحتمالات $p_{1}, p_{2}, \\dots, p_{n}$ فإن $E(X)$ يساوي:",
+                "$x_{1}p_{1} + x_{2}p_{2} + \\dots + x_{n}p_{n}$",
+                [("$\\frac{x_{1} + x_{2} + \\dots + x_{n}}{n}$", "unweighted_mean"),
+                 ("$x_{1} + x_{2} + \\dots + x_{n}$", "sum_without_weights")],
+                "كل قيمة تُضرب في احتمالها.",
+                ["$p_{1} + p_{2} + \\dots + p_{n} = 1$"], rank=2)
+
+
+def _rv_error(values, weights):
+    probs = [F(w, 10) for w in weights]
+    right = sum(v * p for v, p in zip(values, probs))
+    listed = " و ".join(f"${v}$" for v in values)
+    return item(f"يأخذ $X$ القيم {listed} باحتمالات {' و '.join(f'${dec(p)}$' for p in probs)}. كتب تلميذ: $E(X) = {dec(F(sum(values), len(values)))}$. ما الصواب؟",
+                f"$E(X) = {dec(right)}$",
+                [(f"$E(X) = {dec(F(sum(values), len(values)))}$", "unweighted_mean"), (f"$E(X) = {sum(values)}$", "sum_without_weights")],
+                "حسب التلميذ متوسط القيم دون احتمالاتها.",
+                [f"$E(X) = {dec(right)}$"], rank=3)
+
+
+def _beginner_rv():
+    return item("متغير عشوائي $X$ يأخذ القيمتين $0$ و $2$ باحتمال $\\frac{1}{2}$ لكل منهما. احسب $E(X)$.",
+                "$E(X) = 1$",
+                [("$E(X) = 2$", "sum_without_weights"), ("$E(X) = \\frac{1}{2}$", "uniform_assumed")],
+                "نضرب كل قيمة في احتمالها ثم نجمع.",
+                ["$E(X) = 0 \\times \\frac{1}{2} + 2 \\times \\frac{1}{2} = 1$"], rank=1)
+
+
+def _beginner_law():
+    return item("متغير عشوائي $X$ يأخذ القيمتين $1$ و $3$ حيث $P(X = 1) = \\frac{1}{4}$. احسب $P(X = 3)$.",
+                "$\\frac{3}{4}$",
+                [("$\\frac{1}{4}$", "uniform_assumed"), ("$\\frac{5}{4}$", "sum_instead")],
+                "مجموع الاحتمالين يساوي 1.",
+                ["$P(X = 3) = 1 - \\frac{1}{4} = \\frac{3}{4}$"], rank=1)
+
+
+AS2_RANDOM_VARIABLE = Skill(
+    "as2_random_variable", "المتغير العشوائي: القانون والأمل الرياضياتي",
+    AS2_DATA,
+    "إكمال قانون احتمال متغير عشوائي وحساب أمله الرياضياتي.",
+    "p_{1} + \\dots + p_{n} = 1, \\quad E(X) = x_{1}p_{1} + \\dots + x_{n}p_{n}",
+    "E(X) = 0 \\times \\frac{1}{2} + 1 \\times \\frac{1}{2} = \\frac{1}{2}",
+    "E(X) = \\frac{0 + 1}{2} \\times \\frac{1}{2}",
+    {"sum_instead": "أخذ مجموع الاحتمالات المعلومة",
+     "one_term_subtracted": "طرح احتمال واحد فقط من 1",
+     "uniform_assumed": "اعتبار القيم متساوية الاحتمال",
+     "unweighted_mean": "حساب متوسط القيم دون احتمالاتها",
+     "sign_dropped": "اعتبار الخسارة قيمة موجبة",
+     "sum_without_weights": "جمع القيم دون ضربها في احتمالاتها"},
+    [("missing", "application", _missing_probability,
+      [((0, 1), (F(1, 4), F(1, 3))), ((1, 2), (F(1, 6), F(1, 2))), ((-1, 0), (F(1, 5), F(2, 5))),
+       ((0, 2, 4), (F(1, 8), F(1, 4), F(3, 8))), ((2, 3), (F(1, 3), F(1, 4))), ((-2, 0), (F(3, 10), F(1, 5))),
+       ((1, 3, 5), (F(1, 6), F(1, 3), F(1, 4))), ((0, 5), (F(2, 7), F(3, 7))), ((-3, -1), (F(1, 4), F(1, 8))),
+       ((10, 20), (F(1, 5), F(1, 2))), ((0, 1, 2), (F(1, 10), F(3, 10), F(2, 5))), ((4, 6), (F(1, 9), F(4, 9))),
+       ((-5, 0), (F(1, 3), F(1, 6)))]),
+     ("expectation", "application", bac._expectation,
+      [((-2, 1, 5), (5, 3, 2)), ((-4, 0, 10), (6, 3, 1)), ((-1, 3, 6), (4, 4, 2)), ((-3, 2, 8), (5, 4, 1)),
+       ((-5, 1, 15), (7, 2, 1)), ((-2, 4, 6), (3, 5, 2)), ((-10, 10, 30), (6, 3, 1)), ((-1, 2, 3), (2, 5, 3)),
+       ((-6, 3, 9), (4, 5, 1)), ((-8, 4, 20), (5, 4, 1)), ((-3, 0, 12), (6, 2, 2)), ((-2, 2, 7), (4, 4, 2)),
+       ((-4, 1, 6), (3, 6, 1))]),
+     ("method", "method", lambda _: _rv_method(), [(0,)]),
+     ("error", "error_analysis", _rv_error, [((-2, 3, 10), (5, 3, 2)), ((-1, 4, 6), (6, 3, 1)), ((0, 5, 10), (5, 3, 2))])],
+    beginner=[("diagnostic", BEGINNERS, lambda _: _beginner_rv(), (0,)),
+              ("practice", BEGINNERS, lambda _: _beginner_law(), (0,))])
+
+SKILLS.append(AS2_RANDOM_VARIABLE)
+
+
+# --- dot product in the plane --------------------------------------------------------------------
+
+def _dot_plane(u, v):
+    right = u[0] * v[0] + u[1] * v[1]
+    return item(f"في معلم متعامد ومتجانس، $\\vec{{u}}{pair(*u)}$ و $\\vec{{v}}{pair(*v)}$. احسب $\\vec{{u}} \\cdot \\vec{{v}}$.",
+                f"${right}$",
+                [(f"${pair(u[0] * v[0], u[1] * v[1])}$", "componentwise"), (f"${u[0] * v[1] + u[1] * v[0]}$", "cross_pairs"),
+                 (f"${u[0] * v[0] - u[1] * v[1]}$", "sign_slip")],
+                "نضرب الفاصلتين ثم الترتيبين ونجمع: الجداء السلمي عدد.",
+                [f"$\\vec{{u}} \\cdot \\vec{{v}} = {paren(u[0])} \\times {paren(v[0])} + {paren(u[1])} \\times {paren(v[1])} = {right}$"],
+                rank=1)
+
+
+def _orthogonal_m(a, b, c):
+    """u(m; a) . v(b; c) = 0  <=>  m = -ac / b."""
+    right = F(-a * c, b)
+    return item(f"$\\vec{{u}}(m\\,;\\,{a})$ و $\\vec{{v}}{pair(b, c)}$. عيّن العدد الحقيقي $m$ حتى يكون $\\vec{{u}} \\perp \\vec{{v}}$.",
+                f"$m = {n(right)}$",
+                [(f"$m = {n(-right)}$", "sign_move"), (f"$m = {n(F(b, -a * c))}$" if right != F(b, -a * c) else None, "inverted_quotient"),
+                 (f"$m = {n(F(-a * b, c))}$" if F(-a * b, c) not in (right, -right) else None, "cross_pairs")],
+                "$\\vec{u} \\perp \\vec{v} \\iff \\vec{u} \\cdot \\vec{v} = 0$",
+                [f"${b}m + {paren(a)} \\times {paren(c)} = 0$", f"$m = {n(right)}$"], rank=2)
+
+
+def _norm_angle(a, b, angle):
+    cosines = {60: (F(1, 2), "\\frac{\\pi}{3}"), 120: (F(-1, 2), "\\frac{2\\pi}{3}")}
+    cos, shown = cosines[angle]
+    right = a * b * cos
+    return item(f"$\\|\\vec{{u}}\\| = {a}$ و $\\|\\vec{{v}}\\| = {b}$ والزاوية بين الشعاعين قيسها ${shown}$. احسب $\\vec{{u}} \\cdot \\vec{{v}}$.",
+                f"${n(right)}$",
+                [(f"${a * b}$", "cos_dropped"), (f"${n(-right)}$", "cos_sign"), (f"${a + b}$", "norms_added")],
+                "$\\vec{u} \\cdot \\vec{v} = \\|\\vec{u}\\| \\times \\|\\vec{v}\\| \\times \\cos \\theta$",
+                [f"$\\vec{{u}} \\cdot \\vec{{v}} = {a} \\times {b} \\times \\cos {shown} = {a * b} \\times {paren(cos)} = {n(right)}$"], rank=3)
+
+
+def _dot_method():
+    return item("في معلم متعامد ومتجانس، إذا كان $\\vec{u}(x\\,;\\,y)$ و $\\vec{v}(x'\\,;\\,y')$ فإن $\\vec{u} \\cdot \\vec{v}$ يساوي:",
+                "$xx' + yy'$",
+                [("$(xx'\\,;\\,yy')$", "componentwise"), ("$xy' + x'y$", "cross_pairs"), ("$xx' - yy'$", "sign_slip")],
+                "العبارة التحليلية للجداء السلمي في معلم متعامد ومتجانس.",
+                ["$\\vec{u} \\cdot \\vec{v} = xx' + yy'$"], rank=2)
+
+
+def _dot_error(u, v):
+    right = u[0] * v[0] + u[1] * v[1]
+    return item(f"$\\vec{{u}}{pair(*u)}$ و $\\vec{{v}}{pair(*v)}$. كتب تلميذ: $\\vec{{u}} \\cdot \\vec{{v}} = {pair(u[0] * v[0], u[1] * v[1])}$. ما الصواب؟",
+                f"${right}$",
+                [(f"${pair(u[0] * v[0], u[1] * v[1])}$", "componentwise"), (f"${u[0] * v[1] + u[1] * v[0]}$", "cross_pairs")],
+                "الجداء السلمي عدد وليس شعاعًا.",
+                [f"${u[0] * v[0]} + {paren(u[1] * v[1])} = {right}$"], rank=3)
+
+
+AS2_DOT_PRODUCT_PLANE = Skill(
+    "as2_dot_product_plane", "الجداء السلمي في المستوي",
+    AS2_GEO,
+    "حساب الجداء السلمي بالإحداثيات وبالطويلتين والزاوية، واستعماله في التعامد.",
+    "\\vec{u} \\cdot \\vec{v} = xx' + yy' = \\|\\vec{u}\\| \\|\\vec{v}\\| \\cos \\theta",
+    "\\vec{u}(2; 3),\\ \\vec{v}(4; -1) \\Rightarrow \\vec{u} \\cdot \\vec{v} = 8 - 3 = 5",
+    "\\vec{u} \\cdot \\vec{v} = (8; -3)",
+    {"componentwise": "اعتبار الجداء السلمي شعاعًا",
+     "cross_pairs": "ضرب الفاصلة في الترتيب",
+     "sign_slip": "خطأ في الإشارة",
+     "sign_move": "خطأ في الإشارة عند حل المعادلة",
+     "inverted_quotient": "قلب حاصل القسمة",
+     "cos_dropped": "نسيان ضرب جيب تمام الزاوية",
+     "cos_sign": "الخطأ في إشارة جيب التمام",
+     "norms_added": "جمع الطويلتين"},
+    [("coordinates", "application", _dot_plane,
+      [((2, 3), (4, -1)), ((1, -2), (3, 5)), ((-3, 4), (2, 1)), ((5, 2), (-1, 3)), ((4, -3), (2, -2)), ((-2, -1), (3, 4)),
+       ((6, 1), (1, -4)), ((3, 5), (-2, 2)), ((-1, 6), (4, 1)), ((2, -5), (-3, -1))]),
+     ("orthogonal", "application", _orthogonal_m,
+      [(2, 3, -1), (4, 2, 3), (-3, 5, 2), (1, 4, -6), (5, 3, 2), (-2, 7, 4), (3, -2, 5), (6, 5, -1)]),
+     ("norm_angle", "application", _norm_angle,
+      [(4, 3, 60), (2, 5, 120), (6, 2, 60), (3, 8, 120), (5, 4, 60), (7, 2, 120), (3, 3, 60), (4, 5, 120)]),
+     ("method", "method", lambda _: _dot_method(), [(0,)]),
+     ("error", "error_analysis", _dot_error, [((2, 3), (4, -1)), ((1, 4), (3, -2)), ((-2, 5), (3, 1))])],
+    beginner=[("diagnostic", BEGINNERS, _dot_plane, ((1, 2), (3, 4))),
+              ("practice", BEGINNERS, _dot_plane, ((2, 1), (5, 3)))])
+
+SKILLS.append(AS2_DOT_PRODUCT_PLANE)
+MODULES["AS2_GEO"] = {"title": "الهندسة: الجداء السلمي وحساب المثلثات",
+                      "checklist": ["أحسب جداءً سلميًا بالإحداثيات", "أستعمل الجداء السلمي لإثبات التعامد",
+                                    "أحوّل بين الدرجة والراديان"]}
