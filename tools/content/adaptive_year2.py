@@ -614,3 +614,101 @@ SKILLS.append(AS2_DOT_PRODUCT_PLANE)
 MODULES["AS2_GEO"] = {"title": "الهندسة: الجداء السلمي وحساب المثلثات",
                       "checklist": ["أحسب جداءً سلميًا بالإحداثيات", "أستعمل الجداء السلمي لإثبات التعامد",
                                     "أحوّل بين الدرجة والراديان"]}
+
+
+# --- angles: degrees, radians and the principal measure ------------------------------------------
+
+def pi_frac(value):
+    """value * pi as TeX: \\frac{5\\pi}{6}, -\\frac{\\pi}{4}, 2\\pi."""
+    value = F(value)
+    sign = "-" if value < 0 else ""
+    p, q = abs(value.numerator), value.denominator
+    top = "\\pi" if p == 1 else f"{p}\\pi"
+    return f"{sign}{top}" if q == 1 else f"{sign}\\frac{{{top}}}{{{q}}}"
+
+
+def _to_radians(d):
+    right = F(d, 180)
+    return item(f"حوّل إلى الراديان قيس الزاوية ${d}^{{\\circ}}$.",
+                f"${pi_frac(right)}\\text{{ rad}}$",
+                [(f"${pi_frac(F(d, 360))}\\text{{ rad}}$", "full_turn_as_pi"),
+                 (f"${pi_frac(F(d, 90))}\\text{{ rad}}$", "quarter_turn_as_pi"),
+                 (f"$\\frac{{{180 * d}}}{{\\pi}}\\text{{ rad}}$", "inverted_conversion")],
+                "نصف دورة: $180^{\\circ} = \\pi$ راديان، والقيسان متناسبان.",
+                [f"${d}^{{\\circ}} = \\frac{{{d} \\times \\pi}}{{180}}$", f"$= {pi_frac(right)}\\text{{ rad}}$"], rank=1)
+
+
+def _to_degrees(p, q):
+    right = F(180 * p, q)
+    return item(f"حوّل إلى الدرجات قيس الزاوية ${pi_frac(F(p, q))}$ راديان.",
+                f"${n(right)}^{{\\circ}}$",
+                [(f"${n(2 * right)}^{{\\circ}}$", "full_turn_as_pi"), (f"${n(right / 2)}^{{\\circ}}$", "quarter_turn_as_pi")],
+                "نعوّض $\\pi$ بـ $180^{\\circ}$.",
+                [f"${pi_frac(F(p, q))} = \\frac{{{p} \\times 180^{{\\circ}}}}{{{q}}} = {n(right)}^{{\\circ}}$"], rank=2)
+
+
+def _principal(p, q):
+    alpha = F(p, q)
+    r = alpha
+    while r > 1:
+        r -= 2
+    while r <= -1:
+        r += 2
+    turns = (alpha - r) / 2
+    return item(f"عيّن القيس الرئيسي للزاوية الموجهة التي قيسها ${pi_frac(alpha)}$.",
+                f"${pi_frac(r)}$",
+                [(f"${pi_frac(r + 2 if r < 0 else r - 2)}$", "outside_principal"), (f"${pi_frac(-r)}$", "sign_slip"),
+                 (f"${pi_frac(alpha - 1)}$" if -1 < alpha - 1 <= 1 and alpha - 1 != r else None, "subtract_pi")],
+                "القيس الرئيسي هو القيس الوحيد في المجال $]-\\pi; \\pi]$: نطرح أو نضيف مضاعفات $2\\pi$.",
+                [f"${pi_frac(alpha)} = {pi_frac(r)} + {n(turns)} \\times 2\\pi$" if turns > 0 else
+                 f"${pi_frac(alpha)} = {pi_frac(r)} - {n(-turns)} \\times 2\\pi$",
+                 f"${pi_frac(r)} \\in ]-\\pi; \\pi]$"], rank=3)
+
+
+def _trig_method():
+    return item("لتحويل قيس زاوية من الدرجات إلى الراديان نستعمل:",
+                "$\\alpha_{\\text{rad}} = \\frac{\\pi \\times \\alpha^{\\circ}}{180}$",
+                [("$\\alpha_{\\text{rad}} = \\frac{180 \\times \\alpha^{\\circ}}{\\pi}$", "inverted_conversion"),
+                 ("$\\alpha_{\\text{rad}} = \\frac{\\pi \\times \\alpha^{\\circ}}{360}$", "full_turn_as_pi")],
+                "نصف دورة يقابل $\\pi$ راديان.",
+                ["$180^{\\circ} = \\pi\\text{ rad}$"], rank=2)
+
+
+def _trig_error(d):
+    return item(f"كتب تلميذ: ${d}^{{\\circ}} = {pi_frac(F(d, 360))}\\text{{ rad}}$ لأن الدورة الكاملة $\\pi$. ما الصواب؟",
+                f"${pi_frac(F(d, 180))}\\text{{ rad}}$",
+                [(f"${pi_frac(F(d, 360))}\\text{{ rad}}$", "full_turn_as_pi"), (f"${pi_frac(F(d, 90))}\\text{{ rad}}$", "quarter_turn_as_pi")],
+                "الدورة الكاملة $2\\pi$ راديان، ونصف الدورة $\\pi$.",
+                [f"${d}^{{\\circ}} = \\frac{{{d}\\pi}}{{180}} = {pi_frac(F(d, 180))}$"], rank=3)
+
+
+def _beginner_quarter(d):
+    return item(f"بما أن $180^{{\\circ}} = \\pi$ راديان، فإن ${d}^{{\\circ}}$ تساوي:",
+                f"${pi_frac(F(d, 180))}\\text{{ rad}}$",
+                [(f"${pi_frac(F(d, 90))}\\text{{ rad}}$", "quarter_turn_as_pi"), (f"${pi_frac(F(d, 360))}\\text{{ rad}}$", "full_turn_as_pi")],
+                "ربع دورة هو نصف نصف الدورة.",
+                [f"${d}^{{\\circ}} = \\frac{{{d}}}{{180}}\\pi = {pi_frac(F(d, 180))}$"], rank=1)
+
+
+AS2_TRIG_REASONING = Skill(
+    "as2_trig_reasoning", "الزوايا الموجهة: الراديان والقيس الرئيسي",
+    AS2_GEO,
+    "التحويل بين الدرجة والراديان، وتعيين القيس الرئيسي لزاوية موجهة.",
+    "180^{\\circ} = \\pi\\text{ rad}, \\quad \\alpha + 2k\\pi,\\ k \\in \\mathbb{Z}",
+    "\\frac{17\\pi}{6} = \\frac{5\\pi}{6} + 2\\pi \\Rightarrow \\frac{5\\pi}{6} \\in ]-\\pi; \\pi]",
+    "90^{\\circ} = \\frac{\\pi}{4}\\text{ rad}",
+    {"full_turn_as_pi": "اعتبار الدورة الكاملة $\\pi$ راديان",
+     "quarter_turn_as_pi": "اعتبار ربع الدورة $\\pi$ راديان",
+     "inverted_conversion": "قلب نسبة التحويل",
+     "outside_principal": "قيس خارج المجال $]-\\pi; \\pi]$",
+     "sign_slip": "خطأ في الإشارة",
+     "subtract_pi": "طرح $\\pi$ بدل $2\\pi$"},
+    [("to_radians", "application", _to_radians, [(d,) for d in (30, 45, 60, 120, 135, 150, 210, 240, 300, 36)]),
+     ("to_degrees", "application", _to_degrees, [(1, 6), (3, 4), (2, 3), (5, 6), (1, 5), (7, 6), (4, 3), (5, 4)]),
+     ("principal", "application", _principal, [(17, 6), (13, 4), (-11, 3), (9, 4), (-7, 6), (19, 6), (-13, 4), (11, 3)]),
+     ("method", "method", lambda _: _trig_method(), [(0,)]),
+     ("error", "error_analysis", _trig_error, [(90,), (60,), (120,)])],
+    beginner=[("diagnostic", BEGINNERS, _beginner_quarter, (90,)),
+              ("practice", BEGINNERS, _beginner_quarter, (45,))])
+
+SKILLS.append(AS2_TRIG_REASONING)
