@@ -8,6 +8,7 @@ from adaptive_lib import Skill, item, pair, paren, poly, roots, tex_num as n
 from adaptive_streams import dec
 import adaptive_final as final
 import adaptive_bac as bac
+from adaptive_fourth import _median
 
 SCIENCE = ["mathematics", "technical_math", "experimental_sciences"]
 AS2_FUN = {"contexts": [{"level": "2AS", "stream": s, "module": "AS2_FUN"} for s in SCIENCE]}
@@ -712,3 +713,87 @@ AS2_TRIG_REASONING = Skill(
               ("practice", BEGINNERS, _beginner_quarter, (45,))])
 
 SKILLS.append(AS2_TRIG_REASONING)
+
+
+# --- reading a series: median, mean and range ---------------------------------------------------
+
+def _series(values):
+    return " و ".join(f"${v}$" for v in values)
+
+
+def _median_unsorted(values):
+    right = _median(values)
+    k = len(values)
+    raw = F(values[k // 2]) if k % 2 else F(values[k // 2 - 1] + values[k // 2], 2)
+    s = sorted(values)
+    return item(f"سجّلنا أعمار ${k}$ أشخاص: {_series(values)}. ما وسيط هذه السلسلة؟",
+                f"${dec(right)}$",
+                [(f"${dec(raw)}$", "not_sorted"), (f"${dec(F(sum(values), k))}$", "mean_instead"),
+                 (f"${dec(F(s[k // 2 - 1]))}$" if k % 2 == 0 else f"${s[-1] - s[0]}$", "one_middle" if k % 2 == 0 else "range_instead")],
+                "نرتّب القيم أوّلًا، ثم نأخذ القيمة التي في الوسط (أو متوسط القيمتين اللتين في الوسط).",
+                [f"${'; '.join(str(v) for v in s)}$", f"$Me = {dec(right)}$"], rank=1 if k % 2 else 2)
+
+
+def _range(values):
+    s = sorted(values)
+    return item(f"علامات قسم في مسابقة: {_series(values)}. احسب مدى هذه السلسلة.",
+                f"${s[-1] - s[0]}$",
+                [(f"${values[-1] - values[0]}$" if values[-1] - values[0] != s[-1] - s[0] else None, "not_sorted"),
+                 (f"${s[-1]}$", "max_only"), (f"${dec(F(sum(values), len(values)))}$", "mean_instead")],
+                "المدى هو الفرق بين أكبر قيمة وأصغر قيمة.",
+                [f"$\\max = {s[-1]}, \\quad \\min = {s[0]}$", f"${s[-1]} - {s[0]} = {s[-1] - s[0]}$"], rank=2)
+
+
+def _stats_method():
+    return item("لتعيين وسيط سلسلة من $7$ قيم نرتّبها تصاعديًا ثم نأخذ:",
+                "$x_{4}$",
+                [("$\\frac{x_{1} + x_{7}}{2}$", "range_instead"), ("$\\frac{x_{1} + \\dots + x_{7}}{7}$", "mean_instead")],
+                "الوسيط يقسم السلسلة المرتبة إلى قسمين لهما العدد نفسه من القيم.",
+                ["$x_{1} \\leq x_{2} \\leq x_{3} \\leq x_{4} \\leq x_{5} \\leq x_{6} \\leq x_{7}$"], rank=2)
+
+
+def _stats_error(values):
+    k = len(values)
+    return item(f"لتعيين وسيط السلسلة {_series(values)} أخذ تلميذ القيمة التي في الوسط دون ترتيب فوجد ${values[k // 2]}$. ما الوسيط؟",
+                f"${dec(_median(values))}$",
+                [(f"${values[k // 2]}$", "not_sorted"), (f"${dec(F(sum(values), k))}$", "mean_instead")],
+                "نرتّب القيم قبل تعيين الوسيط.",
+                [f"${'; '.join(str(v) for v in sorted(values))}$"], rank=3)
+
+
+def _beginner_median(values):
+    return item(f"القيم المرتبة هي {_series(values)}. ما وسيطها؟",
+                f"${values[1]}$",
+                [(f"${values[0]}$", "first_value"), (f"${values[2] - values[0]}$", "range_instead")],
+                "الوسيط هو القيمة التي في الوسط بعد الترتيب.",
+                [f"$Me = {values[1]}$"], rank=1)
+
+
+AS2_STATISTICS_INTERPRETATION = Skill(
+    "as2_statistics_interpretation", "الوسيط والمتوسط والمدى",
+    AS2_DATA,
+    "تعيين وسيط سلسلة إحصائية ومداها، والتمييز بين الوسيط والمتوسط.",
+    "x_{1} \\leq \\dots \\leq x_{2p+1} \\Rightarrow Me = x_{p+1}",
+    "4,\\ 10,\\ 7 \\to 4 \\leq 7 \\leq 10 \\Rightarrow Me = 7",
+    "4,\\ 10,\\ 7 \\Rightarrow Me = 10",
+    {"not_sorted": "عدم ترتيب القيم",
+     "mean_instead": "الخلط بين الوسيط والمتوسط",
+     "one_middle": "أخذ إحدى القيمتين الوسطيين فقط",
+     "range_instead": "الخلط مع المدى",
+     "max_only": "أخذ أكبر قيمة بدل الفرق",
+     "first_value": "أخذ أصغر قيمة بدل القيمة الوسطى"},
+    [("median_odd", "application", _median_unsorted,
+      [((14, 9, 21, 12, 17),), ((30, 25, 41, 28, 33),), ((8, 15, 11, 6, 13, 19, 10),), ((52, 47, 60, 45, 58),),
+       ((3, 12, 7, 9, 5),), ((22, 18, 35, 20, 27, 31, 16),), ((40, 36, 44, 38, 50),), ((11, 25, 16, 19, 13),)]),
+     ("median_even", "application", _median_unsorted,
+      [((12, 7, 15, 9),), ((20, 14, 26, 18, 30, 16),), ((5, 11, 8, 13),), ((31, 24, 29, 35),), ((17, 10, 22, 13, 26, 19),),
+       ((44, 38, 50, 41),), ((9, 16, 12, 20),), ((27, 33, 21, 30, 25, 36),), ((6, 14, 10, 21),)]),
+     ("range", "application", _range,
+      [((12, 7, 15, 9, 11),), ((14, 18, 6, 11, 16),), ((9, 13, 17, 4, 10),), ((15, 11, 19, 8, 12),), ((10, 5, 14, 18, 7),),
+       ((13, 16, 9, 20, 11),), ((8, 12, 3, 15, 10),), ((17, 9, 14, 6, 19),), ((11, 20, 7, 13, 16),)]),
+     ("method", "method", lambda _: _stats_method(), [(0,)]),
+     ("error", "error_analysis", _stats_error, [((9, 4, 12, 7, 15),), ((20, 13, 27, 16, 18),), ((6, 11, 3, 8, 14),)])],
+    beginner=[("diagnostic", BEGINNERS, _beginner_median, ((4, 7, 10),)),
+              ("practice", BEGINNERS, _beginner_median, ((3, 8, 12),))])
+
+SKILLS.append(AS2_STATISTICS_INTERPRETATION)
