@@ -797,3 +797,91 @@ AS2_STATISTICS_INTERPRETATION = Skill(
               ("practice", BEGINNERS, _beginner_median, ((3, 8, 12),))])
 
 SKILLS.append(AS2_STATISTICS_INTERPRETATION)
+
+
+# --- monotonic sequences -------------------------------------------------------------------------
+
+def _diff_quadratic(b, c):
+    """u_n = n^2 + bn + c: u_{n+1} - u_n = 2n + 1 + b."""
+    return item(f"$(u_n)$ متتالية معرّفة على $\\mathbb{{N}}$ بـ $u_n = {poly([1, b, c], 'n')}$. احسب $u_{{n+1}} - u_{{n}}$.",
+                f"$u_{{n+1}} - u_{{n}} = {poly([2, 1 + b], 'n')}$",
+                [(f"$u_{{n+1}} - u_{{n}} = {1 + b}$", "square_expansion"),
+                 (f"$u_{{n+1}} - u_{{n}} = {poly([2, b], 'n')}$" if b != -1 else None, "one_dropped"),
+                 (f"$u_{{n+1}} - u_{{n}} = {poly([2, 1 + b + c], 'n')}$" if c else None, "constant_kept")],
+                "$(n + 1)^{2} = n^{2} + 2n + 1$، والحد الثابت يُحذف عند الطرح.",
+                [f"$u_{{n+1}} = (n + 1)^{{2}}" + (f" + {paren(b)}(n + 1)" if b else "") + (f" + {paren(c)}$" if c else "$"),
+                 f"$u_{{n+1}} - u_{{n}} = 2n + 1" + (f" + {paren(b)} = {poly([2, 1 + b], 'n')}$" if b else "$")], rank=2)
+
+
+def _diff_affine(a, b):
+    return item(f"$(u_n)$ متتالية معرّفة على $\\mathbb{{N}}$ بـ $u_n = {poly([a, b], 'n')}$. احسب $u_{{n+1}} - u_{{n}}$.",
+                f"$u_{{n+1}} - u_{{n}} = {a}$",
+                [(f"$u_{{n+1}} - u_{{n}} = {a + b}$", "constant_kept"), (f"$u_{{n+1}} - u_{{n}} = {-a}$", "order_reversed"),
+                 (f"$u_{{n+1}} - u_{{n}} = {poly([a, a], 'n')}$", "index_not_shifted")],
+                "نعوّض n بـ n + 1 ثم نطرح: يبقى معامل n.",
+                [f"$u_{{n+1}} = {a}(n + 1) {'+' if b >= 0 else '-'} {abs(b)}$", f"$u_{{n+1}} - u_{{n}} = {a}$"], rank=1)
+
+
+def _ratio_positive(k, p, q):
+    """u_n = k (p/q)^n with k > 0: the quotient u_{n+1} / u_n."""
+    ratio = F(p, q)
+    return item(f"$(u_n)$ متتالية حدودها موجبة تمامًا معرّفة بـ $u_n = {k} \\times \\left({n(ratio)}\\right)^{{n}}$. احسب $\\frac{{u_{{n+1}}}}{{u_{{n}}}}$.",
+                f"$\\frac{{u_{{n+1}}}}{{u_{{n}}}} = {n(ratio)}$",
+                [(f"$\\frac{{u_{{n+1}}}}{{u_{{n}}}} = {n(k * ratio)}$", "first_term_kept"),
+                 (f"$\\frac{{u_{{n+1}}}}{{u_{{n}}}} = {n(1 / ratio)}$", "order_reversed"),
+                 (f"$\\frac{{u_{{n+1}}}}{{u_{{n}}}} = {n(ratio - 1)}$", "difference_instead")],
+                "نختزل الحد الأول والقوة المشتركة: يبقى الأساس.",
+                [f"$\\frac{{u_{{n+1}}}}{{u_{{n}}}} = \\frac{{{k} \\times \\left({n(ratio)}\\right)^{{n+1}}}}{{{k} \\times \\left({n(ratio)}\\right)^{{n}}}} = {n(ratio)}$"],
+                rank=3)
+
+
+def _monotonic_method():
+    return item("لدراسة اتجاه تغيّر متتالية $(u_n)$ ندرس إشارة:",
+                "$u_{n+1} - u_{n}$",
+                [("$u_{n}$", "sign_of_terms"), ("$u_{1} - u_{0}$", "first_terms_only")],
+                "الفرق بين حدين متتابعين لكل n وليس لحدّين فقط.",
+                ["$u_{n+1} - u_{n} > 0 \\Rightarrow (u_n)\\ \\nearrow$"], rank=2)
+
+
+def _monotonic_error(b, c):
+    return item(f"كتب تلميذ لـ $u_n = {poly([1, b, c], 'n')}$: $(n + 1)^{{2}} = n^{{2}} + 1$ إذن $u_{{n+1}} - u_{{n}} = {1 + b}$. ما الصواب؟",
+                f"$u_{{n+1}} - u_{{n}} = {poly([2, 1 + b], 'n')}$",
+                [(f"$u_{{n+1}} - u_{{n}} = {1 + b}$", "square_expansion"), (f"$u_{{n+1}} - u_{{n}} = {poly([2, b], 'n')}$", "one_dropped")],
+                "$(n + 1)^{2} = n^{2} + 2n + 1$",
+                [f"$u_{{n+1}} - u_{{n}} = {poly([2, 1 + b], 'n')}$"], rank=3)
+
+
+def _beginner_monotonic(c):
+    return item(f"$u_n = n^{{2}} + {c}$. الفرق $u_{{n+1}} - u_{{n}}$ يساوي:",
+                "$2n + 1$",
+                [("$1$", "square_expansion"), (f"$2n + {1 + c}$", "constant_kept")],
+                "$(n + 1)^{2} - n^{2} = 2n + 1$",
+                ["$u_{n+1} - u_{n} = 2n + 1 > 0$"], rank=1)
+
+
+AS2_SEQ_MONOTONIC = Skill(
+    "p_2as_as2_seq_seq_monotonic", "اتجاه تغيّر متتالية",
+    AS2_SEQ,
+    "دراسة اتجاه تغيّر متتالية بإشارة $u_{n+1} - u_{n}$ أو بمقارنة $\\frac{u_{n+1}}{u_{n}}$ بالعدد 1 لحدود موجبة.",
+    "u_{n+1} - u_{n} > 0 \\Rightarrow (u_n)\\ \\nearrow, \\quad u_{n} > 0,\\ \\frac{u_{n+1}}{u_{n}} > 1 \\Rightarrow (u_n)\\ \\nearrow",
+    "u_n = n^{2} + 1:\\ u_{n+1} - u_{n} = 2n + 1 > 0",
+    "u_n = n^{2} + 1:\\ u_{n+1} - u_{n} = 1",
+    {"square_expansion": "نشر $(n + 1)^{2}$ على شكل $n^{2} + 1$",
+     "one_dropped": "نسيان الحد 1 في نشر $(n + 1)^{2}$",
+     "constant_kept": "إبقاء الحد الثابت بعد الطرح",
+     "order_reversed": "حساب $u_{n} - u_{n+1}$",
+     "index_not_shifted": "تعويض n بـ n + 1 في جزء من العبارة فقط",
+     "first_term_kept": "إبقاء الحد الأول في حاصل القسمة",
+     "difference_instead": "الخلط بين الفرق وحاصل القسمة",
+     "sign_of_terms": "دراسة إشارة الحدود بدل الفرق",
+     "first_terms_only": "الاكتفاء بمقارنة الحدين الأولين"},
+    [("difference", "application", _diff_quadratic,
+      [(0, 3), (2, -1), (-1, 4), (3, 5), (1, -2), (4, 0), (-2, 6), (5, 1), (2, 7), (-3, 2)]),
+     ("affine", "application", _diff_affine, [(3, 2), (-2, 5), (4, -1), (-5, 3), (7, -4), (2, 9), (-3, -2), (6, 1)]),
+     ("ratio", "application", _ratio_positive, [(3, 2, 1), (5, 1, 2), (2, 3, 1), (4, 2, 3), (7, 3, 2), (6, 1, 3), (8, 5, 4), (2, 3, 4)]),
+     ("method", "method", lambda _: _monotonic_method(), [(0,)]),
+     ("error", "error_analysis", _monotonic_error, [(2, 3), (-1, 5), (3, -4)])],
+    beginner=[("diagnostic", BEGINNERS, _beginner_monotonic, (1,)),
+              ("practice", BEGINNERS, _beginner_monotonic, (3,))])
+
+SKILLS.append(AS2_SEQ_MONOTONIC)
