@@ -885,3 +885,93 @@ AS2_SEQ_MONOTONIC = Skill(
               ("practice", BEGINNERS, _beginner_monotonic, (3,))])
 
 SKILLS.append(AS2_SEQ_MONOTONIC)
+
+
+# --- sequences u_{n+1} = a u_n + b ---------------------------------------------------------------
+
+def _recurrence(a, b):
+    return f"u_{{n+1}} = {n(a)}u_{{n}} {'+' if b >= 0 else '-'} {n(abs(F(b)))}"
+
+
+def _fixed_point(a, b):
+    right = F(b) / (1 - F(a))
+    return item(f"$(u_n)$ متتالية معرّفة بـ ${_recurrence(a, b)}$. عيّن العدد الحقيقي $L$ الذي يحقق $L = {n(a)}L {'+' if b >= 0 else '-'} {n(abs(F(b)))}$.",
+                f"$L = {n(right)}$",
+                [(f"$L = {n(F(b) / (1 + F(a)))}$", "sign_slip"), (f"$L = {n(F(b) / F(a))}$", "divided_by_a"),
+                 (f"$L = {n(b)}$", "b_only")],
+                "ننقل $aL$ إلى الطرف الأول: $(1 - a)L = b$.",
+                [f"$L - {n(a)}L = {n(b)} \\iff {n(1 - F(a))}L = {n(b)}$", f"$L = {n(right)}$"], rank=2)
+
+
+def _auxiliary_ratio(a, b):
+    L = F(b) / (1 - F(a))
+    return item(f"$(u_n)$ متتالية معرّفة بـ ${_recurrence(a, b)}$، ونضع $v_n = u_n - {paren(L)}$. ما أساس المتتالية الهندسية $(v_n)$؟",
+                f"$q = {n(a)}$",
+                [(f"$q = {n(b)}$", "b_as_ratio"), (f"$q = {n(L)}$" if L not in (F(a), F(b)) else None, "fixed_point_as_ratio"),
+                 (f"$q = {n(1 - F(a))}$" if 1 - F(a) not in (F(a), F(b), L) else None, "one_minus_a")],
+                "$v_{n+1} = u_{n+1} - L = au_{n} + b - L = a(u_{n} - L) = av_{n}$",
+                [f"$v_{{n+1}} = {n(a)}u_{{n}} {'+' if b >= 0 else '-'} {n(abs(F(b)))} - {paren(L)} = {n(a)}v_{{n}}$"], rank=3)
+
+
+def _auxiliary_first(a, b, u0):
+    L = F(b) / (1 - F(a))
+    return item(f"$(u_n)$ متتالية معرّفة بـ $u_0 = {u0}$ و ${_recurrence(a, b)}$، ونضع $v_n = u_n - {paren(L)}$. احسب $v_0$.",
+                f"$v_0 = {n(u0 - L)}$",
+                [(f"$v_0 = {n(u0 + L)}$", "sign_slip"), (f"$v_0 = {u0}$", "fixed_point_forgotten"),
+                 (f"$v_0 = {n(F(a) * u0 + F(b))}$", "first_term_shift")],
+                "نعوّض n بـ 0 في عبارة $v_n$.",
+                [f"$v_0 = u_0 - {paren(L)} = {u0} - {paren(L)} = {n(u0 - L)}$"], rank=1)
+
+
+def _affine_method():
+    return item("لدراسة متتالية $u_{n+1} = au_{n} + b$ حيث $a \\neq 1$ نبحث أوّلًا عن العدد $L$ الذي يحقق:",
+                "$L = aL + b$",
+                [("$L = a + b$", "b_only"), ("$L = \\frac{b}{a}$", "divided_by_a")],
+                "العدد L هو الذي تبقى عنده المتتالية ثابتة.",
+                ["$L = \\frac{b}{1 - a}$"], rank=2)
+
+
+def _affine_error(a, b):
+    L = F(b) / (1 - F(a))
+    return item(f"لـ ${_recurrence(a, b)}$ و $v_n = u_n - {paren(L)}$ كتب تلميذ أن أساس $(v_n)$ هو ${n(b)}$. ما الصواب؟",
+                f"$q = {n(a)}$",
+                [(f"$q = {n(b)}$", "b_as_ratio"), (f"$q = {n(L)}$", "fixed_point_as_ratio")],
+                "الحد الثابت يختفي في $v_{n+1}$، ويبقى المعامل a.",
+                [f"$v_{{n+1}} = {n(a)}v_{{n}}$"], rank=3)
+
+
+def _beginner_affine(b):
+    return item(f"$u_{{n+1}} = \\frac{{1}}{{2}}u_{{n}} + {b}$. العدد $L$ الذي يحقق $L = \\frac{{1}}{{2}}L + {b}$ هو:",
+                f"$L = {2 * b}$",
+                [(f"$L = {b}$", "b_only"), (f"$L = {n(F(2 * b, 3))}$", "sign_slip")],
+                "$L - \\frac{1}{2}L = \\frac{1}{2}L$",
+                [f"$\\frac{{1}}{{2}}L = {b} \\iff L = {2 * b}$"], rank=1)
+
+
+AFFINE_PAIRS = [(F(1, 2), 3), (2, -1), (F(1, 3), 4), (3, 2), (F(2, 3), 1), (-3, 8), (F(1, 4), 6), (4, -3), (F(3, 4), 2),
+                (-2, 3)]
+
+AS2_SEQ_AFFINE = Skill(
+    "p_2as_as2_seq_seq_affine", "متتالية من الشكل $u_{n+1} = au_{n} + b$",
+    AS2_SEQ,
+    "دراسة متتالية $u_{n+1} = au_{n} + b$ بالمتتالية المساعدة $v_n = u_n - L$ حيث $L = aL + b$.",
+    "L = aL + b, \\quad v_n = u_n - L \\Rightarrow v_{n+1} = av_{n}",
+    "u_{n+1} = \\frac{1}{2}u_{n} + 3:\\ L = 6,\\ v_{n+1} = \\frac{1}{2}v_{n}",
+    "u_{n+1} = \\frac{1}{2}u_{n} + 3:\\ v_{n+1} = 3v_{n}",
+    {"sign_slip": "خطأ في الإشارة",
+     "divided_by_a": "القسمة على a بدل $1 - a$",
+     "b_only": "أخذ L مساويًا للحد الثابت",
+     "b_as_ratio": "اعتبار الحد الثابت أساسًا",
+     "fixed_point_as_ratio": "اعتبار L أساسًا",
+     "one_minus_a": "اعتبار $1 - a$ أساسًا",
+     "fixed_point_forgotten": "نسيان طرح L",
+     "first_term_shift": "حساب $u_1$ بدل $v_0$"},
+    [("fixed_point", "application", _fixed_point, AFFINE_PAIRS),
+     ("ratio", "application", _auxiliary_ratio, AFFINE_PAIRS[:8]),
+     ("first", "application", _auxiliary_first, [(a, b, u0) for (a, b), u0 in zip(AFFINE_PAIRS, (1, 5, 2, 0, 4, 7, 3, 1, 6, 2))]),
+     ("method", "method", lambda _: _affine_method(), [(0,)]),
+     ("error", "error_analysis", _affine_error, [(F(1, 2), 3), (F(1, 3), 4), (3, 2)])],
+    beginner=[("diagnostic", BEGINNERS, _beginner_affine, (4,)),
+              ("practice", BEGINNERS, _beginner_affine, (5,))])
+
+SKILLS.append(AS2_SEQ_AFFINE)
