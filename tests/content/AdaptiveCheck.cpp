@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDirIterator>
+#include <QFileInfo>
+
 #include <map>
 #include <set>
 #include <vector>
@@ -51,6 +54,28 @@ const std::map<std::string, std::vector<std::string>> FOUNDATIONS{
 // Cause routes the planner falls back on when the entry names none.
 const std::map<std::string, std::vector<std::string>> CAUSE_FOUNDATIONS{
     {"chain_rule", {"base_derivatives", "base_signs"}}};
+// Goals the path resources look up (explainer topics, graph tasks, lesson overrides): each must be
+// a packaged skill, or its resource row can never show.
+const std::set<std::string> RESOURCE_GOALS{
+    "chain_rule", "base_derivatives", "p_derivative", "base_expansion", "p_expand", "p_factor", "p_system",
+    "p_affine_image", "p_affine_slope", "p_affine_intersection", "p_pythagoras", "p_pythagoras_converse", "p_thales",
+    "p_thales_converse", "p_mean", "p_weighted_mean", "p_trig", "p_cosine", "p_quadratic", "limit_factor",
+    "limit_rational", "limit_polynomial", "p_linear", "p_inequality"};
+// Year -> catalog module -> the lesson modules of that year whose lessons relate to it.
+const std::map<std::string, std::map<std::string, std::vector<std::string>>> MODULE_LESSONS{
+    {"4AM", {{"B1", {"M1"}}, {"B2", {"M3"}}, {"B3", {"M5"}}, {"B4", {"M5", "M6"}}, {"B5", {"M4"}}, {"B6", {"M7"}},
+             {"B7", {"M7"}}, {"B8", {"M8"}}, {"B9", {"M2"}}, {"B10", {"M9"}}, {"B11", {"M10"}}, {"B12", {"M9"}},
+             {"B13", {"M11"}}, {"B14", {"M12"}}}},
+    {"1AS", {{"AS1_NUM", {"M1"}}, {"AS1_FUN", {"M2", "M3", "M4"}}, {"AS1_GEO", {"M5", "M6", "M7"}}, {"AS1_DATA", {"M8"}}}},
+    {"2AS", {{"AS2_FUN", {"M1", "M2", "M3", "M6"}}, {"AS2_SEQ", {"M9"}}, {"AS2_GEO", {"M5", "M7", "M8", "M10", "M11", "M12"}},
+             {"AS2_DATA", {"M4"}}, {"ECO_FUN", {"ECO"}}, {"LIT_DATA", {"LETTRES"}}, {"LIT_FUN", {"LETTRES"}}}},
+    {"3AS", {{"M1", {"M1"}}, {"M2", {"M2", "M3"}}, {"M3", {"M3"}}, {"M4", {"M4"}}, {"M5", {"M5"}}, {"M6", {"M6"}},
+             {"M7", {"M7"}}, {"M8", {"M8"}}, {"M9", {"M9"}}, {"ECO_SEQ", {"ECO"}}, {"ECO_FUN", {"ECO"}},
+             {"ECO_INT", {"ECO"}}, {"ECO_LOG", {"ECO"}}, {"ECO_PROB", {"ECO"}}, {"LIT_SEQ", {"LETTRES"}},
+             {"LIT_ARITH", {"LETTRES"}}, {"LIT_FUN", {"LETTRES"}}, {"LIT_DATA", {"LETTRES"}}}},
+};
+// Foundation modules lead to no lessons of their own.
+const std::set<std::string> FOUNDATION_MODULES{"PBASE", "BASE"};
 const std::set<std::string> YEARS{"1AM", "2AM", "3AM", "4AM", "1AS", "2AS", "3AS"};
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -108,6 +133,7 @@ json read(const QString& path, bool* ok) {
 struct Places {
     std::set<std::pair<std::string, std::string>> pairs;  // (year, stream)
     std::set<std::string> modules;
+    std::set<std::pair<std::string, std::string>> year_modules;  // (year, module)
 };
 
 Places places(const json& entry) {
@@ -117,6 +143,7 @@ Places places(const json& entry) {
             for (const json& c : entry["contexts"]) {
                 out.pairs.insert({text(c, "level"), text(c, "stream")});
                 out.modules.insert(text(c, "module"));
+                out.year_modules.insert({text(c, "level"), text(c, "module")});
             }
         return out;
     }
@@ -124,6 +151,19 @@ Places places(const json& entry) {
     if (entry.contains("streams") && entry["streams"].is_array())
         for (const json& s : entry["streams"]) out.pairs.insert({level, s.is_string() ? s.get<std::string>() : ""});
     out.modules.insert(text(entry, "module"));
+    out.year_modules.insert({level, text(entry, "module")});
+    return out;
+}
+
+// (year, module) of every packaged lesson.
+std::set<std::pair<std::string, std::string>> lesson_modules() {
+    std::set<std::pair<std::string, std::string>> out;
+    QDirIterator it(Paths::packaged("lessons"), QDir::Files);
+    while (it.hasNext()) {
+        bool ok = false;
+        const json lesson = read("lessons/" + QFileInfo(it.next()).fileName(), &ok);
+        if (ok) out.insert({text(lesson, "level"), text(lesson, "module")});
+    }
     return out;
 }
 
@@ -363,6 +403,25 @@ void check_adaptive(Report& report) {
     for (const auto& [goal, list] : CAUSE_FOUNDATIONS)
         if (by_id.count(goal))
             for (const std::string& to : list) reachable(goal, to, "the cause table");
+    for (const std::string& goal : RESOURCE_GOALS)
+        if (!by_id.count(goal)) c.fault(CATALOG, goal, q("the path resources name " + goal + ", which is no packaged skill"));
+    // A skill's module leads the resources to a lesson of its year.
+    const auto lessons = lesson_modules();
+    for (const auto& [id, entry] : by_id)
+        for (const auto& [year, module] : places(entry).year_modules) {
+            if (FOUNDATION_MODULES.count(module)) continue;
+            const std::vector<std::string>* named = nullptr;
+            if (auto row = MODULE_LESSONS.find(year); row != MODULE_LESSONS.end())
+                if (auto m = row->second.find(module); m != row->second.end()) named = &m->second;
+            if (!named) {
+                c.fault(CATALOG, id, q("module " + module + " of " + year + " has no lesson modules"));
+                continue;
+            }
+            // Some rows name modules whose lessons come later; one packaged lesson gives the row its resource.
+            bool any = false;
+            for (const std::string& lesson : *named) any = any || lessons.count({year, lesson});
+            if (!any) c.fault(CATALOG, id, q("module " + module + " of " + year + " leads to no packaged lesson"));
+        }
     if (!by_id.count("chain_rule") || text(by_id["chain_rule"], "bank_file") != CHAIN_BANK.toStdString())
         c.fault(CATALOG, "chain_rule", "the chain-rule skill must name " + CHAIN_BANK);
     if (!by_id.count("limit_rational")) c.fault(CATALOG, "limit_rational", "the default skill is missing");

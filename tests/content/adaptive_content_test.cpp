@@ -195,7 +195,14 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
         if (e["id"] == "p_derivative") e["foundation_routes"] = {{"constant_kept", "p_linear"}};  // 4AM only
         if (e["id"] == "limit_polynomial") e["rule"] = "\\frac{1}{";
         if (e["id"] == "base_powers") e.erase("mode");  // the path table routes limits to it
+        if (e["id"] == "p_mean") e["module"] = "B15";  // no such 4AM module: no lessons to offer
     }
+    json& listed_entries = cat["entries"];
+    for (auto it = listed_entries.begin(); it != listed_entries.end(); ++it)
+        if ((*it)["id"] == "p_cosine") {
+            listed_entries.erase(it);  // the explainer table still names it
+            break;
+        }
     std::string beginner_in_transfer;
     for (const json& e : cat["entries"])
         if (e["id"] != "p_fractions" && e["id"] != "chain_rule") {
@@ -250,6 +257,8 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
     EXPECT_TRUE(report.has(listed, "p_derivative", "not open in 2AS"));
     EXPECT_TRUE(report.has(listed, "limit_polynomial", "rule"));
     EXPECT_TRUE(report.has(listed, "limit_rational", "the path table names base_powers"));
+    EXPECT_TRUE(report.has(listed, "p_cosine", "the path resources name p_cosine"));
+    EXPECT_TRUE(report.has(listed, "p_mean", "module B15 of 4AM has no lesson modules"));
     EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/as1_abs_distance.json", "as1_abs_distance_01", "content_revision 5"));
     EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/p_pythagoras.json", "p_pythagoras_01", "within -4"));
     EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/base_fractions.json", QString::fromStdString(beginner_in_transfer),

@@ -2,13 +2,16 @@
 from fractions import Fraction as F
 from math import gcd
 
+import adaptive_bac
 import adaptive_base
 import adaptive_final
 import adaptive_first
 import adaptive_foundations
+import adaptive_fourth
 import adaptive_middle
 import adaptive_second
 import adaptive_streams
+import adaptive_year2
 from adaptive_lib import Skill, item, poly, tex_num as n
 
 MIDDLE = {"level": "4AM", "streams": ["common_core"]}
@@ -410,6 +413,9 @@ LIMIT_POLYNOMIAL = Skill(
                                 (6, -3), (-5, 2), (7, 1), (-6, -5), (8, -9), (-7, 3), (9, 4)]])])
 
 SKILLS += [LIMIT_RATIONAL, LIMIT_POLYNOMIAL] + adaptive_final.SKILLS + adaptive_streams.SKILLS + adaptive_second.SKILLS
+SKILLS += adaptive_bac.SKILLS
+SKILLS += adaptive_year2.SKILLS
+SKILLS += adaptive_fourth.SKILLS
 
 CHAIN_RULE_ENTRY = {
     "id": "chain_rule", "title": "اشتقاق دالة مركبة $(u^{n})'$", "level": "3AS", "streams": SCIENCE, "module": "M3",
@@ -429,6 +435,9 @@ MODULES.update(adaptive_middle.MODULES)
 MODULES.update(adaptive_streams.MODULES)
 MODULES.update(adaptive_second.MODULES)
 MODULES.update(adaptive_first.MODULES)
+MODULES.update(adaptive_bac.MODULES)
+MODULES.update(adaptive_fourth.MODULES)
+MODULES.update(adaptive_year2.MODULES)
 MODULES.update({
     "M2": {"title": "النهايات والاستمرارية",
            "checklist": ["أحدّد الحد الغالب", "أحسب نهاية دالة ناطقة عند اللانهاية"]},
@@ -567,6 +576,10 @@ TEACHER = {
                      "اعتبار $\\frac{0}{0}$ عددًا."),
     "seq_arithmetic": ("نتحقق: عدد الحدود من $u_0$ إلى $u_n$ هو $n + 1$.",
                        "الخطأ بواحد في عدد الحدود أو في الدليل."),
+    "integral_compute": ("نتحقق: اشتقاق الدالة الأصلية المختارة يعيد الدالة المكاملة، ونطرح قيمتها عند الحد السفلي من قيمتها عند الحد العلوي.",
+                         "التعويض في الدالة نفسها بدل دالتها الأصلية."),
+    "prob_conditional": ("نتحقق: كل احتمال محسوب محصور بين 0 و 1، ومجموع احتمالات الفروع الخارجة من عقدة يساوي 1.",
+                         "جمع الاحتمالات الشرطية دون ضربها في احتمالات فروعها."),
     "seq_geometric": ("نتحقق بحساب الحدين الأولين يدويًا ومقارنتهما بالعبارة.",
                       "رفع الجداء $u_0 q$ كله إلى القوة."),
 }
