@@ -1,9 +1,10 @@
-"""Skills of the modules that had none: the median and range of a series (1AS statistics), the
-linear function and square roots (4AM)."""
+"""Skills of the modules that had none: the median and range of a series (1AS statistics); in 4AM
+the linear function, square roots, vectors and translation, inscribed angles and regular polygons,
+the sphere and the ball."""
 from fractions import Fraction as F
 from math import isqrt
 
-from adaptive_lib import Skill, item, paren, tex_num as n
+from adaptive_lib import Skill, item, pair, paren, tex_num as n
 from adaptive_streams import dec
 
 MIDDLE = {"level": "4AM", "streams": ["common_core"]}
@@ -315,12 +316,306 @@ P_SQUARE_ROOT = Skill(
      ("error", "error_analysis", _root_error, [(3, 4, 5), (6, 8, 10)])],
     foundation_routes={"square_kept": "p_powers"})
 
-SKILLS = [AS1_MEDIAN_RANGE, P_LINEAR_FUNCTION, P_SQUARE_ROOT]
+
+# --- vectors and translation in a frame (4AM) -----------------------------------------------------
+
+def _vector(xa, ya, xb, yb):
+    right = pair(xb - xa, yb - ya)
+    slip = pair(xb - abs(xa), yb - abs(ya)) if xa < 0 or ya < 0 else None
+    return item(f"في معلم: $A{pair(xa, ya)}$ و $B{pair(xb, yb)}$. ما إحداثيا الشعاع $\\overrightarrow{{AB}}$؟",
+                f"$\\overrightarrow{{AB}}{right}$",
+                _three(f"$\\overrightarrow{{AB}}{right}$",
+                       [(f"$\\overrightarrow{{AB}}{pair(xa - xb, ya - yb)}$", "order_reversed"),
+                        (f"$\\overrightarrow{{AB}}{slip}$" if slip else None, "sign_error"),
+                        (f"$\\overrightarrow{{AB}}{pair(xb + xa, yb + ya)}$", "added_coordinates")]),
+                "إحداثيا $\\overrightarrow{AB}$ هما $(x_B - x_A\\,;\\,y_B - y_A)$.",
+                [f"$x_B - x_A = {xb} - {paren(xa)} = {xb - xa}$", f"$y_B - y_A = {yb} - {paren(ya)} = {yb - ya}$"],
+                rank=1 if xa >= 0 and ya >= 0 else 2)
+
+
+def _midpoint(xa, ya, xb, yb):
+    right = pair(F(xa + xb, 2), F(ya + yb, 2))
+    return item(f"في معلم: $A{pair(xa, ya)}$ و $B{pair(xb, yb)}$. ما إحداثيا النقطة $M$ منتصف $[AB]$؟",
+                f"$M{right}$",
+                _three(f"$M{right}$",
+                       [(f"$M{pair(xa + xb, ya + yb)}$", "not_halved"),
+                        (f"$M{pair(F(xb - xa, 2), F(yb - ya, 2))}$", "half_difference"),
+                        (f"$M{pair(F(xa + ya, 2), F(xb + yb, 2))}$", "mixed_coordinates")]),
+                "فاصلة المنتصف نصف مجموع الفاصلتين، وترتيبه نصف مجموع الترتيبين.",
+                [f"$x_M = \\frac{{{xa} + {paren(xb)}}}{{2}} = {n(F(xa + xb, 2))}$",
+                 f"$y_M = \\frac{{{ya} + {paren(yb)}}}{{2}} = {n(F(ya + yb, 2))}$"],
+                rank=1 if (xa + xb) % 2 == 0 and (ya + yb) % 2 == 0 else 2)
+
+
+def _translation(x, y, a, b):
+    right = pair(x + a, y + b)
+    return item(f"في معلم: $M{pair(x, y)}$ و $\\vec{{u}}{pair(a, b)}$. ما إحداثيا النقطة $M'$ صورة $M$ بالانسحاب الذي شعاعه $\\vec{{u}}$؟",
+                f"$M'{right}$",
+                _three(f"$M'{right}$",
+                       [(f"$M'{pair(x - a, y - b)}$", "translation_subtracted"),
+                        (f"$M'{pair(a, b)}$", "vector_as_image"),
+                        (f"$M'{pair(x + b, y + a)}$", "mixed_coordinates")]),
+                "$\\overrightarrow{MM'} = \\vec{u}$، إذن $x_{M'} = x_M + a$ و $y_{M'} = y_M + b$.",
+                [f"$x_{{M'}} = {x} + {paren(a)} = {x + a}$", f"$y_{{M'}} = {y} + {paren(b)} = {y + b}$"],
+                rank=2 if min(x, y, a, b) < 0 else 1)
+
+
+def _vector_method(xa, ya, xb, yb):
+    return item(f"لحساب إحداثيي $\\overrightarrow{{AB}}$ حيث $A{pair(xa, ya)}$ و $B{pair(xb, yb)}$ نكتب:",
+                f"$\\left({xb} - {paren(xa)}\\,;\\,{yb} - {paren(ya)}\\right)$",
+                [(f"$\\left({xa} - {paren(xb)}\\,;\\,{ya} - {paren(yb)}\\right)$", "order_reversed"),
+                 (f"$\\left({xb} + {paren(xa)}\\,;\\,{yb} + {paren(ya)}\\right)$", "added_coordinates")],
+                "نطرح إحداثيي البداية A من إحداثيي النهاية B.",
+                [f"$\\overrightarrow{{AB}}{pair(xb - xa, yb - ya)}$"], rank=2)
+
+
+def _midpoint_error(xa, ya, xb, yb):
+    return item(f"$A{pair(xa, ya)}$ و $B{pair(xb, yb)}$. كتب تلميذ أن منتصف $[AB]$ هو $M{pair(xa + xb, ya + yb)}$. ما الصواب؟",
+                f"$M{pair(F(xa + xb, 2), F(ya + yb, 2))}$",
+                [(f"$M{pair(xa + xb, ya + yb)}$", "not_halved"),
+                 (f"$M{pair(F(xb - xa, 2), F(yb - ya, 2))}$", "half_difference")],
+                "جمع التلميذ الإحداثيات ونسي القسمة على 2.",
+                [f"$M\\left(\\frac{{{xa} + {paren(xb)}}}{{2}}\\,;\\,\\frac{{{ya} + {paren(yb)}}}{{2}}\\right)$"], rank=3)
+
+
+P_VECTORS = Skill(
+    "p_vectors", "الأشعة والانسحاب في معلم",
+    {**MIDDLE, "module": "B11"},
+    "حساب إحداثيي شعاع وإحداثيي منتصف قطعة، وإحداثيي صورة نقطة بانسحاب.",
+    "\\overrightarrow{AB}(x_B - x_A\\,;\\,y_B - y_A), \\quad M\\left(\\frac{x_A + x_B}{2}\\,;\\,\\frac{y_A + y_B}{2}\\right)",
+    "A(1\\,;\\,2),\\ B(5\\,;\\,-4) \\Rightarrow \\overrightarrow{AB}(4\\,;\\,-6),\\ M(3\\,;\\,-1)",
+    "A(1\\,;\\,2),\\ B(5\\,;\\,-4) \\Rightarrow \\overrightarrow{AB}(-4\\,;\\,6)",
+    {"order_reversed": "طرح إحداثيي النهاية من إحداثيي البداية",
+     "sign_error": "خطأ في الإشارة عند طرح عدد سالب",
+     "added_coordinates": "جمع الإحداثيات بدل طرحها",
+     "not_halved": "نسيان القسمة على 2",
+     "half_difference": "حساب نصف الفرق بدل نصف المجموع",
+     "mixed_coordinates": "الخلط بين الفاصلة والترتيب",
+     "translation_subtracted": "طرح إحداثيي شعاع الانسحاب بدل جمعهما",
+     "vector_as_image": "أخذ إحداثيي شعاع الانسحاب إحداثيين للصورة"},
+    [("vector", "application", _vector,
+      [(1, 2, 4, 6), (2, -3, 5, 1), (-1, 4, 3, 2), (0, 1, 6, 5), (3, 5, 1, 2), (-2, -1, 4, 3), (4, 0, 7, 2),
+       (5, -2, 1, 3), (-3, 2, 2, -1)]),
+     ("midpoint", "application", _midpoint,
+      [(2, 4, 6, 8), (1, -3, 5, 1), (-2, 5, 4, 1), (3, 0, 7, 5), (-4, 2, 2, -6), (0, 3, 6, 7), (1, 1, 4, 6),
+       (-3, -2, 5, 4), (6, -1, 2, 3)]),
+     ("translation", "application", _translation,
+      [(2, 3, 4, 1), (1, -2, 3, 5), (-3, 4, 2, -1), (5, 1, -2, 3), (0, 2, 3, 4), (4, -3, -1, 2), (-2, -1, 5, 3),
+       (3, 6, 2, -4)]),
+     ("method", "method", _vector_method, [(2, -1, 5, 3), (-3, 4, 1, 1)]),
+     ("error", "error_analysis", _midpoint_error, [(2, 3, 6, 7), (-1, 4, 5, 2)])],
+    foundation_routes={"sign_error": "p_signs"})
+
+
+# --- inscribed angles and regular polygons (4AM) ----------------------------------------------------
+
+def _deg(v):
+    return f"{dec(v)}^{{\\circ}}"
+
+
+CIRCLE = "في دائرة مركزها $O$، النقط $A$ و $B$ و $C$ منها، والزاويتان $\\widehat{AOB}$ و $\\widehat{ACB}$ تحصران القوس $AB$ نفسه."
+
+
+def _inscribed(central):
+    right = F(central, 2)
+    return item(f"{CIRCLE} إذا كان $\\widehat{{AOB}} = {_deg(central)}$ فما قيس $\\widehat{{ACB}}$؟",
+                f"$\\widehat{{ACB}} = {_deg(right)}$",
+                [(f"$\\widehat{{ACB}} = {_deg(central)}$", "equal_to_central"),
+                 (f"$\\widehat{{ACB}} = {_deg(2 * central)}$" if 2 * central < 180 else None, "doubled"),
+                 (f"$\\widehat{{ACB}} = {_deg(180 - central)}$" if central < 180 else None, "supplement_taken")],
+                "الزاوية المحيطية تساوي نصف الزاوية المركزية التي تحصر معها القوس نفسه.",
+                [f"$\\widehat{{ACB}} = \\frac{{1}}{{2}} \\times {_deg(central)} = {_deg(right)}$"],
+                rank=1 if central <= 120 else 2)
+
+
+def _central(inscribed):
+    right = 2 * inscribed
+    return item(f"{CIRCLE} إذا كان $\\widehat{{ACB}} = {_deg(inscribed)}$ فما قيس $\\widehat{{AOB}}$؟",
+                f"$\\widehat{{AOB}} = {_deg(right)}$",
+                [(f"$\\widehat{{AOB}} = {_deg(inscribed)}$", "equal_to_central"),
+                 (f"$\\widehat{{AOB}} = {_deg(F(inscribed, 2))}$", "halved"),
+                 (f"$\\widehat{{AOB}} = {_deg(180 - inscribed)}$", "supplement_taken")],
+                "الزاوية المركزية ضعف الزاوية المحيطية التي تحصر معها القوس نفسه.",
+                [f"$\\widehat{{AOB}} = 2 \\times {_deg(inscribed)} = {_deg(right)}$"],
+                rank=2 if inscribed % 2 else 1)
+
+
+def _polygon(sides):
+    right = F(360, sides)
+    return item(f"ما قيس الزاوية المركزية لمضلع منتظم له ${sides}$ أضلاع؟" if sides <= 10 else
+                f"ما قيس الزاوية المركزية لمضلع منتظم له ${sides}$ ضلعًا؟",
+                f"${_deg(right)}$",
+                [(f"${_deg(F(180, sides))}$", "half_turn"), (f"${_deg(F((sides - 2) * 180, sides))}$", "interior_instead"),
+                 (f"${_deg(F(360, sides - 1))}$" if 360 % (sides - 1) == 0 else None, "sides_off_by_one")],
+                "الزوايا المركزية لمضلع منتظم متقايسة ومجموعها دورة كاملة $360^{\\circ}$.",
+                [f"$\\frac{{360^{{\\circ}}}}{{{sides}}} = {_deg(right)}$"], rank=1 if sides <= 8 else 2)
+
+
+def _inscribed_method(kind):
+    if kind == "arc":
+        return item("الزاوية المحيطية $\\widehat{ACB}$ والزاوية المركزية $\\widehat{AOB}$ تحصران القوس نفسه. إذن:",
+                    "$\\widehat{ACB} = \\frac{1}{2}\\widehat{AOB}$",
+                    [("$\\widehat{ACB} = \\widehat{AOB}$", "equal_to_central"), ("$\\widehat{ACB} = 2\\widehat{AOB}$", "doubled")],
+                    "الزاوية المركزية هي الأكبر: رأسها المركز.",
+                    ["$\\widehat{AOB} = 2\\widehat{ACB}$"], rank=2)
+    return item("الزاوية المركزية لمضلع منتظم له $n$ ضلعًا تساوي:",
+                "$\\frac{360^{\\circ}}{n}$",
+                [("$\\frac{180^{\\circ}}{n}$", "half_turn"), ("$\\frac{(n - 2) \\times 180^{\\circ}}{n}$", "interior_instead")],
+                "للمضلع المنتظم $n$ زاوية مركزية متقايسة تملأ الدورة.",
+                ["$n \\times \\frac{360^{\\circ}}{n} = 360^{\\circ}$"], rank=2)
+
+
+def _inscribed_error(central):
+    return item(f"{CIRCLE} $\\widehat{{AOB}} = {_deg(central)}$. كتب تلميذ: $\\widehat{{ACB}} = {_deg(central)}$. ما الصواب؟",
+                f"$\\widehat{{ACB}} = {_deg(F(central, 2))}$",
+                [(f"$\\widehat{{ACB}} = {_deg(central)}$", "equal_to_central"), (f"$\\widehat{{ACB}} = {_deg(2 * central)}$", "doubled")],
+                "ساوى التلميذ بين الزاوية المحيطية والزاوية المركزية.",
+                [f"$\\widehat{{ACB}} = \\frac{{{_deg(central)}}}{{2}} = {_deg(F(central, 2))}$"], rank=3)
+
+
+P_INSCRIBED_ANGLE = Skill(
+    "p_inscribed_angle", "الزاوية المحيطية والزاوية المركزية والمضلعات المنتظمة",
+    {**MIDDLE, "module": "B13"},
+    "استعمال العلاقة بين زاوية محيطية وزاوية مركزية تحصران القوس نفسه، وحساب الزاوية المركزية لمضلع منتظم.",
+    "\\widehat{ACB} = \\frac{1}{2}\\widehat{AOB}, \\quad \\frac{360^{\\circ}}{n}",
+    "\\widehat{AOB} = 100^{\\circ} \\Rightarrow \\widehat{ACB} = 50^{\\circ}",
+    "\\widehat{AOB} = 100^{\\circ} \\Rightarrow \\widehat{ACB} = 100^{\\circ}",
+    {"equal_to_central": "المساواة بين الزاوية المحيطية والزاوية المركزية",
+     "doubled": "مضاعفة الزاوية المركزية بدل تنصيفها",
+     "halved": "تنصيف الزاوية المحيطية بدل مضاعفتها",
+     "supplement_taken": "أخذ مكمّل الزاوية",
+     "half_turn": "قسمة نصف الدورة بدل الدورة الكاملة",
+     "interior_instead": "الخلط بين الزاوية المركزية وزاوية المضلع",
+     "sides_off_by_one": "القسمة على عدد خاطئ من الأضلاع"},
+    [("inscribed", "application", _inscribed, [(100,), (70,), (140,), (50,), (160,), (84,), (130,), (66,), (110,)]),
+     ("central", "application", _central, [(35,), (40,), (55,), (28,), (65,), (72,), (45,), (38,), (75,)]),
+     ("polygon", "application", _polygon, [(5,), (6,), (8,), (9,), (10,), (12,), (15,), (18,)]),
+     ("method", "method", _inscribed_method, [("arc",), ("polygon",)]),
+     ("error", "error_analysis", _inscribed_error, [(80,), (124,)])])
+
+
+# --- the sphere and the ball (4AM) -----------------------------------------------------------------
+
+def _pi(coef, unit):
+    coef = F(coef)
+    head = "" if coef == 1 else n(coef)
+    return f"{head}\\pi\\ \\text{{cm}}^{{{unit}}}"
+
+
+def _given(r, diameter):
+    return f"قطرها ${2 * r}\\ \\text{{cm}}$" if diameter else f"نصف قطرها ${r}\\ \\text{{cm}}$"
+
+
+def _sphere_area(r, diameter):
+    right = 4 * r * r
+    return item(f"كرة {_given(r, diameter)}. ما مساحتها؟",
+                f"$S = {_pi(right, 2)}$",
+                _three(f"$S = {_pi(right, 2)}$",
+                       [(f"$S = {_pi(16 * r * r, 2)}$" if diameter else None, "diameter_as_radius"),
+                        (f"$S = {_pi(r * r, 2)}$", "disc_area"),
+                        (f"$S = {_pi(4 * r, 2)}$", "radius_not_squared"),
+                        (f"$S = {_pi(F(4, 3) * r ** 3, 2)}$", "volume_formula")]),
+                "مساحة الكرة $S = 4\\pi r^{2}$" + ("، ونصف القطر نصف القطر المعطى." if diameter else "."),
+                ([f"$r = \\frac{{{2 * r}}}{{2}} = {r}$"] if diameter else []) +
+                [f"$S = 4\\pi \\times {r}^{{2}} = {_pi(right, 2)}$"], rank=2 if diameter else 1)
+
+
+def _ball_volume(r, diameter):
+    right = F(4, 3) * r ** 3
+    return item(f"جلّة {_given(r, diameter)}. ما حجمها؟",
+                f"$V = {_pi(right, 3)}$",
+                _three(f"$V = {_pi(right, 3)}$",
+                       [(f"$V = {_pi(F(4, 3) * (2 * r) ** 3, 3)}$" if diameter else None, "diameter_as_radius"),
+                        (f"$V = {_pi(4 * r * r, 3)}$", "area_formula"),
+                        (f"$V = {_pi(F(4, 3) * r * r, 3)}$", "radius_not_cubed"),
+                        (f"$V = {_pi(4 * r ** 3, 3)}$", "third_forgotten")]),
+                "حجم الجلّة $V = \\frac{4}{3}\\pi r^{3}$.",
+                ([f"$r = \\frac{{{2 * r}}}{{2}} = {r}$"] if diameter else []) +
+                [f"$V = \\frac{{4}}{{3}}\\pi \\times {r}^{{3}} = \\frac{{4 \\times {r ** 3}}}{{3}}\\pi = {_pi(right, 3)}$"],
+                rank=2 if diameter or right.denominator != 1 else 1)
+
+
+def _root_cm(value):
+    r = isqrt(value)
+    return f"{r}\\ \\text{{cm}}" if r * r == value else f"\\sqrt{{{value}}}\\ \\text{{cm}}"
+
+
+def _section(R, d):
+    right = _root_cm(R * R - d * d)
+    return item(f"كرة مركزها $O$ ونصف قطرها ${R}\\ \\text{{cm}}$ يقطعها مستوٍ يبعد عن $O$ بـ ${d}\\ \\text{{cm}}$. "
+                "ما نصف قطر دائرة المقطع؟",
+                f"$r = {right}$",
+                [(f"$r = {R - d}\\ \\text{{cm}}$", "subtract_lengths"),
+                 (f"$r = {_root_cm(R * R + d * d)}$", "added_squares"),
+                 (f"$r = {R * R - d * d}\\ \\text{{cm}}$", "root_forgotten")],
+                "المقطع دائرة مركزها المسقط العمودي $H$ لـ $O$، والمثلث $OHM$ قائم في $H$.",
+                [f"$r^{{2}} = {R}^{{2}} - {d}^{{2}} = {R * R} - {d * d} = {R * R - d * d}$", f"$r = {right}$"],
+                rank=2 if d * 2 < R else 3)
+
+
+def _sphere_method(kind):
+    if kind == "area":
+        return item("مساحة كرة نصف قطرها $r$ هي:",
+                    "$4\\pi r^{2}$",
+                    [("$\\pi r^{2}$", "disc_area"), ("$\\frac{4}{3}\\pi r^{3}$", "volume_formula")],
+                    "مساحة الكرة أربعة أضعاف مساحة قرص له نصف القطر نفسه.",
+                    ["$S = 4 \\times \\pi r^{2}$"], rank=2)
+    return item("حجم جلّة نصف قطرها $r$ هو:",
+                "$\\frac{4}{3}\\pi r^{3}$",
+                [("$4\\pi r^{2}$", "area_formula"), ("$\\frac{4}{3}\\pi r^{2}$", "radius_not_cubed")],
+                "الحجم يُقاس بوحدة مكعبة، فيظهر فيه $r^{3}$.",
+                ["$V = \\frac{4}{3}\\pi r^{3}$"], rank=2)
+
+
+def _sphere_error(r):
+    return item(f"كرة قطرها ${2 * r}\\ \\text{{cm}}$. كتب تلميذ: $S = 4\\pi \\times {2 * r}^{{2}} = {_pi(16 * r * r, 2)}$. ما الصواب؟",
+                f"$S = {_pi(4 * r * r, 2)}$",
+                [(f"$S = {_pi(16 * r * r, 2)}$", "diameter_as_radius"), (f"$S = {_pi(r * r, 2)}$", "disc_area")],
+                "عوّض التلميذ القطر مكان نصف القطر.",
+                [f"$r = {r}$", f"$S = 4\\pi \\times {r}^{{2}} = {_pi(4 * r * r, 2)}$"], rank=3)
+
+
+P_SPHERE = Skill(
+    "p_sphere", "الكرة والجلّة: المساحة والحجم والمقطع المستوي",
+    {**MIDDLE, "module": "B14"},
+    "حساب مساحة كرة وحجم جلّة، ونصف قطر مقطع كرة بمستوٍ.",
+    "S = 4\\pi r^{2}, \\quad V = \\frac{4}{3}\\pi r^{3}",
+    "r = 6 \\Rightarrow V = \\frac{4}{3}\\pi \\times 216 = 288\\pi",
+    "r = 6 \\Rightarrow V = 4\\pi \\times 36 = 144\\pi",
+    {"diameter_as_radius": "أخذ القطر مكان نصف القطر",
+     "disc_area": "الخلط بين مساحة الكرة ومساحة القرص",
+     "radius_not_squared": "نسيان تربيع نصف القطر",
+     "volume_formula": "استعمال دستور الحجم لحساب المساحة",
+     "area_formula": "استعمال دستور المساحة لحساب الحجم",
+     "radius_not_cubed": "رفع نصف القطر إلى القوة 2 بدل 3",
+     "third_forgotten": "نسيان القسمة على 3",
+     "subtract_lengths": "طرح الطولين بدل استعمال خاصية فيثاغورس",
+     "added_squares": "جمع المربعين بدل طرحهما",
+     "root_forgotten": "نسيان الجذر التربيعي"},
+    [("area", "application", _sphere_area,
+      [(3, False), (5, True), (2, False), (6, True), (7, False), (4, True), (10, False), (9, True), (8, False)]),
+     ("volume", "application", _ball_volume,
+      [(3, False), (6, True), (2, False), (9, False), (3, True), (5, False), (12, False), (4, True), (6, False)]),
+     ("section", "application", _section,
+      [(5, 3), (10, 6), (13, 5), (5, 4), (10, 8), (17, 8), (13, 12), (25, 7)]),
+     ("method", "method", _sphere_method, [("area",), ("volume",)]),
+     ("error", "error_analysis", _sphere_error, [(5,), (3,)])],
+    foundation_routes={"radius_not_squared": "p_powers"})
+
+SKILLS = [AS1_MEDIAN_RANGE, P_LINEAR_FUNCTION, P_SQUARE_ROOT, P_VECTORS, P_INSCRIBED_ANGLE, P_SPHERE]
 
 MODULES = {
     "B2": {"title": "الجذور التربيعية",
            "checklist": ["أكتب جذرًا على الشكل $a\\sqrt{b}$", "أجمع جذورًا متشابهة بعد تبسيطها",
                          "أجعل مقام كسر عددًا ناطقًا"]},
+    "B11": {"title": "الأشعة والانسحاب",
+            "checklist": ["أحسب إحداثيي شعاع معرّف بنقطتين", "أحسب إحداثيي منتصف قطعة",
+                          "أعيّن صورة نقطة بانسحاب"]},
+    "B13": {"title": "الدوران والزوايا المحيطية والمضلعات المنتظمة",
+            "checklist": ["أربط زاوية محيطية بالزاوية المركزية التي تحصر معها القوس نفسه",
+                          "أحسب الزاوية المركزية لمضلع منتظم"]},
+    "B14": {"title": "الكرة والجلّة",
+            "checklist": ["أحسب مساحة كرة وحجم جلّة", "أحسب نصف قطر مقطع كرة بمستوٍ"]},
     "B6": {"title": "الدالة الخطية",
            "checklist": ["أعيّن معامل دالة خطية من صورة عدد", "أحسب عددًا صورته معلومة",
                          "أعبّر عن نسبة مئوية بدالة خطية"]},
