@@ -4,6 +4,7 @@ the sphere and the ball."""
 from fractions import Fraction as F
 from math import isqrt
 
+from adaptive_first import _vector_method
 from adaptive_lib import Skill, item, pair, paren, tex_num as n
 from adaptive_streams import dec
 
@@ -358,15 +359,6 @@ def _translation(x, y, a, b):
                 "$\\overrightarrow{MM'} = \\vec{u}$، إذن $x_{M'} = x_M + a$ و $y_{M'} = y_M + b$.",
                 [f"$x_{{M'}} = {x} + {paren(a)} = {x + a}$", f"$y_{{M'}} = {y} + {paren(b)} = {y + b}$"],
                 rank=2 if min(x, y, a, b) < 0 else 1)
-
-
-def _vector_method(xa, ya, xb, yb):
-    return item(f"لحساب إحداثيي $\\overrightarrow{{AB}}$ حيث $A{pair(xa, ya)}$ و $B{pair(xb, yb)}$ نكتب:",
-                f"$\\left({xb} - {paren(xa)}\\,;\\,{yb} - {paren(ya)}\\right)$",
-                [(f"$\\left({xa} - {paren(xb)}\\,;\\,{ya} - {paren(yb)}\\right)$", "order_reversed"),
-                 (f"$\\left({xb} + {paren(xa)}\\,;\\,{yb} + {paren(ya)}\\right)$", "added_coordinates")],
-                "نطرح إحداثيي البداية A من إحداثيي النهاية B.",
-                [f"$\\overrightarrow{{AB}}{pair(xb - xa, yb - ya)}$"], rank=2)
 
 
 def _midpoint_error(xa, ya, xb, yb):
