@@ -9,6 +9,7 @@ import adaptive_first
 import adaptive_foundations
 import adaptive_fourth
 import adaptive_middle
+import adaptive_remaining
 import adaptive_second
 import adaptive_streams
 import adaptive_year2
@@ -416,6 +417,7 @@ SKILLS += [LIMIT_RATIONAL, LIMIT_POLYNOMIAL] + adaptive_final.SKILLS + adaptive_
 SKILLS += adaptive_bac.SKILLS
 SKILLS += adaptive_year2.SKILLS
 SKILLS += adaptive_fourth.SKILLS
+SKILLS += adaptive_remaining.SKILLS
 
 CHAIN_RULE_ENTRY = {
     "id": "chain_rule", "title": "اشتقاق دالة مركبة $(u^{n})'$", "level": "3AS", "streams": SCIENCE, "module": "M3",
@@ -438,6 +440,7 @@ MODULES.update(adaptive_first.MODULES)
 MODULES.update(adaptive_bac.MODULES)
 MODULES.update(adaptive_fourth.MODULES)
 MODULES.update(adaptive_year2.MODULES)
+MODULES.update(adaptive_remaining.MODULES)
 MODULES.update({
     "M2": {"title": "النهايات والاستمرارية",
            "checklist": ["أحدّد الحد الغالب", "أحسب نهاية دالة ناطقة عند اللانهاية"]},
