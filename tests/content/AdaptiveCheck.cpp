@@ -3,6 +3,8 @@
 #include "ContentCheck.h"
 
 #include "adaptive/AdaptiveSkillLibrary.h"
+#include "adaptive/PathLearningResources.h"
+#include "adaptive/ProgressionPath.h"
 #include "engine/Paths.h"
 
 #include <nlohmann/json.hpp>
@@ -28,52 +30,48 @@ const std::set<std::string> INTENTS{"application", "method", "error_analysis"};
 const std::map<std::string, int> DEPTH{{"diagnostic", 4}, {"confirm", 2}, {"support", 6},
                                        {"practice", 6}, {"transfer", 5}, {"delayed", 5}};
 
-// The path planner's goal -> foundations table: a goal that is packaged must find each of its
-// foundations packaged as a foundation wherever the goal is open, or the session ends unserved.
-const std::map<std::string, std::vector<std::string>> FOUNDATIONS{
-    {"chain_rule", {"base_derivatives", "base_powers", "base_substitution"}},
-    {"limit_factor", {"base_expansion", "base_fractions"}},
-    {"limit_rational", {"base_powers", "base_fractions"}},
-    {"limit_polynomial", {"base_powers", "base_signs"}},
-    {"seq_arithmetic", {"base_indexing", "base_substitution"}},
-    {"seq_geometric", {"base_powers", "base_indexing"}},
-    {"p_reduce", {"p_fractions"}},
-    {"p_factor", {"p_expand"}},
-    {"p_zero_product", {"p_linear", "p_expand"}},
-    {"p_system", {"p_linear", "p_substitute"}},
-    {"p_affine_image", {"p_substitute"}},
-    {"p_affine_slope", {"p_signs", "p_fractions"}},
-    {"p_thales", {"p_proportion", "p_fractions"}},
-    {"p_pythagoras", {"p_powers"}},
-    {"p_distance", {"p_signs", "p_powers"}},
-    {"p_weighted_mean", {"p_fractions"}},
-    {"p_frequency", {"p_fractions"}},
-    {"p_quadratic", {"p_expand", "p_substitute"}},
-    {"p_derivative", {"p_powers", "p_signs"}},
-};
+// The planner's and the path resources' own tables, read where they are defined so the check
+// follows them.
+std::vector<std::string> strings_of(const json& list) {
+    std::vector<std::string> out;
+    for (const json& v : list)
+        if (v.is_string()) out.push_back(v.get<std::string>());
+    return out;
+}
+
+// Goal -> foundations: a goal that is packaged must find each of its foundations packaged as a
+// foundation wherever the goal is open, or the session ends unserved.
+std::map<std::string, std::vector<std::string>> path_foundations() {
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& [goal, list] : ProgressionPath::FOUNDATIONS.items()) out[goal] = strings_of(list);
+    return out;
+}
+
 // Cause routes the planner falls back on when the entry names none.
-const std::map<std::string, std::vector<std::string>> CAUSE_FOUNDATIONS{
-    {"chain_rule", {"base_derivatives", "base_signs"}}};
+std::map<std::string, std::vector<std::string>> cause_foundations() {
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& [goal, causes] : ProgressionPath::CAUSE_FOUNDATIONS.items())
+        for (const auto& [cause, to] : causes.items())
+            if (to.is_string()) out[goal].push_back(to.get<std::string>());
+    return out;
+}
+
 // Goals the path resources look up (explainer topics, graph tasks, lesson overrides): each must be
-// a packaged skill, or its resource row can never show.
-const std::set<std::string> RESOURCE_GOALS{
-    "chain_rule", "base_derivatives", "p_derivative", "base_expansion", "p_expand", "p_factor", "p_system",
-    "p_affine_image", "p_affine_slope", "p_affine_intersection", "p_pythagoras", "p_pythagoras_converse", "p_thales",
-    "p_thales_converse", "p_mean", "p_weighted_mean", "p_trig", "p_cosine", "p_quadratic", "limit_factor",
-    "limit_rational", "limit_polynomial", "p_linear", "p_inequality"};
+// a packaged skill, or its resource row can never show. The overrides are private to the resources.
+std::set<std::string> resource_goals() {
+    std::set<std::string> out{"p_linear", "p_inequality", "p_derivative"};
+    for (const json* table : {&PathLearningResources::TOPICS, &PathLearningResources::GRAPH})
+        for (const auto& [goal, value] : table->items()) out.insert(goal);
+    return out;
+}
+
 // Year -> catalog module -> the lesson modules of that year whose lessons relate to it.
-const std::map<std::string, std::map<std::string, std::vector<std::string>>> MODULE_LESSONS{
-    {"4AM", {{"B1", {"M1"}}, {"B2", {"M3"}}, {"B3", {"M5"}}, {"B4", {"M5", "M6"}}, {"B5", {"M4"}}, {"B6", {"M7"}},
-             {"B7", {"M7"}}, {"B8", {"M8"}}, {"B9", {"M2"}}, {"B10", {"M9"}}, {"B11", {"M10"}}, {"B12", {"M9"}},
-             {"B13", {"M11"}}, {"B14", {"M12"}}}},
-    {"1AS", {{"AS1_NUM", {"M1"}}, {"AS1_FUN", {"M2", "M3", "M4"}}, {"AS1_GEO", {"M5", "M6", "M7"}}, {"AS1_DATA", {"M8"}}}},
-    {"2AS", {{"AS2_FUN", {"M1", "M2", "M3", "M6"}}, {"AS2_SEQ", {"M9"}}, {"AS2_GEO", {"M5", "M7", "M8", "M10", "M11", "M12"}},
-             {"AS2_DATA", {"M4"}}, {"ECO_FUN", {"ECO"}}, {"LIT_DATA", {"LETTRES"}}, {"LIT_FUN", {"LETTRES"}}}},
-    {"3AS", {{"M1", {"M1"}}, {"M2", {"M2", "M3"}}, {"M3", {"M3"}}, {"M4", {"M4"}}, {"M5", {"M5"}}, {"M6", {"M6"}},
-             {"M7", {"M7"}}, {"M8", {"M8"}}, {"M9", {"M9"}}, {"ECO_SEQ", {"ECO"}}, {"ECO_FUN", {"ECO"}},
-             {"ECO_INT", {"ECO"}}, {"ECO_LOG", {"ECO"}}, {"ECO_PROB", {"ECO"}}, {"LIT_SEQ", {"LETTRES"}},
-             {"LIT_ARITH", {"LETTRES"}}, {"LIT_FUN", {"LETTRES"}}, {"LIT_DATA", {"LETTRES"}}}},
-};
+std::map<std::string, std::map<std::string, std::vector<std::string>>> module_lessons() {
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> out;
+    for (const auto& [year, modules] : PathLearningResources::MODULE_LESSONS.items())
+        for (const auto& [module, list] : modules.items()) out[year][module] = strings_of(list);
+    return out;
+}
 // Foundation modules lead to no lessons of their own.
 const std::set<std::string> FOUNDATION_MODULES{"PBASE", "BASE"};
 const std::set<std::string> YEARS{"1AM", "2AM", "3AM", "4AM", "1AS", "2AS", "3AS"};
@@ -397,21 +395,22 @@ void check_adaptive(Report& report) {
             if (!there.pairs.count(pair))
                 c.fault(CATALOG, goal, q(std::string(table) + " foundation " + to + " is not open in " + pair.first + " " + pair.second));
     };
-    for (const auto& [goal, list] : FOUNDATIONS)
+    for (const auto& [goal, list] : path_foundations())
         if (by_id.count(goal))
             for (const std::string& to : list) reachable(goal, to, "the path table");
-    for (const auto& [goal, list] : CAUSE_FOUNDATIONS)
+    for (const auto& [goal, list] : cause_foundations())
         if (by_id.count(goal))
             for (const std::string& to : list) reachable(goal, to, "the cause table");
-    for (const std::string& goal : RESOURCE_GOALS)
+    for (const std::string& goal : resource_goals())
         if (!by_id.count(goal)) c.fault(CATALOG, goal, q("the path resources name " + goal + ", which is no packaged skill"));
     // A skill's module leads the resources to a lesson of its year.
     const auto lessons = lesson_modules();
+    const auto module_lesson_rows = module_lessons();
     for (const auto& [id, entry] : by_id)
         for (const auto& [year, module] : places(entry).year_modules) {
             if (FOUNDATION_MODULES.count(module)) continue;
             const std::vector<std::string>* named = nullptr;
-            if (auto row = MODULE_LESSONS.find(year); row != MODULE_LESSONS.end())
+            if (auto row = module_lesson_rows.find(year); row != module_lesson_rows.end())
                 if (auto m = row->second.find(module); m != row->second.end()) named = &m->second;
             if (!named) {
                 c.fault(CATALOG, id, q("module " + module + " of " + year + " has no lesson modules"));
