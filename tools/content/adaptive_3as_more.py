@@ -23,6 +23,18 @@ def _signed(value, body=""):
     return (" - " if value < 0 else " + ") + text
 
 
+def scale(c):
+    """A coefficient written before a letter or a bracket: 1 and -1 left implicit."""
+    return {1: "", -1: "-"}.get(c, n(c))
+
+
+def lin_var(c, u, var):
+    """c + u var as TeX (c + ut of a line, c + mk of a general solution)."""
+    if u == 0:
+        return n(c)
+    return scale(u) + var if c == 0 else f"{n(c)}{_signed(u, var)}"
+
+
 # --- M3: tangent and direction of variation -------------------------------------------------------
 
 def _tangent(coefficients, x0, slip_first=False):
@@ -44,9 +56,9 @@ def _tangent(coefficients, x0, slip_first=False):
     if slip_first:
         # For a cubic the exponent 3 is the likelier slip than a sign.
         wrongs = [wrongs[0], wrongs[3], wrongs[1], wrongs[2]]
-    times = {1: "", -1: "-"}.get(slope, str(slope))
+    shifted = f"x{_signed(-x0)}" if slope == 1 else scale(slope) + f"\\left(x{_signed(-x0)}\\right)"
     steps = [f"$f({x0}) = {value}$", f"$f'(x) = {poly(derived)}, \\quad f'({x0}) = {slope}$",
-             f"$y = {times}\\left(x{_signed(-x0)}\\right){_signed(value) if value else ''}$", right]
+             f"$y = {shifted}{_signed(value) if value else ''}$", right]
     return f, x0, right, wrongs, steps
 
 
@@ -228,8 +240,9 @@ def _ln_equation(p, s, rank):
                  ("$S = \\varnothing$", "both_rejected")],
                 "شرط الوجود $x > " + str(p) + "$، ثم $\\ln a + \\ln b = \\ln(ab)$.",
                 [f"شرط الوجود: $x > {p}$",
-                 f"$\\ln\\left((x - {p})(x + {p})\\right) = \\ln {q} \\iff x^{{2}} - {p * p} = {q} \\iff x^{{2}} = {s * s}$",
-                 f"$x = {s}$ أو $x = {-s}$، و $-{s}$ لا يحقق شرط الوجود: ${roots([s])}$"], rank=rank,
+                 f"$\\ln\\left((x - {p})(x + {p})\\right) = \\ln {q}$",
+                 f"$x^{{2}} - {p * p} = {q} \\iff x^{{2}} = {s * s} \\iff x = {s}$ أو $x = {-s}$",
+                 f"$-{s}$ لا يحقق شرط الوجود، إذن ${roots([s])}$"], rank=rank,
                 domain=f"المجال: $]{p}; +\\infty[$", domain_note=f"$x > {p}$")
 
 
@@ -323,7 +336,7 @@ def surd(c, r):
     """c sqrt(r) as TeX (r is 1, 2 or 3)."""
     if r == 1:
         return str(c)
-    return {1: "", -1: "-"}.get(c, str(c)) + f"\\sqrt{{{r}}}"
+    return scale(c) + f"\\sqrt{{{r}}}"
 
 
 def cx_surd(a, b):
@@ -537,17 +550,11 @@ def substituted(coefficients, point):
 
 def times_bracket(c, body):
     """c(body) after a sign: the coefficient 1 left implicit."""
-    return {1: "", -1: "-"}.get(c, str(c)) + f"({body})"
+    return scale(c) + f"({body})"
 
 
 def lin_t(c, u):
-    """c + u t as TeX."""
-    if u == 0:
-        return n(c)
-    head = {1: "", -1: "-"}.get(u, n(u)) + "t"
-    if c == 0:
-        return head
-    return f"{n(c)}{_signed(u, 't')}"
+    return lin_var(c, u, "t")
 
 
 def line_tex(P, v):
@@ -861,15 +868,13 @@ def _general(a, b, c, x0, y0, rank):
                                  (show(b // g, a // g), "signs_same"),
                                  (show(a // g, -(b // g)), "coefficients_swapped")]),
                 "اطرح $a x_{0} + b y_{0} = c$ من $ax + by = c$ ثم استعمل مبرهنة غوص بعد القسمة على $\\gcd(a\\,;\\,b)$.",
-                [f"${a}(x - {paren(x0)}) = {paren(-b)}(y - {paren(y0)})$",
-                 f"$\\gcd({a}\\,;\\,{abs(b)}) = {g}$: ${a // g}(x - {paren(x0)}) = {paren(-b // g)}(y - {paren(y0)})$",
+                [f"${a}(x{_signed(-x0)}) = {scale(-b)}(y{_signed(-y0)})$",
+                 f"$\\gcd({a}\\,;\\,{abs(b)}) = {g}$: ${scale(a // g)}(x{_signed(-x0)}) = {scale(-b // g)}(y{_signed(-y0)})$",
                  right], rank=rank)
 
 
 def lin_k(c, m):
-    """c + m k as TeX."""
-    head = {1: "", -1: "-"}.get(m, str(m)) + "k"
-    return head if c == 0 else f"{c}{_signed(m, 'k')}"
+    return lin_var(c, m, "k")
 
 
 def _gauss(a, b, rank):
@@ -906,7 +911,7 @@ def _general_error(a, b, c, x0, y0):
     return item(f"$(E)$: ${poly([a, 0])}{_signed(b, 'y')} = {c}$ و $({x0}\\,;\\,{y0})$ حل خاص. كتب تلميذ: {show(b, -a)[:-1]},\\ k \\in \\mathbb{{Z}}$. ما الصواب؟",
                 show(b // g, -(a // g)), [(show(b, -a), "not_divided_by_gcd"), (show(b // g, a // g), "signs_same")],
                 f"نسي التلميذ القسمة على $\\gcd({a}\\,;\\,{abs(b)}) = {g}$: تضيع حلول كثيرة.",
-                [f"${a // g}(x - {paren(x0)}) = {paren(-b // g)}(y - {paren(y0)})$ و $\\gcd({a // g}\\,;\\,{abs(b // g)}) = 1$"],
+                [f"${scale(a // g)}(x{_signed(-x0)}) = {scale(-b // g)}(y{_signed(-y0)})$ و $\\gcd({a // g}\\,;\\,{abs(b // g)}) = 1$"],
                 rank=3)
 
 
