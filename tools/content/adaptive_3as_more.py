@@ -835,12 +835,12 @@ def _gcd(a, b, rank):
     while y:
         lines.append(f"${x} = {y} \\times {x // y} + {x % y}$")
         x, y = y, x % y
-    return item(f"باستعمال خوارزمية إقليدس، عيّن $\\gcd({a}\\,;\\,{b})$.",
+    return item(f"باستعمال خوارزمية إقليدس، عيّن $\\text{{PGCD}}({a}\\,;\\,{b})$.",
                 f"${g}$",
                 bac.top3(f"${g}$", [(f"${previous}$", "previous_remainder"), (f"${a * b // g}$", "lcm_instead"),
                                     (f"${g // smallest}$" if g // smallest > 1 else None, "not_greatest")]),
                 "القاسم المشترك الأكبر هو آخر باقٍ غير معدوم في خوارزمية إقليدس.",
-                lines + [f"$\\gcd({a}\\,;\\,{b}) = {g}$"], rank=rank)
+                lines + [f"$\\text{{PGCD}}({a}\\,;\\,{b}) = {g}$"], rank=rank)
 
 
 def _particular(a, b, c, x0, y0, rank):
@@ -867,9 +867,9 @@ def _general(a, b, c, x0, y0, rank):
                 bac.top3(right, [(show(b, -a) if g > 1 else None, "not_divided_by_gcd"),
                                  (show(b // g, a // g), "signs_same"),
                                  (show(a // g, -(b // g)), "coefficients_swapped")]),
-                "اطرح $a x_{0} + b y_{0} = c$ من $ax + by = c$ ثم استعمل مبرهنة غوص بعد القسمة على $\\gcd(a\\,;\\,b)$.",
+                "اطرح $a x_{0} + b y_{0} = c$ من $ax + by = c$ ثم استعمل مبرهنة غوص بعد القسمة على $\\text{PGCD}(a\\,;\\,b)$.",
                 [f"${a}(x{_signed(-x0)}) = {scale(-b)}(y{_signed(-y0)})$",
-                 f"$\\gcd({a}\\,;\\,{abs(b)}) = {g}$: ${scale(a // g)}(x{_signed(-x0)}) = {scale(-b // g)}(y{_signed(-y0)})$",
+                 f"$\\text{{PGCD}}({a}\\,;\\,{abs(b)}) = {g}$: ${scale(a // g)}(x{_signed(-x0)}) = {scale(-b // g)}(y{_signed(-y0)})$",
                  right], rank=rank)
 
 
@@ -879,12 +879,12 @@ def lin_k(c, m):
 
 def _gauss(a, b, rank):
     """a x = b y with gcd(a, b) = 1 gives b | x."""
-    return item(f"$x$ و $y$ عددان صحيحان حيث ${a}x = {b}y$. بما أن $\\gcd({a}\\,;\\,{b}) = 1$ فإن:",
+    return item(f"$x$ و $y$ عددان صحيحان حيث ${a}x = {b}y$. بما أن $\\text{{PGCD}}({a}\\,;\\,{b}) = 1$ فإن:",
                 f"${b} \\mid x$",
                 [(f"${a} \\mid x$", "gauss_wrong_factor"), (f"${a * b} \\mid x$", "product_divides"),
                  (f"${b} \\mid y$", "gauss_wrong_factor")],
                 "مبرهنة غوص: إذا قسم $b$ الجداء $ax$ وكان $b$ أوليًا مع $a$ فإن $b$ يقسم $x$.",
-                [f"${b} \\mid {a}x$ و $\\gcd({b}\\,;\\,{a}) = 1$ إذن ${b} \\mid x$",
+                [f"${b} \\mid {a}x$ و $\\text{{PGCD}}({b}\\,;\\,{a}) = 1$ إذن ${b} \\mid x$",
                  f"وبالمثل ${a} \\mid y$"], rank=rank)
 
 
@@ -898,7 +898,7 @@ def _bezout_method():
 
 
 def _gauss_method():
-    return item("مبرهنة غوص: إذا كان $a \\mid bc$ و $\\gcd(a\\,;\\,b) = 1$ فإن:",
+    return item("مبرهنة غوص: إذا كان $a \\mid bc$ و $\\text{PGCD}(a\\,;\\,b) = 1$ فإن:",
                 "$a \\mid c$",
                 [("$a \\mid b$", "gauss_wrong_factor"), ("$ab \\mid c$", "product_divides")],
                 "العامل الأولي مع $a$ لا يساهم في القسمة.",
@@ -910,8 +910,8 @@ def _general_error(a, b, c, x0, y0):
     show = lambda mx, my: f"$(x\\,;\\,y) = \\left({lin_k(x0, mx)}\\,;\\,{lin_k(y0, my)}\\right)$"
     return item(f"$(E)$: ${poly([a, 0])}{_signed(b, 'y')} = {c}$ و $({x0}\\,;\\,{y0})$ حل خاص. كتب تلميذ: {show(b, -a)[:-1]},\\ k \\in \\mathbb{{Z}}$. ما الصواب؟",
                 show(b // g, -(a // g)), [(show(b, -a), "not_divided_by_gcd"), (show(b // g, a // g), "signs_same")],
-                f"نسي التلميذ القسمة على $\\gcd({a}\\,;\\,{abs(b)}) = {g}$: تضيع حلول كثيرة.",
-                [f"${scale(a // g)}(x{_signed(-x0)}) = {scale(-b // g)}(y{_signed(-y0)})$ و $\\gcd({a // g}\\,;\\,{abs(b // g)}) = 1$"],
+                f"نسي التلميذ القسمة على $\\text{{PGCD}}({a}\\,;\\,{abs(b)}) = {g}$: تضيع حلول كثيرة.",
+                [f"${scale(a // g)}(x{_signed(-x0)}) = {scale(-b // g)}(y{_signed(-y0)})$ و $\\text{{PGCD}}({a // g}\\,;\\,{abs(b // g)}) = 1$"],
                 rank=3)
 
 
@@ -920,7 +920,7 @@ ARITH_GCD_BEZOUT = Skill(
     # Arithmetic is taught in the mathematics and technical streams only.
     {"level": "3AS", "streams": ["mathematics", "technical_math"], "module": "M9"},
     "تعيين القاسم المشترك الأكبر بخوارزمية إقليدس، واستعمال مبرهنتي بيزو وغوص لحل المعادلة $ax + by = c$ في $\\mathbb{Z}^{2}$.",
-    "ax + by = c,\\ d = \\gcd(a\\,;\\,b): \\quad (x\\,;\\,y) = \\left(x_{0} + \\frac{b}{d}k\\,;\\,y_{0} - \\frac{a}{d}k\\right),\\ k \\in \\mathbb{Z}",
+    "ax + by = c,\\ d = \\text{PGCD}(a\\,;\\,b): \\quad (x\\,;\\,y) = \\left(x_{0} + \\frac{b}{d}k\\,;\\,y_{0} - \\frac{a}{d}k\\right),\\ k \\in \\mathbb{Z}",
     "4x + 6y = 2,\\ (x_{0}\\,;\\,y_{0}) = (-1\\,;\\,1): \\quad (x\\,;\\,y) = (-1 + 3k\\,;\\,1 - 2k)",
     "4x + 6y = 2,\\ (x_{0}\\,;\\,y_{0}) = (-1\\,;\\,1): \\quad (x\\,;\\,y) = (-1 + 6k\\,;\\,1 - 4k)",
     {"previous_remainder": "أخذ باقٍ سابق بدل آخر باقٍ غير معدوم",
