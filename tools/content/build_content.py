@@ -20,6 +20,12 @@ import explainers  # noqa: E402
 import quiz_decks  # noqa: E402
 import adaptive_skills  # noqa: E402
 import long_exercises  # noqa: E402
+import adaptive_3as_more  # noqa: E402
+
+# The second skills of the final-year science modules join the catalog after the published entries.
+adaptive_skills.SKILLS += adaptive_3as_more.SKILLS
+adaptive_skills.MODULES.update(adaptive_3as_more.MODULES)
+adaptive_skills.TEACHER.update(adaptive_3as_more.TEACHER)
 
 ROOT = HERE.parents[1]
 LESSONS = ROOT / "data" / "lessons"
