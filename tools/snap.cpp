@@ -32,6 +32,7 @@
 #include "GateShot.h"
 #include "GuidedStepsShot.h"
 #include "SeriesShot.h"
+#include "SkillShot.h"
 #include "DuelShot.h"
 #include "TeacherShot.h"
 #include "WidgetsPage.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     QString duel_view;  // a view of the duel screen
     QString path_resource;  // kind:goal of a resource host request
     QString path_goal;      // the progression path's saved goal
+    QString skill_shot;     // a skill session, "skill[:question id]"
     bool argand = false;
     int tab = 0;
     quint32 random_seed = 7;
@@ -186,6 +188,10 @@ int main(int argc, char** argv) {
         else if (a == "--argand") argand = true;
         else if (a == "--path-resource") path_resource = value();
         else if (a == "--path-goal") path_goal = value();
+        else if (a == "--skill") {
+            skill_shot = value();
+            screen = QStringLiteral("ui/AdaptiveSkillScreen");
+        }
         else if (a == "--open") {
             open_arg = value();
             has_open = true;
@@ -284,6 +290,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         // A path resource requested by this learner, as the path screen requests it.
+        if (!skill_shot.isEmpty()) SkillShot::request(skill_shot);
         if (!path_resource.isEmpty()) {
             PathLearningResources::requested_kind = path_resource.section(':', 0, 0);
             PathLearningResources::requested_goal = path_resource.section(':', 1);
@@ -373,6 +380,7 @@ int main(int argc, char** argv) {
         clock.step();
         QCoreApplication::processEvents();
         if (!answer.isEmpty() && i == 1) QuizShot::answer(stage->current_screen(), answer);
+        if (!skill_shot.isEmpty() && i == 1 && !SkillShot::ask(stage->current_screen(), skill_shot)) return 1;
         if (!arcade_end.isEmpty() && i == 1 && !ArcadeShot::finish(stage->current_screen(), arcade_end)) {
             std::fprintf(stderr, "qalamiro-snap: cannot finish the arcade game with %s\n", qPrintable(arcade_end));
             return 1;

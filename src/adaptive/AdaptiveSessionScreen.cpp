@@ -75,6 +75,14 @@ bool wrapped_formula(const QString& s) {
     return t.size() >= 2 && t.startsWith(QLatin1Char('$')) && t.endsWith(QLatin1Char('$'));
 }
 
+// An option's latex is TeX through and through: left bare, the typesetter would read it as prose
+// and show "0{,}6" with its braces.
+QString option_formula(const json& option) {
+    const QString latex = text(option, "latex");
+    if (latex.trimmed().isEmpty() || latex.contains(QLatin1Char('$')) || has_arabic(latex)) return latex;
+    return QLatin1Char('$') + latex + QLatin1Char('$');
+}
+
 QElapsedTimer& app_clock() {
     static QElapsedTimer timer = [] {
         QElapsedTimer t;
@@ -314,7 +322,7 @@ void AdaptiveSessionScreen::show_question() {
             formula->font_size = int(std::round(19 * _unit));
             formula->halign = QStringLiteral("center");
             formula->center_vertical = true;
-            formula->set_source(text(option, "latex"));
+            formula->set_source(option_formula(option));
             layout->addWidget(formula);
             const double unit = _unit;
             QPointer<KitButton> guard(b);
@@ -426,7 +434,7 @@ void AdaptiveSessionScreen::show_feedback(const json& result, bool saved) {
         if (AdaptiveRead::is_list(_question, "options"))
             for (const json& option : _question["options"])
                 if (option.is_object() && AdaptiveRead::text(option, "id") == right)
-                    math(text(option, "latex"), 19)->setObjectName(QStringLiteral("CorrectOption"));
+                    math(option_formula(option), 19)->setObjectName(QStringLiteral("CorrectOption"));
     }
     if (AdaptiveRead::is_list(_question, "explanation"))
         for (const json& l : _question["explanation"])

@@ -127,14 +127,10 @@ QStringList override_modules(const QString& year, const QString& goal) {
     return {};
 }
 
-QString preferred_2as(const QString& goal) {
-    static const QHash<QString, QString> table = {
-        {QStringLiteral("as2_quadratic_reasoning"), QStringLiteral("M2")}, {QStringLiteral("as2_domain_composition"), QStringLiteral("M1")},
-        {QStringLiteral("as2_derivative_study"), QStringLiteral("M3")},    {QStringLiteral("p_derivative"), QStringLiteral("M3")},
-        {QStringLiteral("as2_probability_models"), QStringLiteral("M4")},  {QStringLiteral("as2_random_variable"), QStringLiteral("M4")},
-        {QStringLiteral("as2_dot_product_plane"), QStringLiteral("M8")},   {QStringLiteral("as2_trig_reasoning"), QStringLiteral("M7")},
-    };
-    return table.value(goal);
+json preferred_2as() {
+    return {{"as2_quadratic_reasoning", "M2"}, {"as2_domain_composition", "M1"}, {"as2_derivative_study", "M3"},
+            {"p_derivative", "M3"},            {"as2_probability_models", "M4"}, {"as2_random_variable", "M4"},
+            {"as2_dot_product_plane", "M8"},   {"as2_trig_reasoning", "M7"}};
 }
 
 QString text_of(const json& row, const char* key) { return QString::fromStdString(AdaptiveRead::text(row, key)); }
@@ -169,6 +165,7 @@ const json PathLearningResources::SCENES = {{"graph", "games/graph_calculator/Gr
 const json PathLearningResources::TOPICS = topics();
 const json PathLearningResources::GRAPH = graph_tasks();
 const json PathLearningResources::MODULE_LESSONS = module_lessons();
+const json PathLearningResources::PREFERRED_2AS = preferred_2as();
 
 QString PathLearningResources::requested_kind;
 QString PathLearningResources::requested_goal;
@@ -221,7 +218,8 @@ json PathLearningResources::lessons(const QObject* root, const QString& goal) {
         if (curriculum && !curriculum->item_passes(filter_item(row), year, stream)) continue;
         out.push_back(row);
     }
-    const QString preferred = year == QLatin1String("2AS") ? preferred_2as(goal) : QString();
+    const QString preferred =
+        year == QLatin1String("2AS") ? QString::fromStdString(AdaptiveRead::text(PREFERRED_2AS, goal.toStdString().c_str())) : QString();
     if (!preferred.isEmpty())
         std::stable_partition(out.begin(), out.end(), [&](const json& row) { return text_of(row, "module") == preferred; });
     return out;

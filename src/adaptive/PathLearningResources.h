@@ -18,6 +18,7 @@ public:
     static const nlohmann::json TOPICS;          // goal -> explainer topic
     static const nlohmann::json GRAPH;           // goal -> graph task text
     static const nlohmann::json MODULE_LESSONS;  // year -> catalog module -> lesson modules
+    static const nlohmann::json PREFERRED_2AS;   // goal -> the lesson module listed first in 2AS
 
     // The request the host reads and clears when it starts.
     static QString requested_kind;

@@ -242,6 +242,23 @@ TEST_F(SessionScreenTest, DoublePressSubmitsOnceAndNextTwiceKeepsTheQuestion) {
     EXPECT_EQ(reminders.retries, 1);
 }
 
+// Option latex is TeX without its dollars: a decimal comma must not show its braces, on the button
+// or as the correct answer after a wrong one.
+TEST_F(SessionScreenTest, BareOptionsAreTypesetAsFormulas) {
+    json rows = skill_bank();
+    for (json& row : rows) row["options"][0]["latex"] = "BC = 0{,}5";
+    put("banks/sk.json", json{{"questions", rows}}.dump());
+    AdaptiveSessionScreen* screen = open();
+    ASSERT_TRUE(screen);
+    screen->_show_next();
+    const auto formula = [&](const char* button) { return named(screen, button)->findChild<MathTeXLabel*>()->_source; };
+    EXPECT_EQ(formula("Answer_a"), QStringLiteral("$BC = 0{,}5$"));
+    EXPECT_TRUE(formula("Answer_c").startsWith(QStringLiteral("$\\frac")));  // already delimited: left as written
+    screen->_answer("b");
+    frames(1);
+    EXPECT_EQ(named<MathTeXLabel>(screen, "CorrectOption")->_source, QStringLiteral("$BC = 0{,}5$"));
+}
+
 TEST_F(SessionScreenTest, RefusedSavesStopOrHoldTheFeedback) {
     AdaptiveSessionScreen* screen = open();
     ASSERT_TRUE(screen);

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <cctype>
 #include <map>
 #include <set>
 #include <vector>
@@ -112,6 +113,13 @@ QString diagram_problem(const json& d) {
         return {};
     }
     return q("unknown diagram type \"" + type + "\"");
+}
+
+bool hex64(const json& v) {
+    if (!v.is_string() || v.get_ref<const std::string&>().size() != 64) return false;
+    for (char ch : v.get_ref<const std::string&>())
+        if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
+    return true;
 }
 
 std::string text(const json& o, const char* key) {
@@ -240,6 +248,10 @@ struct Checker {
                 const QString problem = diagram_problem(row["diagram"]);
                 if (!problem.isEmpty()) fault(file, id, "diagram: " + problem);
             }
+            // The engine takes a precomputed fingerprint only in this form and otherwise silently
+            // computes one, which would no longer name what learners saw.
+            for (const char* key : {"evidence_source_fingerprint", "evidence_fingerprint"})
+                if (row.contains(key) && !hex64(row[key])) fault(file, id, q(std::string(key) + " must be 64 hexadecimal digits"));
             if (row.contains("beginner_only")) {
                 if (!row["beginner_only"].is_boolean()) fault(file, id, "beginner_only must be true or false");
                 else if (row["beginner_only"].get<bool>() && (kind == "transfer" || kind == "delayed"))
@@ -406,6 +418,21 @@ void check_adaptive(Report& report) {
     // A skill's module leads the resources to a lesson of its year.
     const auto lessons = lesson_modules();
     const auto module_lesson_rows = module_lessons();
+    // The 2AS preferred-lesson table: each goal is a packaged skill open in 2AS, and its preferred
+    // module has 2AS lessons to put first.
+    for (const auto& [goal, preferred] : PathLearningResources::PREFERRED_2AS.items()) {
+        const std::string module = preferred.is_string() ? preferred.get<std::string>() : "";
+        auto found = by_id.find(goal);
+        if (found == by_id.end()) {
+            c.fault(CATALOG, goal, q("the 2AS preferred-lesson table names " + goal + ", which is no packaged skill"));
+            continue;
+        }
+        bool open = false;
+        for (const auto& pair : places(found->second).pairs) open = open || pair.first == "2AS";
+        if (!open) c.fault(CATALOG, goal, q("the 2AS preferred-lesson table names " + goal + ", which is not open in 2AS"));
+        if (!lessons.count({"2AS", module}))
+            c.fault(CATALOG, goal, q("the 2AS preferred module \"" + module + "\" has no packaged 2AS lesson"));
+    }
     for (const auto& [id, entry] : by_id)
         for (const auto& [year, module] : places(entry).year_modules) {
             if (FOUNDATION_MODULES.count(module)) continue;

@@ -5,6 +5,7 @@
 #include "adaptive/AdaptiveChainEngine.h"
 #include "adaptive/AdaptiveSkillEngine.h"
 #include "adaptive/AdaptiveSkillLibrary.h"
+#include "adaptive/LearningEvidence.h"
 #include "engine/Node.h"
 #include "engine/Files.h"
 #include "engine/Paths.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -197,12 +199,24 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
         if (e["id"] == "base_powers") e.erase("mode");  // the path table routes limits to it
         if (e["id"] == "p_mean") e["module"] = "B15";  // no such 4AM module: no lessons to offer
     }
+    for (json& e : cat["entries"])
+        if (e["id"] == "as2_probability_models")
+            for (json& place : e["contexts"]) place["level"] = "3AS";  // the 2AS lesson table still prefers M4 for it
     json& listed_entries = cat["entries"];
-    for (auto it = listed_entries.begin(); it != listed_entries.end(); ++it)
-        if ((*it)["id"] == "p_cosine") {
-            listed_entries.erase(it);  // the explainer table still names it
-            break;
-        }
+    // The explainer table still names p_cosine, the 2AS lesson table as2_dot_product_plane.
+    for (const char* gone : {"p_cosine", "as2_dot_product_plane"})
+        for (auto it = listed_entries.begin(); it != listed_entries.end(); ++it)
+            if ((*it)["id"] == gone) {
+                listed_entries.erase(it);
+                break;
+            }
+    // The lessons without 2AS M7, which the 2AS lesson table puts first for as2_trig_reasoning.
+    QDirIterator lessons(Paths::packaged(QStringLiteral("lessons")), QDir::Files);
+    while (lessons.hasNext()) {
+        const QString name = QFileInfo(lessons.next()).fileName();
+        if (name == QLatin1String("2AS_MATH_M7_LESSON.json")) continue;
+        put("lessons/" + name, packaged("lessons/" + name));
+    }
     std::string beginner_in_transfer;
     for (const json& e : cat["entries"])
         if (e["id"] != "p_fractions" && e["id"] != "chain_rule") {
@@ -229,6 +243,7 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
     rows[7]["kind"] = "quiz";                           // an unknown phase
     rows[8]["pedagogy_rank"] = 4;
     rows[9]["content_revision"] = "5";
+    rows[10]["evidence_source_fingerprint"] = "not-a-digest";    // the engine would ignore it
     put("curriculum/adaptive_v2/banks/p_fractions.json", fractions);
     Paths::set_packaged_override(QString());
     json notes = packaged(QStringLiteral("curriculum/teacher/limit_rational.json"));
@@ -252,6 +267,7 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
     EXPECT_TRUE(report.has(bank, "p_fractions_08", "unknown kind"));
     EXPECT_TRUE(report.has(bank, "p_fractions_09", "pedagogy_rank"));
     EXPECT_TRUE(report.has(bank, "p_fractions_10", "content_revision"));
+    EXPECT_TRUE(report.has(bank, "p_fractions_11", "64 hexadecimal digits"));
     EXPECT_TRUE(report.has(listed, "p_linear", "no foundation"));
     EXPECT_TRUE(report.has(listed, "p_powers", "has no label"));
     EXPECT_TRUE(report.has(listed, "p_derivative", "not open in 2AS"));
@@ -259,6 +275,9 @@ TEST(PackagedAdaptive, EachFaultIsNamedWithItsFileAndItem) {
     EXPECT_TRUE(report.has(listed, "limit_rational", "the path table names base_powers"));
     EXPECT_TRUE(report.has(listed, "p_cosine", "the path resources name p_cosine"));
     EXPECT_TRUE(report.has(listed, "p_mean", "module B15 of 4AM has no lesson modules"));
+    EXPECT_TRUE(report.has(listed, "as2_dot_product_plane", "preferred-lesson table names as2_dot_product_plane, which is no"));
+    EXPECT_TRUE(report.has(listed, "as2_probability_models", "not open in 2AS"));
+    EXPECT_TRUE(report.has(listed, "as2_trig_reasoning", "preferred module \"M7\" has no packaged 2AS lesson"));
     EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/as1_abs_distance.json", "as1_abs_distance_01", "content_revision 5"));
     EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/p_pythagoras.json", "p_pythagoras_01", "within -4"));
     EXPECT_TRUE(report.has("curriculum/adaptive_v2/banks/base_fractions.json", QString::fromStdString(beginner_in_transfer),
@@ -273,17 +292,36 @@ TEST(PackagedAdaptive, TeacherNotesReachTheirQuestions) {
     Paths::set_packaged_override(QString());
     Node::remove_meta(QCoreApplication::instance(), AdaptiveSkillLibrary::CACHE_KEY);
     int noted = 0;
-    for (const char* skill : {"limit_rational", "limit_polynomial", "chain_rule", "p_pythagoras", "p_linear",
-                              "limit_factor", "seq_arithmetic", "seq_geometric", "p_thales", "p_system"}) {
+    const json entries = catalog()["entries"];
+    for (const json& entry : entries) {
+        const QString skill = QString::fromStdString(entry.value("id", ""));
         const json notes = packaged(QStringLiteral("curriculum/teacher/") + skill + QStringLiteral(".json"));
-        ASSERT_TRUE(notes.is_object()) << skill;
-        for (const json& row : AdaptiveSkillLibrary::questions(QString::fromLatin1(skill))) {
+        if (!notes.is_object()) continue;
+        for (const json& row : AdaptiveSkillLibrary::questions(skill)) {
             if (!notes["questions"].contains(row.value("id", ""))) continue;
             ++noted;
             EXPECT_FALSE(row.value("teacher_self_check", "").empty()) << row.dump();
         }
     }
     EXPECT_GT(noted, 0);
+}
+
+// A question that was given a figure after it shipped carries the fingerprint of its statement
+// without it, so a learner's saved exposure and last mistake still name the same question.
+TEST(PackagedAdaptive, QuestionsGivenAFigureKeepTheirFingerprint) {
+    Paths::set_packaged_override(QString());
+    int kept = 0;
+    const json entries = catalog()["entries"];
+    for (const json& entry : entries)
+        for (json row : bank_of(entry)) {
+            if (!row.contains("evidence_source_fingerprint") || !row.contains("diagram")) continue;
+            const std::string stamp = row["evidence_source_fingerprint"];
+            row.erase("evidence_source_fingerprint");
+            row.erase("diagram");
+            EXPECT_EQ(LearningEvidence::fingerprint(row), stamp) << row["id"];
+            ++kept;
+        }
+    EXPECT_GT(kept, 0);
 }
 
 // A beginner session of the year a bank's beginner items name opens on one of them; another year's

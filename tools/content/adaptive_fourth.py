@@ -3,7 +3,7 @@ trigonometry in the right triangle, inequalities, the mean and where two lines m
 from fractions import Fraction as F
 from math import gcd, isqrt
 
-from adaptive_lib import Skill, item, pair, paren, poly, tex_num as n
+from adaptive_lib import Skill, item, pair, paren, poly, refigured, tex_num as n
 from adaptive_streams import dec
 
 MIDDLE = {"level": "4AM", "streams": ["common_core"]}
@@ -244,15 +244,23 @@ def _thales_ratio(am, ab, an, ac):
                  "إذن $(MN) \\parallel (BC)$."], rank=2)
 
 
+def _thales_figure(am, ab):
+    """AM and AB scaled to whole numbers: the figure only needs their ratio."""
+    scale = F(am).denominator * F(ab).denominator
+    return {"type": "thales", "a": int(F(ab) * scale), "c": int(F(am) * scale)}
+
+
 def _thales_missing(am, ab, ac):
     an = F(am) * F(ac) / F(ab)
-    return item(f"النقط $A$ و $M$ و $B$ في استقامية وكذلك $A$ و $N$ و $C$ وبالترتيب نفسه، حيث $AM = {dec(am)}$ و $AB = {dec(ab)}$ و $AC = {dec(ac)}$. ما الطول $AN$ الذي يجعل $(MN) \\parallel (BC)$؟",
+    # The figure draws the parallel the length must give; the length itself is not drawn.
+    return refigured(item(f"النقط $A$ و $M$ و $B$ في استقامية وكذلك $A$ و $N$ و $C$ وبالترتيب نفسه، حيث $AM = {dec(am)}$ و $AB = {dec(ab)}$ و $AC = {dec(ac)}$. ما الطول $AN$ الذي يجعل $(MN) \\parallel (BC)$؟",
                 f"$AN = {dec(an)}$",
                 [(f"$AN = {dec(F(am) * F(ab) / F(ac))}$", "inverted_ratio"),
                  (f"$AN = {dec(F(ac) - (F(ab) - F(am)))}$", "difference_instead"),
                  (f"$AN = {dec(F(ab) * F(ac) / F(am))}$", "segment_ratio")],
                 "يجب أن يكون $\\frac{AN}{AC} = \\frac{AM}{AB}$.",
-                [f"$AN = \\frac{{AM \\times AC}}{{AB}} = \\frac{{{dec(am)} \\times {dec(ac)}}}{{{dec(ab)}}} = {dec(an)}$"], rank=3)
+                [f"$AN = \\frac{{AM \\times AC}}{{AB}} = \\frac{{{dec(am)} \\times {dec(ac)}}}{{{dec(ab)}}} = {dec(an)}$"], rank=3),
+                     _thales_figure(am, ab))
 
 
 def _thales_converse_method():
@@ -296,17 +304,24 @@ P_THALES_CONVERSE = Skill(
 
 # --- trigonometry in the right triangle -----------------------------------------------------------
 
+def _triangle(ab, ac, bc):
+    """The figure of a right triangle at A labelled AB, AC, BC: whole sides over their common factor."""
+    k = gcd(gcd(ab, ac), bc)
+    return {"type": "right_triangle", "triangle": [ab // k, ac // k, bc // k], "a": k}
+
+
 def _cos_ratio(a, b, c, names):
     """Right angle at A; AB = a, AC = b, BC = c; asks cos of the angle at the first name."""
     at, adj, opp = names
     side = "AB" if at == "ABC" else "AC"
-    return item(f"مثلث $ABC$ قائم في $A$ حيث $AB = {a}$ و $AC = {b}$ و $BC = {c}$. احسب $\\cos \\widehat{{{at}}}$.",
+    return refigured(item(f"مثلث $ABC$ قائم في $A$ حيث $AB = {a}$ و $AC = {b}$ و $BC = {c}$. احسب $\\cos \\widehat{{{at}}}$.",
                 f"$\\cos \\widehat{{{at}}} = {n(F(adj, c))}$",
                 [(f"$\\cos \\widehat{{{at}}} = {n(F(opp, c))}$", "opposite_side"),
                  (f"$\\cos \\widehat{{{at}}} = {n(F(c, adj))}$", "inverted_ratio"),
                  (f"$\\cos \\widehat{{{at}}} = {n(F(adj, opp))}$", "tangent_instead")],
                 "جيب تمام زاوية حادة = الضلع المجاور ÷ الوتر.",
-                [f"$\\cos \\widehat{{{at}}} = \\frac{{{side}}}{{BC}} = {_eq_reduced(adj, c)}$"], rank=1)
+                [f"$\\cos \\widehat{{{at}}} = \\frac{{{side}}}{{BC}} = {_eq_reduced(adj, c)}$"], rank=1),
+                     _triangle(a, b, c))
 
 
 def _cos_length(adj, cos_tenths):
@@ -329,11 +344,11 @@ def _cos_method():
 
 
 def _cos_error():
-    return item("مثلث $ABC$ قائم في $A$ حيث $AB = 3$ و $AC = 4$ و $BC = 5$. كتب تلميذ: $\\cos \\widehat{ABC} = \\frac{4}{5}$. ما الصواب؟",
+    return refigured(item("مثلث $ABC$ قائم في $A$ حيث $AB = 3$ و $AC = 4$ و $BC = 5$. كتب تلميذ: $\\cos \\widehat{ABC} = \\frac{4}{5}$. ما الصواب؟",
                 "$\\cos \\widehat{ABC} = \\frac{3}{5}$",
                 [("$\\cos \\widehat{ABC} = \\frac{4}{5}$", "opposite_side"), ("$\\cos \\widehat{ABC} = \\frac{5}{3}$", "inverted_ratio")],
                 "أخذ التلميذ الضلع المقابل للزاوية B بدل المجاور لها.",
-                ["$\\cos \\widehat{ABC} = \\frac{AB}{BC} = \\frac{3}{5}$"], rank=3)
+                ["$\\cos \\widehat{ABC} = \\frac{AB}{BC} = \\frac{3}{5}$"], rank=3), _triangle(3, 4, 5))
 
 
 TRIANGLES = [(3, 4, 5), (6, 8, 10), (5, 12, 13), (8, 15, 17), (9, 12, 15), (7, 24, 25), (12, 16, 20), (20, 21, 29),
@@ -376,11 +391,11 @@ def _sin_tan(a, b, c, kind, at):
         right, wrongs = F(opp, adj), [(F(adj, opp), "inverted_ratio"), (F(opp, c), "sin_instead"), (F(adj, c), "cos_instead")]
         line = f"\\tan \\widehat{{{at}}} = \\frac{{{opp_name}}}{{{adj_name}}} = {_eq_reduced(opp, adj)}"
     fn = f"\\{kind} \\widehat{{{at}}}"
-    return item(f"مثلث $ABC$ قائم في $A$ حيث $AB = {a}$ و $AC = {b}$ و $BC = {c}$. احسب ${fn}$.",
+    return refigured(item(f"مثلث $ABC$ قائم في $A$ حيث $AB = {a}$ و $AC = {b}$ و $BC = {c}$. احسب ${fn}$.",
                 f"${fn} = {n(right)}$",
                 [(f"${fn} = {n(v)}$", cause) for v, cause in wrongs],
                 "الجيب = المقابل ÷ الوتر، والظل = المقابل ÷ المجاور.",
-                [f"${line}$"], rank=1 if kind == "sin" else 2)
+                [f"${line}$"], rank=1 if kind == "sin" else 2), _triangle(a, b, c))
 
 
 def _tan_length(adj, tan_hundredths):
@@ -402,11 +417,11 @@ def _trig_method():
 
 
 def _trig_error():
-    return item("مثلث $ABC$ قائم في $A$ حيث $AB = 8$ و $AC = 6$ و $BC = 10$. كتب تلميذ: $\\sin \\widehat{ABC} = \\frac{8}{10}$. ما الصواب؟",
+    return refigured(item("مثلث $ABC$ قائم في $A$ حيث $AB = 8$ و $AC = 6$ و $BC = 10$. كتب تلميذ: $\\sin \\widehat{ABC} = \\frac{8}{10}$. ما الصواب؟",
                 "$\\sin \\widehat{ABC} = \\frac{3}{5}$",
                 [("$\\sin \\widehat{ABC} = \\frac{4}{5}$", "cos_instead"), ("$\\sin \\widehat{ABC} = \\frac{5}{3}$", "inverted_ratio")],
                 "أخذ التلميذ الضلع المجاور فحسب جيب التمام.",
-                ["$\\sin \\widehat{ABC} = \\frac{AC}{BC} = \\frac{6}{10} = \\frac{3}{5}$"], rank=3)
+                ["$\\sin \\widehat{ABC} = \\frac{AC}{BC} = \\frac{6}{10} = \\frac{3}{5}$"], rank=3), _triangle(8, 6, 10))
 
 
 P_TRIG = Skill(
@@ -498,16 +513,21 @@ def _median(values):
     return F(s[k // 2]) if k % 2 else F(s[k // 2 - 1] + s[k // 2], 2)
 
 
+def _marks_chart(values):
+    return {"type": "bars", "values": list(values)} if len(values) <= 4 else None
+
+
 def _mean(values):
     total, count = sum(values), len(values)
     right = F(total, count)
     listed = " و ".join(f"${v}$" for v in values)
-    return item(f"علامات تلميذ في {count} فروض هي: {listed}. احسب الوسط الحسابي لهذه العلامات.",
+    return refigured(item(f"علامات تلميذ في {count} فروض هي: {listed}. احسب الوسط الحسابي لهذه العلامات.",
                 f"${dec(right)}$",
                 [(f"${total}$", "not_divided"), (f"${dec(F(total, count - 1))}$", "count_off_by_one"),
                  (f"${dec(_median(values))}$" if _median(values) != right else None, "median_instead")],
                 "الوسط الحسابي = مجموع القيم ÷ عددها.",
-                [f"${' + '.join(str(v) for v in values)} = {total}$", f"$\\frac{{{total}}}{{{count}}} = {dec(right)}$"],rank=1 if count == 3 else 2)
+                [f"${' + '.join(str(v) for v in values)} = {total}$", f"$\\frac{{{total}}}{{{count}}} = {dec(right)}$"],rank=1 if count == 3 else 2),
+                     _marks_chart(values))
 
 
 def _missing_value(values, target):
@@ -533,11 +553,11 @@ def _mean_method(count):
 
 def _mean_error(values):
     total, count = sum(values), len(values)
-    return item(f"لحساب الوسط الحسابي للقيم {' و '.join(f'${v}$' for v in values)} أخذ تلميذ القيمة التي في الوسط بعد الترتيب. ما الوسط الحسابي؟",
+    return refigured(item(f"لحساب الوسط الحسابي للقيم {' و '.join(f'${v}$' for v in values)} أخذ تلميذ القيمة التي في الوسط بعد الترتيب. ما الوسط الحسابي؟",
                 f"${dec(F(total, count))}$",
                 [(f"${dec(_median(values))}$", "median_instead"), (f"${total}$", "not_divided")],
                 "القيمة التي في الوسط هي الوسيط، لا الوسط الحسابي.",
-                [f"$\\frac{{{total}}}{{{count}}} = {dec(F(total, count))}$"], rank=3)
+                [f"$\\frac{{{total}}}{{{count}}} = {dec(F(total, count))}$"], rank=3), _marks_chart(values))
 
 
 P_MEAN = Skill(

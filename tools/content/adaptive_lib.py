@@ -4,6 +4,8 @@ A skill names its families: each family turns a parameter tuple into one item wh
 and distractors are computed, every distractor from the mistake (cause) that produces it. The bank
 builder deals those items over the phases the engine serves, so every bank has the same depth.
 """
+import hashlib
+import json
 from fractions import Fraction
 
 # Questions per phase: the engine's checks need at least these (two diagnostics right lead to
@@ -152,7 +154,7 @@ class Skill:
             option["id"] = OPTION_IDS[i]
         q = {"id": f"{self.id}_{number:02d}", "skill_id": self.id, "kind": kind, "family": family,
              "pedagogy_intent": intent, "pedagogy_rank": it["pedagogy_rank"], "question": it["question"]}
-        for key in ("display_math", "domain", "domain_note", "diagram"):
+        for key in ("display_math", "domain", "domain_note", "diagram", "evidence_source_fingerprint"):
             if key in it:
                 q[key] = it[key]
         q.update({"options": options, "correct_option_id": right, "hint": it["hint"],
@@ -200,3 +202,36 @@ def roots(values):
     """A solution set, sorted, or the empty set."""
     values = sorted(set(values))
     return "S = \\varnothing" if not values else "S = \\{" + "; ".join(tex_num(v) for v in values) + "\\}"
+
+
+def fingerprint(it):
+    """The engine's question fingerprint (see LearningEvidence): the display lines, else the statement,
+    then the figure as compact key-sorted JSON and the domain, with blanks removed, hashed."""
+    stem = "".join(it.get("display_math", []))
+    if not stem.strip():
+        stem = it.get("function_latex", "")
+    if not stem.strip():
+        stem = it.get("question", "")
+    if it.get("diagram"):
+        stem += "|diagram:" + json.dumps(it["diagram"], sort_keys=True, separators=(",", ":"), ensure_ascii=False)
+    if it.get("domain"):
+        stem += "|domain:" + it["domain"]
+    stem = "".join(ch for ch in stem if ch not in " \n\t\r")
+    return hashlib.sha256(stem.encode("utf-8")).hexdigest() if stem else ""
+
+
+def refigured(it, diagram, before=None):
+    """An item that shipped with the figure `before` (none when absent) now shows `diagram` (none to
+    drop it). It keeps the fingerprint it had, so a learner's saved exposure and last mistake still
+    name it."""
+    if not diagram and not before:
+        return it
+    it = dict(it)
+    it.pop("diagram", None)
+    if before:
+        it["diagram"] = dict(before)
+    it["evidence_source_fingerprint"] = fingerprint(it)
+    it.pop("diagram", None)
+    if diagram:
+        it["diagram"] = dict(diagram)
+    return it

@@ -2,7 +2,7 @@
 numbers describe (Thales, straight-line graph, bar chart)."""
 from fractions import Fraction as F
 
-from adaptive_lib import Skill, item, pair as _pair, poly, paren, roots as _roots, tex_num as n
+from adaptive_lib import Skill, item, pair as _pair, poly, paren, refigured, roots as _roots, tex_num as n
 import adaptive_streams as st
 
 MIDDLE = {"level": "4AM", "streams": ["common_core"]}
@@ -93,14 +93,17 @@ def _image(a, b, x0):
 
 def _antecedent(a, b, y0):
     right = F(y0 - b, a)
-    return item(f"$f$ دالة تآلفية حيث $f(x) = {_affine(a, b)}$. عيّن العدد الذي صورته ${y0}$.",
+    # Its graph marked the point at the abscissa asked for, which read the answer off the axis; the
+    # figure is gone and the item keeps its fingerprint.
+    shown = ({"type": "graph", "a": a, "b": b, "at": int(right)}
+             if right.denominator == 1 and max(abs(right), abs(a), abs(b)) <= 4 else None)
+    return refigured(item(f"$f$ دالة تآلفية حيث $f(x) = {_affine(a, b)}$. عيّن العدد الذي صورته ${y0}$.",
                 f"$x = {n(right)}$",
                 [(f"$x = {a * y0 + b}$", "image_instead"), (f"$x = {n(F(y0 + b, a))}$", "sign_move"),
                  (f"$x = {(y0 - b) * a}$", "multiply_instead")],
                 "السابقة: نحل المعادلة $f(x) = $ العدد المعطى.",
                 [f"${_affine(a, b)} = {y0}$", f"$x = \\frac{{{y0} {'-' if b > 0 else '+'} {abs(b)}}}{{{a}}} = {n(right)}$"],
-                rank=2, diagram={"type": "graph", "a": a, "b": b, "at": int(right)}
-                if right.denominator == 1 and max(abs(right), abs(a), abs(b)) <= 4 else None)
+                rank=2), None, before=shown)
 
 
 def _image_method(a, b, x0):
@@ -504,6 +507,14 @@ SKILLS += [P_AFFINE_SLOPE]
 
 # --- weighted mean of marks (the 4AM statistics module) ----------------------------------------
 
+def _table_mean(*values):
+    """A frequency table; when its values are 1, 2, ... the bar numbers are the values and the
+    chart shows the table (other values would sit under the wrong numbers)."""
+    counts = [k for _, k in values]
+    plain = [v for v, _ in values] == list(range(1, len(values) + 1)) and len(values) <= 4
+    return refigured(st._frequency_mean(*values), {"type": "bars", "values": counts} if plain else None)
+
+
 def _mean_skill():
     return Skill(
         "p_weighted_mean", "المعدل المتوازن",
@@ -516,7 +527,7 @@ def _mean_skill():
         [("marks", "application", st._weighted,
           [((13, 2), (10, 3), (16, 1)), ((9, 3), (14, 2), (12, 1)), ((15, 2), (8, 2), (11, 1)), ((12, 4), (16, 1)),
            ((7, 2), (13, 3)), ((10, 1), (14, 4)), ((11, 3), (17, 1), (9, 1)), ((16, 3), (12, 2)), ((14, 1), (9, 4))]),
-         ("table", "application", st._frequency_mean,
+         ("table", "application", _table_mean,
           [((1, 4), (2, 3), (3, 3)), ((5, 2), (10, 6), (15, 2)), ((2, 5), (4, 4), (6, 1)), ((10, 3), (11, 4), (13, 3)),
            ((0, 2), (1, 5), (2, 3)), ((6, 4), (8, 5), (9, 1)), ((4, 2), (7, 6), (12, 2)), ((3, 6), (5, 3), (8, 1)),
            ((14, 2), (15, 5), (17, 3))]),

@@ -5,7 +5,7 @@ from fractions import Fraction as F
 from math import isqrt
 
 from adaptive_first import _vector_method
-from adaptive_lib import Skill, item, pair, paren, tex_num as n
+from adaptive_lib import Skill, item, pair, paren, refigured, tex_num as n
 from adaptive_streams import dec
 
 MIDDLE = {"level": "4AM", "streams": ["common_core"]}
@@ -126,16 +126,24 @@ AS1_MEDIAN_RANGE = Skill(
 
 # --- the linear function (4AM) ---------------------------------------------------------------------
 
+def _line_through(x0, y0):
+    """The graph of f(x) = ax through the given point (x0 ; y0), marked there; none off the plot."""
+    a = F(y0, x0)
+    if abs(x0) > 4 or abs(a) > 4:
+        return None
+    return {"type": "graph", "a": int(a) if a.denominator == 1 else float(a), "b": 0, "at": x0}
+
+
 def _coefficient(x0, y0):
     a = F(y0, x0)
-    return item(f"$f$ دالة خطية حيث $f({x0}) = {y0}$. ما معامل الدالة $f$؟",
+    return refigured(item(f"$f$ دالة خطية حيث $f({x0}) = {y0}$. ما معامل الدالة $f$؟",
                 f"$a = {n(a)}$",
                 _three(f"$a = {n(a)}$",
                        [(f"$a = {n(F(x0, y0))}$", "inverted_ratio"), (f"$a = {y0 - x0}$", "subtract_instead"),
                         (f"$a = {x0 * y0}$", "multiply_instead")]),
                 "$f(x) = ax$، إذن $a = \\frac{f(x)}{x}$.",
                 [f"$a \\times {x0 if x0 > 0 else f'({x0})'} = {y0}$", f"$a = \\frac{{{y0}}}{{{x0}}} = {n(a)}$"],
-                rank=1 if a.denominator == 1 and a > 0 else 2)
+                rank=1 if a.denominator == 1 and a > 0 else 2), _line_through(x0, y0))
 
 
 def _antecedent(a, y):
@@ -166,20 +174,22 @@ def _percent(p, up):
 
 
 def _coefficient_method(x0, y0):
-    return item(f"لحساب معامل الدالة الخطية $f$ علمًا أن $f({x0}) = {y0}$ نكتب:",
+    return refigured(item(f"لحساب معامل الدالة الخطية $f$ علمًا أن $f({x0}) = {y0}$ نكتب:",
                 f"$a = \\frac{{{y0}}}{{{x0}}}$",
                 [(f"$a = \\frac{{{x0}}}{{{y0}}}$", "inverted_ratio"), (f"$a = {y0} - {paren(x0)}$", "subtract_instead")],
                 "الصورة تساوي المعامل مضروبًا في العدد.",
-                [f"$a = \\frac{{f({x0})}}{{{x0}}} = {n(F(y0, x0))}$"], rank=2)
+                [f"$a = \\frac{{f({x0})}}{{{x0}}} = {n(F(y0, x0))}$"], rank=2), _line_through(x0, y0))
 
 
 def _antecedent_error(x0, y0, y):
     a = F(y0, x0)
-    return item(f"$f$ دالة خطية حيث $f({x0}) = {y0}$. كتب تلميذ: العدد الذي صورته ${y}$ هو ${n(a * y)}$. ما الصواب؟",
+    # The figure marks the given point, not the number asked for.
+    return refigured(item(f"$f$ دالة خطية حيث $f({x0}) = {y0}$. كتب تلميذ: العدد الذي صورته ${y}$ هو ${n(a * y)}$. ما الصواب؟",
                 f"${n(F(y) / a)}$",
                 [(f"${n(a * y)}$", "image_instead"), (f"${n(F(y) - a)}$", "subtract_instead")],
                 "حسب التلميذ صورة العدد بدل العدد الذي له هذه الصورة.",
-                [f"$a = \\frac{{{y0}}}{{{x0}}} = {n(a)}$", f"${n(a)}x = {y} \\iff x = {n(F(y) / a)}$"], rank=3)
+                [f"$a = \\frac{{{y0}}}{{{x0}}} = {n(a)}$", f"${n(a)}x = {y} \\iff x = {n(F(y) / a)}$"], rank=3),
+                     _line_through(x0, y0))
 
 
 P_LINEAR_FUNCTION = Skill(
