@@ -517,7 +517,7 @@ def _collinear(xa, ya, xb, yb, xc, rank):
                 "ما قيمة $y$ التي تجعل النقط $A$ و $B$ و $C$ في استقامية؟",
                 text, _three(text, wrongs),
                 "النقط في استقامية إذا كان $\\overrightarrow{AB}$ و $\\overrightarrow{AC}$ مرتبطين خطيًا: $xy' - x'y = 0$.",
-                [f"$\\overrightarrow{{AB}}{pair(u1, u2)}$ و $\\overrightarrow{{AC}}\\left({v1}\\,;\\,y - {paren(ya)}\\right)$",
+                [f"$\\overrightarrow{{AB}}{pair(u1, u2)}$ و $\\overrightarrow{{AC}}({v1}\\,;\\,y - {paren(ya)})$",
                  f"${u1}(y - {paren(ya)}) - {paren(u2)} \\times {paren(v1)} = 0$", text], rank=rank)
 
 
