@@ -1,6 +1,6 @@
 """More 1AS skills, from the ideas of the year's lessons that had none: intervals and inequalities
 with an absolute value, the reference functions and a table of variations, parity, the equation of a
-line, and the mean of a series given by a frequency table."""
+line, the mean of a series given by a frequency table, and systems of two linear equations."""
 from fractions import Fraction as F
 
 from adaptive_lib import Skill, item, pair, paren, poly, tex_num as n
@@ -739,13 +739,159 @@ AS1_GROUPED_MEAN = Skill(
      ("error", "error_analysis", _combined_error, [(20, 12, 30, 10)])])
 
 
-SKILLS = [AS1_INTERVALS, AS1_REFERENCE, AS1_PARITY, AS1_LINE, AS1_GROUPED_MEAN]
+# --- systems of two linear equations (AS1_FUN) -------------------------------------------------
+
+def _eq(a, b, c):
+    """ax + by = c as TeX."""
+    return f"{poly([a, 0])} {'-' if b < 0 else '+'} {'' if abs(b) == 1 else abs(b)}y = {c}"
+
+
+def _system(a1, b1, c1, a2, b2, c2):
+    return f"\\begin{{cases}} {_eq(a1, b1, c1)} \\\\ {_eq(a2, b2, c2)} \\end{{cases}}"
+
+
+def _cramer_lines(a1, b1, c1, a2, b2, c2):
+    d = a1 * b2 - a2 * b1
+    return [f"$\\Delta = {a1} \\times {paren(b2)} - {paren(a2)} \\times {paren(b1)} = {d}$",
+            f"$x = \\frac{{{c1} \\times {paren(b2)} - {paren(c2)} \\times {paren(b1)}}}{{{d}}} = {n(F(c1 * b2 - c2 * b1, d))}$",
+            f"$y = \\frac{{{a1} \\times {paren(c2)} - {paren(a2)} \\times {paren(c1)}}}{{{d}}} = {n(F(a1 * c2 - a2 * c1, d))}$"]
+
+
+def _solve(a1, b1, a2, b2, x0, y0, rank):
+    c1, c2 = a1 * x0 + b1 * y0, a2 * x0 + b2 * y0
+    shown = lambda x, y: f"$S = \\{{{pair(x, y)}\\}}$"
+    text = shown(x0, y0)
+    wrongs = [(shown(y0, x0), "pair_swapped"), (shown(x0, F(c1 + a1 * x0, b1)), "transpose_sign"),
+              (shown(x0, F(c2 + a2 * x0, b2)), "transpose_sign")]
+    return item(f"حلّ في $\\mathbb{{R}}^{{2}}$ الجملة ${_system(a1, b1, c1, a2, b2, c2)}$.",
+                text, _three(text, wrongs),
+                "نحسب المحدد ثم $x$ و $y$، أو نحذف مجهولًا بالجمع، ونتحقق من الزوج في المعادلتين.",
+                _cramer_lines(a1, b1, c1, a2, b2, c2) + [text], rank=rank)
+
+
+def _determinant(a1, b1, c1, a2, b2, c2, rank):
+    d = a1 * b2 - a2 * b1
+    shown = lambda v: f"$\\Delta = {v}$"
+    text = shown(d)
+    verdict = ("$\\Delta \\neq 0$: للجملة حل وحيد" if d else
+               "$\\Delta = 0$: المستقيمان متوازيان، فلا حل وحيد للجملة")
+    return item(f"ما محدد الجملة ${_system(a1, b1, c1, a2, b2, c2)}$؟", text,
+                _three(text, [(shown(a1 * b2 + a2 * b1), "det_sign"), (shown(a1 * a2 - b1 * b2), "cross_swapped"),
+                              (shown(a2 * b1 - a1 * b2), "subtraction_order")]),
+                "محدد الجملة $ax + by = c$ و $a'x + b'y = c'$ هو $ab' - a'b$.",
+                [f"$\\Delta = {a1} \\times {paren(b2)} - {paren(a2)} \\times {paren(b1)} = {d}$", verdict], rank=rank)
+
+
+def _meet(m1, p1, m2, p2, rank):
+    x0 = F(p2 - p1, m1 - m2)
+    at = lambda x: m1 * x + p1
+    shown = lambda x: f"${pair(x, at(x))}$"
+    text = shown(x0)
+    x_sign = F(p2 + p1, m1 - m2)
+    wrongs = [(f"${pair(at(x0), x0)}$", "pair_swapped"), (shown(x_sign), "transpose_sign"),
+              (shown(F(p2 - p1, m1 + m2)) if m1 + m2 else None, "slopes_added")]
+    return item(f"ما إحداثيا نقطة تقاطع المستقيمين $(d): {_line(m1, p1)}$ و $(d'): {_line(m2, p2)}$؟",
+                text, _three(text, wrongs),
+                "نقطة التقاطع تحقق المعادلتين معًا: نساوي عبارتي $y$ ونحل المعادلة الناتجة.",
+                [f"${poly([m1, p1])} = {poly([m2, p2])}$",
+                 f"${poly([m1 - m2, 0])} = {p2 - p1} \\Rightarrow x = {n(x0)}$",
+                 f"$y = {n(at(x0))}$", text], rank=rank)
+
+
+def _check_pair(a1, b1, a2, b2, x0, y0, rank):
+    c1, c2 = a1 * x0 + b1 * y0, a2 * x0 + b2 * y0
+    text = f"${pair(x0, y0)}$"
+    wrongs = [(f"${pair(x0 + b1, y0 - a1)}$", "one_equation_checked"), (f"${pair(y0, x0)}$", "pair_swapped"),
+              (f"${pair(x0 + b2, y0 - a2)}$", "one_equation_checked")]
+    return item(f"أي الأزواج التالية حل للجملة ${_system(a1, b1, c1, a2, b2, c2)}$؟", text, _three(text, wrongs),
+                "الحل يحقق المعادلتين معًا: نعوّض في كل واحدة منهما.",
+                [f"${a1} \\times {paren(x0)} + {paren(b1)} \\times {paren(y0)} = {c1}$",
+                 f"${a2} \\times {paren(x0)} + {paren(b2)} \\times {paren(y0)} = {c2}$"], rank=rank)
+
+
+def _unique_method(rank):
+    return item("الجملة $\\begin{cases} ax + by = c \\\\ a'x + b'y = c' \\end{cases}$ تقبل حلًا وحيدًا إذا وفقط إذا:",
+                "$ab' - a'b \\neq 0$",
+                [("$ab' - a'b = 0$", "det_zero_confused"), ("$ab' + a'b \\neq 0$", "det_sign")],
+                "المحدد غير معدوم يعني أن المستقيمين غير متوازيين فيتقاطعان في نقطة واحدة.",
+                ["$ab' - a'b = 0$: المستقيمان متوازيان (لا حل) أو منطبقان (عدد غير منته من الحلول)"], rank=rank)
+
+
+def _eliminate_method(a1, b, c1, a2, c2):
+    left = f"({_eq(a1, b, c1).split(' = ')[0]}) {{}} ({_eq(a2, -b, c2).split(' = ')[0]})"
+    return item(f"لحذف $y$ من الجملة ${_system(a1, b, c1, a2, -b, c2)}$ نكتب:",
+                "$" + left.replace("{}", "+") + f" = {c1} + {paren(c2)}$",
+                [("$" + left.replace("{}", "-") + f" = {c1} - {paren(c2)}$", "wrong_combination"),
+                 ("$" + left.replace("{}", "+") + f" = {c1} - {paren(c2)}$", "rhs_mismatch")],
+                "معاملا $y$ متعاكسان: نجمع المعادلتين طرفًا لطرف.",
+                [f"${poly([a1 + a2, 0])} = {c1 + c2}$"], rank=2)
+
+
+def _swap_error(a1, b1, a2, b2, x0, y0):
+    c1, c2 = a1 * x0 + b1 * y0, a2 * x0 + b2 * y0
+    return item(f"حلّ تلميذ الجملة ${_system(a1, b1, c1, a2, b2, c2)}$ فوجد $x = {x0}$ و $y = {y0}$، "
+                f"ثم كتب $S = \\{{{pair(y0, x0)}\\}}$. ما الصواب؟",
+                f"$S = \\{{{pair(x0, y0)}\\}}$",
+                [(f"$S = \\{{{pair(y0, x0)}\\}}$", "pair_swapped"),
+                 (f"$S = \\{{{pair(x0, F(c1 + a1 * x0, b1))}\\}}$", "transpose_sign")],
+                "الزوج يُكتب دائمًا $(x; y)$: الفاصلة أولًا.",
+                [f"${a1} \\times {paren(x0)} + {paren(b1)} \\times {paren(y0)} = {c1}$"], rank=3)
+
+
+def _meet_error(m1, p1, m2, p2):
+    x0 = F(p2 - p1, m1 - m2)
+    xs = F(p2 + p1, m1 - m2)
+    return item(f"لتعيين تقاطع $(d): {_line(m1, p1)}$ و $(d'): {_line(m2, p2)}$ كتب تلميذ: "
+                f"${poly([m1 - m2, 0])} = {p2} + {paren(p1)}$. ما نقطة التقاطع؟",
+                f"${pair(x0, m1 * x0 + p1)}$",
+                [(f"${pair(xs, m1 * xs + p1)}$", "transpose_sign"), (f"${pair(m1 * x0 + p1, x0)}$", "pair_swapped")],
+                f"نقل ${p1}$ إلى الطرف الآخر يغيّر إشارته.",
+                [f"${poly([m1 - m2, 0])} = {p2} - {paren(p1)} = {p2 - p1}$", f"$x = {n(x0)}, \\quad y = {n(m1 * x0 + p1)}$"],
+                rank=3)
+
+
+AS1_SYSTEM = Skill(
+    "as1_linear_system", "جملة معادلتين خطيتين بمجهولين",
+    _places("AS1_FUN"),
+    "حل جملة معادلتين من الدرجة الأولى بمجهولين بالمحدد أو بالجمع، والتحقق من حل، وتفسير الحل بتقاطع مستقيمين.",
+    "\\Delta = ab' - a'b \\neq 0 \\Rightarrow x = \\frac{cb' - c'b}{\\Delta},\\ y = \\frac{ac' - a'c}{\\Delta}",
+    "\\begin{cases} 2x + y = 7 \\\\ x - y = 2 \\end{cases} \\Rightarrow \\Delta = -3,\\ S = \\{(3\\,;\\,1)\\}",
+    "\\begin{cases} 2x + y = 7 \\\\ x - y = 2 \\end{cases} \\Rightarrow S = \\{(1\\,;\\,3)\\}",
+    {"pair_swapped": "تبديل قيمتي x و y في الزوج",
+     "transpose_sign": "نقل حد إلى الطرف الآخر دون تغيير إشارته",
+     "slopes_added": "خطأ في الإشارة عند نقل الحد الذي فيه x",
+     "det_sign": "جمع الجداءين بدل طرحهما في المحدد",
+     "cross_swapped": "ضرب المعاملات المتناظرة بدل المتقاطعة",
+     "subtraction_order": "عكس ترتيب الطرح في المحدد",
+     "one_equation_checked": "التحقق من معادلة واحدة فقط",
+     "det_zero_confused": "الخلط بين شرط الحل الوحيد وانعدام المحدد",
+     "wrong_combination": "اختيار عملية لا تحذف المجهول",
+     "rhs_mismatch": "عدم إجراء العملية نفسها على الطرفين"},
+    [("solve", "application", _solve,
+      [(2, 1, 1, -1, 3, 1, 1), (3, 2, 1, -2, 2, 3, 2), (1, 3, 2, -1, -1, 2, 2), (4, -1, 3, 2, 1, -2, 3),
+       (2, 3, 5, -2, 4, -1, 3), (1, -2, 3, 1, 5, 2, 1), (3, -1, 2, 3, -2, -3, 2)]),
+     ("determinant", "application", _determinant,
+      [(2, 3, 8, 1, -4, -7, 1), (5, 2, 1, 3, 1, 4, 2), (1, -3, 2, 4, 2, -1, 2), (3, 4, 0, 6, 8, 5, 3),
+       (-2, 5, 3, 1, 3, 1, 3), (4, -1, 2, -3, 2, 6, 1)]),
+     ("intersection", "application", _meet,
+      [(2, 1, -1, 7, 1), (3, -2, 1, 4, 2), (-2, 5, 1, -1, 2), (4, -3, 2, 1, 3), (1, 4, -3, -4, 3),
+       (-1, 2, 3, -6, 1), (5, -1, 2, 8, 2)]),
+     ("check_pair", "application", _check_pair,
+      [(1, 1, 1, -1, 4, 2, 1), (2, -1, 1, 3, 3, 1, 2), (3, 2, 1, -1, 1, 2, 1), (1, -2, 2, 1, -1, 3, 3),
+       (4, 1, 2, -3, 2, -3, 2), (2, 5, 1, -2, -2, 1, 3)]),
+     ("method", "method", _unique_method, [(2,)]),
+     ("method", "method", _eliminate_method, [(3, 2, 12, 1, -4)]),
+     ("error", "error_analysis", _swap_error, [(3, 1, 1, -1, 2, 5)]),
+     ("error", "error_analysis", _meet_error, [(3, 2, -1, 10)])])
+
+
+SKILLS = [AS1_INTERVALS, AS1_REFERENCE, AS1_PARITY, AS1_LINE, AS1_GROUPED_MEAN, AS1_SYSTEM]
 
 # Checklist lines the new skills add to their modules' lists.
 CHECKLISTS = {
     "AS1_NUM": ["أعيّن تقاطع مجالين واتحادهما", "أحل متراجحة بالقيمة المطلقة"],
     "AS1_FUN": ["أحصر صورة باستعمال اتجاه تغير دالة مرجعية", "أقرأ القيم الحدية في جدول التغيرات",
-                "أدرس شفعية دالة"],
+                "أدرس شفعية دالة", "أحل جملة معادلتين خطيتين بمجهولين"],
     "AS1_GEO": ["أكتب المعادلة المختصرة لمستقيم", "أتحقق من استقامية ثلاث نقط"],
     "AS1_DATA": ["أحسب متوسط سلسلة بتكراراتها أو بفئاتها", "أعيّن التكرار المجمع الصاعد"],
 }
