@@ -334,23 +334,6 @@ AS1_REFERENCE = Skill(
 
 # --- parity (AS1_FUN) ------------------------------------------------------------------------------
 
-def _substituted(coefficients, var="(-x)"):
-    """a x^3 + b x + c written with x replaced by (-x): 2(-x)^{3} - 5(-x) + 1."""
-    degree = len(coefficients) - 1
-    out = ""
-    for i, c in enumerate(coefficients):
-        power = degree - i
-        if c == 0:
-            continue
-        mag = abs(c)
-        if power == 0:
-            body = str(mag)
-        else:
-            body = ("" if mag == 1 else str(mag)) + (var if power == 1 else f"{var}^{{{power}}}")
-        out += (("-" if c < 0 else "") if not out else (" - " if c < 0 else " + ")) + body
-    return out
-
-
 def _minus_x(coefficients, rank):
     degree = len(coefficients) - 1
     powers = [degree - i for i in range(len(coefficients))]
@@ -374,7 +357,7 @@ def _minus_x(coefficients, rank):
     return item(f"$f$ الدالة المعرّفة على $\\mathbb{{R}}$ بـ $f(x) = {poly(coefficients)}$. ما عبارة $f(-x)$؟",
                 text, _three(text, wrongs),
                 "نعوّض $x$ بـ $(-x)$ في كل حد: $(-x)^{2} = x^{2}$ و $(-x)^{3} = -x^{3}$.",
-                [f"$f(-x) = {_substituted(coefficients)}$", f"$f(-x) = {poly(right)}$", verdict], rank=rank)
+                [f"$f(-x) = {poly(coefficients, '(-x)')}$", f"$f(-x) = {poly(right)}$", verdict], rank=rank)
 
 
 def _symmetric_point(a, b, odd, rank):
@@ -403,7 +386,7 @@ def _extend(odd, coefficients, t, rank):
     return item(f"$f$ دالة {kind} على $\\mathbb{{R}}$، ومن أجل كل $x \\geq 0$: $f(x) = {poly(coefficients)}$. احسب $f(-{t})$.",
                 text, _three(text, wrongs),
                 f"العبارة معطاة للأعداد الموجبة فقط: نحسب $f({t})$ ثم نستعمل شفعية $f$.",
-                [f"$f({t}) = {_substituted(coefficients, f'({t})')} = {at_t}$",
+                [f"$f({t}) = {poly(coefficients, f'({t})')} = {at_t}$",
                  f"$f$ {kind}: ${rule}$", f"$f(-{t}) = {right}$"], rank=rank)
 
 
