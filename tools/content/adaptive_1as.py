@@ -1,6 +1,6 @@
 """More 1AS skills, from the ideas of the year's lessons that had none: intervals and inequalities
 with an absolute value, the reference functions and a table of variations, parity, the equation of a
-line, the mean of a series given by a frequency table, and systems of two linear equations."""
+line, the mean of a series given by a frequency table, systems of two linear equations, and sign tables."""
 from fractions import Fraction as F
 
 from adaptive_lib import Skill, item, pair, paren, poly, tex_num as n
@@ -868,13 +868,152 @@ AS1_SYSTEM = Skill(
      ("error", "error_analysis", _meet_error, [(3, 2, -1, 10)])])
 
 
-SKILLS = [AS1_INTERVALS, AS1_REFERENCE, AS1_PARITY, AS1_LINE, AS1_GROUPED_MEAN, AS1_SYSTEM]
+# --- the sign of ax + b and sign tables (AS1_FUN) -------------------------------------------------
+
+def _region(lo, hi, inside, lo_closed, hi_closed):
+    """The numbers between lo and hi (inside) or outside them, with the brackets asked for."""
+    if inside:
+        return f"{'[' if lo_closed else ']'}{n(lo)}; {n(hi)}{']' if hi_closed else '['}"
+    return (f"]-\\infty; {n(lo)}{']' if lo_closed else '['} \\cup "
+            f"{'[' if hi_closed else ']'}{n(hi)}; +\\infty[")
+
+
+def _side(r, right_of, closed=False):
+    if right_of:
+        return f"{'[' if closed else ']'}{n(r)}; +\\infty["
+    return f"]-\\infty; {n(r)}{']' if closed else '['}"
+
+
+def _affine_sign(a, b, positive, rank):
+    r = F(-b, a)
+    right_of = (a > 0) == positive
+    text = f"${_side(r, right_of)}$"
+    wrongs = [(f"${_side(r, not right_of)}$", "sign_rule_reversed"),
+              (f"${_side(-r, right_of)}$" if r else None, "root_sign"),
+              (f"${_side(r, right_of, True)}$", "bracket_kind")]
+    above, below = ("يمين", "يسار") if a > 0 else ("يسار", "يمين")
+    return item(f"ما مجموعة حلول المتراجحة ${poly([a, b])} {'>' if positive else '<'} 0$؟", text, _three(text, wrongs),
+                "تنعدم $ax + b$ عند $-\\frac{b}{a}$، وإشارتها على يمين هذا العدد إشارة $a$.",
+                [f"${poly([a, b])} = 0 \\iff x = {n(r)}$",
+                 f"$a = {a}$: العبارة موجبة على {above} ${n(r)}$ وسالبة على {below}ه",
+                 f"$S = {_side(r, right_of)}$"], rank=rank)
+
+
+def _product_sign(a1, b1, a2, b2, op, rank):
+    r1, r2 = F(-b1, a1), F(-b2, a2)
+    lo, hi = sorted((r1, r2))
+    lead = a1 * a2
+    positive, closed = op in (">", "\\geq"), op in ("\\leq", "\\geq")
+    inside = (lead > 0) != positive
+    text = f"${_region(lo, hi, inside, closed, closed)}$"
+    wrongs = [(f"${_region(lo, hi, not inside, closed, closed)}$", "product_sign"),
+              (f"${_region(-hi, -lo, inside, closed, closed)}$", "root_sign"),
+              (f"${_region(lo, hi, inside, not closed, not closed)}$", "bracket_kind")]
+    f1, f2 = poly([a1, b1]), poly([a2, b2])
+    out_sign, in_sign = ("موجب", "سالب") if lead > 0 else ("سالب", "موجب")
+    return item(f"ما مجموعة حلول المتراجحة $({f1})({f2}) {op} 0$؟", text, _three(text, wrongs),
+                "نعيّن جذر كل عامل، ثم نملأ جدول الإشارة: إشارة الجداء هي جداء الإشارتين في كل مجال.",
+                [f"${f1} = 0 \\iff x = {n(r1)}$ و ${f2} = 0 \\iff x = {n(r2)}$",
+                 f"الجداء {out_sign} خارج $[{n(lo)}; {n(hi)}]$ و{in_sign} بين الجذرين",
+                 f"$S = {_region(lo, hi, inside, closed, closed)}$"], rank=rank)
+
+
+def _quotient_region(top, bottom, inside):
+    """Solutions of (x - top)/(x - bottom) ≥ 0 or ≤ 0: the numerator's root in, the forbidden value out."""
+    lo, hi = sorted((top, bottom))
+    return _region(lo, hi, inside, lo == top, hi == top)
+
+
+def _quotient_sign(p, q, op, rank):
+    top, bottom = F(-p), F(-q)
+    inside = op == "\\leq"
+    text = f"${_quotient_region(top, bottom, inside)}$"
+    lo, hi = sorted((top, bottom))
+    wrongs = [(f"${_region(lo, hi, inside, True, True)}$", "forbidden_included"),
+              (f"${_quotient_region(top, bottom, not inside)}$", "product_sign"),
+              (f"${_quotient_region(-top, -bottom, inside)}$", "root_sign")]
+    fraction = f"\\frac{{{poly([1, p])}}}{{{poly([1, q])}}}"
+    return item(f"ما مجموعة حلول المتراجحة ${fraction} {op} 0$؟", text, _three(text, wrongs),
+                "القيمة التي تعدم المقام ممنوعة: القوس عندها مفتوح دائمًا.",
+                [f"البسط ينعدم عند ${n(top)}$، والمقام ينعدم عند ${n(bottom)}$ (قيمة ممنوعة)",
+                 f"الحاصل موجب خارج الجذرين وسالب بينهما",
+                 f"$S = {_quotient_region(top, bottom, inside)}$"], rank=rank)
+
+
+def _affine_method(rank):
+    return item("إذا كان $a < 0$ فإن $ax + b > 0$ من أجل:", "$x < -\\frac{b}{a}$",
+                [("$x > -\\frac{b}{a}$", "sign_rule_reversed"), ("$x < \\frac{b}{a}$", "root_sign")],
+                "على يمين الجذر إشارة $ax + b$ هي إشارة $a$، وعلى يساره عكسها.",
+                ["$-2x + 6 > 0 \\iff x < 3$"], rank=rank)
+
+
+def _forbidden_method(p, q):
+    fraction = f"\\frac{{{poly([1, p])}}}{{{poly([1, q])}}}"
+    return item(f"لحل المتراجحة ${fraction} \\geq 0$ نستبعد أولًا القيمة:", f"$x = {n(-q)}$",
+                [(f"$x = {n(-p)}$", "numerator_root_excluded"), (f"$x = {n(q)}$", "root_sign")],
+                "القيمة الممنوعة هي التي تعدم المقام.",
+                [f"${poly([1, q])} = 0 \\iff x = {n(-q)}$"], rank=2)
+
+
+def _product_error(r1, r2):
+    lo, hi = sorted((r1, r2))
+    student = _region(lo, hi, False, False, False)
+    return item(f"حلّ تلميذ المتراجحة $({poly([1, -r1])})({poly([1, -r2])}) < 0$ فكتب $S = {student}$. ما الصواب؟",
+                f"$S = {_region(lo, hi, True, False, False)}$",
+                [(f"$S = {student}$", "product_sign"), (f"$S = {_region(lo, hi, True, True, True)}$", "bracket_kind")],
+                "معامل $x^{2}$ في الجداء موجب: الجداء سالب بين الجذرين.",
+                [f"$x = 0$: $({-r1}) \\times ({-r2}) = {r1 * r2} < 0$", f"$S = {_region(lo, hi, True, False, False)}$"],
+                rank=3)
+
+
+def _quotient_error(p, q):
+    top, bottom = F(-p), F(-q)
+    lo, hi = sorted((top, bottom))
+    student = _region(lo, hi, False, True, True)
+    return item(f"حلّ تلميذ المتراجحة $\\frac{{{poly([1, p])}}}{{{poly([1, q])}}} \\geq 0$ فكتب $S = {student}$. ما الصواب؟",
+                f"$S = {_quotient_region(top, bottom, False)}$",
+                [(f"$S = {student}$", "forbidden_included"), (f"$S = {_quotient_region(top, bottom, True)}$", "product_sign")],
+                f"العدد ${n(bottom)}$ يعدم المقام فلا ينتمي إلى مجموعة الحلول.",
+                [f"$x = {n(bottom)}$: المقام معدوم", f"$S = {_quotient_region(top, bottom, False)}$"], rank=3)
+
+
+AS1_SIGN = Skill(
+    "as1_sign_table", "إشارة عبارة من الدرجة الأولى وجداول الإشارة",
+    _places("AS1_FUN"),
+    "دراسة إشارة $ax + b$، وحل متراجحات جداء أو حاصل قسمة عاملين من الدرجة الأولى بجدول الإشارة.",
+    "a > 0: \\ x > -\\frac{b}{a} \\Rightarrow ax + b > 0, \\quad a < 0: \\ x > -\\frac{b}{a} \\Rightarrow ax + b < 0",
+    "\\frac{x + 1}{x - 3} \\geq 0 \\iff x \\in ]-\\infty; -1] \\cup ]3; +\\infty[",
+    "\\frac{x + 1}{x - 3} \\geq 0 \\iff x \\in ]-\\infty; -1] \\cup [3; +\\infty[",
+    {"sign_rule_reversed": "عكس قاعدة إشارة ax + b",
+     "root_sign": "خطأ في إشارة الجذر",
+     "bracket_kind": "خطأ في نوع المعقوف عند طرف مفتوح أو مغلق",
+     "product_sign": "الخلط بين إشارة العبارة بين الجذرين وخارجهما",
+     "forbidden_included": "إدخال القيمة الممنوعة في مجموعة الحلول",
+     "numerator_root_excluded": "الخلط بين جذر البسط والقيمة الممنوعة"},
+    [("affine", "application", _affine_sign,
+      [(2, -6, True, 1), (-2, 6, True, 2), (3, 1, False, 2), (-1, 4, False, 1), (5, 10, True, 1),
+       (-3, -9, True, 3), (4, -2, False, 2), (-2, -5, False, 3), (1, 7, True, 1)]),
+     ("product", "application", _product_sign,
+      [(1, -1, 1, 2, "<", 1), (2, -4, 1, 3, "\\geq", 2), (-1, 3, 1, 1, ">", 3), (1, 4, 1, -2, "\\leq", 2),
+       (3, -6, -1, -1, "<", 3), (1, 5, 1, 1, ">", 1), (2, 1, 1, -3, "<", 2), (-2, 4, 1, -5, "\\geq", 3),
+       (1, -3, 1, 3, "\\leq", 1)]),
+     ("quotient", "application", _quotient_sign,
+      [(1, -3, "\\geq", 1), (-2, 1, "\\geq", 2), (3, -1, "\\leq", 2), (-4, 2, "\\leq", 3), (2, 5, "\\geq", 3),
+       (-1, -6, "\\leq", 2), (5, -2, "\\geq", 1), (-3, 4, "\\leq", 3)]),
+     ("method", "method", _affine_method, [(2,)]),
+     ("method", "method", _forbidden_method, [(1, -3)]),
+     ("error", "error_analysis", _product_error, [(1, -2)]),
+     ("error", "error_analysis", _quotient_error, [(-2, 1)])])
+
+
+SKILLS = [AS1_INTERVALS, AS1_REFERENCE, AS1_PARITY, AS1_LINE, AS1_GROUPED_MEAN, AS1_SYSTEM, AS1_SIGN]
 
 # Checklist lines the new skills add to their modules' lists.
 CHECKLISTS = {
     "AS1_NUM": ["أعيّن تقاطع مجالين واتحادهما", "أحل متراجحة بالقيمة المطلقة"],
     "AS1_FUN": ["أحصر صورة باستعمال اتجاه تغير دالة مرجعية", "أقرأ القيم الحدية في جدول التغيرات",
-                "أدرس شفعية دالة", "أحل جملة معادلتين خطيتين بمجهولين"],
+                "أدرس شفعية دالة", "أحل جملة معادلتين خطيتين بمجهولين",
+                "أحل متراجحة جداء أو حاصل قسمة بجدول الإشارة"],
     "AS1_GEO": ["أكتب المعادلة المختصرة لمستقيم", "أتحقق من استقامية ثلاث نقط"],
     "AS1_DATA": ["أحسب متوسط سلسلة بتكراراتها أو بفئاتها", "أعيّن التكرار المجمع الصاعد"],
 }
