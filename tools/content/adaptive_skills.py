@@ -2,6 +2,7 @@
 from fractions import Fraction as F
 from math import gcd
 
+import adaptive_1as
 import adaptive_bac
 import adaptive_base
 import adaptive_final
@@ -418,6 +419,7 @@ SKILLS += adaptive_bac.SKILLS
 SKILLS += adaptive_year2.SKILLS
 SKILLS += adaptive_fourth.SKILLS
 SKILLS += adaptive_remaining.SKILLS
+SKILLS += adaptive_1as.SKILLS
 
 CHAIN_RULE_ENTRY = {
     "id": "chain_rule", "title": "اشتقاق دالة مركبة $(u^{n})'$", "level": "3AS", "streams": SCIENCE, "module": "M3",
@@ -441,6 +443,8 @@ MODULES.update(adaptive_bac.MODULES)
 MODULES.update(adaptive_fourth.MODULES)
 MODULES.update(adaptive_year2.MODULES)
 MODULES.update(adaptive_remaining.MODULES)
+for module, lines in adaptive_1as.CHECKLISTS.items():
+    MODULES[module] = {**MODULES[module], "checklist": MODULES[module]["checklist"] + lines}
 MODULES.update({
     "M2": {"title": "النهايات والاستمرارية",
            "checklist": ["أحدّد الحد الغالب", "أحسب نهاية دالة ناطقة عند اللانهاية"]},
