@@ -15,6 +15,7 @@
 #include "learner/signin/FacebookAuthManager.h"
 #include "learner/signin/GoogleAuthManager.h"
 #include "learner/signin/LevelLockManager.h"
+#include "look/MeasuredLabel.h"
 #include "look/Palette.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "look/RTLOptionButton.h"
@@ -70,7 +71,7 @@ FacebookAuthManager* facebook() { return Services::get<FacebookAuthManager>(QStr
 LevelLockManager* level_lock() { return Services::get<LevelLockManager>(QStringLiteral("LevelLock")); }
 
 QLabel* make_label(const QString& name, const QString& text, int font_size, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new MeasuredLabel(text, parent);  // the form's layouts ask its size many times
     label->setTextFormat(Qt::PlainText);  // names and server messages are never markup
     label->setObjectName(name);
     label->setWordWrap(true);
