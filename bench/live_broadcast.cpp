@@ -37,6 +37,7 @@ void BM_GrabAndHandOff(benchmark::State& state) {
     stage.add_screen(studio);
     stage.set_current_screen(studio);
     stage.show();
+    DesktopLiveBroadcaster::set_module_file(QStringLiteral(QALAMIRO_LIVE_MODULE));
     DesktopLiveBroadcaster broadcaster(&stage);
     if (!broadcaster.start(QStringLiteral("rtmps://127.0.0.1:%1/live/key").arg(silent.serverPort()), false, 720))
         return state.SkipWithError("no broadcast");

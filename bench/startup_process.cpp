@@ -1,12 +1,14 @@
 // Start-up of the real app binary as a fresh process, to the login screen's first painting, paired
 // run by run with a bare Qt window showing one wrapped Arabic label; prints both, their ratio and
-// the resident memory beside the goals. Each app run gets an empty data folder, as on a first start.
+// the resident memory beside the goals, with the shared libraries each has loaded and the CPU time
+// it took (steadier than the wall time on a loaded machine). Each app run gets an empty data folder, as on a first start.
 //   bench_startup_process [runs]
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +19,8 @@ namespace {
 struct Run {
     double ms = -1;
     long rss_kib = 0;
+    int libraries = 0;
+    double cpu_ms = 0;
 };
 
 // The child's resident memory while it still shows its first frame.
@@ -27,6 +31,31 @@ long resident_kib(qint64 pid) {
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return 0;
+}
+
+// The distinct shared objects mapped into the child.
+int libraries_loaded(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly)) return 0;
+    QSet<QByteArray> files;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype at = line.indexOf('/');
+        if (at < 0) continue;
+        const QByteArray file = line.mid(at);
+        if (file.contains(".so")) files.insert(file);
+    }
+    return int(files.size());
+}
+
+// The CPU time of all the child's threads so far, from the scheduler's nanosecond counts.
+double cpu_ms(qint64 pid) {
+    double ns = 0;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
+        if (stat.open(QIODevice::ReadOnly)) ns += stat.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
 }
 
 Run start_once(const QString& program, const QString& data_home) {
@@ -50,6 +79,8 @@ Run start_once(const QString& program, const QString& data_home) {
         if (out.contains("first_frame\n")) {
             run.ms = timer.nsecsElapsed() / 1e6;
             run.rss_kib = resident_kib(process.processId());
+            run.libraries = libraries_loaded(process.processId());
+            run.cpu_ms = cpu_ms(process.processId());
             break;
         }
         if (timer.elapsed() > 20000) break;
@@ -74,7 +105,7 @@ int main(int argc, char** argv) {
     const QString here = QCoreApplication::applicationDirPath();
     const QString qalamiro = QDir(here).absoluteFilePath(QStringLiteral("../qalamiro"));
     const QString bare = QDir(here).absoluteFilePath(QStringLiteral("bench_bare_window"));
-    std::vector<double> app_ms, bare_ms, app_rss, bare_rss;
+    std::vector<double> app_ms, bare_ms, app_rss, bare_rss, app_libs, bare_libs, app_cpu, bare_cpu;
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir home;
         const Run a = start_once(qalamiro, home.path());
@@ -85,11 +116,16 @@ int main(int argc, char** argv) {
         }
         app_ms.push_back(a.ms), bare_ms.push_back(b.ms);
         app_rss.push_back(a.rss_kib / 1024.0), bare_rss.push_back(b.rss_kib / 1024.0);
+        app_libs.push_back(a.libraries), bare_libs.push_back(b.libraries);
+        app_cpu.push_back(a.cpu_ms), bare_cpu.push_back(b.cpu_ms);
     }
     const double ratio = median(app_ms) / median(bare_ms);
-    std::printf("runs %d, medians\n", runs);
-    std::printf("  bare window  %7.1f ms  %6.1f MiB\n", median(bare_ms), median(bare_rss));
-    std::printf("  app (login)  %7.1f ms  %6.1f MiB   goal: at most 80 MiB\n", median(app_ms), median(app_rss));
-    std::printf("  ratio        %7.2f              goal: at most 2.00\n", ratio);
+    std::printf("runs %d, medians        wall     resident   libraries   CPU\n", runs);
+    std::printf("  bare window  %7.1f ms  %6.1f MiB  %6.0f  %9.1f ms\n", median(bare_ms), median(bare_rss),
+                median(bare_libs), median(bare_cpu));
+    std::printf("  app (login)  %7.1f ms  %6.1f MiB  %6.0f  %9.1f ms   goal: at most 80 MiB\n", median(app_ms),
+                median(app_rss), median(app_libs), median(app_cpu));
+    std::printf("  ratio        %7.2f                       %9.2f      goal: at most 2.00 (wall)\n", ratio,
+                median(app_cpu) / median(bare_cpu));
     return 0;
 }

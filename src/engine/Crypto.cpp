@@ -29,12 +29,16 @@ bool derive_key(const QByteArray& password, const QByteArray& salt, unsigned cha
                              EVP_sha256(), KEY_LEN, key) == 1;
 }
 
+constexpr qsizetype QT_DIGEST_MAX_BYTES = 1024;
 const unsigned char* u8(const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); }
 }  // namespace
 
 QString sha256_hex(const QByteArray& bytes) {
     // OpenSSL's digest uses the processor's SHA instructions: several times Qt's own on the
-    // stores that fingerprint whole files.
+    // stores that fingerprint whole files. Short texts (names, ids) take Qt's: the first call into
+    // OpenSSL sets up its providers (a couple of milliseconds), which a start need not wait for.
+    if (bytes.size() <= QT_DIGEST_MAX_BYTES)
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, EVP_sha256(), nullptr) != 1)

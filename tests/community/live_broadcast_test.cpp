@@ -3,11 +3,13 @@
 #include "support/TestTls.h"
 
 #include "community/LiveReceiver.h"
+#include "community/LiveStudio.h"
 #include "engine/Clock.h"
 #include "engine/Stage.h"
 #include "engine/plugins/DesktopLiveBroadcaster.h"
 
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTcpServer>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -195,6 +197,48 @@ TEST_F(LiveBroadcastTest, StoppingWhileConnectingEndsAtOnceAndTheAppCanQuit) {
     broadcaster->stop();
     EXPECT_EQ(state(), QStringLiteral("stopped"));
     broadcaster.reset();  // joins the worker without hanging
+}
+
+// The encoder is a module loaded at the first broadcast. Without it (not installed, damaged, or
+// some other library under its name) a start is still taken and ends in the encoder error, with
+// nothing sent; once it is back a broadcast starts.
+TEST_F(LiveBroadcastTest, WithoutTheEncoderModuleABroadcastEndsInTheEncoderError) {
+    const QString module = DesktopLiveBroadcaster::module_file();
+    struct Restore {
+        QString file;
+        ~Restore() { DesktopLiveBroadcaster::set_module_file(file); }
+    } restore{module};  // for the tests after this one, whatever fails here
+    const QString damaged = _data->filePath(DesktopLiveBroadcaster::MODULE_FILE);
+    QFile garbage(damaged);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("\x7f" "ELF not a library");
+    garbage.close();
+    const struct {
+        const char* name;
+        QString file;
+    } cases[] = {
+        {"missing", _data->filePath(QStringLiteral("gone/") + DesktopLiveBroadcaster::MODULE_FILE)},
+        {"damaged", damaged},
+        {"without the entry", QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6")},
+    };
+    broadcaster->set_ca_file(ca_file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        DesktopLiveBroadcaster::set_module_file(c.file);
+        ASSERT_TRUE(broadcaster->start(receiver->url(KEY), false, 720));
+        EXPECT_EQ(state(), QStringLiteral("error_encoder"));
+        EXPECT_EQ(LiveStudio::status_text(state()), QStringLiteral("تعذّر تشغيل مرمّز الصوت أو الفيديو على هذا الجهاز."));
+        EXPECT_FALSE(LiveStudio::is_active(state()));
+        frames(3);
+        EXPECT_EQ(broadcaster->frames_grabbed(), 0);
+        EXPECT_FALSE(LogCapture::lines().join('\n').contains(KEY));
+    }
+    DesktopLiveBroadcaster::set_module_file(module);
+    ASSERT_TRUE(broadcaster->start(receiver->url(KEY), false, 720));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(state(), QStringLiteral("connected"));
+    broadcaster->stop();
 }
 
 }  // namespace

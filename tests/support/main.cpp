@@ -3,6 +3,8 @@
 
 #include "support/PgServer.h"
 
+#include "engine/plugins/DesktopLiveBroadcaster.h"
+
 #include <QApplication>
 #include <QLoggingCategory>
 
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    DesktopLiveBroadcaster::set_module_file(QStringLiteral(QALAMIRO_LIVE_MODULE));
     ::testing::InitGoogleTest(&argc, argv);
     // Servers started on first use by some tests stop here, while the application still runs.
     struct StopServers : ::testing::Environment {

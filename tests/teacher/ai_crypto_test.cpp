@@ -22,6 +22,9 @@ TEST_F(CryptoTest, Sha256HexGivesTheStandardDigests) {
     } cases[] = {
         {QByteArray(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
         {QByteArray("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        // Either side of the length where Qt's digest hands over to OpenSSL's.
+        {QByteArray(1024, 'a'), "2edc986847e209b4016e141a6dc8716d3207350f416969382d431539bf292e4a"},
+        {QByteArray(1025, 'a'), "4a82297889eb505cf6b5cbdf69977afab4632d6557539782f657bd7dc78091a5"},
         {QByteArray(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
     for (const auto& c : cases) EXPECT_EQ(Crypto::sha256_hex(c.bytes), QLatin1String(c.hex)) << c.bytes.size();

@@ -1,13 +1,15 @@
 #include "engine/plugins/DesktopLiveBroadcaster.h"
 
 #include "engine/FrameClock.h"
-#include "engine/plugins/LiveStreamWorker.h"
+#include "engine/plugins/LiveStream.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QIODevice>
+#include <QLibrary>
 #include <QMediaDevices>
 #include <QWidget>
 #include <cmath>
@@ -37,12 +39,42 @@ private:
     std::unique_ptr<QAudioSource> _source;
     QIODevice* _input = nullptr;
 };
+
+QString& module_file_setting() {
+    static QString path;
+    return path;
+}
+
+// The entry of the module at the set file, loaded once; null while it cannot be loaded (tried
+// again at the next broadcast). The module stays loaded: a stream's thread may still end in it.
+LiveStreamModule::Create live_stream_entry() {
+    static QString loaded_file;
+    static LiveStreamModule::Create entry = nullptr;
+    const QString file = DesktopLiveBroadcaster::module_file();
+    if (entry && file == loaded_file) return entry;
+    QLibrary module(file);
+    auto* found = module.load() ? reinterpret_cast<LiveStreamModule::Create>(module.resolve(LiveStreamModule::CREATE_SYMBOL)) : nullptr;
+    if (!found) {
+        qWarning().noquote() << "live broadcast: no encoder module:" << module.errorString();
+        return nullptr;
+    }
+    loaded_file = file;
+    entry = found;
+    return entry;
+}
 }  // namespace
+
+QString DesktopLiveBroadcaster::module_file() {
+    const QString& set = module_file_setting();
+    if (!set.isEmpty()) return set;
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + MODULE_FILE;
+}
+
+void DesktopLiveBroadcaster::set_module_file(const QString& path) { module_file_setting() = path; }
 
 DesktopLiveBroadcaster::DesktopLiveBroadcaster(QWidget* source, QObject* parent)
     : QObject(parent), _source(source), _audio_factory([] { return std::make_unique<MicrophoneFeed>(); }) {
     setObjectName(REGISTERED_NAME);
-    LiveStreamWorker::install_log_handler();
     FrameClock::instance().on_frame(this, [this](double dt) { advance(dt); });
     // The stream ends with the app.
     if (auto* app = QCoreApplication::instance())
@@ -66,6 +98,11 @@ bool DesktopLiveBroadcaster::start(const QString& url, bool mic, int height) {
     _worker.reset();
     _stop_requested = false;
     _state_without_worker = QStringLiteral("idle");
+    const LiveStreamModule::Create create = live_stream_entry();
+    if (!create) {
+        _state_without_worker = QStringLiteral("error_encoder");
+        return true;
+    }
     if (mic) {
         _audio = _audio_factory ? _audio_factory() : nullptr;
         if (!_audio || !_audio->open(SAMPLE_RATE)) {
@@ -87,7 +124,8 @@ bool DesktopLiveBroadcaster::start(const QString& url, bool mic, int height) {
     _elapsed = 0.0;
     _last_index = -1;
     _frames_grabbed = 0;
-    _worker = std::make_unique<LiveStreamWorker>(std::move(settings));
+    _worker.reset(create(&settings));
+    settings.url.assign(settings.url.size(), '\0');  // the key lives on in the stream only
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class LiveStreamWorker;
+class LiveStream;
 class QWidget;
 
 // Sound for a broadcast: mono 16-bit samples at the rate asked, taken on the main loop.
@@ -19,7 +19,8 @@ public:
 
 // The live broadcaster of the desktop build, registered as the platform's broadcast plugin: it
 // grabs the app's own window at 30 fps on the main loop and hands each frame to a worker thread
-// that encodes and sends it to an RTMPS link. Every operation returns at once.
+// that encodes and sends it to an RTMPS link. The encoder is a module of its own, loaded at the
+// first broadcast; without it a broadcast ends in the encoder error. Every operation returns at once.
 class DesktopLiveBroadcaster : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +28,11 @@ public:
     static inline const QString SYSTEM_CA_FILE = QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
     static constexpr int FPS = 30;
     static constexpr int SAMPLE_RATE = 48000;
+    static inline const QString MODULE_FILE = QStringLiteral("libqalamiro_live.so");
+
+    // The encoder module's file; beside the app's binary unless set (tests, benchmarks).
+    static QString module_file();
+    static void set_module_file(const QString& path);
 
     explicit DesktopLiveBroadcaster(QWidget* source, QObject* parent = nullptr);
     ~DesktopLiveBroadcaster() override;
@@ -56,7 +62,7 @@ private:
     QString _ca_file = SYSTEM_CA_FILE;
     std::function<std::unique_ptr<LiveAudioFeed>()> _audio_factory;
     std::unique_ptr<LiveAudioFeed> _audio;
-    std::unique_ptr<LiveStreamWorker> _worker;
+    std::unique_ptr<LiveStream> _worker;
     QString _state_without_worker = QStringLiteral("idle");
     bool _stop_requested = false;
     double _elapsed = 0.0;

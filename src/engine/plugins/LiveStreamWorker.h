@@ -1,7 +1,6 @@
 #pragma once
-#include <QByteArray>
-#include <QImage>
-#include <QString>
+#include "engine/plugins/LiveStream.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -10,41 +9,29 @@
 #include <string>
 #include <thread>
 
-// What one broadcast is sent with. The link holds the stream key: it lives here only while the
-// broadcast runs and is never logged.
-struct LiveStreamSettings {
-    std::string url;
-    int height = 720;
-    int source_width = 412, source_height = 915;  // the window's size in pixels at the start
-    bool audio = false;
-    int sample_rate = 48000;  // mono 16-bit samples handed in by push_audio
-    int video_kbps = 2500;
-    std::string ca_file;  // the authorities a server's certificate must chain to
-};
-
 // One broadcast on a thread of its own: it scales and encodes the frames handed in (H.264, AAC)
 // and sends them as FLV over RTMPS. Every call returns at once; the state is read by polling.
-class LiveStreamWorker {
+class LiveStreamWorker : public LiveStream {
 public:
     static constexpr int MAX_WAITING_FRAMES = 2;
 
     explicit LiveStreamWorker(LiveStreamSettings settings);
-    ~LiveStreamWorker();  // ends the stream, waiting a little for a clean end, then cuts it
+    ~LiveStreamWorker() override;  // ends the stream, waiting a little for a clean end, then cuts it
     LiveStreamWorker(const LiveStreamWorker&) = delete;
     LiveStreamWorker& operator=(const LiveStreamWorker&) = delete;
 
     // A frame of the window at its place in the 30 fps sequence; the oldest waiting one is dropped
     // when the encoder is behind.
-    void push_video(QImage frame, int64_t index);
-    void push_audio(const QByteArray& samples);
-    void request_stop();
+    void push_video(QImage frame, int64_t index) override;
+    void push_audio(const QByteArray& samples) override;
+    void request_stop() override;
 
-    QString state() const;
-    bool finished() const { return _finished.load(); }
-    int connected_seconds() const;
-    int64_t bitrate() const { return _bitrate.load(); }
-    int frames_sent() const { return _frames_sent.load(); }
-    int frames_dropped() const { return _frames_dropped.load(); }
+    QString state() const override;
+    bool finished() const override { return _finished.load(); }
+    int connected_seconds() const override;
+    int64_t bitrate() const override { return _bitrate.load(); }
+    int frames_sent() const override { return _frames_sent.load(); }
+    int frames_dropped() const override { return _frames_dropped.load(); }
 
     // libav's log goes through here: a line that could hold a link or a key is never printed.
     static void install_log_handler();

@@ -224,13 +224,14 @@ void FacebookAuthManager::set_graph_url_for_tests(const QString& url) { graph_ur
 
 void FacebookAuthManager::_load_sealed() {
     // A sealed account from another device, a damaged one or none leaves the learner signed out;
-    // the file stays until the next login replaces it.
-    const QByteArray password = sealing_password();
+    // the file stays until the next login replaces it. The key is derived only for a file that is
+    // there: without one (every first start) the start does not pay for the derivation.
     QByteArray sealed, plain;
     json record;
-    if (password.isEmpty() ||
-        Files::read_capped(Paths::user_file(SEALED_FILE), SEALED_MAX_BYTES, &sealed) != Files::ReadStatus::Ok ||
-        !Crypto::open_sealed(sealed, password, &plain) || !JsonFile::parse(plain, record) || !record.is_object())
+    if (Files::read_capped(Paths::user_file(SEALED_FILE), SEALED_MAX_BYTES, &sealed) != Files::ReadStatus::Ok) return;
+    const QByteArray password = sealing_password();
+    if (password.isEmpty() || !Crypto::open_sealed(sealed, password, &plain) || !JsonFile::parse(plain, record) ||
+        !record.is_object())
         return;
     const QString verified = text_of(record, "verified_id");
     const QString account = text_of(record, "account_id");

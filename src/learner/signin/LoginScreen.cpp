@@ -15,6 +15,7 @@
 #include "learner/signin/FacebookAuthManager.h"
 #include "learner/signin/GoogleAuthManager.h"
 #include "learner/signin/LevelLockManager.h"
+#include "look/MeasuredLabel.h"
 #include "look/Palette.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "look/RTLOptionButton.h"
@@ -70,7 +71,7 @@ FacebookAuthManager* facebook() { return Services::get<FacebookAuthManager>(QStr
 LevelLockManager* level_lock() { return Services::get<LevelLockManager>(QStringLiteral("LevelLock")); }
 
 QLabel* make_label(const QString& name, const QString& text, int font_size, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new MeasuredLabel(text, parent);  // the form's layouts ask its size many times
     label->setTextFormat(Qt::PlainText);  // names and server messages are never markup
     label->setObjectName(name);
     label->setWordWrap(true);
@@ -83,6 +84,8 @@ void set_text_color(QWidget* w, const QColor& c) {
     p.setColor(QPalette::WindowText, c);
     w->setPalette(p);
 }
+
+const QString SYMBOLS_FAMILY = QStringLiteral("Noto Sans Symbols2");
 
 bool has_blank(const QString& s) { return s.trimmed().isEmpty(); }
 }  // namespace
@@ -287,6 +290,15 @@ void LoginScreen::_setup_social_buttons() {
     int at = _insert_index_after_subtitle();
     _gate = make_label(QStringLiteral("GateLabel"), GATE_TEXT, 14, _box);
     _gate->setAlignment(Qt::AlignCenter);
+    // The lock comes from Noto Sans Symbols2, the first installed font that has it: named here, it
+    // is found at once rather than after fontconfig is asked about twenty other fonts at start-up.
+    QFont gate_font = _gate->font();
+    QStringList gate_families = gate_font.families();
+    if (!gate_families.isEmpty() && !gate_families.contains(SYMBOLS_FAMILY)) {
+        gate_families << SYMBOLS_FAMILY;
+        gate_font.setFamilies(gate_families);
+        _gate->setFont(gate_font);
+    }
     _form->insertWidget(at++, _gate);
 
     GoogleAuthManager* g = google();
