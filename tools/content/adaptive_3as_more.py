@@ -698,7 +698,8 @@ def _pmf(trials, p, k, rank):
                 show(right),
                 bac.top3(show(right), [(show(p ** k * q ** (trials - k)), "coefficient_dropped"),
                                        (show(c * p ** (trials - k) * q ** k), "exponents_swapped"),
-                                       (show(c * p ** k), "failures_dropped")]),
+                                       # a "probability" above 1 would give itself away
+                                       (show(c * p ** k) if c * p ** k < 1 else None, "failures_dropped")]),
                 "$X$ يتبع القانون الثنائي $\\mathcal{B}(n\\,;\\,p)$: $P(X = k) = C_{n}^{k}p^{k}(1 - p)^{n-k}$.",
                 [f"$P(X = {k}) = C_{{{trials}}}^{{{k}}}\\left({n(p)}\\right)^{{{k}}}\\left({n(q)}\\right)^{{{trials - k}}}$",
                  f"$= {c} \\times {n(p ** k)} \\times {n(q ** (trials - k))} = {n(right)}$"], rank=rank)
@@ -744,7 +745,7 @@ def _recognize(red, green, draws, rank):
     right = law(draws, F(red, total))
     return item(f"يحوي كيس ${red}$ كريات حمراء و ${green}$ كريات خضراء. نسحب كرية ونعيدها إلى الكيس، ونكرر ذلك ${draws}$ مرات. $X$ عدد الكريات الحمراء المسحوبة. $X$ يتبع القانون:",
                 right,
-                bac.top3(right, [(law(draws, F(red, green)), "ratio_of_colours"),
+                bac.top3(right, [(law(draws, F(red, green)) if red < green else None, "ratio_of_colours"),
                                  (law(total, F(red, total)), "balls_as_trials"),
                                  (law(draws, F(green, total)), "success_failure_swapped")]),
                 "السحب مع الإرجاع: التجارب متماثلة ومستقلة، و $p$ احتمال سحب كرية حمراء في سحب واحد.",
@@ -774,6 +775,7 @@ def _pmf_error(trials, p, k):
     c = comb(k, trials)
     show = lambda v: f"$P(X = {k}) = {n(v)}$"
     bare = p ** k * q ** (trials - k)
+    assert c * p ** k < 1, "the dropped-failures option must still look like a probability"
     return item(f"$X$ يتبع $\\mathcal{{B}}\\left({trials}\\,;\\,{n(p)}\\right)$. كتب تلميذ: $P(X = {k}) = \\left({n(p)}\\right)^{{{k}}}\\left({n(q)}\\right)^{{{trials - k}}} = {n(bare)}$. ما الصواب؟",
                 show(c * bare), [(show(bare), "coefficient_dropped"), (show(c * p ** k), "failures_dropped")],
                 f"نسي التلميذ عدد المسارات $C_{{{trials}}}^{{{k}}} = {c}$.",
@@ -800,7 +802,7 @@ PROB_BINOMIAL = Skill(
      "ratio_of_colours": "قسمة عدد الحمراء على عدد الخضراء",
      "balls_as_trials": "اعتبار عدد الكريات عدد التجارب"},
     [("pmf", "application", _pmf,
-      [(3, F(1, 2), 1, 1), (4, F(1, 3), 2, 2), (5, F(1, 2), 2, 2), (4, F(1, 4), 1, 2), (3, F(2, 5), 2, 3),
+      [(3, F(1, 5), 1, 1), (4, F(1, 3), 2, 2), (5, F(1, 4), 2, 2), (4, F(1, 4), 1, 2), (3, F(2, 5), 2, 3),
        (5, F(1, 3), 1, 3), (4, F(3, 5), 3, 3)]),
      ("at_least_one", "application", _at_least_one,
       [(3, F(1, 2), 1), (4, F(1, 3), 2), (3, F(1, 4), 2), (5, F(1, 2), 2), (2, F(2, 5), 1), (4, F(1, 5), 3),
@@ -811,7 +813,7 @@ PROB_BINOMIAL = Skill(
      ("recognize", "application", _recognize,
       [(3, 5, 4, 1), (3, 7, 5, 2), (4, 6, 3, 2), (5, 3, 6, 3), (4, 5, 3, 1), (6, 4, 5, 3), (3, 4, 6, 2)]),
      ("method", "method", lambda which: _binomial_method() if which == 0 else _at_least_method(), [(0,), (1,)]),
-     ("error", "error_analysis", _pmf_error, [(4, F(1, 2), 1), (3, F(1, 3), 2)])])
+     ("error", "error_analysis", _pmf_error, [(4, F(1, 4), 2), (3, F(1, 3), 2)])])
 
 
 # --- M9: gcd, Bezout and Gauss (mathematics and technical maths) ----------------------------------
