@@ -1,5 +1,6 @@
-// The home screen built with its first page (goal: 30 ms at most), and a switch to a page not
-// built yet (goal: 20 ms at most), for a 3AS learner on a phone-sized window.
+// The home screen built with its first page (goal: 30 ms at most), the frame after it, which
+// builds the cards below the first screenful, and a switch to a page not built yet (goal: 20 ms
+// at most), for a 3AS learner on a phone-sized window.
 #include "support/bench_main.h"
 #include "support/learner_app.h"
 
@@ -29,6 +30,23 @@ void BM_HomeWithFirstPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HomeWithFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_FrameAfterFirstPage(benchmark::State& state) {
+    Hub hub;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MainMenu* home = hub.open(0);
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+        FrameClock::instance().step();
+        QCoreApplication::sendPostedEvents();
+        state.PauseTiming();
+        delete home;
+        FrameClock::instance().step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FrameAfterFirstPage)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchToUnbuiltPage(benchmark::State& state) {
     Hub hub;
