@@ -7,6 +7,8 @@
 #include "engine/FrameClock.h"
 #include "home/MainMenu.h"
 
+#include <functional>
+
 namespace {
 struct Hub : LearnerApp {
     MainMenu* open(int tab) {
@@ -31,14 +33,15 @@ void BM_HomeWithFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_HomeWithFirstPage)->Unit(benchmark::kMillisecond);
 
-void BM_FrameAfterFirstPage(benchmark::State& state) {
+// Times `then`, done on a hub just opened with its first page (which is not timed).
+void after_opening(benchmark::State& state, const std::function<void(MainMenu*)>& then) {
     Hub hub;
     for (auto _ : state) {
         state.PauseTiming();
         MainMenu* home = hub.open(0);
         QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
-        FrameClock::instance().step();
+        then(home);
         QCoreApplication::sendPostedEvents();
         state.PauseTiming();
         delete home;
@@ -46,23 +49,18 @@ void BM_FrameAfterFirstPage(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+void BM_FrameAfterFirstPage(benchmark::State& state) {
+    after_opening(state, [](MainMenu*) { FrameClock::instance().step(); });
+}
 BENCHMARK(BM_FrameAfterFirstPage)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchToUnbuiltPage(benchmark::State& state) {
-    Hub hub;
-    for (auto _ : state) {
-        state.PauseTiming();
-        MainMenu* home = hub.open(0);
-        QCoreApplication::sendPostedEvents();
-        state.ResumeTiming();
+    after_opening(state, [](MainMenu* home) {
         home->_on_nav(1);
         QCoreApplication::sendPostedEvents();
         benchmark::DoNotOptimize(home->page(1));
-        state.PauseTiming();
-        delete home;
-        FrameClock::instance().step();
-        state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(BM_SwitchToUnbuiltPage)->Unit(benchmark::kMillisecond);
 }  // namespace
