@@ -9,6 +9,7 @@
 #include "home/MainMenu.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace {
@@ -164,6 +165,18 @@ TEST_F(HubPages, CardsBelowTheFirstScreenfulComeInTheNextFrameOnAPhone) {
     EXPECT_NE(rest(home), nullptr) << "a tab's page is whole when it shows";
     frames(2);
     EXPECT_EQ(home->page(0)->findChildren<QWidget*>(QStringLiteral("TodaySessionCard")).size(), 1);
+
+    // Left for another tab before the next frame, the page gets the rest while hidden.
+    MainMenu::_last_tab = 0;
+    home = open_home_unsettled();
+    home->_select_tab(1);
+    frames(1);
+    home->_select_tab(0);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_NE(rest(home), nullptr);
+    EXPECT_TRUE(rest(home)->isVisible());
+    above = button(home->page(0), QStringLiteral("ShortMissionButton"));
+    EXPECT_GT(rest(home)->mapTo(home, QPoint(0, 0)).y(), above->mapTo(home, QPoint(0, above->height())).y());
 }
 
 TEST_F(HubPages, ExercisesPageLaunchersFollowYearAndStream) {
