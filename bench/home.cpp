@@ -1,10 +1,13 @@
-// The home screen built with its first page (goal: 30 ms at most), and a switch to a page not
-// built yet (goal: 20 ms at most), for a 3AS learner on a phone-sized window.
+// The home screen built with its first page (goal: 30 ms at most), the frame after it, which
+// builds the cards below the first screenful, and a switch to a page not built yet (goal: 20 ms
+// at most), for a 3AS learner on a phone-sized window.
 #include "support/bench_main.h"
 #include "support/learner_app.h"
 
 #include "engine/FrameClock.h"
 #include "home/MainMenu.h"
+
+#include <functional>
 
 namespace {
 struct Hub : LearnerApp {
@@ -30,21 +33,34 @@ void BM_HomeWithFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_HomeWithFirstPage)->Unit(benchmark::kMillisecond);
 
-void BM_SwitchToUnbuiltPage(benchmark::State& state) {
+// Times `then`, done on a hub just opened with its first page (which is not timed).
+void after_opening(benchmark::State& state, const std::function<void(MainMenu*)>& then) {
     Hub hub;
     for (auto _ : state) {
         state.PauseTiming();
         MainMenu* home = hub.open(0);
         QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
-        home->_on_nav(1);
+        then(home);
         QCoreApplication::sendPostedEvents();
-        benchmark::DoNotOptimize(home->page(1));
         state.PauseTiming();
         delete home;
         FrameClock::instance().step();
         state.ResumeTiming();
     }
+}
+
+void BM_FrameAfterFirstPage(benchmark::State& state) {
+    after_opening(state, [](MainMenu*) { FrameClock::instance().step(); });
+}
+BENCHMARK(BM_FrameAfterFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchToUnbuiltPage(benchmark::State& state) {
+    after_opening(state, [](MainMenu* home) {
+        home->_on_nav(1);
+        QCoreApplication::sendPostedEvents();
+        benchmark::DoNotOptimize(home->page(1));
+    });
 }
 BENCHMARK(BM_SwitchToUnbuiltPage)->Unit(benchmark::kMillisecond);
 }  // namespace

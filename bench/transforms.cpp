@@ -1,10 +1,12 @@
 // One frame of each transform strategy at a phone's full size (1080 × 2400): the fade of a screen
 // change, a zoomed screen, and a pressed kit button.
 #include "app/Startup.h"
+#include "engine/Clock.h"
 #include "engine/Containers.h"
 #include "engine/FrameClock.h"
 #include "engine/Paths.h"
 #include "engine/Screen.h"
+#include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "engine/Theme.h"
@@ -14,6 +16,7 @@
 #include "look/UIFX.h"
 #include "look/kit/KitButton.h"
 #include "look/kit/PremiumUI.h"
+#include "shell/BackButtonManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -175,6 +178,63 @@ void BM_FadeSwapFrames(benchmark::State& state) {
     state.counters["first_picture_cpu_ms"] = first_cpu / n;
 }
 
+// Animated changes between two sample screens through the navigation service, each started
+// `gap` frames after the last one finished: with a gap under 0.3 s the screen being left is still
+// entering. The swap frame of each change and the one after it, wall and CPU (goal 8 ms each).
+void BM_ChangeSoonAfterChange(benchmark::State& state) {
+    App& a = app();
+    static bool registered = false;
+    if (!registered) {
+        for (const char* path : {"bench/SampleA", "bench/SampleB"})
+            ScreenRegistry::instance().add(QString::fromLatin1(path), [] { return new SampleScreen; });
+        registered = true;
+    }
+    auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
+    const int gap = int(state.range(0));
+    auto frame = [&a] {
+        const qint64 cpu = cpu_ns();
+        QElapsedTimer timer;
+        timer.start();
+        FrameClock::instance().step();
+        a.stage->repaint();
+        return std::pair<qint64, qint64>(timer.nsecsElapsed(), cpu_ns() - cpu);
+    };
+    // One change, its frames timed; the index of the frame in which the screen was swapped.
+    auto change = [&](const QString& path, std::vector<std::pair<qint64, qint64>>& frames) {
+        QWidget* before = a.stage->current_screen();
+        int swap = -1;
+        if (nav->change_scene(path, true) != NavStatus::Success) return -1;
+        for (int i = 0; i < 200 && (nav->is_navigating() || swap < 0 || int(frames.size()) <= swap + 1); ++i) {
+            frames.push_back(frame());
+            if (swap < 0 && a.stage->current_screen() != before) swap = int(frames.size()) - 1;
+        }
+        return swap;
+    };
+    double swap_wall = 0, swap_cpu = 0, first_wall = 0, first_cpu = 0;
+    int n = 0;
+    bool to_a = true;
+    for (auto _ : state) {
+        std::vector<std::pair<qint64, qint64>> frames;
+        const int swap = change(to_a ? QStringLiteral("bench/SampleA") : QStringLiteral("bench/SampleB"), frames);
+        to_a = !to_a;
+        if (swap < 0 || swap + 1 >= int(frames.size())) {
+            state.SkipWithError("no swap");
+            break;
+        }
+        const auto [sw, sc] = frames[std::size_t(swap)];
+        const auto [fw, fc] = frames[std::size_t(swap + 1)];
+        swap_wall += sw / 1e6, swap_cpu += sc / 1e6, first_wall += fw / 1e6, first_cpu += fc / 1e6;
+        ++n;
+        state.SetIterationTime(double(std::max(sw, fw)) / 1e9);
+        for (int i = 0; i < gap; ++i) frame();
+        Clock::instance().advance_ms(BackButtonManager::DEBOUNCE_MS + 1);
+    }
+    state.counters["swap_ms"] = swap_wall / std::max(1, n);
+    state.counters["swap_cpu_ms"] = swap_cpu / std::max(1, n);
+    state.counters["first_picture_ms"] = first_wall / std::max(1, n);
+    state.counters["first_picture_cpu_ms"] = first_cpu / std::max(1, n);
+}
+
 // A frame: the frame clock, then painting, now, what the frame made dirty.
 void app_frame(QWidget* dirty) {
     FrameClock::instance().step();
@@ -242,6 +302,9 @@ BENCHMARK(BM_ZoomedScreenFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomPanFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomPinchFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PressedKitButtonFrame)->Unit(benchmark::kMillisecond);
+// Last: it leaves the sample screen in the history. A change started at once, 0.1 s and 1 s
+// after the last one finished (goal 8 ms each).
+BENCHMARK(BM_ChangeSoonAfterChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10)->Arg(0)->Arg(6)->Arg(60);
 
 }  // namespace
 

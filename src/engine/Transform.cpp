@@ -336,13 +336,18 @@ void center_pivot(QWidget* w) {
     s.centered = true;
 }
 
-void take_picture_ahead(QWidget* w, double part) {
+void take_picture_ahead(QWidget* w, double part) { take_picture_ahead(w, part, QPixmap()); }
+
+void take_picture_ahead(QWidget* w, double part, QPixmap&& given) {
+    QPixmap canvas = std::exchange(given, QPixmap());
     ahead() = Ahead{};
     if (!w || w->size().isEmpty() || shows_snapshot(w)) return;
     const int rows = std::clamp(int(w->height() * part), 0, w->height());
     if (rows == 0) return;
     const qreal dpr = w->devicePixelRatio();
-    QPixmap pixmap((QSizeF(w->size()) * dpr).toSize());
+    const QSize device = (QSizeF(w->size()) * dpr).toSize();
+    // Filled with transparency, an opaque canvas takes the alpha format over the same memory.
+    QPixmap pixmap = !canvas.isNull() && canvas.isDetached() && canvas.size() == device ? std::move(canvas) : QPixmap(device);
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     w->render(&pixmap, QPoint(), QRegion(0, 0, w->width(), rows), kGrabFlags);

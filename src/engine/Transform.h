@@ -2,6 +2,7 @@
 #include <QPointF>
 
 class QPainter;
+class QPixmap;
 class QWidget;
 
 // Widgets cannot scale or fade a subtree, so controls get scale, pivot and opacity here.
@@ -25,7 +26,10 @@ void set_pivot(QWidget* w, const QPointF& pivot);
 void center_pivot(QWidget* w);  // the pivot at the centre, now and after every resize
 // Takes the upper part (0 to 1) of w's picture now, for a snapshot of w that starts in the next
 // frame: a full-screen picture is then spread over two frames. Unused by then, it is dropped.
+// A canvas of w's size that nothing else holds is painted over instead of a new picture: a fresh
+// full-screen buffer costs its page faults in this frame.
 void take_picture_ahead(QWidget* w, double part);
+void take_picture_ahead(QWidget* w, double part, QPixmap&& canvas);
 bool at_rest(const QWidget* w);
 bool shows_snapshot(const QWidget* w);
 

@@ -157,8 +157,8 @@ void MainMenu::ready() {
     if (QObject* audio = Services::find(QStringLiteral("Audio")))
         MetaCall::call(audio, "play_music", {QStringLiteral("bgm_menu")});
     _build_shell();
-    _started = true;
     _select_tab(std::clamp(_last_tab, 0, 3));
+    _started = true;  // pages built from now on come with a tab
     // The screen holds the focus, so no tab shows its focus ring before the keyboard is used.
     setFocusPolicy(Qt::ClickFocus);
     setFocus();
@@ -275,9 +275,7 @@ void MainMenu::_ensure_page(int tab) {
     default: built = _build_profile_page(); break;
     }
     built->setObjectName(QStringLiteral("Page%1").arg(tab));
-    if (auto* v = _page_vbox(built)) v->addStretch(1);
-    _group_responsive(_page_column(built));
-    StudyUiMetrics::apply_legacy_tree(built, _ui_unit);
+    _finish_page(built);
     built->hide();
     _content_host->layout()->addWidget(built);
     _pages[size_t(tab)] = built;
@@ -288,6 +286,17 @@ void MainMenu::_ensure_page(int tab) {
     FrameClock::instance().call_deferred(this, [self, guard] {
         if (self && guard) self->_apply_page_frame(guard);
     });
+}
+
+void MainMenu::_finish_page(QScrollArea* page) {
+    if (auto* v = _page_vbox(page)) v->addStretch(1);
+    // Runs grouped before are no cards themselves; a page finished before is marked as scaled, so
+    // only the items added since are scaled now.
+    _group_responsive(_page_column(page));
+    StudyUiMetrics::apply_legacy_tree(page, _ui_unit);
+    if (QVBoxLayout* v = _page_vbox(page))
+        for (int i = 0; i < v->count(); ++i)
+            if (QWidget* w = v->itemAt(i)->widget()) StudyUiMetrics::apply_legacy_tree(w, _ui_unit);
 }
 
 void MainMenu::_group_responsive(QWidget* column) {

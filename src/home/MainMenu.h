@@ -37,6 +37,9 @@ public:
     static constexpr int CARD_RADIUS = 16;
     static constexpr int HERO_RADIUS = 20;
     static constexpr int INNER_RADIUS = 12;
+    // In units: the lessons page's cards above its "designed for you" section are taller than this
+    // in one column, whoever the learner is.
+    static constexpr double FIRST_SCREENFUL_MAX = 1200.0;
 
     struct Chapter {
         QString id, year, label;
@@ -88,7 +91,8 @@ public:
     QAbstractButton* _action_button(QWidget* parent, const QString& label, Action cb, bool gold = false);
     QAbstractButton* _lesson_row(QWidget* parent, const QString& icon, const QString& title, Action cb);
     static constexpr int LESSON_ROWS_PER_FRAME = 6;
-    void _add_lesson_rows(QWidget* rows, QVariantList lessons, int from);
+    void _add_lesson_rows(QWidget* rows, QVariantList lessons, int from);  // from the next frame on
+    int _lesson_rows_batch(QWidget* rows, const QVariantList& lessons, int from);  // now; the next index
     StyleBox _card_style(const QColor& bg, const QColor& border, int radius) const;
     QLabel* _text(const QString& text, int size, const QColor& colour, bool bold = false);
     static void _align_rtl(QLabel* label);
@@ -170,6 +174,7 @@ private:
     NavItem _make_nav_item(const QString& label, int idx);
     void _style_nav_item(NavItem& item, bool selected, bool animate);
     void _animate_page(int idx);
+    void _finish_page(QScrollArea* page);  // the closing stretch, card runs in columns, the unit
     void _group_responsive(QWidget* column);
     void _apply_page_frame(QScrollArea* page);
     void _reapply_safe_area();
@@ -184,6 +189,7 @@ private:
     void _add_catalog_entries(QWidget* container, const QString& year, bool lessons);
 
     QScrollArea* _build_lessons_page();
+    void _build_lessons_rest(QScrollArea* page, bool later);  // the cards below the first screenful
     QScrollArea* _build_exercises_page();
     QScrollArea* _build_animations_page();
     QScrollArea* _build_profile_page();

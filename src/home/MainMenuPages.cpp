@@ -18,10 +18,12 @@
 #include "math/TeXEngine.h"
 #include "home/HubLinks.h"
 #include "look/kit/KitButton.h"
+#include "look/kit/PremiumColumns.h"
 #include "look/kit/PremiumSurface.h"
 #include "look/kit/PremiumUI.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -529,9 +531,6 @@ QScrollArea* MainMenu::_build_lessons_page() {
     QScrollArea* page = _new_page();
     QVBoxLayout* v = _page_vbox(page);
     QWidget* column = _page_column(page);
-    PlayerProfileManager* p = profile();
-    const QString year = p ? p->selected_year() : QString();
-    const QString stream = p ? p->effective_stream() : QString();
     _page_header(v, QStringLiteral("خطوة صغيرة. فهم أعمق."), QStringLiteral("مساحتك للتعلّم • ") + _identity_line());
     v->addWidget(_journey_overview_card());
     _section(v, QStringLiteral("خطوتك التالية"));
@@ -551,6 +550,38 @@ QScrollArea* MainMenu::_build_lessons_page() {
     _action_button(column, QStringLiteral("مهمتي القصيرة — 3 أسئلة لهدفي"), [this] { _change_scene(QStringLiteral("ui/TevDailyScreen")); },
                    true)
         ->setObjectName(QStringLiteral("ShortMissionButton"));
+    // On a phone the cards so far fill more than the first screenful: the rest is built in the
+    // next frame, so the first one pays only for what it shows. A wider or taller window shows it
+    // at once and gets it at once.
+    // A page built later, by a tab, is built whole: its first frame is the tab's.
+    const bool phone = width() / _ui_unit < PremiumColumns::COLUMN_THRESHOLD &&
+                       height() / _ui_unit - NAV_H < FIRST_SCREENFUL_MAX;
+    if (!phone || _started) {
+        _build_lessons_rest(page, false);
+        return page;
+    }
+    QPointer<MainMenu> self(this);
+    QPointer<QScrollArea> guard(page);
+    FrameClock::instance().next_frame(this, [self, guard] {
+        if (self && guard) self->_build_lessons_rest(guard, true);
+    });
+    return page;
+}
+
+void MainMenu::_build_lessons_rest(QScrollArea* page, bool later) {
+    QVBoxLayout* v = _page_vbox(page);
+    QWidget* column = _page_column(page);
+    if (!v || !column) return;
+    // Added above the page's closing stretch, once the page is finished.
+    const bool finished = v->count() > 0 && v->itemAt(v->count() - 1)->spacerItem();
+    if (finished) delete v->takeAt(v->count() - 1);
+    // Added to a shown page, each card would show at its own turn of the event loop, at a place
+    // not laid out yet; the page is shown again once they are in, all laid out in one go.
+    const bool shown = later && page->isVisible() && !page->isAncestorOf(QApplication::focusWidget());
+    if (shown) page->hide();
+    PlayerProfileManager* p = profile();
+    const QString year = p ? p->selected_year() : QString();
+    const QString stream = p ? p->effective_stream() : QString();
     _section(v, QStringLiteral("مصمم لك"));
     v->addWidget(_today_session_card());
     v->addWidget(_dream_plan_card());
@@ -581,7 +612,9 @@ QScrollArea* MainMenu::_build_lessons_page() {
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(v->spacing());
         v->addWidget(rows);
-        _add_lesson_rows(rows, lessons, 0);
+        // Built a frame late itself, the rest brings the first rows along.
+        const int next = later ? _lesson_rows_batch(rows, lessons, 0) : 0;
+        if (next < lessons.size()) _add_lesson_rows(rows, lessons, next);
     }
     if (lessons.isEmpty()) {
         auto* note = _text(QStringLiteral("لا يوجد محتوى لهذا المستوى بعد.\nجرّب تغيير السنة أو الشعبة من الأعلى، أو عُد قريباً — نضيف المحتوى باستمرار."),
@@ -590,7 +623,22 @@ QScrollArea* MainMenu::_build_lessons_page() {
         v->addWidget(note);
     }
     _add_catalog_lessons(column, year);
-    return page;
+    if (finished) _finish_page(page);
+    if (shown) page->show();
+}
+
+int MainMenu::_lesson_rows_batch(QWidget* rows, const QVariantList& lessons, int from) {
+    const int end = std::min(int(lessons.size()), from + LESSON_ROWS_PER_FRAME);
+    for (int i = from; i < end; ++i) {
+        const QVariantMap entry = lessons[i].toMap();
+        const QString file = entry.value(QStringLiteral("file")).toString();
+        QString title = entry.value(QStringLiteral("title")).toString();
+        if (title.isEmpty()) title = file;
+        _lesson_row(rows, QStringLiteral("book"), title.contains(QLatin1Char('$')) ? TeXEngine::render_plain(title) : title,
+                    [this, file] { _show_lesson(file); })
+            ->setObjectName(QStringLiteral("LessonRow"));
+    }
+    return end;
 }
 
 void MainMenu::_add_lesson_rows(QWidget* rows, QVariantList lessons, int from) {
@@ -598,18 +646,7 @@ void MainMenu::_add_lesson_rows(QWidget* rows, QVariantList lessons, int from) {
     QPointer<MainMenu> self(this);
     FrameClock::instance().next_frame(this, [self, host, lessons = std::move(lessons), from]() mutable {
         if (!self || !host) return;
-        const int end = std::min(int(lessons.size()), from + LESSON_ROWS_PER_FRAME);
-        for (int i = from; i < end; ++i) {
-            const QVariantMap entry = lessons[i].toMap();
-            const QString file = entry.value(QStringLiteral("file")).toString();
-            QString title = entry.value(QStringLiteral("title")).toString();
-            if (title.isEmpty()) title = file;
-            MainMenu* menu = self.data();
-            self->_lesson_row(host, QStringLiteral("book"),
-                              title.contains(QLatin1Char('$')) ? TeXEngine::render_plain(title) : title,
-                              [menu, file] { menu->_show_lesson(file); })
-                ->setObjectName(QStringLiteral("LessonRow"));
-        }
+        const int end = self->_lesson_rows_batch(host, lessons, from);
         if (end < lessons.size()) self->_add_lesson_rows(host, std::move(lessons), end);
     });
 }

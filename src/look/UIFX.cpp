@@ -49,6 +49,13 @@ public:
         _under = under;
         set_opaque();
     }
+    // Uncovers and hands the picture over, so its memory can be painted again.
+    QPixmap take_picture() {
+        QPixmap under = std::exchange(_under, QPixmap());
+        set_opaque();
+        update();
+        return under;
+    }
     void set_alpha(double a) {
         alpha = a;
         set_opaque();
@@ -366,13 +373,17 @@ void UIFX::transition_navigation(std::function<void()> action, bool is_return, s
     Tween* out = Tween::create(this);
     out->method(rect, set_alpha, 0.0, 1.0, FADE_TIME).set_ease(QEasingCurve::InSine);
     connect(out, &Tween::finished, this, [this, action, is_return, done, set_alpha, guard] {
-        if (guard) guard->cover_with_picture({});  // the new screen shows through as it fades in
+        // The new screen shows through as it fades in.
+        QPixmap under = guard ? guard->take_picture() : QPixmap();
         action();
         // The entering screen's picture for its scale-in: half of it in this frame, under the
-        // colour, the rest in the next, so neither frame paints the whole screen.
+        // colour, the rest in the next, so neither frame paints the whole screen. It is painted
+        // over the old screen's picture, whose memory is already in use.
         if (!is_return)
-            FrameClock::instance().call_deferred(this, [this] {
-                if (QWidget* screen = _stage ? _stage->current_screen() : nullptr) Transform::take_picture_ahead(screen, 0.5);
+            FrameClock::instance().call_deferred(this, [this, under = std::move(under)]() mutable {
+                if (QWidget* screen = _stage ? _stage->current_screen() : nullptr)
+                    Transform::take_picture_ahead(screen, 0.5, std::move(under));
+                under = QPixmap();
             });
         FrameClock::instance().next_frame(this, [this, is_return, done, set_alpha, guard] {
             QWidget* screen = _stage ? _stage->current_screen() : nullptr;

@@ -2,12 +2,14 @@
 #include "HubFixture.h"
 
 #include "engine/Services.h"
+#include "engine/Stage.h"
 #include "engine/Theme.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "support/FakeGameCatalog.h"
 #include "home/MainMenu.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace {
@@ -128,6 +130,53 @@ TEST_F(HubPages, LessonRowsComeInTheFramesAfterThePage) {
     ASSERT_NE(again, nullptr);
     delete again;
     frames(3);  // the queued rows find their hub gone
+}
+
+// On a phone the cards below the first screenful come in the frame after the page, laid out in
+// place below the ones above them; a wide window, and a page first opened by its tab, get them at
+// once.
+TEST_F(HubPages, CardsBelowTheFirstScreenfulComeInTheNextFrameOnAPhone) {
+    learner(QStringLiteral("3AS"), QStringLiteral("mathematics"));
+    const auto rest = [](MainMenu* home) { return named(home->page(0), QStringLiteral("TodaySessionCard")); };
+    MainMenu::_last_tab = 0;
+    MainMenu* home = open_home_unsettled();
+    ASSERT_NE(home, nullptr);
+    EXPECT_NE(named(home->page(0), QStringLiteral("DailyMissionCenter")), nullptr);
+    EXPECT_EQ(rest(home), nullptr);
+    frames(1);
+    QWidget* today = rest(home);
+    ASSERT_NE(today, nullptr);
+    EXPECT_TRUE(today->isVisible());
+    QWidget* above = button(home->page(0), QStringLiteral("ShortMissionButton"));
+    ASSERT_NE(above, nullptr);
+    const QWidget* columns = today->parentWidget();
+    EXPECT_GT(today->mapTo(home, QPoint(0, 0)).y(), above->mapTo(home, QPoint(0, above->height())).y());
+    EXPECT_EQ(today->width(), columns->width()) << "one column, full width";
+    EXPECT_NE(button(home->page(0), QStringLiteral("AllLessonsButton")), nullptr);
+
+    stage->resize(1100, 1400);
+    home = open_home_unsettled();
+    EXPECT_NE(rest(home), nullptr) << "a wide window shows them in its first frame";
+    stage->resize(412, 915);
+
+    MainMenu::_last_tab = 1;
+    home = open_home_unsettled();
+    home->_select_tab(0);
+    EXPECT_NE(rest(home), nullptr) << "a tab's page is whole when it shows";
+    frames(2);
+    EXPECT_EQ(home->page(0)->findChildren<QWidget*>(QStringLiteral("TodaySessionCard")).size(), 1);
+
+    // Left for another tab before the next frame, the page gets the rest while hidden.
+    MainMenu::_last_tab = 0;
+    home = open_home_unsettled();
+    home->_select_tab(1);
+    frames(1);
+    home->_select_tab(0);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_NE(rest(home), nullptr);
+    EXPECT_TRUE(rest(home)->isVisible());
+    above = button(home->page(0), QStringLiteral("ShortMissionButton"));
+    EXPECT_GT(rest(home)->mapTo(home, QPoint(0, 0)).y(), above->mapTo(home, QPoint(0, above->height())).y());
 }
 
 TEST_F(HubPages, ExercisesPageLaunchersFollowYearAndStream) {

@@ -3,6 +3,7 @@
 
 #include "support/TestScreens.h"
 #include "engine/Dialogs.h"
+#include "engine/FrameClock.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/ScreenRegistry.h"
@@ -177,6 +178,43 @@ TEST_F(UIFXTest, PopInsStartedInAStartUpPlayDuringTheEntrance) {
     frames_until_finished();
     seconds(0.3);
     EXPECT_EQ(stage->grab().toImage().pixelColor(180, 380), QColor(Qt::red));
+}
+
+// The entering screen's picture is painted over memory handed on from the fade (a picture of
+// the screen left, opaque): none of what the memory held may show, and a canvas someone else
+// still holds is left as it is.
+TEST_F(UIFXTest, APictureTakenAheadOverAnOldCanvasIsTheFullPicture) {
+    auto* card = new QWidget(screen());
+    QPalette clear = card->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);  // between its texts the screen shows
+    card->setPalette(clear);
+    auto* box = new QVBoxLayout(card);
+    box->addWidget(new QLabel("عنوان البطاقة", card));
+    box->addWidget(new KitButton("ابدأ", card));
+    card->setGeometry(20, 200, 300, 160);
+    card->show();
+    frames(2);
+    const auto scaled_shot = [&] {
+        const QImage shot = stage->grab().toImage();
+        Transform::set_scale(card, 1.0);
+        frames(1);
+        return shot;
+    };
+    Transform::set_scale(card, 0.9);
+    const QImage expected = scaled_shot();
+
+    QPixmap red(card->size() * card->devicePixelRatio());
+    red.fill(Qt::red);
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "a canvas held elsewhere" : "a canvas handed over");
+        QPixmap canvas = red.copy();
+        const QPixmap kept = held ? canvas : QPixmap();
+        Transform::take_picture_ahead(card, 0.5, std::move(canvas));
+        FrameClock::instance().next_frame(card, [card] { Transform::set_scale(card, 0.9); });
+        frames(1);
+        EXPECT_EQ(scaled_shot(), expected);
+        if (held) EXPECT_EQ(kept.toImage().pixelColor(5, 5), QColor(Qt::red));
+    }
 }
 
 TEST_F(UIFXTest, GoHomeKeepsTheGameBelowAFreshHome) {

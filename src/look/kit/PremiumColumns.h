@@ -9,7 +9,8 @@ class PremiumColumns : public QWidget {
 public:
     explicit PremiumColumns(QWidget* parent = nullptr);
     double unit = 1.0;
-    double column_threshold = 680.0;
+    static constexpr double COLUMN_THRESHOLD = 680.0;
+    double column_threshold = COLUMN_THRESHOLD;
 
     void set_unit(double u);
     int columns() const { return columns_at(width()); }
