@@ -224,7 +224,8 @@ struct Reader {
             }
         }
         number.assign(start, p);
-        const double v = strtod_l(number.c_str(), nullptr, c_numbers());
+        const locale_t c = c_numbers();
+        const double v = c ? strtod_l(number.c_str(), nullptr, c) : std::strtod(number.c_str(), nullptr);
         if (!std::isfinite(v)) return false;  // nlohmann refuses an overflow
         out = v;
         return true;
