@@ -185,22 +185,30 @@ void ComplexPlaneCanvas::paint_ground(QPainter& p, const QRectF& view) const {
     // is drawn a band of about 64 device pixels at a time instead, one call per band. The bands
     // share their edges, so every pixel is drawn once, as by one call for the whole line.
     p.setPen(QPen(COL_GRID, 1));
-    const double dpr = p.device()->devicePixelRatioF();
-    const int rows = std::max(1, int(std::ceil(h * dpr / 64))), columns = std::max(1, int(std::ceil(w * dpr / 64)));
-    const auto edge = [](double length, int bands, int i) {
-        return i == 0 ? -2.0 : i == bands ? length + 2 : length * i / bands;
-    };
-    for (int band = 0; band < rows; ++band) {
-        const double top = edge(h, rows, band), bottom = edge(h, rows, band + 1);
-        p.setClipRect(QRectF(-2, top, w + 4, bottom - top));
-        for (double x = std::floor(re0); x <= std::ceil(re1); x += 1) p.drawLine(px({x, im0}), px({x, im1}));
+    if (std::ceil(re1) - std::floor(re0) + std::ceil(im1) - std::floor(im0) > 400) {
+        // A plane far too wide for a unit grid (data far out): one call, as bands would repeat it.
+        QVector<QLineF> grid;
+        for (double x = std::floor(re0); x <= std::ceil(re1); x += 1) grid.push_back({px({x, im0}), px({x, im1})});
+        for (double y = std::floor(im0); y <= std::ceil(im1); y += 1) grid.push_back({px({re0, y}), px({re1, y})});
+        p.drawLines(grid);
+    } else {
+        const double dpr = p.device()->devicePixelRatioF();
+        const int rows = std::max(1, int(std::ceil(h * dpr / 64))), columns = std::max(1, int(std::ceil(w * dpr / 64)));
+        const auto edge = [](double length, int bands, int i) {
+            return i == 0 ? -2.0 : i == bands ? length + 2 : length * i / bands;
+        };
+        for (int band = 0; band < rows; ++band) {
+            const double top = edge(h, rows, band), bottom = edge(h, rows, band + 1);
+            p.setClipRect(QRectF(-2, top, w + 4, bottom - top));
+            for (double x = std::floor(re0); x <= std::ceil(re1); x += 1) p.drawLine(px({x, im0}), px({x, im1}));
+        }
+        for (int band = 0; band < columns; ++band) {
+            const double left = edge(w, columns, band), right = edge(w, columns, band + 1);
+            p.setClipRect(QRectF(left, -2, right - left, h + 4));
+            for (double y = std::floor(im0); y <= std::ceil(im1); y += 1) p.drawLine(px({re0, y}), px({re1, y}));
+        }
+        p.setClipping(false);
     }
-    for (int band = 0; band < columns; ++band) {
-        const double left = edge(w, columns, band), right = edge(w, columns, band + 1);
-        p.setClipRect(QRectF(left, -2, right - left, h + 4));
-        for (double y = std::floor(im0); y <= std::ceil(im1); y += 1) p.drawLine(px({re0, y}), px({re1, y}));
-    }
-    p.setClipping(false);
     p.setRenderHint(QPainter::Antialiasing, true);
 
     p.setPen(QPen(COL_AXIS, 1.5));
