@@ -127,20 +127,28 @@ void BM_ArgandPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ArgandPaint)->Unit(benchmark::kMillisecond);
 
-// The same figure painted after its points changed: every line and label drawn again.
-void BM_ArgandPaintChanged(benchmark::State& state) {
-    ComplexPlaneCanvas canvas;
-    const json points = json::array({{{"z", {3, 4}}, {"label", "A"}}, {{"z", {1, -2}}, {"label", "B"}}});
-    canvas.set_segments(json::array({{0, 1}}));
-    canvas.set_circles(json::array({{{"c", {0, 0}}, {"r", 5}}}));
-    canvas.resize(380, 700);
-    QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+// The figure painted after its points changed (the view unchanged), by the same canvas or, as an
+// exercise's overlay does, by a new one; and with a view that changes every time, which draws the
+// grid again.
+void BM_ArgandPaintChanged(benchmark::State& state, bool new_canvas, bool new_view) {
+    const json points[] = {json::array({{{"z", {3, 4}}, {"label", "A"}}, {{"z", {1, -2}}, {"label", "B"}}}),
+                           json::array({{{"z", {7, 4}}, {"label", "A"}}, {{"z", {1, -2}}, {"label", "B"}}})};
+    auto canvas = std::make_unique<ComplexPlaneCanvas>();
+    QImage image(380, 700, QImage::Format_ARGB32_Premultiplied);
+    int turn = 0;
     for (auto _ : state) {
-        canvas.set_points(points);
-        canvas.render(&image);
+        if (new_canvas) canvas = std::make_unique<ComplexPlaneCanvas>();
+        canvas->set_segments(json::array({{0, 1}}));
+        canvas->set_circles(json::array({{{"c", {0, 0}}, {"r", 5}}}));
+        canvas->resize(380, 700);
+        canvas->set_points(points[new_view ? ++turn % 2 : 0]);
+        canvas->render(&image);
     }
+    state.counters["goal_ms"] = 2;
 }
-BENCHMARK(BM_ArgandPaintChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArgandPaintChanged, same_canvas, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArgandPaintChanged, new_canvas, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ArgandPaintChanged, new_view, false, true)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 QALAMIRO_BENCH_MAIN()

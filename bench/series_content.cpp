@@ -30,6 +30,7 @@ void BM_LoadPackagedGeneralDeck(benchmark::State& state) {
         auto banks = std::make_unique<FlashcardManager>();
         if (banks->get_all_flashcards(QStringLiteral("ported/ALL"))->empty()) state.SkipWithError("empty general deck");
     }
+    state.counters["goal_ms"] = 25;
 }
 BENCHMARK(BM_LoadPackagedGeneralDeck)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
-// The share card's 1080 picture rendered and encoded (goal: 80 ms at most) and the parents'
-// summary over 2,000 cards and records (goal: 5 ms at most). The screens' builds are in screens.cpp;
-// the share screen's there includes the capture of its first frame.
+// The share card's 1080 picture rendered and encoded (goal: 80 ms at most), the share screen left
+// while its picture is being written (goal: no dearer than leaving it after the write, well within
+// a frame of 8 ms) and the parents' summary over 2,000 cards and records (goal: 5 ms at most). The
+// screens' builds are in screens.cpp; the share screen's there includes the capture of its first frame.
 #include "support/bench_main.h"
 #include "support/learner_app.h"
 
@@ -62,6 +63,34 @@ void BM_ShareScreenBuildBeforeCapture(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShareScreenBuildBeforeCapture)->Unit(benchmark::kMillisecond);
+
+// The share screen taken down (what leaving it adds to the frame of the change), with its picture
+// still on the worker or already written.
+void BM_LeaveShareScreen(benchmark::State& state, bool during_write) {
+    LearnerApp app;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QWidget* screen = ScreenRegistry::instance().instantiate(ShareScreen::PATH);
+        app.stage()->add_screen(screen);
+        app.stage()->set_current_screen(screen);
+        ShareCapture* capture = static_cast<ShareScreen*>(screen)->capture();
+        for (int i = 0; i < 10 && !capture->writing(); ++i) step();
+        if (!capture->writing()) state.SkipWithError("the card was not captured");
+        if (!during_write) {
+            ShareCapture::finish_writes();
+            step();
+        }
+        state.ResumeTiming();
+        delete screen;
+        state.PauseTiming();
+        ShareCapture::finish_writes();
+        step();
+        state.ResumeTiming();
+    }
+    state.counters["goal_ms"] = 8;
+}
+BENCHMARK_CAPTURE(BM_LeaveShareScreen, during_write, true)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_LeaveShareScreen, after_write, false)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_ParentSummary(benchmark::State& state) {
     using nlohmann::json;

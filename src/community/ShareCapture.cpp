@@ -8,24 +8,32 @@
 #include "look/PageKit.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
-// The capture's thread: encodes the picture as PNG and writes it atomically, a job at a time; a
-// newer job replaces one not started yet. Results are taken on the main loop.
-class ShareCapture::Worker {
+namespace {
+// The share pictures' thread, one for the process: encodes each picture as PNG and writes it
+// atomically, a job at a time in the order asked, so the newest picture of a path lands last. A
+// newer job of a capture replaces its job not started yet. A capture that goes does not wait for
+// its write: the job lands whole and its result is dropped. The thread is joined when the
+// application object goes (or at exit without one), after the jobs asked have landed.
+class ShareWriter {
 public:
     struct Job {
-        quint64 generation = 0;
+        quint64 owner = 0, generation = 0;
         QImage picture;
         QString path;
     };
@@ -34,50 +42,78 @@ public:
         bool ok = false;
     };
 
-    ~Worker() {
-        {
-            std::lock_guard lock(_mutex);
-            _stopping = true;
-            _next.reset();  // its screen is gone: the job still waiting is not worth the wait
-        }
-        _wake.notify_all();
-        if (_thread.joinable()) _thread.join();  // the job being written lands whole
+    static ShareWriter& instance() {
+        static ShareWriter writer;
+        return writer;
     }
+    ~ShareWriter() { stop(); }
 
-    void post(Job job) {
+    void post(Job job) {  // main thread
         {
             std::lock_guard lock(_mutex);
-            _next = std::move(job);
-            if (!_thread.joinable()) _thread = std::thread([this] { run(); });
+            auto waiting = std::find_if(_queue.begin(), _queue.end(), [&](const Job& j) { return j.owner == job.owner; });
+            if (waiting != _queue.end()) *waiting = std::move(job);
+            else _queue.push_back(std::move(job));
+            if (!_thread.joinable()) {
+                _stopping = false;
+                _thread = std::thread([this] { run(); });
+            }
         }
         _wake.notify_one();
+        if (!_joined_with_app && QCoreApplication::instance()) {
+            _joined_with_app = true;
+            qAddPostRoutine([] { instance().stop(); });
+        }
     }
 
-    std::optional<Result> take() {
+    std::optional<Result> take(quint64 owner) {
         std::lock_guard lock(_mutex);
-        return std::exchange(_done, std::nullopt);
+        auto it = _results.find(owner);
+        if (it == _results.end()) return std::nullopt;
+        const Result result = it->second;
+        _results.erase(it);
+        return result;
+    }
+
+    // The owner is gone: its job not started yet is dropped, the one being written lands unseen.
+    void forget(quint64 owner) {
+        std::lock_guard lock(_mutex);
+        std::erase_if(_queue, [&](const Job& j) { return j.owner == owner; });
+        _results.erase(owner);
+        if (_running == owner) _running_forgotten = true;
     }
 
     void wait_idle() {
         std::unique_lock lock(_mutex);
-        _idle.wait(lock, [this] { return !_next && !_busy; });
+        _idle.wait(lock, [this] { return _queue.empty() && _running == 0; });
+    }
+
+    void stop() {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        if (_thread.joinable()) _thread.join();
+        _joined_with_app = false;  // a later application object joins it again
     }
 
 private:
     void run() {
         std::unique_lock lock(_mutex);
         for (;;) {
-            _wake.wait(lock, [this] { return _stopping || _next; });
-            if (!_next) return;
-            Job job = std::move(*_next);
-            _next.reset();
-            _busy = true;
+            _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+            if (_queue.empty()) return;  // stopping, and every job asked has landed
+            Job job = std::move(_queue.front());
+            _queue.pop_front();
+            _running = job.owner;
+            _running_forgotten = false;
             lock.unlock();
             const bool ok = write_png(job.picture, job.path);
             job.picture = QImage();
             lock.lock();
-            _busy = false;
-            _done = Result{job.generation, ok};
+            if (!_running_forgotten) _results[job.owner] = Result{job.generation, ok};
+            _running = 0;
             _idle.notify_all();
         }
     }
@@ -88,29 +124,35 @@ private:
         buffer.open(QIODevice::WriteOnly);
         // Light compression: a flat card packs well at level 1, and zlib's default level costs tens
         // of milliseconds.
-        return picture.save(&buffer, "PNG", PNG_QUALITY) && Files::atomic_write(path, png);
+        return picture.save(&buffer, "PNG", ShareCapture::PNG_QUALITY) && Files::atomic_write(path, png);
     }
 
     std::mutex _mutex;
-    std::condition_variable _wake;  // a job was posted, or the worker is to stop
+    std::condition_variable _wake;  // a job was posted, or the thread is to stop
     std::condition_variable _idle;  // a job ended
-    std::optional<Job> _next;
-    std::optional<Result> _done;    // the newest ended job's
-    bool _busy = false;
+    std::deque<Job> _queue;
+    std::unordered_map<quint64, Result> _results;  // each owner's newest ended job's
+    quint64 _running = 0;                          // the owner of the job being written
+    bool _running_forgotten = false;
     bool _stopping = false;
+    bool _joined_with_app = false;  // main thread only
     std::thread _thread;
 };
 
-namespace {
 // The live captures, for finish_writes; main thread only.
 QList<ShareCapture*>& live_captures() {
     static QList<ShareCapture*> live;
     return live;
 }
+
+quint64 next_owner() {
+    static quint64 last = 0;  // main thread only; never reused, so no result reaches a newer capture
+    return ++last;
+}
 }  // namespace
 
 ShareCapture::ShareCapture(QObject* owner, const QString& file_name, const QColor& background)
-    : QObject(owner), _view(std::make_unique<QWidget>()), _worker(std::make_unique<Worker>()), _file_name(file_name) {
+    : QObject(owner), _view(std::make_unique<QWidget>()), _owner(next_owner()), _file_name(file_name) {
     live_captures().append(this);
     // A window of its own that is never put on screen: drawn off screen, takes no input.
     _view->setAttribute(Qt::WA_DontShowOnScreen);
@@ -135,7 +177,11 @@ ShareCapture::ShareCapture(QObject* owner, const QString& file_name, const QColo
     };
 }
 
-ShareCapture::~ShareCapture() { live_captures().removeOne(this); }
+ShareCapture::~ShareCapture() {
+    // A write under way is not waited for: leaving costs no more than any screen change.
+    ShareWriter::instance().forget(_owner);
+    live_captures().removeOne(this);
+}
 
 QString ShareCapture::path() const {
     return QFileInfo(Paths::user_file(SHARE_DIR + QLatin1Char('/') + _file_name)).absoluteFilePath();
@@ -203,7 +249,7 @@ void ShareCapture::write(std::function<void(bool)> done) {
         return;
     }
     _writing = true;
-    _worker->post({_generation, _last, target});
+    ShareWriter::instance().post({_owner, _generation, _last, target});
     watch_result();
 }
 
@@ -217,7 +263,7 @@ void ShareCapture::watch_result() {
 }
 
 void ShareCapture::take_result() {
-    const std::optional<Worker::Result> result = _worker->take();
+    const std::optional<ShareWriter::Result> result = ShareWriter::instance().take(_owner);
     if (!result || !_writing || result->generation != _generation) return;
     _writing = false;
     _written = result->ok;
@@ -225,10 +271,9 @@ void ShareCapture::take_result() {
 }
 
 void ShareCapture::finish_writes() {
+    ShareWriter::instance().wait_idle();  // those of captures gone too
     for (const QPointer<ShareCapture>& capture : QList<QPointer<ShareCapture>>(live_captures().begin(), live_captures().end())) {
-        if (!capture || !capture->_writing) continue;
-        capture->_worker->wait_idle();
-        capture->take_result();
+        if (capture && capture->_writing) capture->take_result();
     }
 }
 

@@ -12,7 +12,7 @@ class QWidget;
 // The capture, save and share steps of a square picture for social networks: an off-screen view
 // of 1080 by 1080 that the owner fills, captured a frame at a time until it is drawn, written as
 // PNG into the private folder "shares", and handed to the share sheet or a messaging link. The PNG
-// is encoded and written on the capture's own thread; its result comes back at a frame.
+// is encoded and written on the share pictures' thread; its result comes back at a frame.
 class ShareCapture : public QObject {
     Q_OBJECT
 public:
@@ -50,8 +50,9 @@ public:
     // Writes the last capture off the main thread; done(ok) runs on the main loop once the newest
     // write's result is back (at once when there is no capture or the folder is refused).
     void write(std::function<void(bool)> done = {});
-    // Waits for every capture's write in flight and takes its result now: tests and benchmarks
-    // step frames with it, so a result lands deterministically.
+    // Waits for every write in flight, those of captures gone included, and takes the live
+    // captures' results now: tests and benchmarks step frames with it, so a result lands
+    // deterministically.
     static void finish_writes();
     // The share sheet, only with a written file; false when no plugin answered.
     bool native_share(const QString& text, const QString& package);
@@ -67,7 +68,6 @@ public:
     int tries_made() const { return _tries_made; }
 
 private:
-    class Worker;
     void when_captured(std::function<void()> then);
     void when_written(std::function<void(bool)> then);
     void try_once(int left, std::function<void(bool)> done);
@@ -75,7 +75,7 @@ private:
     void watch_result();
 
     std::unique_ptr<QWidget> _view;
-    std::unique_ptr<Worker> _worker;
+    quint64 _owner;  // this capture's jobs on the share pictures' thread
     QString _file_name;
     QImage _last;
     bool _written = false;

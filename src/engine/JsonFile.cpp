@@ -1,6 +1,7 @@
 #include "engine/JsonFile.h"
 
 #include "engine/Files.h"
+#include "engine/JsonReader.h"
 
 #include <QJsonDocument>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace JsonFile {
@@ -30,7 +32,11 @@ bool parse_any(const QByteArray& text, J& out, qint64 max_bytes, QString* error)
         out = J(J::value_t::discarded);
         return false;
     }
-    out = J::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+    // The faster reader where the value's type allows; it takes and builds what nlohmann does.
+    if constexpr (std::is_same_v<J, nlohmann::json>)
+        JsonReader::parse(text.constData(), text.constData() + text.size(), out);
+    else
+        out = J::parse(text.constData(), text.constData() + text.size(), nullptr, false);
     return out.is_discarded() ? fail(error, "invalid JSON") : true;
 }
 

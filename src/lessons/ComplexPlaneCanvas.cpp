@@ -116,42 +116,99 @@ QPointF ComplexPlaneCanvas::_to_px(QPointF z, QSizeF size) const {
     return {size.width() / 2 + (z.x() - c.x()) * scale, size.height() / 2 - (z.y() - c.y()) * scale};
 }
 
+namespace {
+// Plane to pixels for a figure of w by h showing the square view.
+struct Mapping {
+    double w, h, scale;
+    QPointF c;
+    Mapping(QRectF view, double w, double h) : w(w), h(h), scale(std::min(w, h) / view.width()), c(view.center()) {}
+    QPointF operator()(QPointF z) const { return {w / 2 + (z.x() - c.x()) * scale, h / 2 - (z.y() - c.y()) * scale}; }
+};
+
+bool fits(const QImage& image, qreal dpr, QSize size) {
+    return !image.isNull() && image.devicePixelRatio() == dpr && image.deviceIndependentSize().toSize() == size;
+}
+
+// The background, grid and axes last drawn by any figure, with the view and font they were drawn
+// for: a figure with new data in the same view and size (another exercise's, or the same one's
+// again) draws only its own marks over a copy. The grid is nearly all of the drawing.
+struct Ground {
+    QImage image;
+    QRectF view;
+    QString font;  // QFont::key
+};
+Ground& last_ground() {
+    static Ground ground;  // main thread only
+    return ground;
+}
+}  // namespace
+
+void ComplexPlaneCanvas::_forget_shared_ground() { last_ground() = Ground(); }
+
 void ComplexPlaneCanvas::paintEvent(QPaintEvent*) {
     if (width() < 4 || height() < 4) return;
     QPainter p(this);
     const qreal dpr = p.device()->devicePixelRatio();
     QImage& picture = _l->picture;
-    if (picture.isNull() || picture.devicePixelRatio() != dpr || picture.deviceIndependentSize().toSize() != size()) {
-        picture = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(dpr);
+    if (!fits(picture, dpr, size())) {
+        const QRectF view = _bounds();
+        Ground& ground = last_ground();
+        if (!fits(ground.image, dpr, size()) || ground.view != view || ground.font != font().key()) {
+            ground.image = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            ground.image.setDevicePixelRatio(dpr);
+            ground.view = view;
+            ground.font = font().key();
+            QPainter painter(&ground.image);
+            paint_ground(painter, view);
+        }
+        picture = ground.image.copy();
         QPainter figure(&picture);
-        paint_figure(figure);
+        paint_marks(figure, view);
     }
     // The figure is opaque: copied, not blended.
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, picture);
 }
 
-void ComplexPlaneCanvas::paint_figure(QPainter& p) const {
+void ComplexPlaneCanvas::paint_ground(QPainter& p, const QRectF& view) const {
     const double w = width(), h = height();
     p.fillRect(rect(), COL_BG);
-    p.setRenderHint(QPainter::Antialiasing, true);
-
-    const QRectF b = _bounds();
-    const double scale = std::min(w, h) / b.width();
-    const QPointF c = b.center();
-    auto px = [&](QPointF z) { return QPointF(w / 2 + (z.x() - c.x()) * scale, h / 2 - (z.y() - c.y()) * scale); };
+    const Mapping px(view, w, h);
+    const double scale = px.scale;
+    const QPointF c = px.c;
     // The whole visible plane, which on a figure that is not square is wider than the bounds.
     const double re0 = c.x() - w / 2 / scale, re1 = c.x() + w / 2 / scale;
     const double im0 = c.y() - h / 2 / scale, im1 = c.y() + h / 2 / scale;
 
-    // Grid lines are upright: drawn in one call, without anti-aliasing, which is most of the cost.
-    QVector<QLineF> grid;
-    for (double x = std::floor(re0); x <= std::ceil(re1); x += 1) grid.push_back({px({x, im0}), px({x, im1})});
-    for (double y = std::floor(im0); y <= std::ceil(im1); y += 1) grid.push_back({px({re0, y}), px({re1, y})});
-    p.setRenderHint(QPainter::Antialiasing, false);
+    // Grid lines are upright and drawn without anti-aliasing. Qt blends a translucent line of 96
+    // pixels or more in parallel pieces, whose hand-over costs twenty times the blending: each line
+    // is drawn a band of about 64 device pixels at a time instead, one call per band. The bands
+    // share their edges, so every pixel is drawn once, as by one call for the whole line.
     p.setPen(QPen(COL_GRID, 1));
-    p.drawLines(grid);
+    if (std::ceil(re1) - std::floor(re0) + std::ceil(im1) - std::floor(im0) > 400) {
+        // A plane far too wide for a unit grid (data far out): one call, as bands would repeat it.
+        QVector<QLineF> grid;
+        for (double x = std::floor(re0); x <= std::ceil(re1); x += 1) grid.push_back({px({x, im0}), px({x, im1})});
+        for (double y = std::floor(im0); y <= std::ceil(im1); y += 1) grid.push_back({px({re0, y}), px({re1, y})});
+        p.drawLines(grid);
+    } else {
+        const double dpr = p.device()->devicePixelRatioF();
+        const int rows = std::max(1, int(std::ceil(h * dpr / 64))), columns = std::max(1, int(std::ceil(w * dpr / 64)));
+        const auto edge = [](double length, int bands, int i) {
+            return i == 0 ? -2.0 : i == bands ? length + 2 : length * i / bands;
+        };
+        for (int band = 0; band < rows; ++band) {
+            const double top = edge(h, rows, band), bottom = edge(h, rows, band + 1);
+            p.setClipRect(QRectF(-2, top, w + 4, bottom - top));
+            for (double x = std::floor(re0); x <= std::ceil(re1); x += 1) p.drawLine(px({x, im0}), px({x, im1}));
+        }
+        for (int band = 0; band < columns; ++band) {
+            const double left = edge(w, columns, band), right = edge(w, columns, band + 1);
+            p.setClipRect(QRectF(left, -2, right - left, h + 4));
+            for (double y = std::floor(im0); y <= std::ceil(im1); y += 1) p.drawLine(px({re0, y}), px({re1, y}));
+        }
+        p.setClipping(false);
+    }
     p.setRenderHint(QPainter::Antialiasing, true);
 
     p.setPen(QPen(COL_AXIS, 1.5));
@@ -164,7 +221,12 @@ void ComplexPlaneCanvas::paint_figure(QPainter& p) const {
     const double re_width = QFontMetricsF(axis_font).horizontalAdvance(QStringLiteral("Re"));
     p.drawText(px({re1, 0}) + QPointF(-std::max(16.0, re_width + 3), -6), QStringLiteral("Re"));
     p.drawText(px({0, im1}) + QPointF(6, 14), QStringLiteral("Im"));
+}
 
+void ComplexPlaneCanvas::paint_marks(QPainter& p, const QRectF& view) const {
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const Mapping px(view, width(), height());
+    const double scale = px.scale;
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(COL_CIRCLE, 2));
     for (const json& circle : _l->circles) {

@@ -30,6 +30,9 @@ public:
     // A plane point in pixels of a figure of that size (the current one by default).
     QPointF _to_px(QPointF z, QSizeF size = {}) const;
 
+    // Drops the background and grid shared by every figure, so that the next is drawn whole.
+    static void _forget_shared_ground();
+
     QSize sizeHint() const override { return {360, MIN_HEIGHT}; }
     QSize minimumSizeHint() const override { return {0, MIN_HEIGHT}; }
 
@@ -39,7 +42,8 @@ protected:
 
 private:
     void changed();
-    void paint_figure(QPainter& p) const;
+    void paint_ground(QPainter& p, const QRectF& view) const;  // background, grid and axes
+    void paint_marks(QPainter& p, const QRectF& view) const;   // the data drawn over them
     struct Lists;
     std::unique_ptr<Lists> _l;
 };

@@ -21,11 +21,15 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <semaphore>
 
 namespace {
@@ -52,6 +56,15 @@ void hold_the_rename(const QString& path) {
     if (!path.endsWith("/t.png")) return;
     rename_entered.release();
     rename_allowed.acquire();
+}
+// Holds the share card's write after its synced temporary file until released; a main thread that
+// waited for it would be stuck, so it gives up after a while and says so.
+std::binary_semaphore card_rename_entered{0}, card_rename_allowed{0};
+std::atomic<bool> card_rename_gave_up{false};
+void hold_the_card_rename(const QString& path) {
+    if (!path.endsWith(ShareScreen::FILE_NAME)) return;
+    card_rename_entered.release();
+    if (!card_rename_allowed.try_acquire_for(std::chrono::seconds(10))) card_rename_gave_up = true;
 }
 }  // namespace
 
@@ -199,6 +212,49 @@ TEST_F(ShareScreenTest, TheStartCaptureWritesTheOpaqueCardWhichMatchesItsGoldenI
         ASSERT_FALSE(expected.isNull()) << "missing golden image " << golden.toStdString();
         EXPECT_LT(share_picture_difference(card, expected), 0.002);
     }
+}
+
+TEST_F(ShareScreenTest, LeavingDuringTheWriteDoesNotWaitForItAndTheFileLandsWhole) {
+    FakeShareSheet sheet;
+    Plugins::register_plugin(SharePlugin::names().first(), &sheet);
+    ShareScreen* screen = open();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->capture()->written());
+    const QImage card = screen->capture()->last();
+    const QString path = screen->capture()->path();
+    ASSERT_TRUE(QFile::remove(path));  // so that the save writes it again
+    Files::set_rename_hook(hold_the_card_rename);
+    card_rename_gave_up = false;
+    button(screen, "ShareSave")->click();
+    card_rename_entered.acquire();  // on the worker, between the synced temporary file and the rename
+    bool stale_ran = false;
+    screen->capture()->write([&](bool) { stale_ran = true; });  // waits behind it, dropped with the screen
+    button(screen, "ShareImage")->click();                      // waits for the write's result
+
+    const QPointer<ShareScreen> left(screen);
+    nav()->go_back();
+    for (int i = 0; i < 120 && left; ++i) {  // frames that do not wait for the worker
+        FrameClock::instance().step();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const bool gone_while_held = !left && !card_rename_gave_up;
+    card_rename_allowed.release();
+    ShareCapture::finish_writes();  // the worker's job, though its capture is gone
+    Files::set_rename_hook(nullptr);
+    EXPECT_TRUE(gone_while_held);
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), card);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{ShareScreen::FILE_NAME});
+    frames(60);  // the way back ends
+    EXPECT_FALSE(stale_ran);
+    EXPECT_TRUE(sheet.calls.isEmpty());  // the button pressed before leaving shares nothing afterwards
+
+    // The next visit writes its own picture over the same path.
+    ASSERT_EQ(nav()->change_scene(ShareScreen::PATH), NavStatus::Success);
+    frames(3);
+    auto* again = qobject_cast<ShareScreen*>(stage->current_screen());
+    ASSERT_TRUE(again && again != left);
+    EXPECT_TRUE(again->capture()->written());
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), again->capture()->last());
 }
 
 TEST_F(ShareScreenTest, WithoutAPluginWhatsAppOpensTheEncodedTwoLineLink) {

@@ -102,4 +102,46 @@ TEST_F(ComplexPlaneCanvasTest, AVectorTooShortForItsHeadDrawsOnlyTheShaft) {
     const QColor mid = image.pixelColor(real._to_px({1, 0.5}, QSizeF(400, 400)).toPoint());
     EXPECT_GT(mid.red(), 150);
 }
+
+// The grid is drawn once and shared: a figure drawn again after its data, view, size or font
+// changed, or after another figure, is the picture a figure of its own would draw.
+TEST_F(ComplexPlaneCanvasTest, AFigureDrawnAgainAfterAChangeIsTheOneDrawnAfresh) {
+    const json near = json::array({{{"z", {3, 4}}, {"label", "A"}}, {{"z", {1, -2}}, {"label", "B"}}});
+    const json far = json::array({{{"z", {9, -1}}, {"label", "C"}}});
+    const json circle = json::array({{{"c", {0, 0}}, {"r", 2}}});
+    struct Case {
+        const char* name;
+        json before, after;
+        QSize size_before, size_after;
+        bool bold;  // the font of the axes' names and the labels
+    } cases[] = {
+        {"new points in the same view", near, json::array({{{"z", {-2, 1}}, {"label", "D"}}}), {380, 700}, {380, 700}, false},
+        {"points that widen the view", near, far, {380, 700}, {380, 700}, false},
+        {"a new size", near, near, {380, 700}, {500, 420}, false},
+        {"a new font", near, near, {380, 700}, {380, 700}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComplexPlaneCanvas other, changed, fresh;
+        for (ComplexPlaneCanvas* canvas : {&changed, &fresh}) canvas->set_circles(circle);
+        if (c.bold) {
+            QFont font = fresh.font();
+            font.setBold(true);
+            fresh.setFont(font);
+        }
+        ComplexPlaneCanvas::_forget_shared_ground();
+        changed.set_points(c.before);
+        render(changed, c.size_before);
+        other.set_points(c.before);
+        render(other, c.size_after);  // another figure drew in between
+        changed.set_points(c.after);
+        changed.setFont(fresh.font());
+        const QImage again = render(changed, c.size_after);
+        ComplexPlaneCanvas::_forget_shared_ground();
+        fresh.set_points(c.after);
+        EXPECT_EQ(again, render(fresh, c.size_after));
+        EXPECT_EQ(again, render(changed, c.size_after));  // the kept picture
+    }
+}
+
 }  // namespace

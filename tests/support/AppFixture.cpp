@@ -49,6 +49,7 @@ void AppFixture::TearDown() {
     Node::set_tree_paused(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Clock::instance().set_system();
+    ShareCapture::finish_writes();  // a share picture still written for a screen that is gone
     Files::flush_writes();  // before the data folder goes
 }
 
