@@ -192,8 +192,9 @@ void AIServiceManager::_load_solution_bank() {
     const QString path = Paths::user_file(BANK_FILE);
     if (StoreFile::load_store(COMPONENT, path, file, STORE_MAX_BYTES, nullptr) != StoreFile::Load::Ok) return;
     QStringList bad;
-    for (const auto& [key, value] : file.items()) {
-        const QString id = QString::fromStdString(key);
+    for (const auto& item : file.items()) {
+        const nlohmann::json& value = item.value();  // a plain reference: lambdas capture it
+        const QString id = QString::fromStdString(item.key());
         if (value.is_string()) {  // the older form: the bare text
             _bank[id] = {text_of(value), {}, 0};
             continue;
