@@ -1,4 +1,5 @@
 // Renders a screen, or the app as started, to a PNG without a display.
+#include "app/AppFonts.h"
 #include "app/Startup.h"
 #include "community/ParentScreen.h"
 #include "engine/FrameClock.h"
@@ -126,6 +127,7 @@ bool open_confidence(QWidget* home, const QString& page) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    AppFonts::use_drawn_families();  // the fonts the app itself starts with
     QApplication app(argc, argv);
     Startup::configure_application();
     if (app.arguments().contains(QStringLiteral("--presenter"))) return PresenterSnap::run(app.arguments());

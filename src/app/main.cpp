@@ -1,9 +1,11 @@
+#include "app/AppFonts.h"
 #include "app/FirstFrameProbe.h"
 #include "app/Startup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    AppFonts::use_drawn_families();
     QApplication app(argc, argv);
     Startup::configure_application();
     Startup::App qalamiro;

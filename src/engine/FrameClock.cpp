@@ -42,6 +42,11 @@ void FrameClock::start(int fps) {
     }
     _last_tick_ms = -1;
     _timer->start(int(1000.0 / _fps));
+    // The first frame runs as soon as the event loop does rather than one interval later, so
+    // start-up does not sit idle for up to a frame before the first screen is built.
+    QTimer::singleShot(0, this, [this] {
+        if (running() && _last_tick_ms < 0) tick();
+    });
 }
 
 void FrameClock::stop() {

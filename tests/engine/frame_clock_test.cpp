@@ -4,6 +4,7 @@
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 namespace {
@@ -88,3 +89,16 @@ TEST_F(FrameClockTest, ACallbackMayRemoveItself) {
 }
 
 }  // namespace
+
+// Start-up builds the first screen in the first frame: the real clock runs it as soon as the
+// event loop does, not one interval (16 ms) after it was started, and only once.
+TEST_F(FrameClockTest, TheRealClockRunsItsFirstFrameAtOnce) {
+    auto& clock = FrameClock::instance();
+    const qint64 before = clock.frame_count();
+    clock.start(1);  // an interval of a second: only the first frame can come in this test
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const qint64 after = clock.frame_count();
+    clock.stop();
+    EXPECT_EQ(after, before + 1);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <initializer_list>
+
+// Start-up: fontconfig matches every font request against every installed font. Before the
+// QGuiApplication exists, the app gives fontconfig the system's own configuration with only the
+// installed families it draws with, so each match runs over a few fonts instead of hundreds.
+// Every character the app shows resolves to the same font as with the full set, so nothing
+// drawn changes. A user's own FONTCONFIG_FILE or FONTCONFIG_PATH is left alone, and when any of
+// the families is not installed the full system set is used as before.
+namespace AppFonts {
+
+// Returns whether the smaller set is in use.
+bool use_drawn_families();
+
+// The same with other lists: every family of `drawn` must be installed, those of `coverage` are
+// kept when they are.
+bool use_families(std::initializer_list<const char*> drawn, std::initializer_list<const char*> coverage);
+
+}  // namespace AppFonts
