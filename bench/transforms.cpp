@@ -295,7 +295,27 @@ void BM_ZoomPinchFrame(benchmark::State& state) {
 
 void BM_PressedKitButtonFrame(benchmark::State& state) { pressed_button_frames(state, app().screen->buttons.front()); }
 
+// The frame in which a change starts: the old screen's picture is taken and the fade begins
+// (goal 8 ms).
+void BM_FadeStartFrame(benchmark::State& state) {
+    App& a = app();
+    auto* fx = Services::get<UIFX>(QStringLiteral("UIFX"));
+    for (auto _ : state) {
+        bool running = true;
+        fx->transition_navigation([] {}, true, [&running] { running = false; });
+        FrameClock::instance().step();
+        a.stage->repaint();
+        state.PauseTiming();
+        while (running) {
+            FrameClock::instance().step();
+            a.stage->repaint();
+        }
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_FadeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FadeStartFrame)->Unit(benchmark::kMillisecond);
 // The swap frame and the new screen's first painting (goal 8 ms each).
 BENCHMARK(BM_FadeSwapFrames)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_ZoomedScreenFrame)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,9 @@
 #include "engine/ScreenRegistry.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <QImage>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -48,6 +51,22 @@ Stage::~Stage() {
 }
 
 Stage* Stage::instance() { return g_stage; }
+
+QPixmap Stage::picture() {
+    // Only the raster stores whose image persists between frames hold what was last shown.
+    const QString platform = QGuiApplication::platformName();
+    const bool kept_store = platform == QLatin1String("offscreen") || platform == QLatin1String("xcb");
+    if (kept_store && isWindow() && isVisible() && backingStore()) {
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);  // what is pending lands first
+        if (auto* image = dynamic_cast<QImage*>(backingStore()->paintDevice());
+            image && !image->isNull() && image->size() == size() * image->devicePixelRatio()) {
+            QPixmap copy = QPixmap::fromImage(image->copy());
+            copy.setDevicePixelRatio(image->devicePixelRatio());
+            return copy;
+        }
+    }
+    return grab();
+}
 
 void Stage::set_current_screen(QWidget* screen) {
     _current = screen;

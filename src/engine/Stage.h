@@ -1,4 +1,5 @@
 #pragma once
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -18,6 +19,10 @@ public:
     void add_screen(QWidget* screen);
     std::vector<QWidget*> screens() const;
     bool in_tree(const QObject* node) const;
+
+    // What the window shows now, as QWidget::grab() would paint it, but copied from the window's
+    // backing store when it holds the whole stage: a full grab paints every screen again.
+    QPixmap picture();
 
     // Input to nodes whose processing is off is dropped.
     void set_input_gate(bool on) { _input_gate = on; }

@@ -367,7 +367,7 @@ void UIFX::transition_navigation(std::function<void()> action, bool is_return, s
         if (guard) guard->set_alpha(a);
     };
     rect->set_alpha(0.0);
-    if (_stage) rect->cover_with_picture(_stage->grab());
+    if (_stage) rect->cover_with_picture(_stage->picture());
     rect->show();
     rect->raise();
     Tween* out = Tween::create(this);

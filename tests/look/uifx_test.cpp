@@ -217,6 +217,25 @@ TEST_F(UIFXTest, APictureTakenAheadOverAnOldCanvasIsTheFullPicture) {
     }
 }
 
+// The fade covers the old screen with the stage's picture, copied from the window rather than
+// painted again: it must be what a grab paints, a change not yet painted included.
+TEST_F(UIFXTest, TheStagesPictureIsWhatAGrabPaints) {
+    auto* label = new QLabel("الدرس الأول", screen());
+    label->setGeometry(40, 120, 260, 60);
+    label->show();
+    frames(2);
+    const auto same = [&] {
+        const QImage grabbed = stage->grab().toImage();
+        return stage->picture().toImage().convertToFormat(grabbed.format()) == grabbed;
+    };
+    EXPECT_TRUE(same());
+    label->setText("الدرس الثاني: المعادلات");
+    label->move(60, 400);
+    EXPECT_TRUE(same()) << "a change made since the last frame";
+    frames(1);
+    EXPECT_TRUE(same());
+}
+
 TEST_F(UIFXTest, GoHomeKeepsTheGameBelowAFreshHome) {
     fx()->go_home();
     frames(1);
