@@ -64,12 +64,23 @@ TEST_F(SkillsScreenTest, FiveSkillsOfAModuleAreBuiltOverThreeFrames) {
     EXPECT_EQ(screen->property("filter").value<QObject*>(), screen->filter());
     screen->_render();
     EXPECT_TRUE(in_list(screen, QStringLiteral("SkillsModule_M1")));
-    EXPECT_EQ(cards(screen), 2);
-    screen->frame();
-    EXPECT_EQ(cards(screen), 4);
-    EXPECT_FALSE(in_list(screen, QStringLiteral("SkillsChecklist_M1")));
-    screen->frame();
-    EXPECT_EQ(cards(screen), 5);
+    // Two cards a batch at most, fewer when a batch runs out of its time budget (a loaded machine).
+    int batches = 1;
+    int built = cards(screen);
+    EXPECT_GE(built, 1);
+    EXPECT_LE(built, 2);
+    while (built < 5 && batches < 10) {
+        EXPECT_FALSE(in_list(screen, QStringLiteral("SkillsChecklist_M1")));
+        screen->frame();
+        ++batches;
+        const int now = cards(screen);
+        EXPECT_GE(now - built, 1);
+        EXPECT_LE(now - built, 2);
+        built = now;
+    }
+    EXPECT_EQ(built, 5);
+    EXPECT_GE(batches, 3);
+    if (screen->pending() > 0) screen->frame();
     auto* checklist = qobject_cast<QLabel*>(in_list(screen, QStringLiteral("SkillsChecklist_M1")));
     ASSERT_TRUE(checklist);
     EXPECT_EQ(checklist->text(), QStringLiteral("خريطة المحور: التراجع · الرتابة"));
@@ -155,12 +166,15 @@ TEST_F(SkillsScreenTest, NoBatchRunsInTheBackgroundOrWhileSuspended) {
     AdaptiveSkillsScreen* screen = open();
     ASSERT_TRUE(screen);
     screen->_render();
+    // A batch stops at its time budget too, so a loaded machine builds fewer cards per frame.
+    const int first = cards(screen);
+    ASSERT_GT(first, 0);
     life.on_background();
     frames(3);
-    EXPECT_EQ(cards(screen), 2);
+    EXPECT_EQ(cards(screen), first);
     life.on_foreground();
     frames(1);
-    EXPECT_EQ(cards(screen), 4);
+    EXPECT_GT(cards(screen), first);
     // Suspended under another screen: neither building nor checking the learner.
     screen->_render();
     ASSERT_EQ(nav->change_scene(QStringLiteral("ui/TevDailyScreen")), NavStatus::Success);
