@@ -2,6 +2,7 @@
 
 #include "engine/Services.h"
 #include "engine/Theme.h"
+#include "look/MeasuredLabel.h"
 #include "look/Palette.h"
 #include "look/kit/KitButton.h"
 
@@ -18,7 +19,7 @@ void add_to(QWidget* parent, QWidget* child) {
 }  // namespace
 
 QLabel* AdaptiveTevAccess::label(QWidget* parent, const QString& text, int size) {
-    auto* l = new QLabel(text);
+    auto* l = new MeasuredLabel(text);  // wrapped: its height is asked many times while a card settles
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setSizePolicy(QSizePolicy::Expanding, l->sizePolicy().verticalPolicy());

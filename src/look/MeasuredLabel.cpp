@@ -4,6 +4,17 @@
 #include <QPicture>
 #include <QPixmap>
 
+#include <vector>
+
+namespace {
+// By text; a text rarely has more than a few sets of inputs. Only the GUI thread measures labels.
+template <class Known>
+QHash<QString, std::vector<std::shared_ptr<Known>>>& shared_answers() {
+    static QHash<QString, std::vector<std::shared_ptr<Known>>> answers;
+    return answers;
+}
+}  // namespace
+
 bool MeasuredLabel::measurable() const { return pixmap().isNull() && !movie() && picture().isNull(); }
 
 void MeasuredLabel::sync() const {
@@ -22,35 +33,42 @@ void MeasuredLabel::sync() const {
                minimumSize(),
                maximumSize(),
                sizePolicy()};
-    if (now == _inputs) return;
-    _inputs = std::move(now);
-    _hint.reset();
-    _minimum.reset();
-    _heights.clear();
+    if (_known && now == _known->inputs) return;
+    auto& answers = shared_answers<Known>();
+    if (answers.size() > 2048) answers.clear();  // labels keep what they hold; the next ones measure afresh
+    std::vector<std::shared_ptr<Known>>& alike = answers[now.text];
+    for (const auto& known : alike)
+        if (known->inputs == now) {
+            _known = known;
+            return;
+        }
+    if (alike.size() >= 16) alike.erase(alike.begin());  // a text whose label keeps changing size or font
+    _known = std::make_shared<Known>(Known{std::move(now), {}, {}, {}});
+    alike.push_back(_known);
 }
 
 QSize MeasuredLabel::minimumSizeHint() const {
     if (!measurable()) return QLabel::minimumSizeHint();
     ensurePolished();  // as QLabel does first: a style sheet may set the font
     sync();
-    if (!_minimum) _minimum = QLabel::minimumSizeHint();
-    return *_minimum;
+    if (!_known->minimum) _known->minimum = QLabel::minimumSizeHint();
+    return *_known->minimum;
 }
 
 QSize MeasuredLabel::sizeHint() const {
     if (!measurable()) return QLabel::sizeHint();
     ensurePolished();
     sync();
-    if (!_hint) _hint = QLabel::sizeHint();
-    return *_hint;
+    if (!_known->hint) _known->hint = QLabel::sizeHint();
+    return *_known->hint;
 }
 
 int MeasuredLabel::heightForWidth(int width) const {
     if (!measurable()) return QLabel::heightForWidth(width);
     sync();
-    const auto known = _heights.constFind(width);
-    if (known != _heights.constEnd()) return *known;
+    const auto known = _known->heights.constFind(width);
+    if (known != _known->heights.constEnd()) return *known;
     const int height = QLabel::heightForWidth(width);
-    _heights.insert(width, height);
+    _known->heights.insert(width, height);
     return height;
 }

@@ -5,11 +5,14 @@
 #include <QMargins>
 #include <QSize>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // A text label whose sizes are measured once for each text, font and width. QLabel lays its text
 // out again at every ask (up to five layouts for one minimum size) and a form's layouts ask many
 // times while they settle; the answers are QLabel's own, kept while nothing they depend on changes.
+// Labels alike in everything the answers depend on share them, so a page built again measures
+// its texts once (an emoji's colour bitmap is decoded at every measurement).
 class MeasuredLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -30,10 +33,14 @@ private:
         QSizePolicy policy;
         bool operator==(const Inputs&) const = default;
     };
+    // QLabel's answers for one set of inputs, shared by the labels that have them.
+    struct Known {
+        Inputs inputs;
+        std::optional<QSize> hint, minimum;
+        QHash<int, int> heights;
+    };
     bool measurable() const;  // text only: pictures and movies are QLabel's to size
-    void sync() const;        // forgets what was measured once an input changed
+    void sync() const;        // takes the answers known for the inputs now, once an input changed
 
-    mutable Inputs _inputs;
-    mutable std::optional<QSize> _hint, _minimum;
-    mutable QHash<int, int> _heights;
+    mutable std::shared_ptr<Known> _known;
 };

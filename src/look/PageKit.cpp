@@ -11,6 +11,7 @@
 #include "look/kit/KitButton.h"
 #include "look/ParticleBackground.h"
 #include "look/kit/PremiumUI.h"
+#include "look/MeasuredLabel.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -74,7 +75,8 @@ QString right_to_left(const QString& text) {
 }  // namespace
 
 QLabel* label(const QString& text, int px, bool bold, const QColor& colour, QWidget* parent) {
-    auto* l = new QLabel(right_to_left(text), parent);
+    // Wrapped labels are asked their height for the same width many times while a page settles.
+    auto* l = new MeasuredLabel(right_to_left(text), parent);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setLayoutDirection(Qt::RightToLeft);

@@ -64,4 +64,50 @@ TEST_F(MeasuredLabelTest, EverySizeIsQLabelsAfterEveryChange) {
     }
 }
 
+// Labels share what was measured: one that differs from an already measured label in any input
+// still gets QLabel's own answers, and one alike in every input gets the same answers.
+TEST_F(MeasuredLabelTest, ALabelAnswersForItsOwnInputsWhenAnotherWasMeasuredFirst) {
+    auto ask = [](QLabel& l) {
+        std::vector<int> out{l.minimumSizeHint().width(), l.minimumSizeHint().height(), l.sizeHint().width(),
+                             l.sizeHint().height()};
+        for (int width : {0, 60, 200, 412}) out.push_back(l.heightForWidth(width));
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::function<void(QLabel&)> change;
+    } differences[] = {
+        {"alike", [](QLabel&) {}},
+        {"a bigger font", [](QLabel& l) {
+             QFont f = l.font();
+             f.setPixelSize(29);
+             l.setFont(f);
+         }},
+        {"bold", [](QLabel& l) {
+             QFont f = l.font();
+             f.setBold(true);
+             l.setFont(f);
+         }},
+        {"unwrapped", [](QLabel& l) { l.setWordWrap(false); }},
+        {"a margin", [](QLabel& l) { l.setMargin(9); }},
+        {"contents margins", [](QLabel& l) { l.setContentsMargins(4, 1, 11, 6); }},
+        {"a maximum width", [](QLabel& l) { l.setMaximumWidth(130); }},
+        {"a minimum size", [](QLabel& l) { l.setMinimumSize(90, 70); }},
+        {"right to left", [](QLabel& l) { l.setLayoutDirection(Qt::RightToLeft); }},
+    };
+    for (const auto& difference : differences) {
+        SCOPED_TRACE(difference.name);
+        MeasuredLabel first(LONG);
+        first.setWordWrap(true);
+        ask(first);
+        MeasuredLabel second(LONG);
+        QLabel plain(LONG);
+        for (QLabel* l : {static_cast<QLabel*>(&second), &plain}) {
+            l->setWordWrap(true);
+            difference.change(*l);
+        }
+        EXPECT_EQ(ask(second), ask(plain));
+    }
+}
+
 }  // namespace

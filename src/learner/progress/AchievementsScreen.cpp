@@ -50,11 +50,13 @@ void AchievementsScreen::build() {
     count->setObjectName(QStringLiteral("CountLine"));
     page.column->addWidget(count);
 
-    for (const QVariant& b : badges) page.column->addWidget(badge_card(b.toMap()));
+    // Each card is made inside the page, so the window's style sheet reaches it once rather than
+    // being handed down its whole tree again when it joins the page.
+    for (const QVariant& b : badges) page.column->addWidget(badge_card(b.toMap(), page.body));
     page.column->addStretch(1);
 }
 
-QWidget* AchievementsScreen::badge_card(const QVariantMap& badge) {
+QWidget* AchievementsScreen::badge_card(const QVariantMap& badge, QWidget* page) {
     auto u = [this](double v) { return int(std::round(v * _unit)); };
     const auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
     const bool done = badge.value(QStringLiteral("done")).toBool();
@@ -68,7 +70,7 @@ QWidget* AchievementsScreen::badge_card(const QVariantMap& badge) {
         // The accent at 12 % over the card's own colour.
         box.bg_color = PageKit::blend(palette ? palette->surface() : Palette::C_SURFACE_L, Palette::C_ACCENT, 0.12);
     }
-    auto card = PageKit::card(box, u(6));
+    auto card = PageKit::card(box, u(6), page);
     card.panel->setObjectName(QStringLiteral("Badge_%1").arg(badge.value(QStringLiteral("id")).toString()));
     card.panel->setProperty("done", done);
 

@@ -15,6 +15,6 @@ protected:
 
 private:
     void build();
-    QWidget* badge_card(const QVariantMap& badge);
+    QWidget* badge_card(const QVariantMap& badge, QWidget* page);
     double _unit = 1.0;
 };
