@@ -2,13 +2,9 @@
 
 #include "engine/FrameClock.h"
 #include "engine/Paths.h"
+#include "engine/plugins/MediaModule.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QHash>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
 #include <cmath>
 
 double SoundStream::ogg_length(const QByteArray& bytes) {
@@ -68,14 +64,22 @@ AudioPlayer::AudioPlayer(const QString& bus, QObject* parent) : QObject(parent),
 AudioPlayer::~AudioPlayer() = default;
 
 bool AudioPlayer::device_available() {
-    static const bool available = !QMediaDevices::audioOutputs().isEmpty();
-    return available;
+    // Without the media module the app is silent, as on a device without an output. Asked once
+    // of each module.
+    static MediaModule* asked = nullptr;
+    static bool available = false;
+    MediaModule* media = MediaModule::get();
+    if (media != asked) {
+        asked = media;
+        available = media && media->audio_output_available();
+    }
+    return media && available;
 }
 
 void AudioPlayer::set_stream(std::shared_ptr<const SoundStream> stream) {
     stop();
     _stream = std::move(stream);
-    if (_media) _media->setSource(QUrl());
+    if (_media) _media->clear();
 }
 
 void AudioPlayer::play() {
@@ -83,18 +87,9 @@ void AudioPlayer::play() {
     _playing = true;
     _position = 0.0;
     if (!device_available()) return;
-    if (!_media) {
-        _media = new QMediaPlayer(this);
-        _output = new QAudioOutput(this);
-        _media->setAudioOutput(_output);
-    }
-    const QString path = Paths::packaged(_stream->relative);
-    const QUrl url = path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path);
-    if (_media->source() != url) _media->setSource(url);
-    _media->setLoops(_stream->loop ? QMediaPlayer::Infinite : 1);
+    if (!_media) _media = MediaModule::get()->create_sound();
     apply_volume();
-    _media->setPosition(0);
-    _media->play();
+    _media->play(Paths::packaged(_stream->relative), _stream->loop);
 }
 
 void AudioPlayer::stop() {
@@ -109,15 +104,14 @@ void AudioPlayer::set_volume_db(double db) {
 }
 
 void AudioPlayer::apply_volume() {
-    if (!_output) return;
-    _output->setMuted(AudioBuses::is_muted(_bus));
-    _output->setVolume(float(std::pow(10.0, _volume_db / 20.0)));
+    if (!_media) return;
+    _media->set_output(float(std::pow(10.0, _volume_db / 20.0)), AudioBuses::is_muted(_bus));
 }
 
 void AudioPlayer::advance(double dt) {
     if (!_playing || !_stream) return;
     _position += dt;
-    if (_output) apply_volume();  // a bus muted meanwhile
+    if (_media) apply_volume();  // a bus muted meanwhile
     if (!_stream->loop && _position >= _stream->length) {
         _playing = false;
         _position = 0.0;

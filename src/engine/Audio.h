@@ -3,8 +3,7 @@
 #include <QString>
 #include <memory>
 
-class QAudioOutput;
-class QMediaPlayer;
+class MediaSound;
 
 // A packaged sound: its path and its length, read from the Ogg Vorbis headers.
 struct SoundStream {
@@ -51,6 +50,5 @@ private:
     bool _playing = false;
     double _position = 0.0;
     double _volume_db = 0.0;
-    QMediaPlayer* _media = nullptr;
-    QAudioOutput* _output = nullptr;
+    std::unique_ptr<MediaSound> _media;  // made at the first play on a device with an output
 };

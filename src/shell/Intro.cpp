@@ -3,28 +3,24 @@
 #include "engine/FrameClock.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
+#include "engine/plugins/MediaModule.h"
 #include "shell/BackButtonManager.h"
 
-#include <QLabel>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QPointer>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 Intro::Intro(QWidget* parent) : Screen(parent) {
     setObjectName(QStringLiteral("Intro"));
     setStyleSheet(QStringLiteral("Intro { background: #0b1020; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The player only exists when a video is packaged; without one the intro moves on at once.
+    // The player only exists when a video is packaged (and the media module is there); without
+    // one the intro moves on at once.
     if (Paths::packaged_exists(VIDEO_RESOURCE)) {
-        auto* view = new QVideoWidget(this);
-        view->setObjectName(QStringLiteral("Video"));
-        auto* player = new QMediaPlayer(view);
-        player->setObjectName(QStringLiteral("VideoPlayer"));
-        player->setVideoOutput(view);
-        player->setSource(QUrl::fromLocalFile(Paths::packaged(VIDEO_RESOURCE)));
-        layout->addWidget(view);
+        if (MediaModule* media = MediaModule::get()) {
+            _video = media->create_video(this, Paths::packaged(VIDEO_RESOURCE));
+            layout->addWidget(_video->widget());
+        }
     }
 }
 
@@ -37,13 +33,11 @@ void Intro::ready() {
 }
 
 bool Intro::start_video() {
-    auto* player = findChild<QMediaPlayer*>(QStringLiteral("VideoPlayer"));
-    if (!findChild<QVideoWidget*>(QStringLiteral("Video")) || !player || player->source().isEmpty()) return false;
+    if (!_video || !_video->has_source()) return false;
     // A video that cannot be played ends at once rather than holding a black screen for 11 s.
-    connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia) video_ended();
+    _video->play([guard = QPointer<Intro>(this)] {
+        if (guard) guard->video_ended();
     });
-    player->play();
     return true;
 }
 

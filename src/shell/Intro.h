@@ -1,8 +1,7 @@
 #pragma once
 #include "engine/Screen.h"
 
-class QMediaPlayer;
-class QVideoWidget;
+class MediaVideo;
 
 // The opening video; moves on to the boot screen when it ends or after 11 seconds, once.
 class Intro : public Screen {
@@ -24,4 +23,5 @@ protected:
 
 private:
     bool _done = false;
+    MediaVideo* _video = nullptr;  // goes with its widget, a child of this
 };

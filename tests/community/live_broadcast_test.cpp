@@ -1,6 +1,7 @@
 #include "support/AppFixture.h"
 #include "support/LogCapture.h"
 #include "support/TestTls.h"
+#include "support/UnusableModules.h"
 
 #include "community/LiveReceiver.h"
 #include "community/LiveStudio.h"
@@ -208,19 +209,7 @@ TEST_F(LiveBroadcastTest, WithoutTheEncoderModuleABroadcastEndsInTheEncoderError
         QString file;
         ~Restore() { DesktopLiveBroadcaster::set_module_file(file); }
     } restore{module};  // for the tests after this one, whatever fails here
-    const QString damaged = _data->filePath(DesktopLiveBroadcaster::MODULE_FILE);
-    QFile garbage(damaged);
-    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-    garbage.write("\x7f" "ELF not a library");
-    garbage.close();
-    const struct {
-        const char* name;
-        QString file;
-    } cases[] = {
-        {"missing", _data->filePath(QStringLiteral("gone/") + DesktopLiveBroadcaster::MODULE_FILE)},
-        {"damaged", damaged},
-        {"without the entry", QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6")},
-    };
+    const auto cases = unusable_modules(QDir(_data->path()), DesktopLiveBroadcaster::MODULE_FILE);
     broadcaster->set_ca_file(ca_file);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include "support/PgServer.h"
 
 #include "engine/plugins/DesktopLiveBroadcaster.h"
+#include "engine/plugins/MediaModule.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -27,9 +28,13 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:ha
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt 6.4's GStreamer backend crashes making a player where GStreamer's own plugins are
+    // missing (as on this build machine); the tests that play use Qt's FFmpeg backend.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication app(argc, argv);
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     DesktopLiveBroadcaster::set_module_file(QStringLiteral(QALAMIRO_LIVE_MODULE));
+    MediaModule::set_file(QStringLiteral(QALAMIRO_MEDIA_MODULE));
     ::testing::InitGoogleTest(&argc, argv);
     // Servers started on first use by some tests stop here, while the application still runs.
     struct StopServers : ::testing::Environment {

@@ -1,122 +1,80 @@
 #include "engine/plugins/CameraFeeds.h"
 
-#include <QCamera>
-#include <QCameraDevice>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
+#include "engine/plugins/MediaModule.h"
+
 #include <QPointer>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include <algorithm>
 
 namespace {
 
-class MultimediaFeed : public CameraFeed {
+// One camera of the media module, as the app's feeds show it.
+class ModuleFeed : public CameraFeed {
 public:
-    MultimediaFeed(const QCameraDevice& device, QObject* parent) : CameraFeed(parent), device(device) {}
-    ~MultimediaFeed() override { switch_off(); }
+    ModuleFeed(MediaCamera* camera, QObject* parent) : CameraFeed(parent), camera(camera) {}
+    // The module's camera goes (and switches off) with the module's list, not here.
 
-    bool back_facing() const override { return device.position() == QCameraDevice::BackFace; }
-    bool is_on() const override { return _camera != nullptr; }
-
+    bool back_facing() const override { return camera->back_facing(); }
+    bool is_on() const override { return camera->is_on(); }
     bool switch_on() override {
-        if (_camera) return true;
-        auto* camera = new QCamera(device, this);
-        if (camera->error() != QCamera::NoError) {
-            delete camera;
-            return false;
-        }
-        _camera = camera;
-        _session = new QMediaCaptureSession(this);
-        _sink = new QVideoSink(this);
-        _session->setCamera(_camera);
-        _session->setVideoSink(_sink);
-        // Frames are only kept here; turning one into an image waits until someone looks at it.
-        connect(_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-            _frame = frame;
-            _stale = true;
-            emit frame_changed();
+        return camera->switch_on([guard = QPointer<ModuleFeed>(this)] {
+            if (guard) emit guard->frame_changed();
         });
-        _camera->start();
-        return true;
     }
+    void switch_off() override { camera->switch_off(); }
+    QImage current_image() const override { return camera->current_image(); }
 
-    void switch_off() override {
-        if (!_camera) return;
-        _camera->stop();
-        delete _session;
-        delete _sink;
-        delete _camera;
-        _session = nullptr;
-        _sink = nullptr;
-        _camera = nullptr;
-        _frame = {};
-        _image = {};
-        _stale = false;
-    }
-
-    QImage current_image() const override {
-        if (_stale) {
-            _image = _frame.toImage().convertToFormat(QImage::Format_RGBA8888);
-            _stale = false;
-        }
-        return _image;
-    }
-
-    QCameraDevice device;
-
-private:
-    QCamera* _camera = nullptr;
-    QMediaCaptureSession* _session = nullptr;
-    QVideoSink* _sink = nullptr;
-    QVideoFrame _frame;
-    mutable QImage _image;
-    mutable bool _stale = false;
+    MediaCamera* const camera;
 };
 
+// The device's cameras through the media module; without the module there is none.
 class MultimediaFeeds : public CameraFeeds {
 public:
-    bool watching() const override { return _devices != nullptr; }
+    bool watching() const override { return _watching; }
 
     void set_watching(bool on) override {
         if (on == watching()) return;
+        _watching = on;
         if (on) {
-            _devices = new QMediaDevices(this);
-            connect(_devices, &QMediaDevices::videoInputsChanged, this, &MultimediaFeeds::refresh);
+            if (MediaModule* media = MediaModule::get())
+                _cameras = media->watch_cameras([guard = QPointer<MultimediaFeeds>(this)] {
+                    if (guard) guard->refresh();
+                });
             refresh();
             return;
         }
-        delete _devices;
-        _devices = nullptr;
         qDeleteAll(_feeds);
         _feeds.clear();
+        _cameras.reset();
         emit feeds_changed();
     }
 
     QList<CameraFeed*> feeds() const override {
         QList<CameraFeed*> out;
-        for (MultimediaFeed* f : _feeds) out << f;
+        for (ModuleFeed* f : _feeds) out << f;
         return out;
     }
 
 private:
-    // Keeps the feeds of cameras still present (one may be on), adds the new ones.
+    // Keeps the feeds of cameras still present (one may be on), adds the new ones; a feed whose
+    // camera went is dropped without touching it.
     void refresh() {
-        const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
-        QList<MultimediaFeed*> kept;
-        for (MultimediaFeed* f : _feeds) {
-            if (inputs.contains(f->device)) kept << f;
+        const std::vector<MediaCamera*> present = _cameras ? _cameras->cameras() : std::vector<MediaCamera*>{};
+        QList<ModuleFeed*> kept;
+        for (ModuleFeed* f : _feeds) {
+            if (std::find(present.begin(), present.end(), f->camera) != present.end()) kept << f;
             else delete f;
         }
-        for (const QCameraDevice& d : inputs) {
-            const bool known = std::any_of(kept.begin(), kept.end(), [&d](MultimediaFeed* f) { return f->device == d; });
-            if (!known) kept << new MultimediaFeed(d, this);
+        for (MediaCamera* c : present) {
+            const bool known = std::any_of(kept.begin(), kept.end(), [c](ModuleFeed* f) { return f->camera == c; });
+            if (!known) kept << new ModuleFeed(c, this);
         }
         _feeds = kept;
         emit feeds_changed();
     }
 
-    QMediaDevices* _devices = nullptr;
-    QList<MultimediaFeed*> _feeds;
+    bool _watching = false;
+    std::unique_ptr<MediaCameras> _cameras;
+    QList<ModuleFeed*> _feeds;
 };
 
 QPointer<CameraFeeds> g_installed;

@@ -19,7 +19,8 @@ signals:
 };
 
 // The device's cameras. The list is kept only while it is watched; it changes as cameras come and
-// go. The app's service is over QtMultimedia; tests install their own.
+// go. The app's service is over QtMultimedia (through the media module; none without it); tests
+// install their own.
 class CameraFeeds : public QObject {
     Q_OBJECT
 public:

@@ -2,44 +2,15 @@
 
 #include "engine/FrameClock.h"
 #include "engine/plugins/LiveStream.h"
+#include "engine/plugins/MediaModule.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSource>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QIODevice>
 #include <QLibrary>
-#include <QMediaDevices>
 #include <QWidget>
 #include <cmath>
 
 namespace {
-// The system's default microphone, read in push mode.
-class MicrophoneFeed : public LiveAudioFeed {
-public:
-    bool open(int sample_rate) override {
-        const QAudioDevice device = QMediaDevices::defaultAudioInput();
-        if (device.isNull()) return false;
-        QAudioFormat format;
-        format.setSampleRate(sample_rate);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        if (!device.isFormatSupported(format)) return false;
-        _source = std::make_unique<QAudioSource>(device, format);
-        _input = _source->start();
-        return _input != nullptr;
-    }
-    QByteArray take() override { return _input ? _input->readAll() : QByteArray(); }
-    ~MicrophoneFeed() override {
-        if (_source) _source->stop();
-    }
-
-private:
-    std::unique_ptr<QAudioSource> _source;
-    QIODevice* _input = nullptr;
-};
-
 QString& module_file_setting() {
     static QString path;
     return path;
@@ -73,7 +44,11 @@ QString DesktopLiveBroadcaster::module_file() {
 void DesktopLiveBroadcaster::set_module_file(const QString& path) { module_file_setting() = path; }
 
 DesktopLiveBroadcaster::DesktopLiveBroadcaster(QWidget* source, QObject* parent)
-    : QObject(parent), _source(source), _audio_factory([] { return std::make_unique<MicrophoneFeed>(); }) {
+    : QObject(parent), _source(source), _audio_factory([]() -> std::unique_ptr<LiveAudioFeed> {
+          // The microphone is QtMultimedia's: without the media module a broadcast cannot take it.
+          MediaModule* media = MediaModule::get();
+          return media ? media->create_microphone() : nullptr;
+      }) {
     setObjectName(REGISTERED_NAME);
     FrameClock::instance().on_frame(this, [this](double dt) { advance(dt); });
     // The stream ends with the app.
