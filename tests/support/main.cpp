@@ -28,9 +28,6 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:ha
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt 6.4's GStreamer backend crashes making a player where GStreamer's own plugins are
-    // missing (as on this build machine); the tests that play use Qt's FFmpeg backend.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication app(argc, argv);
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     DesktopLiveBroadcaster::set_module_file(QStringLiteral(QALAMIRO_LIVE_MODULE));

@@ -29,6 +29,9 @@ MediaModule* MediaModule::get() {
     if (tried && wanted == tried_file) return module;
     tried = true;
     tried_file = wanted;
+    // Qt's FFmpeg backend, which the app ships with anyway: Qt 6.4's GStreamer backend crashes
+    // making a player where GStreamer's own plugins are missing.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QLibrary library(wanted);
     auto* entry = library.load() ? reinterpret_cast<Entry>(library.resolve(ENTRY_SYMBOL)) : nullptr;
     if (!entry)
