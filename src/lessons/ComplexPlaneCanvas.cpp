@@ -108,14 +108,6 @@ QRectF ComplexPlaneCanvas::_bounds() const {
     return {cx - span / 2, cy - span / 2, span, span};
 }
 
-QPointF ComplexPlaneCanvas::_to_px(QPointF z, QSizeF size) const {
-    if (size.isEmpty()) size = QSizeF(this->size());
-    const QRectF b = _bounds();
-    const double scale = std::min(size.width(), size.height()) / b.width();
-    const QPointF c = b.center();
-    return {size.width() / 2 + (z.x() - c.x()) * scale, size.height() / 2 - (z.y() - c.y()) * scale};
-}
-
 namespace {
 // Plane to pixels for a figure of w by h showing the square view.
 struct Mapping {
@@ -124,6 +116,14 @@ struct Mapping {
     Mapping(QRectF view, double w, double h) : w(w), h(h), scale(std::min(w, h) / view.width()), c(view.center()) {}
     QPointF operator()(QPointF z) const { return {w / 2 + (z.x() - c.x()) * scale, h / 2 - (z.y() - c.y()) * scale}; }
 };
+}  // namespace
+
+QPointF ComplexPlaneCanvas::_to_px(QPointF z, QSizeF size) const {
+    if (size.isEmpty()) size = QSizeF(this->size());
+    return Mapping(_bounds(), size.width(), size.height())(z);
+}
+
+namespace {
 
 bool fits(const QImage& image, qreal dpr, QSize size) {
     return !image.isNull() && image.devicePixelRatio() == dpr && image.deviceIndependentSize().toSize() == size;
