@@ -1,12 +1,11 @@
 #include "engine/plugins/DesktopLiveBroadcaster.h"
 
 #include "engine/FrameClock.h"
+#include "engine/plugins/AppModules.h"
 #include "engine/plugins/LiveStream.h"
 #include "engine/plugins/MediaModule.h"
 
 #include <QCoreApplication>
-#include <QDebug>
-#include <QLibrary>
 #include <QWidget>
 #include <cmath>
 
@@ -23,23 +22,16 @@ LiveStreamModule::Create live_stream_entry() {
     static LiveStreamModule::Create entry = nullptr;
     const QString file = DesktopLiveBroadcaster::module_file();
     if (entry && file == loaded_file) return entry;
-    QLibrary module(file);
-    auto* found = module.load() ? reinterpret_cast<LiveStreamModule::Create>(module.resolve(LiveStreamModule::CREATE_SYMBOL)) : nullptr;
-    if (!found) {
-        qWarning().noquote() << "live broadcast: no encoder module:" << module.errorString();
-        return nullptr;
-    }
+    auto* found = reinterpret_cast<LiveStreamModule::Create>(
+        AppModules::entry(file, LiveStreamModule::CREATE_SYMBOL, "live broadcast: no encoder module:"));
+    if (!found) return nullptr;
     loaded_file = file;
     entry = found;
     return entry;
 }
 }  // namespace
 
-QString DesktopLiveBroadcaster::module_file() {
-    const QString& set = module_file_setting();
-    if (!set.isEmpty()) return set;
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + MODULE_FILE;
-}
+QString DesktopLiveBroadcaster::module_file() { return AppModules::path(module_file_setting(), MODULE_FILE); }
 
 void DesktopLiveBroadcaster::set_module_file(const QString& path) { module_file_setting() = path; }
 

@@ -1,8 +1,6 @@
 #include "engine/plugins/MediaModule.h"
 
-#include <QCoreApplication>
-#include <QDebug>
-#include <QLibrary>
+#include "engine/plugins/AppModules.h"
 
 namespace {
 QString& file_setting() {
@@ -11,11 +9,7 @@ QString& file_setting() {
 }
 }  // namespace
 
-QString MediaModule::file() {
-    const QString& set = file_setting();
-    if (!set.isEmpty()) return set;
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + FILE_NAME;
-}
+QString MediaModule::file() { return AppModules::path(file_setting(), FILE_NAME); }
 
 void MediaModule::set_file(const QString& path) { file_setting() = path; }
 
@@ -32,10 +26,8 @@ MediaModule* MediaModule::get() {
     // Qt's FFmpeg backend, which the app ships with anyway: Qt 6.4's GStreamer backend crashes
     // making a player where GStreamer's own plugins are missing.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    QLibrary library(wanted);
-    auto* entry = library.load() ? reinterpret_cast<Entry>(library.resolve(ENTRY_SYMBOL)) : nullptr;
-    if (!entry)
-        qWarning().noquote() << "media: no QtMultimedia module, so no sound, video or camera:" << library.errorString();
+    auto* entry = reinterpret_cast<Entry>(
+        AppModules::entry(wanted, ENTRY_SYMBOL, "media: no QtMultimedia module, so no sound, video or camera:"));
     module = entry ? entry() : nullptr;
     return module;
 }
