@@ -1,46 +1,9 @@
 // Building every registered screen at 412x915, from its creation to its first laid-out picture,
 // for a 3AS learner and with no arguments (goal: 30 ms at most each). Screens that need arguments
 // build their empty or error state, which is what a wrong path would show.
-#include "support/learner_app.h"
-
-#include "engine/FrameClock.h"
-#include "engine/ScreenRegistry.h"
-#include "engine/Stage.h"
+#include "support/screen_build.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
-#include <QPointer>
-#include <benchmark/benchmark.h>
-
-namespace {
-
-void build_screen(benchmark::State& state, const QString& path) {
-    LearnerApp app;
-    Stage* stage = app.stage();
-    QImage picture(stage->size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPointer<QWidget> screen = ScreenRegistry::instance().instantiate(path);
-        if (!screen) {
-            state.SkipWithError("not a screen");
-            break;
-        }
-        stage->add_screen(screen);
-        stage->set_current_screen(screen);
-        FrameClock::instance().step();
-        QCoreApplication::sendPostedEvents();
-        QPainter p(&picture);
-        if (screen) screen->render(&p);
-        state.PauseTiming();
-        p.end();
-        delete screen.data();  // the start-up screens route on and free themselves
-        FrameClock::instance().step();
-        QCoreApplication::sendPostedEvents();
-        state.ResumeTiming();
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
