@@ -43,12 +43,27 @@ bool has_family(FcConfig* config, const char* family) {
 
 }  // namespace
 
+FcConfig* load_system_rules() {
+    FcConfig* config = FcConfigCreate();
+    if (!config) return nullptr;
+    bool ok = FcConfigParseAndLoad(config, nullptr, FcTrue);
+    if (ok) {
+        FcStrList* caches = FcConfigGetCacheDirs(config);
+        ok = caches && FcStrListNext(caches);
+        if (caches) FcStrListDone(caches);
+    }
+    if (!ok) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
 bool use_drawn_families() { return use_families(DRAWN_FAMILIES, COVERAGE_FAMILIES); }
 
 bool use_families(std::initializer_list<const char*> drawn, std::initializer_list<const char*> coverage) {
     if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) return false;
-    // The system configuration (rules, hinting, aliases) as fontconfig would read it, fonts not yet scanned.
-    FcConfig* config = FcInitLoadConfig();
+    FcConfig* config = load_system_rules();
     if (!config) return false;
     std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">"
                       "<fontconfig><selectfont><acceptfont>";
