@@ -103,6 +103,20 @@ std::string resolved(FcConfig* config, const char* family, double pixel_size, co
     return out;
 }
 
+void expect_same_resolution(FcConfig* own, FcConfig* reference) {
+    const char* families[] = {"Noto Sans Arabic", "DejaVu Sans", "Noto Color Emoji", "Noto Sans Symbols2",
+                              "Noto Sans", "Noto Sans Math", "Noto Sans Tifinagh", "sans-serif", "serif",
+                              "monospace", "Sans Serif", "Arial"};
+    const double sizes[] = {6, 9, 13.5, 44};
+    const char* langs[] = {"ar", "en", "fr", "und-zmth", "und-zsye", "zgh", "el", "ru"};
+    for (const char* family : families)
+        for (double size : sizes)
+            for (const char* lang : langs) {
+                SCOPED_TRACE(std::string(family) + " " + std::to_string(size) + " " + lang);
+                EXPECT_EQ(resolved(own, family, size, lang), resolved(reference, family, size, lang));
+            }
+}
+
 }  // namespace
 
 // The rules the app loads itself resolve every kind of request it makes exactly as fontconfig's
@@ -110,20 +124,29 @@ std::string resolved(FcConfig* config, const char* family, double pixel_size, co
 TEST(AppFontsTest, LoadsTheSameRulesAsFontconfig) {
     if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH"))
         GTEST_SKIP() << "a configuration of the user's own";
-    FcConfig* own = AppFonts::load_system_rules();
+    FcConfig* own = AppFonts::load_system_rules(false);
     FcConfig* reference = FcInitLoadConfig();
     ASSERT_TRUE(own && reference);
     ASSERT_TRUE(FcConfigBuildFonts(own) && FcConfigBuildFonts(reference));
-    const char* families[] = {"Noto Sans Arabic", "DejaVu Sans", "Noto Color Emoji", "Noto Sans Symbols2",
-                              "Noto Sans Math", "sans-serif", "monospace", "Sans Serif", "Arial"};
-    const double sizes[] = {6, 9, 13.5, 44};
-    const char* langs[] = {"ar", "en", "fr"};
-    for (const char* family : families)
-        for (double size : sizes)
-            for (const char* lang : langs) {
-                SCOPED_TRACE(std::string(family) + " " + std::to_string(size) + " " + lang);
-                EXPECT_EQ(resolved(own, family, size, lang), resolved(reference, family, size, lang));
-            }
+    expect_same_resolution(own, reference);
+    FcConfigDestroy(own);
+    FcConfigDestroy(reference);
+}
+
+// Among the families the app keeps, leaving out the rule files that name only other families
+// changes nothing either.
+TEST(AppFontsTest, TheKeptFamiliesResolveAlikeWithoutTheForeignRules) {
+    if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH") || !installed("Noto Sans Arabic") ||
+        !installed("DejaVu Sans") || !installed("Noto Color Emoji") || !installed("Noto Sans Symbols2"))
+        GTEST_SKIP() << "the fonts scripts/setup installs are not all here";
+    const std::initializer_list<const char*> drawn = {"Noto Sans Arabic", "DejaVu Sans", "Noto Color Emoji",
+                                                      "Noto Sans Symbols2"};
+    const std::initializer_list<const char*> coverage = {"Noto Sans", "Noto Sans Math", "Noto Sans Tifinagh"};
+    FcConfig* own = AppFonts::load_system_rules(true);
+    FcConfig* reference = FcInitLoadConfig();
+    ASSERT_TRUE(own && reference);
+    ASSERT_TRUE(AppFonts::keep_families(own, drawn, coverage) && AppFonts::keep_families(reference, drawn, coverage));
+    expect_same_resolution(own, reference);
     FcConfigDestroy(own);
     FcConfigDestroy(reference);
 }
@@ -133,7 +156,7 @@ TEST(AppFontsTest, NoRulesFromAnUnreadableConfiguration) {
     EXPECT_EXIT(
         {
             setenv("FONTCONFIG_FILE", "/nonexistent/qalamiro-fonts.conf", 1);
-            std::exit(AppFonts::load_system_rules() == nullptr ? 0 : 1);
+            std::exit(AppFonts::load_system_rules(false) == nullptr && AppFonts::load_system_rules(true) == nullptr ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
