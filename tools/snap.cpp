@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
             PathLearningResources::requested_goal = path_resource.section(':', 1);
             PathLearningResources::requested_owner = AdaptiveChainStore::context(stage);
         }
-        QWidget* root = ScreenRegistry::instance().instantiate(screen);
+        QWidget* root = ScreenRegistry::instance().instantiate(screen, stage);
         if (!root) {
             std::fprintf(stderr, "qalamiro-snap: no screen %s\n", qPrintable(screen));
             return 1;

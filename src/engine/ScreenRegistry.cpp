@@ -25,10 +25,10 @@ bool ScreenRegistry::exists(const QString& path) const {
     return std::any_of(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.path == path; });
 }
 
-QWidget* ScreenRegistry::instantiate(const QString& path) const {
+QWidget* ScreenRegistry::instantiate(const QString& path, QWidget* parent) const {
     for (const Entry& e : _entries) {
         if (e.path != path) continue;
-        QWidget* root = e.factory ? e.factory() : nullptr;
+        QWidget* root = e.factory ? e.factory(parent) : nullptr;
         if (root) root->setProperty(kPathProperty, path);
         return root;
     }

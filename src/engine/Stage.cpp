@@ -142,7 +142,9 @@ void Stage::flush_entered() {
     pending.swap(_entered);
     QSet<QObject*> seen;
     for (const QPointer<QObject>& p : pending) {
-        if (!p || !in_tree(p)) continue;
+        // A node met in an earlier subtree was walked with all its children (a screen built
+        // inside the stage adds each of its widgets here).
+        if (!p || seen.contains(p) || !in_tree(p)) continue;
         Node::walk(p, [&](QObject* n) {
             if (seen.contains(n)) return;
             seen.insert(n);

@@ -566,15 +566,18 @@ bool TeXEngine::font_installed() { return g_font_installed; }
 
 bool TeXEngine::install_font() {
     if (g_font_installed) return true;
-    auto load = [](const char* file) -> QString {
+    auto load = [](const char* file, const QString& family) -> QString {
+        // An installed family is drawn from its installed file even when the packaged copy is
+        // added too, so the packaged file is read only where the family is missing.
+        if (QFontDatabase::hasFamily(family)) return family;
         const QString rel = QStringLiteral("fonts/") + QLatin1String(file);
         if (!Paths::packaged_exists(rel)) return {};
         const int id = QFontDatabase::addApplicationFont(Paths::packaged(rel));
         const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         return families.value(0);
     };
-    const QString arabic = load("NotoSansArabic-Regular.ttf");
-    const QString maths = load("DejaVuSans.ttf");
+    const QString arabic = load("NotoSansArabic-Regular.ttf", QStringLiteral("Noto Sans Arabic"));
+    const QString maths = load("DejaVuSans.ttf", QStringLiteral("DejaVu Sans"));
     if (arabic.isEmpty() || maths.isEmpty()) return false;
     QFont font = QGuiApplication::font();
     font.setFamilies({arabic, maths});

@@ -120,7 +120,7 @@ void BackButtonManager::install(QWidget* screen) {
 }
 
 void BackButtonManager::push_action(const QString& path) {
-    QWidget* next = ScreenRegistry::instance().instantiate(path);
+    QWidget* next = ScreenRegistry::instance().instantiate(path, _stage);
     if (!next) return;
     QWidget* cur = current();
     if (ENTRY.contains(path) || (cur && ENTRY.contains(ScreenRegistry::path_of(cur)))) {
@@ -133,7 +133,7 @@ void BackButtonManager::push_action(const QString& path) {
 }
 
 void BackButtonManager::replace_action(const QString& path) {
-    QWidget* fresh = ScreenRegistry::instance().instantiate(path);
+    QWidget* fresh = ScreenRegistry::instance().instantiate(path, _stage);
     if (!fresh) return;
     if (QWidget* cur = current()) retire(cur);
     install(fresh);

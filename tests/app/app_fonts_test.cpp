@@ -73,3 +73,90 @@ TEST(AppFontsTest, LeavesTheFullSetWhenItCannotApply) {
             ::testing::ExitedWithCode(0), "");
     }
 }
+
+namespace {
+
+// What a configuration makes of a request: the font it matches, with the rendering options Qt
+// reads from it, and the order of the fallbacks.
+std::string resolved(FcConfig* config, const char* family, double pixel_size, const char* lang) {
+    FcPattern* request = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, FC_PIXEL_SIZE, FcTypeDouble,
+                                        pixel_size, FC_LANG, FcTypeString, lang, nullptr);
+    FcConfigSubstitute(config, request, FcMatchPattern);
+    FcDefaultSubstitute(request);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, request, &result);
+    std::string out;
+    if (match) {
+        FcChar8* text = FcNameUnparse(match);
+        out += reinterpret_cast<const char*>(text);
+        FcStrFree(text);
+        FcPatternDestroy(match);
+    }
+    FcFontSet* sorted = FcFontSort(config, request, FcFalse, nullptr, &result);
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            out += std::string("\n") + reinterpret_cast<const char*>(file);
+    }
+    if (sorted) FcFontSetDestroy(sorted);
+    FcPatternDestroy(request);
+    return out;
+}
+
+void expect_same_resolution(FcConfig* own, FcConfig* reference) {
+    const char* families[] = {"Noto Sans Arabic", "DejaVu Sans", "Noto Color Emoji", "Noto Sans Symbols2",
+                              "Noto Sans", "Noto Sans Math", "Noto Sans Tifinagh", "sans-serif", "serif",
+                              "monospace", "Sans Serif", "Arial"};
+    const double sizes[] = {6, 9, 13.5, 44};
+    const char* langs[] = {"ar", "en", "fr", "und-zmth", "und-zsye", "zgh", "el", "ru"};
+    for (const char* family : families)
+        for (double size : sizes)
+            for (const char* lang : langs) {
+                SCOPED_TRACE(std::string(family) + " " + std::to_string(size) + " " + lang);
+                EXPECT_EQ(resolved(own, family, size, lang), resolved(reference, family, size, lang));
+            }
+}
+
+}  // namespace
+
+// The rules the app loads itself resolve every kind of request it makes exactly as fontconfig's
+// own loading does: same font, same rendering options, same fallbacks.
+TEST(AppFontsTest, LoadsTheSameRulesAsFontconfig) {
+    if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH"))
+        GTEST_SKIP() << "a configuration of the user's own";
+    FcConfig* own = AppFonts::load_system_rules(false);
+    FcConfig* reference = FcInitLoadConfig();
+    ASSERT_TRUE(own && reference);
+    ASSERT_TRUE(FcConfigBuildFonts(own) && FcConfigBuildFonts(reference));
+    expect_same_resolution(own, reference);
+    FcConfigDestroy(own);
+    FcConfigDestroy(reference);
+}
+
+// Among the families the app keeps, leaving out the rule files that name only other families
+// changes nothing either.
+TEST(AppFontsTest, TheKeptFamiliesResolveAlikeWithoutTheForeignRules) {
+    if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH") || !installed("Noto Sans Arabic") ||
+        !installed("DejaVu Sans") || !installed("Noto Color Emoji") || !installed("Noto Sans Symbols2"))
+        GTEST_SKIP() << "the fonts scripts/setup installs are not all here";
+    const std::initializer_list<const char*> drawn = {"Noto Sans Arabic", "DejaVu Sans", "Noto Color Emoji",
+                                                      "Noto Sans Symbols2"};
+    const std::initializer_list<const char*> coverage = {"Noto Sans", "Noto Sans Math", "Noto Sans Tifinagh"};
+    FcConfig* own = AppFonts::load_system_rules(true);
+    FcConfig* reference = FcInitLoadConfig();
+    ASSERT_TRUE(own && reference);
+    ASSERT_TRUE(AppFonts::keep_families(own, drawn, coverage) && AppFonts::keep_families(reference, drawn, coverage));
+    expect_same_resolution(own, reference);
+    FcConfigDestroy(own);
+    FcConfigDestroy(reference);
+}
+
+// A configuration that cannot be read gives nothing, so the system's own start applies.
+TEST(AppFontsTest, NoRulesFromAnUnreadableConfiguration) {
+    EXPECT_EXIT(
+        {
+            setenv("FONTCONFIG_FILE", "/nonexistent/qalamiro-fonts.conf", 1);
+            std::exit(AppFonts::load_system_rules(false) == nullptr && AppFonts::load_system_rules(true) == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

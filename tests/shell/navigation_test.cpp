@@ -11,6 +11,7 @@
 #include "shell/BackButtonManager.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -262,6 +263,41 @@ TEST_F(NavigationTest, AFreedHistoryScreenIsDroppedAndBackKeepsWorking) {
     EXPECT_EQ(current_path(), A);
     back();
     EXPECT_TRUE(exit_question_shown());
+}
+
+// Counts the style changes a widget is sent.
+class StyleChanges : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::StyleChange) ++count;
+        return false;
+    }
+};
+
+// A screen is made where it will live, so its styled widgets are not styled a second time when it
+// is shown; a factory that takes no parent still works.
+TEST_F(NavigationTest, ScreensAreMadeInsideTheStageAndStyledOnce) {
+    stage->setStyleSheet("QLabel { color: #123456; }");
+    StyleChanges changes;
+    QWidget* made_under = nullptr;
+    ScreenRegistry::instance().add("ui/Styled", [&](QWidget* parent) {
+        made_under = parent;
+        auto* screen = new TestScreen(parent);
+        auto* styled = new QLabel("نص", screen);
+        styled->setStyleSheet("QLabel { font-weight: bold; }");
+        styled->ensurePolished();
+        styled->installEventFilter(&changes);
+        return screen;
+    });
+    ScreenRegistry::instance().add("ui/Plain", [] { return new TestScreen; });
+    open("ui/Styled");
+    EXPECT_EQ(made_under, stage);
+    EXPECT_EQ(changes.count, 0);
+    open("ui/Plain");
+    EXPECT_EQ(current()->parentWidget(), stage);
+    ScreenRegistry::instance().remove("ui/Styled");
+    ScreenRegistry::instance().remove("ui/Plain");
 }
 
 // A fake profile: the coming-soon rule reads its selected year.
