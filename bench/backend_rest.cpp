@@ -17,6 +17,7 @@
 #include "engine/Paths.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "engine/Services.h"
+#include "engine/plugins/NetModule.h"
 #include "cloud/BackendRows.h"
 #include "cloud/BackendService.h"
 #include "cloud/BackendSettings.h"
@@ -176,6 +177,7 @@ bool sign_in() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    NetModule::set_file(QStringLiteral(QALAMIRO_NET_MODULE));
     benchmark::Initialize(&argc, argv);
     QTemporaryDir data, packaged;
     Paths::set_data_dir(data.path());

@@ -1,5 +1,7 @@
 #pragma once
 // A benchmark main with a Qt application on the offscreen platform, so widgets can be built.
+#include "engine/plugins/NetModule.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                      \
             qputenv("QT_QPA_PLATFORM", "offscreen");                             \
         QApplication app(argc, argv);                                           \
+        NetModule::set_file(QStringLiteral(QALAMIRO_NET_MODULE));               \
         benchmark::Initialize(&argc, argv);                                     \
         if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;       \
         benchmark::RunSpecifiedBenchmarks();                                    \

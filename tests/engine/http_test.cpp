@@ -1,9 +1,13 @@
 #include "support/AppFixture.h"
+#include "support/LogCapture.h"
+#include "support/UnusableModules.h"
 
 #include "engine/Http.h"
+#include "engine/plugins/NetModule.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <optional>
@@ -73,6 +77,42 @@ TEST_F(HttpTest, ARepliesBodyOverItsCapIsAnError) {
         EXPECT_EQ(reply->too_large, !c.completed);
         EXPECT_EQ(reply->body.size(), c.completed ? c.size : 0);
     }
+}
+
+// QtNetwork lives in a module loaded at the first request. Without a usable one (not installed,
+// damaged, or some other library under its name) a request is one that could not be sent, with one
+// warning; a usable one set afterwards is loaded by the next request.
+TEST_F(HttpTest, WithoutTheNetworkModuleNoRequestIsSent) {
+    const QString module = NetModule::file();
+    QTemporaryDir dir;
+    BodyServer server(10, true);
+    for (const auto& c : unusable_modules(QDir(dir.path()), NetModule::FILE_NAME)) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        NetModule::set_file(c.file);
+        const qint64 sent = Http::sent_count();
+        for (int i = 0; i < 2; ++i) {
+            std::optional<Http::Reply> reply;
+            Http::send("GET", server.url(), {}, {}, 30, nullptr, [&reply](const Http::Reply& r) { reply = r; });
+            ASSERT_TRUE(reply.has_value());  // at once, as for a request that cannot be sent
+            EXPECT_FALSE(reply->started);
+        }
+        EXPECT_EQ(Http::sent_count(), sent);
+        EXPECT_EQ(LogCapture::lines().filter(QStringLiteral("network: no QtNetwork module")).size(), 1);
+    }
+    NetModule::set_file(module);
+    const qint64 sent = Http::sent_count();
+    std::optional<Http::Reply> reply;
+    Http::send("GET", server.url(), {}, {}, 30, nullptr, [&reply](const Http::Reply& r) { reply = r; });
+    EXPECT_FALSE(reply.has_value());
+    QElapsedTimer waited;
+    waited.start();
+    while (!reply && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_TRUE(reply->completed);
+    EXPECT_EQ(reply->body, QByteArray(10, 'x'));
+    EXPECT_EQ(Http::sent_count(), sent + 1);
 }
 
 }  // namespace

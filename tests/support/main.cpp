@@ -5,6 +5,7 @@
 
 #include "engine/plugins/DesktopLiveBroadcaster.h"
 #include "engine/plugins/MediaModule.h"
+#include "engine/plugins/NetModule.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     DesktopLiveBroadcaster::set_module_file(QStringLiteral(QALAMIRO_LIVE_MODULE));
     MediaModule::set_file(QStringLiteral(QALAMIRO_MEDIA_MODULE));
+    NetModule::set_file(QStringLiteral(QALAMIRO_NET_MODULE));
     ::testing::InitGoogleTest(&argc, argv);
     // Servers started on first use by some tests stop here, while the application still runs.
     struct StopServers : ::testing::Environment {

@@ -18,4 +18,13 @@ void* entry(const QString& path, const char* symbol, const char* missing) {
     return found;
 }
 
+void* Module::entry() {
+    const QString wanted = file();
+    if (_tried && wanted == _tried_file) return _entry;
+    _tried = true;
+    _tried_file = wanted;
+    _entry = AppModules::entry(wanted, _symbol, _missing);
+    return _entry;
+}
+
 }  // namespace AppModules

@@ -3,16 +3,13 @@
 #include "engine/Http.h"
 #include "engine/JsonFile.h"
 #include "engine/Jwt.h"
+#include "engine/plugins/NetModule.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -36,7 +33,6 @@ DesktopGoogleSignIn::DesktopGoogleSignIn(Endpoints endpoints, Opener opener, QOb
     : QObject(parent),
       _endpoints(std::move(endpoints)),
       _opener(opener ? std::move(opener) : Opener([](const QUrl& url) { return QDesktopServices::openUrl(url); })),
-      _net(new QNetworkAccessManager(this)),
       _timeout(new QTimer(this)) {
     _timeout->setSingleShot(true);
     connect(_timeout, &QTimer::timeout, this, [this] { fail(QStringLiteral("sign-in timed out")); });
@@ -59,16 +55,22 @@ void DesktopGoogleSignIn::signInWithGoogleButton() {
     }
     stop_listening();
     ++_attempt;
-    _server = new QTcpServer(this);
-    if (!_server->listen(QHostAddress::LocalHost, 0)) {
+    // Without the network module there is nothing to listen with: the same failure as a busy loopback.
+    NetModule* net = NetModule::get();
+    if (net) {
+        _server = net->listen_loopback(this, PAGE, [this, attempt = _attempt](const QByteArray& line) {
+            on_redirect(attempt, line);
+        });
+    }
+    if (!_server) {
         fail(QStringLiteral("cannot listen for the redirect"));
         return;
     }
-    connect(_server, &QTcpServer::newConnection, this, &DesktopGoogleSignIn::on_redirect);
+    if (!_net) _net = net->create_client();
     _state = random_token(24);
     _nonce = random_token(24);
     _verifier = random_token(48);
-    _redirect = QStringLiteral("http://127.0.0.1:%1/").arg(_server->serverPort());
+    _redirect = QStringLiteral("http://127.0.0.1:%1/").arg(_server->port());
     const QByteArray challenge = QCryptographicHash::hash(_verifier.toLatin1(), QCryptographicHash::Sha256)
                                      .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     QUrlQuery q;
@@ -87,29 +89,19 @@ void DesktopGoogleSignIn::signInWithGoogleButton() {
     if (!_opener(url)) fail(QStringLiteral("cannot open the browser"));
 }
 
-void DesktopGoogleSignIn::on_redirect() {
-    if (!_server) return;
-    QTcpSocket* socket = _server->nextPendingConnection();
-    if (!socket) return;
-    socket->setParent(this);  // outlives the server, which closes at the first redirect
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket, attempt = _attempt] {
-        if (!socket->canReadLine()) return;
-        const QList<QByteArray> request = socket->readLine(8192).split(' ');
-        socket->write(PAGE);
-        socket->disconnectFromHost();
-        if (attempt != _attempt || request.size() < 2 || request[0] != "GET") return;
-        const QUrlQuery q(QUrl(QString::fromLatin1(request[1])).query());
-        if (!q.hasQueryItem(QStringLiteral("state")) && !q.hasQueryItem(QStringLiteral("error"))) return;  // e.g. favicon
-        stop_listening();
-        if (q.queryItemValue(QStringLiteral("state")) != _state) {
-            fail(QStringLiteral("state mismatch"));
-        } else if (q.hasQueryItem(QStringLiteral("error"))) {
-            fail(q.queryItemValue(QStringLiteral("error")));
-        } else {
-            exchange(q.queryItemValue(QStringLiteral("code")));
-        }
-    });
+void DesktopGoogleSignIn::on_redirect(int attempt, const QByteArray& request_line) {
+    const QList<QByteArray> request = request_line.split(' ');
+    if (attempt != _attempt || request.size() < 2 || request[0] != "GET") return;
+    const QUrlQuery q(QUrl(QString::fromLatin1(request[1])).query());
+    if (!q.hasQueryItem(QStringLiteral("state")) && !q.hasQueryItem(QStringLiteral("error"))) return;  // e.g. favicon
+    stop_listening();
+    if (q.queryItemValue(QStringLiteral("state")) != _state) {
+        fail(QStringLiteral("state mismatch"));
+    } else if (q.hasQueryItem(QStringLiteral("error"))) {
+        fail(q.queryItemValue(QStringLiteral("error")));
+    } else {
+        exchange(q.queryItemValue(QStringLiteral("code")));
+    }
 }
 
 void DesktopGoogleSignIn::exchange(const QString& code) {
@@ -120,17 +112,15 @@ void DesktopGoogleSignIn::exchange(const QString& code) {
     form.addQueryItem(QStringLiteral("code_verifier"), _verifier);
     form.addQueryItem(QStringLiteral("redirect_uri"), _redirect);
     form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
-    QNetworkRequest request(_endpoints.token);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply* reply = _net->post(request, form.toString(QUrl::FullyEncoded).toLatin1());
-    connect(reply, &QNetworkReply::finished, this, [this, reply, attempt = _attempt] {
-        reply->deleteLater();
+    const QByteArray sent = form.toString(QUrl::FullyEncoded).toLatin1();
+    _net->post_form(_endpoints.token, sent, Http::MAX_REPLY_BYTES + 1,
+                    [this, attempt = _attempt](bool ok, const QByteArray& reply) {
         if (attempt != _attempt) return;
         QJsonDocument reply_doc;
-        JsonFile::parse(reply->read(Http::MAX_REPLY_BYTES + 1), reply_doc, Http::MAX_REPLY_BYTES);
+        JsonFile::parse(reply, reply_doc, Http::MAX_REPLY_BYTES);
         const QJsonObject body = reply_doc.object();
         const QString token = body.value(QStringLiteral("id_token")).toString();
-        if (reply->error() != QNetworkReply::NoError || token.isEmpty()) {
+        if (!ok || token.isEmpty()) {
             fail(QStringLiteral("token exchange failed"));
             return;
         }
@@ -153,13 +143,7 @@ void DesktopGoogleSignIn::fail(const QString& message) {
     emit sign_in_failed(message);
 }
 
-void DesktopGoogleSignIn::stop_listening() {
-    if (_server) {
-        _server->close();
-        _server->deleteLater();
-    }
-    _server = nullptr;
-}
+void DesktopGoogleSignIn::stop_listening() { _server.reset(); }
 
 void DesktopGoogleSignIn::signOut() {
     stop_listening();

@@ -1,12 +1,12 @@
 #pragma once
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
-class QNetworkAccessManager;
-class QTcpServer;
+class NetClient;
+class NetLoopback;
 class QTimer;
 
 // Google sign-in where no native plugin exists (desktop): the installed-app flow in the system
@@ -43,7 +43,7 @@ signals:
     void sign_in_failed(const QString& message);
 
 private:
-    void on_redirect();
+    void on_redirect(int attempt, const QByteArray& request_line);
     void exchange(const QString& code);
     void fail(const QString& message);
     void stop_listening();
@@ -51,8 +51,8 @@ private:
     Endpoints _endpoints;
     Opener _opener;
     QString _client_id;
-    QNetworkAccessManager* _net;
-    QPointer<QTcpServer> _server;
+    std::unique_ptr<NetClient> _net;  // made at the first sign-in, so a start makes no network objects
+    std::unique_ptr<NetLoopback> _server;
     QTimer* _timeout;
     QString _state, _nonce, _verifier, _redirect;
     int _attempt = 0;

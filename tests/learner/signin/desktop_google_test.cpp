@@ -1,5 +1,7 @@
 #include "support/AppFixture.h"
+#include "support/UnusableModules.h"
 
+#include "engine/plugins/NetModule.h"
 #include "learner/signin/DesktopGoogleSignIn.h"
 
 #include <QNetworkAccessManager>
@@ -7,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 namespace {
@@ -134,6 +137,29 @@ TEST_F(DesktopGoogleTest, WithoutAClientIdItSaysItIsNotInitialized) {
     bare.signInWithGoogleButton();
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString(), "not initialized");
+}
+
+// Without a usable network module there is nothing to listen with: the sign-in fails as when the
+// loopback cannot be had, and works again once the module is there.
+TEST_F(DesktopGoogleTest, WithoutTheNetworkModuleItFailsAsWhenItCannotListen) {
+    const QString module = NetModule::file();
+    QTemporaryDir dir;
+    for (const auto& c : unusable_modules(QDir(dir.path()), NetModule::FILE_NAME)) {
+        SCOPED_TRACE(c.name);
+        NetModule::set_file(c.file);
+        QSignalSpy failed(plugin.get(), &DesktopGoogleSignIn::sign_in_failed);
+        plugin->signInWithGoogleButton();
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed.at(0).at(0).toString(), "cannot listen for the redirect");
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    NetModule::set_file(module);
+    QSignalSpy failed(plugin.get(), &DesktopGoogleSignIn::sign_in_failed);
+    plugin->signInWithGoogleButton();
+    ASSERT_FALSE(opened.isEmpty());
+    redirect("error=access_denied&state=" + consent().queryItemValue("state"));
+    ASSERT_TRUE(failed.count() == 1 || failed.wait(5000));
+    EXPECT_EQ(failed.at(0).at(0).toString(), "access_denied");
 }
 
 }  // namespace
