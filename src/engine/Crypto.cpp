@@ -68,6 +68,12 @@ const Libcrypto* load(const QString& file) {
         library.setFileNameAndVersion(QStringLiteral("crypto"), 3);
     else
         library.setFileName(file);
+#ifndef __SANITIZE_ADDRESS__  // the sanitizers' runtime refuses deep binding
+    // Its own symbols first: at load libcrypto binds about a thousand references, mostly to
+    // itself, each otherwise looked up through every library of the app first (11M instructions
+    // rather than 2M).
+    library.setLoadHints(QLibrary::DeepBindHint);
+#endif
     auto api = std::make_unique<Libcrypto>();
     QString error;
     bool ok = library.load();
