@@ -17,6 +17,15 @@
 #include <cstring>
 #include <memory>
 
+// The sanitizers' runtime stops a process that asks for deep binding.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QALAMIRO_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define QALAMIRO_SANITIZED
+#endif
+#endif
+
 namespace Crypto {
 
 namespace {
@@ -68,7 +77,7 @@ const Libcrypto* load(const QString& file) {
         library.setFileNameAndVersion(QStringLiteral("crypto"), 3);
     else
         library.setFileName(file);
-#ifndef __SANITIZE_ADDRESS__  // the sanitizers' runtime refuses deep binding
+#ifndef QALAMIRO_SANITIZED
     // Its own symbols first: at load libcrypto binds about a thousand references, mostly to
     // itself, each otherwise looked up through every library of the app first (11M instructions
     // rather than 2M).
