@@ -52,16 +52,14 @@ struct Libcrypto {
     decltype(&::OPENSSL_cleanse) OPENSSL_cleanse;
 };
 
-struct Loader {
-    QMutex mutex;
-    QString file;  // set by tests; empty for the system's
-    std::atomic<bool> tried{false};
-    std::atomic<const Libcrypto*> loaded{nullptr};
-};
+// Plain statics with nothing to destroy, as a worker thread may still hash while the app exits.
+QBasicMutex load_mutex;
+std::atomic<bool> load_tried{false};
+std::atomic<const Libcrypto*> loaded{nullptr};
 
-Loader& loader() {
-    static Loader instance;
-    return instance;
+QString& library_file_setting() {  // set by tests; empty for the system's
+    static QString path;
+    return path;
 }
 
 template <typename F>
@@ -116,14 +114,13 @@ const Libcrypto* load(const QString& file) {
 // The library, loaded once for each file named (once for the run outside tests); null when it
 // cannot be used. Stores hash on worker threads, so the first need may come from any thread.
 const Libcrypto* libcrypto() {
-    Loader& l = loader();
-    if (l.tried.load(std::memory_order_acquire)) return l.loaded.load(std::memory_order_acquire);
-    QMutexLocker lock(&l.mutex);
-    if (!l.tried.load(std::memory_order_relaxed)) {
-        l.loaded.store(load(l.file), std::memory_order_release);
-        l.tried.store(true, std::memory_order_release);
+    if (load_tried.load(std::memory_order_acquire)) return loaded.load(std::memory_order_acquire);
+    QMutexLocker lock(&load_mutex);
+    if (!load_tried.load(std::memory_order_relaxed)) {
+        loaded.store(load(library_file_setting()), std::memory_order_release);
+        load_tried.store(true, std::memory_order_release);
     }
-    return l.loaded.load(std::memory_order_acquire);
+    return loaded.load(std::memory_order_acquire);
 }
 
 constexpr char MAGIC[] = "QLS1";
@@ -169,11 +166,10 @@ QString qt_sha256_hex(const QByteArray& bytes) {
 }  // namespace
 
 void set_library_file(const QString& path) {
-    Loader& l = loader();
-    QMutexLocker lock(&l.mutex);
-    l.file = path;
-    l.tried.store(false, std::memory_order_release);
-    l.loaded.store(nullptr, std::memory_order_release);
+    QMutexLocker lock(&load_mutex);
+    library_file_setting() = path;
+    load_tried.store(false, std::memory_order_release);
+    loaded.store(nullptr, std::memory_order_release);
 }
 
 QString sha256_hex(const QByteArray& bytes) {
