@@ -1,16 +1,128 @@
 #include "engine/Crypto.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
+#include <QLibrary>
+#include <QMessageAuthenticationCode>
+#include <QMutex>
+#include <QRandomGenerator>
 
+// Only for the types and constants: the functions come from the library loaded at first need.
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <memory>
+
+// The sanitizers' runtime stops a process that asks for deep binding.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QALAMIRO_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define QALAMIRO_SANITIZED
+#endif
+#endif
 
 namespace Crypto {
 
 namespace {
+
+// OpenSSL is loaded as Qt's own TLS backend loads it, at its first need rather than by the loader
+// at every start (mapping and relocating it cost a start a couple of milliseconds), and it stays
+// loaded. Each function is resolved once, by its exact declared type.
+struct Libcrypto {
+    decltype(&::EVP_sha256) EVP_sha256;
+    decltype(&::EVP_Digest) EVP_Digest;
+    decltype(&::HMAC) HMAC;
+    decltype(&::RAND_bytes) RAND_bytes;
+    decltype(&::PKCS5_PBKDF2_HMAC) PKCS5_PBKDF2_HMAC;
+    decltype(&::EVP_aes_256_gcm) EVP_aes_256_gcm;
+    decltype(&::EVP_CIPHER_CTX_new) EVP_CIPHER_CTX_new;
+    decltype(&::EVP_CIPHER_CTX_free) EVP_CIPHER_CTX_free;
+    decltype(&::EVP_CIPHER_CTX_ctrl) EVP_CIPHER_CTX_ctrl;
+    decltype(&::EVP_EncryptInit_ex) EVP_EncryptInit_ex;
+    decltype(&::EVP_EncryptUpdate) EVP_EncryptUpdate;
+    decltype(&::EVP_EncryptFinal_ex) EVP_EncryptFinal_ex;
+    decltype(&::EVP_DecryptInit_ex) EVP_DecryptInit_ex;
+    decltype(&::EVP_DecryptUpdate) EVP_DecryptUpdate;
+    decltype(&::EVP_DecryptFinal_ex) EVP_DecryptFinal_ex;
+    decltype(&::OPENSSL_cleanse) OPENSSL_cleanse;
+};
+
+// Plain statics with nothing to destroy, as a worker thread may still hash while the app exits.
+QBasicMutex load_mutex;
+std::atomic<bool> load_tried{false};
+std::atomic<const Libcrypto*> loaded{nullptr};
+
+QString& library_file_setting() {  // set by tests; empty for the system's
+    static QString path;
+    return path;
+}
+
+template <typename F>
+bool resolve(QLibrary& library, const char* name, F* out, QString* error) {
+    *out = reinterpret_cast<F>(library.resolve(name));
+    if (!*out && error->isEmpty()) *error = library.errorString();
+    return *out != nullptr;
+}
+
+const Libcrypto* load(const QString& file) {
+    QLibrary library;
+    if (file.isEmpty())
+        library.setFileNameAndVersion(QStringLiteral("crypto"), 3);
+    else
+        library.setFileName(file);
+#ifndef QALAMIRO_SANITIZED
+    // Its own symbols first: at load libcrypto binds about a thousand references, mostly to
+    // itself, each otherwise looked up through every library of the app first (11M instructions
+    // rather than 2M).
+    library.setLoadHints(QLibrary::DeepBindHint);
+#endif
+    auto api = std::make_unique<Libcrypto>();
+    QString error;
+    bool ok = library.load();
+    if (!ok) error = library.errorString();
+#define QALAMIRO_RESOLVE(name) ok = ok && resolve(library, #name, &api->name, &error)
+    QALAMIRO_RESOLVE(EVP_sha256);
+    QALAMIRO_RESOLVE(EVP_Digest);
+    QALAMIRO_RESOLVE(HMAC);
+    QALAMIRO_RESOLVE(RAND_bytes);
+    QALAMIRO_RESOLVE(PKCS5_PBKDF2_HMAC);
+    QALAMIRO_RESOLVE(EVP_aes_256_gcm);
+    QALAMIRO_RESOLVE(EVP_CIPHER_CTX_new);
+    QALAMIRO_RESOLVE(EVP_CIPHER_CTX_free);
+    QALAMIRO_RESOLVE(EVP_CIPHER_CTX_ctrl);
+    QALAMIRO_RESOLVE(EVP_EncryptInit_ex);
+    QALAMIRO_RESOLVE(EVP_EncryptUpdate);
+    QALAMIRO_RESOLVE(EVP_EncryptFinal_ex);
+    QALAMIRO_RESOLVE(EVP_DecryptInit_ex);
+    QALAMIRO_RESOLVE(EVP_DecryptUpdate);
+    QALAMIRO_RESOLVE(EVP_DecryptFinal_ex);
+    QALAMIRO_RESOLVE(OPENSSL_cleanse);
+#undef QALAMIRO_RESOLVE
+    if (!ok) {
+        qWarning().noquote() << "crypto: no OpenSSL, so nothing can be sealed or opened:" << error;
+        return nullptr;
+    }
+    // Never unloaded (the QLibrary going away leaves it loaded): the table lives as long.
+    return api.release();
+}
+
+// The library, loaded once for each file named (once for the run outside tests); null when it
+// cannot be used. Stores hash on worker threads, so the first need may come from any thread.
+const Libcrypto* libcrypto() {
+    if (load_tried.load(std::memory_order_acquire)) return loaded.load(std::memory_order_acquire);
+    QMutexLocker lock(&load_mutex);
+    if (!load_tried.load(std::memory_order_relaxed)) {
+        loaded.store(load(library_file_setting()), std::memory_order_release);
+        load_tried.store(true, std::memory_order_release);
+    }
+    return loaded.load(std::memory_order_acquire);
+}
+
 constexpr char MAGIC[] = "QLS1";
 constexpr int MAGIC_LEN = 4;
 constexpr int SALT_LEN = 16;
@@ -21,38 +133,68 @@ constexpr int KEY_LEN = 32;
 // and each session save would cost a phone a noticeable pause.
 constexpr int PBKDF2_ROUNDS = 10000;
 
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+// Holds the derived key and a cipher context, both wiped and freed however the work ends.
+class CipherWork {
+public:
+    explicit CipherWork(const Libcrypto& lib) : _lib(lib), _ctx(lib.EVP_CIPHER_CTX_new()) {}
+    ~CipherWork() {
+        _lib.OPENSSL_cleanse(key, sizeof key);
+        if (_ctx) _lib.EVP_CIPHER_CTX_free(_ctx);
+    }
+    CipherWork(const CipherWork&) = delete;
+    CipherWork& operator=(const CipherWork&) = delete;
+    EVP_CIPHER_CTX* ctx() const { return _ctx; }
+    bool derive_key(const QByteArray& password, const QByteArray& salt) {
+        return _lib.PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                                      reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                                      PBKDF2_ROUNDS, _lib.EVP_sha256(), KEY_LEN, key) == 1;
+    }
+    unsigned char key[KEY_LEN] = {};
 
-bool derive_key(const QByteArray& password, const QByteArray& salt, unsigned char* key) {
-    return PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                             reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), PBKDF2_ROUNDS,
-                             EVP_sha256(), KEY_LEN, key) == 1;
-}
+private:
+    const Libcrypto& _lib;
+    EVP_CIPHER_CTX* _ctx;
+};
 
 constexpr qsizetype QT_DIGEST_MAX_BYTES = 1024;
 const unsigned char* u8(const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); }
+unsigned char* u8(QByteArray& b) { return reinterpret_cast<unsigned char*>(b.data()); }
+
+QString qt_sha256_hex(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
 }  // namespace
+
+void set_library_file(const QString& path) {
+    QMutexLocker lock(&load_mutex);
+    library_file_setting() = path;
+    load_tried.store(false, std::memory_order_release);
+    loaded.store(nullptr, std::memory_order_release);
+}
 
 QString sha256_hex(const QByteArray& bytes) {
     // OpenSSL's digest uses the processor's SHA instructions: several times Qt's own on the
-    // stores that fingerprint whole files. Short texts (names, ids) take Qt's: the first call into
-    // OpenSSL sets up its providers (a couple of milliseconds), which a start need not wait for.
-    if (bytes.size() <= QT_DIGEST_MAX_BYTES)
-        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    // stores that fingerprint whole files. Short texts (names, ids) take Qt's, so a start neither
+    // loads OpenSSL nor waits for the first call to set up its providers (a couple of milliseconds).
+    if (bytes.size() <= QT_DIGEST_MAX_BYTES) return qt_sha256_hex(bytes);
+    const Libcrypto* lib = libcrypto();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, EVP_sha256(), nullptr) != 1)
-        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    if (!lib || lib->EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, lib->EVP_sha256(),
+                                nullptr) != 1)
+        return qt_sha256_hex(bytes);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
 }
 
 QByteArray hmac_sha256(const QByteArray& key, const QByteArray& message) {
     // OpenSSL's, which uses the processor's SHA instructions: a request body of a megabyte or more
     // is keyed in a millisecond.
+    const Libcrypto* lib = libcrypto();
+    if (!lib) return QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256);
     QByteArray out(EVP_MAX_MD_SIZE, '\0');
     unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key.constData(), int(key.size()), u8(message), size_t(message.size()),
-              reinterpret_cast<unsigned char*>(out.data()), &length))
+    if (!lib->HMAC(lib->EVP_sha256(), key.constData(), int(key.size()), u8(message), size_t(message.size()),
+                   u8(out), &length))
         return {};
     out.resize(int(length));
     return out;
@@ -62,6 +204,22 @@ namespace {
 QByteArray xor_with(QByteArray bytes, const QByteArray& key) {
     for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char(bytes[i] ^ key[i % key.size()]);
     return bytes;
+}
+
+// OpenSSL's generator, else the operating system's source through Qt.
+bool fill_random(void* buffer, int n) {
+    if (n <= 0) return true;
+    if (const Libcrypto* lib = libcrypto()) return lib->RAND_bytes(static_cast<unsigned char*>(buffer), n) == 1;
+    auto* at = static_cast<char*>(buffer);
+    quint32 words[16];
+    for (int left = n; left > 0;) {
+        const int chunk = std::min(left, int(sizeof words));
+        QRandomGenerator::system()->fillRange(words, (chunk + 3) / 4);
+        memcpy(at, words, size_t(chunk));
+        at += chunk;
+        left -= chunk;
+    }
+    return true;
 }
 }  // namespace
 
@@ -79,7 +237,7 @@ QByteArray xor_deobfuscate(const QString& encoded, const QByteArray& key) {
 
 QByteArray secure_random_bytes(int n) {
     QByteArray out(n, '\0');
-    if (n > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), n) != 1) return {};
+    if (n > 0 && !fill_random(out.data(), n)) return {};
     return out;
 }
 
@@ -89,7 +247,7 @@ bool secure_random_below(uint32_t bound, uint32_t* out) {
     const uint32_t limit = UINT32_MAX - (UINT32_MAX % bound);
     for (;;) {
         uint32_t v = 0;
-        if (RAND_bytes(reinterpret_cast<unsigned char*>(&v), sizeof v) != 1) return false;
+        if (!fill_random(&v, sizeof v)) return false;
         if (v < limit) {
             *out = v % bound;
             return true;
@@ -98,26 +256,27 @@ bool secure_random_below(uint32_t bound, uint32_t* out) {
 }
 
 QByteArray seal(const QByteArray& plain, const QByteArray& password) {
+    const Libcrypto* lib = libcrypto();
+    if (!lib) return {};
     const QByteArray salt = secure_random_bytes(SALT_LEN);
     const QByteArray nonce = secure_random_bytes(NONCE_LEN);
-    unsigned char key[KEY_LEN];
-    if (salt.isEmpty() || nonce.isEmpty() || !derive_key(password, salt, key)) return {};
-    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    if (salt.isEmpty() || nonce.isEmpty()) return {};
+    CipherWork work(*lib);
+    if (!work.derive_key(password, salt)) return {};
+    EVP_CIPHER_CTX* ctx = work.ctx();
     QByteArray cipher(plain.size(), '\0');
     QByteArray tag(TAG_LEN, '\0');
     int len = 0;
     int tail = 0;
-    bool ok =
-        ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, NONCE_LEN, nullptr) == 1 &&
-        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key, u8(nonce)) == 1 &&
+    const bool ok =
+        ctx && lib->EVP_EncryptInit_ex(ctx, lib->EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        lib->EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, NONCE_LEN, nullptr) == 1 &&
+        lib->EVP_EncryptInit_ex(ctx, nullptr, nullptr, work.key, u8(nonce)) == 1 &&
         // The header is authenticated too, so no part of the file can be swapped.
-        EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(MAGIC), MAGIC_LEN) == 1 &&
-        EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &len, u8(plain),
-                          int(plain.size())) == 1 &&
-        EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + len, &tail) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TAG_LEN, tag.data()) == 1;
-    OPENSSL_cleanse(key, sizeof key);
+        lib->EVP_EncryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(MAGIC), MAGIC_LEN) == 1 &&
+        lib->EVP_EncryptUpdate(ctx, u8(cipher), &len, u8(plain), int(plain.size())) == 1 &&
+        lib->EVP_EncryptFinal_ex(ctx, u8(cipher) + len, &tail) == 1 &&
+        lib->EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, TAG_LEN, tag.data()) == 1;
     if (!ok) return {};
     return QByteArray(MAGIC, MAGIC_LEN) + salt + nonce + cipher + tag;
 }
@@ -125,26 +284,26 @@ QByteArray seal(const QByteArray& plain, const QByteArray& password) {
 bool open_sealed(const QByteArray& sealed, const QByteArray& password, QByteArray* plain) {
     const int header = MAGIC_LEN + SALT_LEN + NONCE_LEN;
     if (sealed.size() < header + TAG_LEN || !sealed.startsWith(QByteArray(MAGIC, MAGIC_LEN))) return false;
+    const Libcrypto* lib = libcrypto();
+    if (!lib) return false;
     const QByteArray salt = sealed.mid(MAGIC_LEN, SALT_LEN);
     const QByteArray nonce = sealed.mid(MAGIC_LEN + SALT_LEN, NONCE_LEN);
     const QByteArray cipher = sealed.mid(header, sealed.size() - header - TAG_LEN);
     QByteArray tag = sealed.right(TAG_LEN);
-    unsigned char key[KEY_LEN];
-    if (!derive_key(password, salt, key)) return false;
-    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    CipherWork work(*lib);
+    if (!work.derive_key(password, salt)) return false;
+    EVP_CIPHER_CTX* ctx = work.ctx();
     QByteArray out(cipher.size(), '\0');
     int len = 0;
     int tail = 0;
-    bool ok =
-        ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, NONCE_LEN, nullptr) == 1 &&
-        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key, u8(nonce)) == 1 &&
-        EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(MAGIC), MAGIC_LEN) == 1 &&
-        EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len, u8(cipher),
-                          int(cipher.size())) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TAG_LEN, tag.data()) == 1 &&
-        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + len, &tail) == 1;
-    OPENSSL_cleanse(key, sizeof key);
+    const bool ok =
+        ctx && lib->EVP_DecryptInit_ex(ctx, lib->EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        lib->EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, NONCE_LEN, nullptr) == 1 &&
+        lib->EVP_DecryptInit_ex(ctx, nullptr, nullptr, work.key, u8(nonce)) == 1 &&
+        lib->EVP_DecryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(MAGIC), MAGIC_LEN) == 1 &&
+        lib->EVP_DecryptUpdate(ctx, u8(out), &len, u8(cipher), int(cipher.size())) == 1 &&
+        lib->EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, TAG_LEN, tag.data()) == 1 &&
+        lib->EVP_DecryptFinal_ex(ctx, u8(out) + len, &tail) == 1;
     if (!ok) return false;
     if (plain) *plain = out;
     return true;

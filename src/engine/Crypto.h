@@ -3,8 +3,14 @@
 #include <QString>
 #include <cstdint>
 
-// Cryptography the app needs beyond Qt's hashes, from OpenSSL.
+// Cryptography the app needs beyond Qt's hashes, from the system's OpenSSL (libcrypto.so.3), loaded
+// at its first need. Without it digests, keys and random bytes come from Qt with the same results,
+// and nothing can be sealed or opened (with one warning).
 namespace Crypto {
+
+// The OpenSSL library file to load instead of the system's (tests); empty for the system's.
+// It is loaded again at the next need.
+void set_library_file(const QString& path);
 
 QString sha256_hex(const QByteArray& bytes);  // lowercase
 QByteArray hmac_sha256(const QByteArray& key, const QByteArray& message);  // 32 bytes
