@@ -68,6 +68,8 @@ void RTLOptionButton::apply_rtl(QComboBox* button) {
 
 void RTLOptionButton::set_arrow(QComboBox* button, const QIcon& icon, int side) {
     if (!button) return;
+    // The arrow is drawn by the right-to-left painting.
+    if (!button->property("_rtl_text").toBool()) apply_rtl(button);
     button->setProperty(ARROW_ICON, QVariant::fromValue(icon));
     button->setProperty(ARROW_SIDE, std::max(0, side));
     button->update();

@@ -84,7 +84,7 @@ TEST_F(VectorIconsTest, OwnArrowIsDrawnWhereTheStyleSheetDrewItsImage) {
         auto picker = [&](Arrow arrow) {
             auto box = std::make_unique<RTLOptionButton>();
             box->addItems({QStringLiteral("الأولى"), QStringLiteral("الثانية")});
-            RTLOptionButton::apply_rtl(box.get());
+            if (arrow != Own) RTLOptionButton::apply_rtl(box.get());  // set_arrow turns it right to left itself
             box->setStyleSheet(arrow == FromSheet ? sheet + image_rule : sheet);
             if (arrow == Own) RTLOptionButton::set_arrow(box.get(), PremiumUI::chevron_down(), c.side);
             box->setEnabled(c.enabled);
