@@ -16,6 +16,7 @@
 #include "shell/SafeArea.h"
 #include "look/UIFX.h"
 #include "look/NavIcon.h"
+#include "look/SvgPicture.h"
 #include "look/kit/KitButton.h"
 #include "look/kit/PremiumColumns.h"
 #include "look/kit/PremiumUI.h"
@@ -29,7 +30,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,12 +104,11 @@ QIcon hub_tinted_icon(const QString& file, const QColor& colour, int px) {
     static QHash<QString, QIcon> drawn;
     const QString key = file + QLatin1Char('|') + colour.name(QColor::HexArgb) + QLatin1Char('|') + QString::number(px);
     if (auto it = drawn.constFind(key); it != drawn.constEnd()) return *it;
-    QSvgRenderer svg(file);
     QPixmap pixmap(px * 2, px * 2);
     pixmap.fill(Qt::transparent);
-    if (svg.isValid()) {
+    if (const QImage drawn = SvgPicture::render(file, px * 2); !drawn.isNull()) {
         QPainter p(&pixmap);
-        svg.render(&p, QRectF(0, 0, px * 2, px * 2));
+        p.drawImage(0, 0, drawn);
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(pixmap.rect(), colour);
     }

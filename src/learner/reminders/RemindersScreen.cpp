@@ -11,6 +11,7 @@
 #include "shell/SafeArea.h"
 #include "look/PageKit.h"
 #include "look/RTLOptionButton.h"
+#include "look/SvgPicture.h"
 #include "look/kit/KitButton.h"
 
 #include <QAbstractButton>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <functional>
@@ -162,14 +162,8 @@ QImage RemindersScreen::lanczos_scaled(const QImage& source, QSize size) {
 }
 
 QImage RemindersScreen::switch_icon(const QString& state, int size) {
-    QSvgRenderer svg(Paths::packaged(ICON_PATH + state + QStringLiteral(".svg")));
-    if (!svg.isValid() || size <= 0) return {};
-    QImage big(QSize(size, size) * 2, QImage::Format_ARGB32_Premultiplied);
-    big.fill(Qt::transparent);
-    QPainter p(&big);
-    p.setRenderHint(QPainter::Antialiasing);
-    svg.render(&p, QRectF(big.rect()));
-    p.end();
+    if (size <= 0) return {};
+    const QImage big = SvgPicture::render(Paths::packaged(ICON_PATH + state + QStringLiteral(".svg")), size * 2);
     return lanczos_scaled(big, QSize(size, size));
 }
 

@@ -108,7 +108,8 @@ void LoginScreen::build_layout() {
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // Set while the scroll area is empty, which costs no repolish.
+    scroll->setStyleSheet(PremiumLoginLayout::scroll_sheet(StudyUiMetrics::scale_for(this)));
     scroll->viewport()->installEventFilter(this);
 
     auto* panel = new PanelContainer;

@@ -3,10 +3,10 @@
 #include "look/StudyUiMetrics.h"
 #include "engine/Containers.h"
 #include "engine/FrameClock.h"
-#include "engine/Paths.h"
 #include "engine/Services.h"
 #include "engine/Theme.h"
 #include "look/Palette.h"
+#include "look/RTLOptionButton.h"
 #include "shell/SafeArea.h"
 #include "look/kit/PremiumUI.h"
 
@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -49,6 +50,11 @@ void PremiumLoginLayout::apply() {
     style_form_children();
     for (const char* name : {"YearOption", "StreamOption"})
         style_picker(_screen->findChild<QComboBox*>(QString::fromLatin1(name)));
+    // The scroll area's sheet was made by the unit the screen had when built: again only if it differs.
+    if (auto* scroll = _screen->findChild<QScrollArea*>(QStringLiteral("LoginScroll"))) {
+        const QString sheet = scroll_sheet(_unit);
+        if (scroll->styleSheet() != sheet) scroll->setStyleSheet(sheet);
+    }
 
     if (auto* margin = _screen->findChild<MarginContainer*>(QStringLiteral("Margin")))
         margin->set_margins(whole(6 * _unit), whole(18 * _unit), whole(6 * _unit), whole(24 * _unit));
@@ -82,7 +88,7 @@ void PremiumLoginLayout::style_form_children() {
     }
 }
 
-// The picker itself looks like the kit's fields; its list follows the kit's text colours.
+// The picker itself looks like the kit's fields (its rules are in the scroll area's sheet).
 void PremiumLoginLayout::style_picker(QWidget* widget) {
     auto* picker = qobject_cast<QComboBox*>(widget);
     if (!picker) return;
@@ -90,34 +96,36 @@ void PremiumLoginLayout::style_picker(QWidget* widget) {
     picker->setMinimumHeight(std::max(picker->minimumHeight(), int(std::ceil(52 * _unit))));
     // Item rules of a style sheet apply only to a styled delegate.
     picker->setItemDelegate(new QStyledItemDelegate(picker));
+    RTLOptionButton::set_arrow(picker, PremiumUI::chevron_down(), whole(16 * _unit));
+}
+
+// The pickers look like the kit's fields; their lists follow the kit's text colours.
+QString PremiumLoginLayout::scroll_sheet(double unit) {
     auto css = [](const QColor& c) { return StyleBox::css_color(c); };
-    const StyleBox normal = PremiumUI::button_style(false, _unit, QStringLiteral("normal"));
-    const StyleBox hover = PremiumUI::button_style(false, _unit, QStringLiteral("hover"));
-    const StyleBox disabled = PremiumUI::button_style(false, _unit, QStringLiteral("disabled"));
+    const StyleBox normal = PremiumUI::button_style(false, unit, QStringLiteral("normal"));
+    const StyleBox hover = PremiumUI::button_style(false, unit, QStringLiteral("hover"));
+    const StyleBox disabled = PremiumUI::button_style(false, unit, QStringLiteral("disabled"));
     const QColor focus("#6D78EC");
     const QColor disabled_text = PremiumUI::disabled_text();
-    const int half_gap = whole(10 * _unit) / 2;
-    picker->setStyleSheet(
-        QStringLiteral("QComboBox { %1 color: %2; }"
-                       "QComboBox:hover { background-color: %3; }"
-                       "QComboBox:focus { border-color: %4; }"
-                       "QComboBox:disabled { %5 color: %6; }"
-                       "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
-                       " width: %7px; border: none; }"
-                       "QComboBox::down-arrow { image: url(%13); width: %14px; height: %14px; }"
-                       "QComboBox QAbstractItemView { background-color: %8; color: %2; outline: none;"
-                       " border: 1px solid %9; selection-background-color: %3; selection-color: %2; }"
-                       "QComboBox QAbstractItemView::item { padding: %10px %11px; color: %2; }"
-                       "QComboBox QAbstractItemView::item:disabled { color: %12; }"
-                       "QComboBox QAbstractItemView::item:hover { color: %2; background-color: %3; }")
-            .arg(normal.css(), css(PremiumUI::ink()), css(hover.bg_color), css(focus), disabled.css(), css(disabled_text))
-            .arg(whole(28 * _unit))
-            .arg(css(PremiumUI::surface()), css(PremiumUI::border()))
-            .arg(half_gap)
-            .arg(whole(12 * _unit))
-            .arg(css(PremiumUI::muted()))
-            .arg(Paths::packaged(QStringLiteral("ui/premium/chevron_down.svg")))
-            .arg(whole(16 * _unit)));
+    const int half_gap = whole(10 * unit) / 2;
+    return QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }") +
+           QStringLiteral("QComboBox { %1 color: %2; }"
+                          "QComboBox:hover { background-color: %3; }"
+                          "QComboBox:focus { border-color: %4; }"
+                          "QComboBox:disabled { %5 color: %6; }"
+                          "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
+                          " width: %7px; border: none; }"
+                          "QComboBox QAbstractItemView { background-color: %8; color: %2; outline: none;"
+                          " border: 1px solid %9; selection-background-color: %3; selection-color: %2; }"
+                          "QComboBox QAbstractItemView::item { padding: %10px %11px; color: %2; }"
+                          "QComboBox QAbstractItemView::item:disabled { color: %12; }"
+                          "QComboBox QAbstractItemView::item:hover { color: %2; background-color: %3; }")
+               .arg(normal.css(), css(PremiumUI::ink()), css(hover.bg_color), css(focus), disabled.css(), css(disabled_text))
+               .arg(whole(28 * unit))
+               .arg(css(PremiumUI::surface()), css(PremiumUI::border()))
+               .arg(half_gap)
+               .arg(whole(12 * unit))
+               .arg(css(PremiumUI::muted()));
 }
 
 bool PremiumLoginLayout::eventFilter(QObject* watched, QEvent* e) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QObject>
 
+class QString;
+
 class QWidget;
 
 // A plain node of the login screen's layout: once the screen has built its own controls it themes
@@ -12,6 +14,10 @@ public:
     static constexpr double MAX_FORM_WIDTH = 560.0;
 
     explicit PremiumLoginLayout(QWidget* screen);
+    // The sheet of the screen's scroll area: its see-through backgrounds and the form's pickers at
+    // this unit and the mode in force. One sheet for both pickers, parsed once when the scroll area
+    // is made, before anything is polished: a sheet set later repolishes what it covers.
+    static QString scroll_sheet(double unit);
     // The screen is ready: the styling runs at the end of this frame.
     void ready();
     bool applied() const { return _applied; }

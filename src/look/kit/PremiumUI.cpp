@@ -7,9 +7,11 @@
 #include "shell/SafeArea.h"
 #include "engine/Theme.h"
 #include "look/kit/KitButton.h"
+#include "look/kit/LineIcon.h"
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QIcon>
 #include <QMap>
 #include <QPointer>
 
@@ -228,5 +230,10 @@ QString PremiumUI::icon_for(const QString& text) {
 }
 
 QString PremiumUI::icon_path(const QString& icon) { return Paths::packaged(QStringLiteral("ui/premium/%1.svg").arg(icon)); }
+
+QIcon PremiumUI::chevron_down() {
+    // The path, stroke and view box of chevron_down.svg (a test holds the two pictures equal).
+    return LineIcon::polyline({{6, 9}, {12, 15}, {18, 9}}, 24, QColor("#7A86A8"), 2.4);
+}
 
 void PremiumUI::forget_themes() { theme_cache().clear(); }

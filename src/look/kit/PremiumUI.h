@@ -6,6 +6,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QIcon;
 class MarginContainer;
 class Theme;
 
@@ -29,6 +30,9 @@ public:
     static QString clean_title(const QString& text);
     static QString icon_for(const QString& text);
     static QString icon_path(const QString& icon);  // the packaged SVG of an icon name
+    // The pickers' arrow, the picture of ui/premium/chevron_down.svg drawn without QtSvg so a
+    // first frame that shows it needs no SVG library.
+    static QIcon chevron_down();
 
     static void forget_themes();  // tests
 };

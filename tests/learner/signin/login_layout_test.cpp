@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -55,6 +57,13 @@ TEST_F(LoginLayoutTest, TheFormIsCentredAndNothingInItIsClipped) {
         EXPECT_EQ(screen->width() - scroll->geometry().right() - 1, c.side);
         EXPECT_LE(scroll->width(), int(560 * c.unit) + 1);
         EXPECT_EQ(scroll->y(), int(20 * c.unit));
+        // The pickers' rules follow the unit in force, whatever unit the screen was built with.
+        EXPECT_EQ(scroll->styleSheet(), PremiumLoginLayout::scroll_sheet(c.unit));
+        QStyleOptionComboBox option;
+        option.initFrom(year_picker());
+        const QRect drop = year_picker()->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow,
+                                                                  year_picker());
+        EXPECT_EQ(drop.width(), int(28 * c.unit));
 
         QWidget* box = screen->findChild<QWidget*>("VBox");
         EXPECT_LE(box->mapTo(scroll->viewport(), QPoint(box->width(), 0)).x(), scroll->viewport()->width());
