@@ -12,12 +12,13 @@ void paint_glow(QPainter& painter, const QRectF& area, const QPointF& centre, do
     clear.setAlpha(0);
     glow.setColorAt(1.0, clear);
     // Rows the circle does not reach stay as they are, so they are clipped away: a radial fill
-    // costs dearly per pixel. Only whole rows: each row's gradient is stepped from its left end,
-    // so cutting a row short on the left would shift its rounding.
+    // costs dearly per pixel. Only whole device rows (none under a turn): each row's gradient is
+    // stepped from its left end, so cutting a row short on the left would shift its rounding.
     const double reach = radius + 2.0;
     painter.save();
-    painter.setClipRect(QRectF(area.left() - 1.0, centre.y() - reach, area.width() + 2.0, 2.0 * reach),
-                        Qt::IntersectClip);
+    if (radius > 0 && painter.deviceTransform().type() <= QTransform::TxScale)
+        painter.setClipRect(QRectF(area.left() - 1.0, centre.y() - reach, area.width() + 2.0, 2.0 * reach),
+                            Qt::IntersectClip);
     painter.fillRect(area, glow);
     painter.restore();
 }
