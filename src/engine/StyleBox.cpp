@@ -87,6 +87,7 @@ void StyleBox::paint_shadow(QPainter& painter, const QRectF& rect) const {
     QPixmap* picture = cache.object(key);
     if (!picture) {
         QImage image(size + QSize(2 * shadow_size, 2 * shadow_size), QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) return;  // too big to hold: no shadow, as before
         image.fill(Qt::transparent);
         const QRectF box(shadow_size, shadow_size, size.width(), size.height());
         const int rings = std::min(shadow_size, 6);
