@@ -2,8 +2,14 @@
 
 #include <QPainter>
 #include <QCache>
+#include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 StyleBox StyleBox::empty() {
     StyleBox box;
@@ -25,21 +31,45 @@ QMarginsF StyleBox::content_margins() const {
 int StyleBox::border_width_max() const { return *std::max_element(std::begin(border_width), std::end(border_width)); }
 
 namespace {
-QPainterPath rounded(const QRectF& r, const int radius[4]) {
-    // Radii never exceed half the shorter side, as a pill of radius 999 shows.
-    const double cap = std::min(r.width(), r.height()) / 2.0;
-    auto rad = [&](int i) { return std::clamp(double(radius[i]), 0.0, cap); };
-    const double tl = rad(0), tr = rad(1), br = rad(2), bl = rad(3);
+// Radii never exceed half the shorter side, as a pill of radius 999 shows.
+struct Radii {
+    double tl, tr, br, bl;
+    Radii(const QRectF& r, const int radius[4]) {
+        const double cap = std::min(r.width(), r.height()) / 2.0;
+        auto rad = [&](int i) { return std::clamp(double(radius[i]), 0.0, cap); };
+        tl = rad(0), tr = rad(1), br = rad(2), bl = rad(3);
+    }
+};
+
+enum class Part { Whole, Top, Bottom };
+
+// The rounded rectangle's outline, or only its part above or below the row edge cut, closed across
+// it. Rows a part holds whole rasterise as in the whole outline: the same edges, in the same order.
+QPainterPath rounded(const QRectF& r, const int radius[4], Part part = Part::Whole, int cut = 0) {
+    const Radii c(r, radius);
     QPainterPath path;
-    path.moveTo(r.left() + tl, r.top());
-    path.lineTo(r.right() - tr, r.top());
-    if (tr > 0) path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
-    path.lineTo(r.right(), r.bottom() - br);
-    if (br > 0) path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
-    path.lineTo(r.left() + bl, r.bottom());
-    if (bl > 0) path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
-    path.lineTo(r.left(), r.top() + tl);
-    if (tl > 0) path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
+    if (part == Part::Bottom) {
+        path.moveTo(r.right(), cut);
+    } else {
+        path.moveTo(r.left() + c.tl, r.top());
+        path.lineTo(r.right() - c.tr, r.top());
+        if (c.tr > 0) path.arcTo(QRectF(r.right() - 2 * c.tr, r.top(), 2 * c.tr, 2 * c.tr), 90, -90);
+    }
+    if (part == Part::Top) {
+        path.lineTo(r.right(), cut);
+        path.lineTo(r.left(), cut);
+    } else {
+        path.lineTo(r.right(), r.bottom() - c.br);
+        if (c.br > 0) path.arcTo(QRectF(r.right() - 2 * c.br, r.bottom() - 2 * c.br, 2 * c.br, 2 * c.br), 0, -90);
+        path.lineTo(r.left() + c.bl, r.bottom());
+        if (c.bl > 0) path.arcTo(QRectF(r.left(), r.bottom() - 2 * c.bl, 2 * c.bl, 2 * c.bl), 270, -90);
+    }
+    if (part == Part::Bottom) {
+        path.lineTo(r.left(), cut);
+    } else {
+        path.lineTo(r.left(), r.top() + c.tl);
+        if (c.tl > 0) path.arcTo(QRectF(r.left(), r.top(), 2 * c.tl, 2 * c.tl), 180, -90);
+    }
     path.closeSubpath();
     return path;
 }
@@ -56,23 +86,57 @@ void StyleBox::paint_shadow(QPainter& painter, const QRectF& rect) const {
                             .arg(shadow_size).arg(shadow_color.rgba());
     QPixmap* picture = cache.object(key);
     if (!picture) {
-        picture = new QPixmap(size + QSize(2 * shadow_size, 2 * shadow_size));
-        picture->fill(Qt::transparent);
-        QPainter p(picture);
-        p.setRenderHint(QPainter::Antialiasing, anti_aliasing);
-        p.setPen(Qt::NoPen);
+        QImage image(size + QSize(2 * shadow_size, 2 * shadow_size), QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) return;  // too big to hold: no shadow, as before
+        image.fill(Qt::transparent);
         const QRectF box(shadow_size, shadow_size, size.width(), size.height());
         const int rings = std::min(shadow_size, 6);
+        struct Ring {
+            QRectF rect;
+            int radius[4];
+            QColor colour;
+        };
+        std::vector<Ring> drawn;
+        // Rows between the rings' corners meet only their straight sides, so they come out alike
+        // (kept one pixel clear of every corner).
+        int first_alike = 0, end_alike = image.height();
         for (int i = rings; i >= 1; --i) {
             const double grow = shadow_size * double(i) / rings;
-            QColor c = shadow_color;
-            c.setAlphaF(shadow_color.alphaF() * (1.0 - double(i - 1) / rings) / rings * 2.0);
-            int radius[4];
-            for (int k = 0; k < 4; ++k) radius[k] = corner_radius[k] + int(grow);
-            p.setBrush(c);
-            p.drawPath(rounded(box.adjusted(-grow, -grow, grow, grow), radius));
+            Ring ring;
+            ring.colour = shadow_color;
+            ring.colour.setAlphaF(shadow_color.alphaF() * (1.0 - double(i - 1) / rings) / rings * 2.0);
+            for (int k = 0; k < 4; ++k) ring.radius[k] = corner_radius[k] + int(grow);
+            ring.rect = box.adjusted(-grow, -grow, grow, grow);
+            const Radii c(ring.rect, ring.radius);
+            first_alike = std::max(first_alike, int(std::ceil(ring.rect.top() + std::max(c.tl, c.tr))) + 1);
+            end_alike = std::min(end_alike, int(std::floor(ring.rect.bottom() - std::max(c.br, c.bl))) - 1);
+            drawn.push_back(ring);
+        }
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, anti_aliasing);
+        p.setPen(Qt::NoPen);
+        auto draw = [&](Part part, int cut) {
+            for (const Ring& ring : drawn) {
+                p.setBrush(ring.colour);
+                p.drawPath(rounded(ring.rect, ring.radius, part, cut));
+            }
+        };
+        // So only the rings' tops down to the first alike row and their bottoms after the last
+        // are drawn, and that row is copied over the rest: the same picture, for the cost of the
+        // corners instead of the whole height.
+        const bool copy = anti_aliasing && end_alike - first_alike > 1;
+        if (copy) {
+            draw(Part::Top, first_alike + 1);
+            draw(Part::Bottom, end_alike);
+        } else {
+            draw(Part::Whole, 0);
         }
         p.end();
+        if (copy) {
+            const uchar* alike = image.constScanLine(first_alike);
+            for (int y = first_alike + 1; y < end_alike; ++y) std::memcpy(image.scanLine(y), alike, image.bytesPerLine());
+        }
+        picture = new QPixmap(QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection));
         cache.insert(key, picture);
     }
     painter.drawPixmap(rect.topLeft() + shadow_offset - QPointF(shadow_size, shadow_size), *picture);

@@ -6,6 +6,7 @@
 #include "engine/Containers.h"
 #include "engine/Dialogs.h"
 #include "engine/FrameClock.h"
+#include "engine/Glow.h"
 #include "engine/Node.h"
 #include "engine/JsonVariant.h"
 #include "engine/MetaCall.h"
@@ -31,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -749,14 +749,7 @@ void LoginScreen::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), palette ? palette->background_color() : Palette::BG_LIGHT);
     // Two soft glows behind the form, in the app's blue and gold.
     p.setRenderHint(QPainter::Antialiasing);
-    auto glow = [&](QPointF centre, double radius, QColor colour) {
-        QRadialGradient g(centre, radius);
-        g.setColorAt(0.0, colour);
-        colour.setAlpha(0);
-        g.setColorAt(1.0, colour);
-        p.fillRect(rect(), g);
-    };
     const double r = std::max(width(), height()) * 0.55;
-    glow(QPointF(width() * 0.9, height() * 0.08), r, QColor(57, 72, 181, light ? 46 : 70));
-    glow(QPointF(width() * 0.1, height() * 0.95), r * 0.9, QColor(242, 183, 70, light ? 40 : 16));
+    paint_glow(p, rect(), QPointF(width() * 0.9, height() * 0.08), r, QColor(57, 72, 181, light ? 46 : 70));
+    paint_glow(p, rect(), QPointF(width() * 0.1, height() * 0.95), r * 0.9, QColor(242, 183, 70, light ? 40 : 16));
 }
