@@ -13,7 +13,7 @@ namespace {
 struct Hub : LearnerApp {
     MainMenu* open(int tab) {
         MainMenu::_last_tab = tab;
-        auto* home = new MainMenu;
+        auto* home = new MainMenu(stage());  // made under the stage, as the app makes screens
         stage()->add_screen(home);
         return home;
     }

@@ -33,7 +33,7 @@ const QSize kPhone(1080, 2400);
 // A screen like the home hub's pages: panes with texts and a column of kit buttons.
 class SampleScreen : public Screen {
 public:
-    SampleScreen() {
+    explicit SampleScreen(QWidget* parent = nullptr) : Screen(parent) {
         auto* column = new QVBoxLayout(this);
         for (int i = 0; i < 6; ++i) {
             auto* pane = new PanelContainer(this);
@@ -186,7 +186,7 @@ void BM_ChangeSoonAfterChange(benchmark::State& state) {
     static bool registered = false;
     if (!registered) {
         for (const char* path : {"bench/SampleA", "bench/SampleB"})
-            ScreenRegistry::instance().add(QString::fromLatin1(path), [] { return new SampleScreen; });
+            ScreenRegistry::instance().add(QString::fromLatin1(path), [](QWidget* parent) { return new SampleScreen(parent); });
         registered = true;
     }
     auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));

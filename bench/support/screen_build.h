@@ -18,7 +18,7 @@ inline void build_screen(benchmark::State& state, const QString& path) {
     Stage* stage = app.stage();
     QImage picture(stage->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        QPointer<QWidget> screen = ScreenRegistry::instance().instantiate(path);
+        QPointer<QWidget> screen = ScreenRegistry::instance().instantiate(path, stage);  // as the app makes it
         if (!screen) {
             state.SkipWithError("not a screen");
             break;
