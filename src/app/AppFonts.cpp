@@ -69,9 +69,9 @@ std::string read_file(const std::string& path) {
     return text;
 }
 
-// The system's main file with its rule folder included file by file, in fontconfig's order (by
-// name, files ending in .conf) and without the foreign ones. Empty where the main file is not laid
-// out the standard way (another include, a folder named otherwise), so that it is read as it is.
+// The system's main file with its rule folder included file by file, as fontconfig takes a folder
+// (files named [0-9]*.conf, by name) and without the foreign ones. Empty where the main file is
+// not laid out the standard way (another include, a folder named otherwise), so it is read whole.
 std::string main_file_without_foreign_rules(FcConfig* config) {
     FcChar8* main_path = FcConfigGetFilename(config, nullptr);  // null would set up the default one
     if (!main_path) return {};
@@ -81,12 +81,17 @@ std::string main_file_without_foreign_rules(FcConfig* config) {
     const size_t at = text.find(RULES_FOLDER);
     if (at == std::string::npos || text.find("<include") != at || text.find("<include", at + 1) != std::string::npos)
         return {};
-    const std::string folder = main.substr(0, main.rfind('/') + 1) + "conf.d";
+    // Found as fontconfig finds a relative include: on its search path, not beside the main file.
+    FcChar8* folder_path = FcConfigGetFilename(config, reinterpret_cast<const FcChar8*>("conf.d"));
+    if (!folder_path) return {};
+    const std::string folder = reinterpret_cast<const char*>(folder_path);
+    FcStrFree(folder_path);
     std::vector<std::string> files;
     if (DIR* dir = opendir(folder.c_str())) {
         while (const dirent* entry = readdir(dir)) {
             const std::string name = entry->d_name;
-            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".conf") == 0) files.push_back(name);
+            if (name.size() > 5 && name[0] >= '0' && name[0] <= '9' && name.compare(name.size() - 5, 5, ".conf") == 0)
+                files.push_back(name);
         }
         closedir(dir);
     } else {

@@ -10,6 +10,8 @@
 #include <fontconfig/fontconfig.h>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -159,4 +161,80 @@ TEST(AppFontsTest, NoRulesFromAnUnreadableConfiguration) {
             std::exit(AppFonts::load_system_rules(false) == nullptr && AppFonts::load_system_rules(true) == nullptr ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// A rule file that puts family `mark` in front of every request.
+std::string marking(const char* mark) {
+    return std::string("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\"><fontconfig>"
+                       "<match target=\"pattern\"><edit name=\"family\" mode=\"prepend\"><string>") +
+           mark + "</string></edit></match></fontconfig>";
+}
+
+void write(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+// The families the rules of config put before "Probe", first applied first.
+std::string marks(FcConfig* config) {
+    FcPattern* request = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, "Probe", nullptr);
+    FcConfigSubstitute(config, request, FcMatchPattern);
+    std::string out;
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(request, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+        const std::string f = reinterpret_cast<const char*>(family);
+        if (f == "Probe") break;
+        out = f + (out.empty() ? "" : " ") + out;
+    }
+    FcPatternDestroy(request);
+    return out;
+}
+
+}  // namespace
+
+// The rule folder is taken as fontconfig takes it (files named [0-9]*.conf, by name), less the
+// foreign files; a main file laid out otherwise is read whole.
+TEST(AppFontsTest, LeavesOutOnlyTheForeignFilesOfAStandardRuleFolder) {
+    struct Case {
+        const char* name;
+        const char* extra;  // more of the main file, after the folder's include
+        const char* with_foreign;
+        const char* without;
+    } cases[] = {
+        {"the standard layout", "", "A F B", "A B"},
+        {"another include as well", "<include ignore_missing=\"yes\">/nonexistent.conf</include>", "A F B", "A F B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char folder[] = "/tmp/qalamiro-fonts-XXXXXX";
+        ASSERT_TRUE(mkdtemp(folder));
+        const std::string root = folder;
+        ASSERT_EQ(mkdir((root + "/conf.d").c_str(), 0700), 0);
+        write(root + "/fonts.conf",
+              std::string("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\"><fontconfig>"
+                          "<include ignore_missing=\"yes\">conf.d</include>") +
+                  c.extra + "<cachedir>" + root + "/cache</cachedir></fontconfig>");
+        write(root + "/conf.d/10-first.conf", marking("A"));
+        write(root + "/conf.d/30-metric-aliases.conf", marking("F"));
+        write(root + "/conf.d/60-last.conf", marking("B"));
+        write(root + "/conf.d/README.conf", marking("N"));  // not a rule file to fontconfig
+        EXPECT_EXIT(
+            {
+                setenv("FONTCONFIG_PATH", root.c_str(), 1);  // its fonts.conf and conf.d are found there
+                FcConfig* full = AppFonts::load_system_rules(false);
+                FcConfig* trimmed = AppFonts::load_system_rules(true);
+                const bool ok = full && trimmed && marks(full) == c.with_foreign && marks(trimmed) == c.without;
+                std::exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        for (const char* f : {"/conf.d/10-first.conf", "/conf.d/30-metric-aliases.conf", "/conf.d/60-last.conf",
+                              "/conf.d/README.conf", "/fonts.conf"})
+            std::remove((root + f).c_str());
+        rmdir((root + "/conf.d").c_str());
+        rmdir(folder);
+    }
 }
