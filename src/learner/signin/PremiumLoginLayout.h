@@ -2,7 +2,6 @@
 #include <QObject>
 
 class QString;
-
 class QWidget;
 
 // A plain node of the login screen's layout: once the screen has built its own controls it themes

@@ -1,6 +1,7 @@
 #include "look/kit/LineIcon.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
@@ -25,19 +26,7 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         const QSize side = actualSize(size, mode, state);
         if (side.isEmpty()) return {};
-        QImage image(side, QImage::Format_ARGB32_Premultiplied);
-        image.fill(0);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        // The SVG renderer maps the view box onto the image by a plain scale.
-        p.scale(side.width() / _box, side.height() / _box);
-        QPen pen(_stroke, _width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        pen.setMiterLimit(4);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(_path);
-        p.end();
-        QPixmap drawn = QPixmap::fromImage(std::move(image));
+        QPixmap drawn = line_at(side);
         if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
             QStyleOption option;
             option.palette = QApplication::palette();
@@ -56,10 +45,32 @@ public:
     QString key() const override { return QStringLiteral("LineIconEngine"); }
 
 private:
+    // The line at a size, kept, as the SVG engine keeps its pictures: a picker paints it each time
+    // it is drawn. Other modes are made from it when asked, with the palette then in force.
+    QPixmap line_at(const QSize& side) {
+        const quint64 key = (quint64(uint(side.width())) << 32) | uint(side.height());
+        if (const auto kept = _drawn.constFind(key); kept != _drawn.constEnd()) return *kept;
+        QImage image(side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        // The SVG renderer maps the view box onto the image by a plain scale.
+        p.scale(side.width() / _box, side.height() / _box);
+        QPen pen(_stroke, _width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setMiterLimit(4);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(_path);
+        p.end();
+        if (_drawn.size() >= 8) _drawn.clear();
+        return *_drawn.insert(key, QPixmap::fromImage(std::move(image)));
+    }
+
     QPainterPath _path;
     double _box;
     QColor _stroke;
     double _width;
+    QHash<quint64, QPixmap> _drawn;
 };
 }  // namespace
 
