@@ -46,12 +46,11 @@ public:
     // A deep copy, no node shared with the original.
     static Expr _clone(const Expr& node);
 
-    // The function of a name of FUNCS, or false.
-    static bool function_named(QStringView name, ExprNode::Func& function);
-
+    // The cache's entries, and emptying it, for tests and benchmarks.
     static int _parse_cache_size();
     static void _clear_parse_cache();
 
+private:
     struct Token {
         enum class Kind : std::uint8_t { Num, Id, Op, Eof };
         Kind t = Kind::Eof;
@@ -61,7 +60,8 @@ public:
         int length = 0;
     };
 
-private:
+    // The function of a name of FUNCS, or false.
+    static bool function_named(QStringView name, ExprNode::Func& function);
     bool _tokenize(const QString& text);
     Expr _expr();
     Expr _term();
