@@ -223,4 +223,16 @@ TEST(ExprSimplify, LeavesItsInputAsItWas) {
     EXPECT_EQ(expr_text(parsed("2*(3*x)+0*ln(x)-(-(-x))")), before);  // nor the cached copy
 }
 
+// The calculator builds f - g from its two inputs; the operations take such trees as they take parsed ones.
+TEST(ExprDifferentiate, TreesBuiltByCallersAreTreesLikeAnyOther) {
+    const Expr f = parsed("x^2");
+    const Expr g = parsed("2x-1");
+    const Expr difference = ExprNode::bin(ExprNode::Op::Sub, f, g);
+    EXPECT_EQ(difference->depth, 4u);
+    EXPECT_DOUBLE_EQ(ExprParser::eval(difference, 3), 4);
+    EXPECT_EQ(expr_text(tidy(ExprParser::differentiate(difference))), "(- (* 2 x) 2)");
+    EXPECT_EQ(expr_text(f), "(^ x 2)");
+    EXPECT_EQ(expr_text(g), "(- (* 2 x) 1)");
+}
+
 }  // namespace
