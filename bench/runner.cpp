@@ -6,29 +6,37 @@
 #include "runner/MathRunnerModel.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
 
 namespace {
 std::atomic<long> allocations{0};
 }
 
-// Every allocation of the process is counted, so a benchmark can tell how many its loop made.
-void* operator new(std::size_t size) {
+// Every allocation of the process is counted, Qt's (malloc) and the standard library's (operator
+// new, which calls malloc) alike, so a benchmark can tell how many its loop made. glibc's own
+// entry points do the work.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void* malloc(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* calloc(std::size_t count, std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* pointer, std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(pointer, size);
+}
+}
 
 namespace {
 
 std::vector<RunnerQuestion> deck(int size) {
-    std::vector<RunnerQuestion> questions(std::size_t(size));
+    std::vector<RunnerQuestion> questions(static_cast<std::size_t>(size));
     for (int i = 0; i < size; ++i) {
         questions[std::size_t(i)].options = {i, i + 1, i + 2};
         questions[std::size_t(i)].correct = i % 3;
@@ -111,6 +119,7 @@ void coach_positions(benchmark::State& state, bool text) {
     MathRunnerModel& model = run.model;
     const double distances[] = {2.0, 5.0, 12.0, 16.0, 23.0, 26.0, 35.0};
     std::size_t i = 0;
+    const long before = allocations.load();
     for (auto _ : state) {
         model.distance = distances[i++ % std::size(distances)];
         if (text) {
@@ -121,6 +130,7 @@ void coach_positions(benchmark::State& state, bool text) {
             benchmark::DoNotOptimize(key);
         }
     }
+    state.counters["allocations_per_call"] = double(allocations.load() - before) / double(std::max<std::size_t>(1, i));
 }
 void BM_CoachKey(benchmark::State& state) { coach_positions(state, false); }
 void BM_CoachText(benchmark::State& state) { coach_positions(state, true); }
