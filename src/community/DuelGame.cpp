@@ -5,6 +5,7 @@
 #include "engine/Containers.h"
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
+#include "engine/SeededDraw.h"
 #include "engine/Services.h"
 #include "engine/Theme.h"
 #include "learner/progress/GamificationManager.h"
@@ -117,16 +118,6 @@ std::vector<DuelGame::Topic> DuelGame::build_topics(const std::vector<json>& poo
     return topics;
 }
 
-quint32 DuelGame::bounded_draw(std::mt19937& generator, quint32 bound) {
-    if (bound <= 1) return 0;
-    constexpr quint64 span = quint64(1) << 32;
-    const quint64 cut = span - span % bound;
-    quint64 x = 0;
-    do x = quint64(generator()) & 0xFFFFFFFFu;
-    while (x >= cut);
-    return quint32(x % bound);
-}
-
 std::vector<json> DuelGame::seeded_questions(const std::vector<json>& pool, qint64 seed, const QString& topic_key) {
     // Shuffled as pointers, with their ids read once; only the questions kept are copied.
     std::vector<std::pair<std::string, const json*>> cards;
@@ -137,7 +128,7 @@ std::vector<json> DuelGame::seeded_questions(const std::vector<json>& pool, qint
         for (const json& card : pool) cards.emplace_back(id_of(card), &card);
     std::stable_sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::mt19937 generator(quint32(quint64(seed) & 0xFFFFFFFFu));
-    for (std::size_t i = cards.size(); i-- > 1;) std::swap(cards[i], cards[bounded_draw(generator, quint32(i + 1))]);
+    SeededDraw::shuffle(generator, cards);
     std::vector<json> questions;
     for (std::size_t i = 0; i < cards.size() && i < std::size_t(QUESTION_COUNT); ++i) questions.push_back(*cards[i].second);
     return questions;
@@ -170,7 +161,7 @@ void DuelGame::ready() {
 }
 
 void DuelGame::_shuffle_pool() {
-    for (std::size_t i = _pool.size(); i-- > 1;) std::swap(_pool[i], _pool[bounded_draw(_rng, quint32(i + 1))]);
+    SeededDraw::shuffle(_rng, _pool);
 }
 
 void DuelGame::_clear_stack() {
@@ -304,7 +295,7 @@ void DuelGame::_on_start() {
         if (auto* field = findChild<QLineEdit*>(QStringLiteral("NameField%1").arg(i + 1)))
             if (const QString name = field->text().trimmed(); !name.isEmpty()) _names[i] = name;
     std::vector<json> cards = _pool_for_topic();
-    for (std::size_t i = cards.size(); i-- > 1;) std::swap(cards[i], cards[bounded_draw(_rng, quint32(i + 1))]);
+    SeededDraw::shuffle(_rng, cards);
     const std::size_t n = cards.size();
     _qs.assign(cards.begin(), cards.begin() + std::min<std::size_t>(n, QUESTION_COUNT));
     while (n > 0 && _qs.size() < std::size_t(QUESTION_COUNT)) _qs.push_back(cards[_qs.size() % n]);
@@ -379,7 +370,7 @@ void DuelGame::_show_options(bool online) {
     const json& options = card["options"];
     std::vector<std::size_t> order(options.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    for (std::size_t i = order.size(); i-- > 1;) std::swap(order[i], order[bounded_draw(_rng, quint32(i + 1))]);
+    SeededDraw::shuffle(_rng, order);
     for (std::size_t i : order) {
         const json& option = options[i];
         const bool correct = option.is_object() && option.value("is_correct", false) == true;

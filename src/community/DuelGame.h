@@ -61,9 +61,6 @@ public:
     // The online duel's question list: the same on every device for the same pool, seed and topic.
     static std::vector<nlohmann::json> seeded_questions(const std::vector<nlohmann::json>& pool, qint64 seed,
                                                         const QString& topic_key);
-    // A uniform whole number from 0 to bound − 1, by rejection on the generator's 32-bit outputs,
-    // so every standard library draws the same.
-    static quint32 bounded_draw(std::mt19937& generator, quint32 bound);
 
     // The generator behind the pool's and options' orders; tests seed it.
     void seed_random(quint32 seed) { _rng.seed(seed); }

@@ -334,10 +334,6 @@ TEST_F(DuelGameTest, SeededQuestionsMatchAKeptList) {
     // The pool's own order plays no part.
     std::vector<json> reversed(pool.rbegin(), pool.rend());
     EXPECT_EQ(ids(DuelGame::seeded_questions(reversed, 99, "")), ids(DuelGame::seeded_questions(pool, 99, "")));
-    std::mt19937 generator(1);
-    std::vector<quint32> draws;
-    for (quint32 bound : {1u, 2u, 3u, 7u, 1000u, 4294967295u}) draws.push_back(DuelGame::bounded_draw(generator, bound));
-    EXPECT_EQ(draws, (std::vector<quint32>{0u, 1u, 2u, 4u, 368u, 491263u}));
 }
 
 TEST_F(DuelGameTest, OddRowsOfTheOpenDuelAreReadSafelyAndOthersIgnored) {
