@@ -5,6 +5,7 @@
 #include "missions/FocusJourneyTracker.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTimeZone>
 
 using nlohmann::json;
@@ -103,15 +104,24 @@ TEST_F(JourneyTest, OddStoredValuesCountFromEmpty) {
 }
 
 TEST_F(JourneyTest, ADamagedFileIsSetAsideByTheNextWrite) {
-    const QByteArray damaged = "{\"day\": \"2026-09-15\", \"seconds\": 12";
-    write_data(QString::fromLatin1(Journey::SAVE_PATH), damaged);
-    EXPECT_EQ(Journey::load_today(), fresh());
-    EXPECT_TRUE(data_files(QStringLiteral("focus_journey_3as.json.unreadable")).isEmpty()) << "reads rename nothing";
-    Journey::add_session(QStringLiteral("bac"), QStringLiteral("MR"), 90);
-    const QStringList aside = data_files(QStringLiteral("focus_journey_3as.json.unreadable-"));
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(read_data(aside[0]), damaged);
-    EXPECT_EQ(Journey::load_today()["seconds"], 90);
+    const QByteArray damaged[] = {
+        "{\"day\": \"2026-09-15\", \"seconds\": 12",    // cut short
+        "[\"2026-09-15\", 12]",                           // no object
+        "{\"day\": \"2026-09-15\", \"x\": \"\xff\"}",   // not UTF-8
+    };
+    for (const QByteArray& file : damaged) {
+        SCOPED_TRACE(file.toStdString());
+        for (const QString& old : data_files(QStringLiteral("focus_journey_3as.json")))
+            QFile::remove(Paths::user_file(old));
+        write_data(QString::fromLatin1(Journey::SAVE_PATH), file);
+        EXPECT_EQ(Journey::load_today(), fresh());
+        EXPECT_TRUE(data_files(QStringLiteral("focus_journey_3as.json.unreadable")).isEmpty()) << "reads rename nothing";
+        Journey::add_session(QStringLiteral("bac"), QStringLiteral("MR"), 90);
+        const QStringList aside = data_files(QStringLiteral("focus_journey_3as.json.unreadable-"));
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(read_data(aside[0]), file);
+        EXPECT_EQ(Journey::load_today()["seconds"], 90);
+    }
 }
 
 TEST_F(JourneyTest, AnUnwritableFolderFailsSilently) {

@@ -7,6 +7,7 @@
 #include "missions/StudyEncouragement.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using nlohmann::json;
@@ -173,15 +174,33 @@ TEST_F(EncouragementTest, ClosingText) {
 }
 
 TEST_F(EncouragementTest, ADamagedLogIsSetAsideByTheNextWrite) {
-    const QByteArray damaged = "{\"4AM\": {\"days\": [\"2026-09-1";
-    write_data(QString::fromLatin1(Texts::SAVE), damaged);
-    EXPECT_EQ(Texts::daily_message(YEAR, day()), TIP_OF_THE_DAY);
-    EXPECT_TRUE(data_files(QStringLiteral("study_encouragement.json.unreadable")).isEmpty()) << "reads rename nothing";
-    Texts::record_completion(YEAR, day(), 4, 4);
-    const QStringList aside = data_files(QStringLiteral("study_encouragement.json.unreadable-"));
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(read_data(aside[0]), damaged);
-    EXPECT_EQ(Texts::daily_message(YEAR, day()), DONE);
+    const QByteArray damaged[] = {
+        "{\"4AM\": {\"days\": [\"2026-09-1",                                   // cut short
+        "[{\"4AM\": {\"days\": [\"2026-09-15\"]}}]",                           // no object
+        QByteArray(100'000, '[') + QByteArray(100'000, ']'),                      // nested too deep
+        "{\"4AM\": {\"days\": [\"" + QByteArray(300 * 1024, 'x') + "\"]}}",   // over the cap
+    };
+    for (const QByteArray& file : damaged) {
+        SCOPED_TRACE(file.left(40).toStdString());
+        for (const QString& old : data_files(QStringLiteral("study_encouragement.json")))
+            QFile::remove(Paths::user_file(old));
+        write_data(QString::fromLatin1(Texts::SAVE), file);
+        EXPECT_EQ(Texts::daily_message(YEAR, day()), TIP_OF_THE_DAY);
+        EXPECT_TRUE(data_files(QStringLiteral("study_encouragement.json.unreadable")).isEmpty()) << "reads rename nothing";
+        Texts::record_completion(YEAR, day(), 4, 4);
+        const QStringList aside = data_files(QStringLiteral("study_encouragement.json.unreadable-"));
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(read_data(aside[0]), file);
+        EXPECT_EQ(Texts::daily_message(YEAR, day()), DONE);
+    }
+}
+
+TEST_F(EncouragementTest, AnOddYearEntryStartsAnewAndTheOthersStay) {
+    write_data(QString::fromLatin1(Texts::SAVE), R"({"4AM": 5, "3AS": {"days": ["2026-09-10"], "last_correct": 2, "last_total": 4}})");
+    Texts::record_completion(YEAR, day(), 1, 4);
+    EXPECT_EQ(Texts::read(), (json{{"4AM", {{"days", {"2026-09-15"}}, {"last_correct", 1}, {"last_total", 4}}},
+                                   {"3AS", {{"days", {"2026-09-10"}}, {"last_correct", 2}, {"last_total", 4}}}}));
+    EXPECT_TRUE(data_files(QStringLiteral("study_encouragement.json.unreadable")).isEmpty()) << "a file that could be read";
 }
 
 TEST_F(EncouragementTest, AnUnwritableFolderFailsSilently) {
