@@ -72,6 +72,7 @@
 #include "adaptive/AdaptiveStudyCard.h"
 #include "adaptive/LearningJourneyStore.h"
 #include "home/HubLinks.h"
+#include "missions/StudyEncouragement.h"
 #include "adaptive/TevDailyScreen.h"
 #include "adaptive/AdaptiveSkillsScreen.h"
 #include "adaptive/PathResourceHost.h"
@@ -144,6 +145,9 @@ void register_screens() {
     screens.add(AdaptiveSkillsScreen::PATH, [](QWidget* parent) { return new AdaptiveSkillsScreen(parent); });
     HubLinks::links().journey_available = [](QObject* root) { return LearningJourneyStore::available(root); };
     HubLinks::links().make_next_step_card = []() -> QWidget* { return new AdaptiveStudyCard; };
+    HubLinks::links().encouragement = [](const QString& year, const QString& day) {
+        return StudyEncouragement::daily_message(year, day);
+    };
     screens.add(SmartTeacher::PATH, [](QWidget* parent) { return new SmartTeacher(parent); });
     screens.add(TeacherAvatar::PATH, [](QWidget* parent) { return new TeacherAvatar(parent); });
     screens.add(LiveStudio::PATH, [](QWidget* parent) { return new LiveStudio(parent); });

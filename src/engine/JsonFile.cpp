@@ -287,6 +287,7 @@ QByteArray dump_tabs(const nlohmann::ordered_json& value) { return dump(value, 1
 QByteArray dump_tabs(const nlohmann::json& value) { return dump(value, 1, '\t'); }
 QByteArray dump_compact(const nlohmann::json& value) { return dump(value, -1, ' '); }
 QByteArray dump_compact(const nlohmann::ordered_json& value) { return dump(value, -1, ' '); }
+QByteArray dump_spaces(const nlohmann::json& value) { return dump(value, 2, ' '); }
 
 bool save_tabs(const QString& path, const nlohmann::ordered_json& value, QString* error) {
     const QByteArray text = dump_tabs(value);

@@ -39,6 +39,7 @@ QByteArray dump_tabs(const nlohmann::ordered_json& value);
 QByteArray dump_tabs(const nlohmann::json& value);
 QByteArray dump_compact(const nlohmann::json& value);
 QByteArray dump_compact(const nlohmann::ordered_json& value);
+QByteArray dump_spaces(const nlohmann::json& value);  // two spaces per level
 
 // Appends text as a JSON string (quotes and escapes), for writers that build large texts of many
 // strings without a JSON value in between. text must be UTF-8.
