@@ -37,6 +37,7 @@
 #include "look/ParticleBackground.h"
 #include "learner/reminders/RemindersScreen.h"
 #include "community/LiveStudio.h"
+#include "exams/AnnalesScreen.h"
 #include "exams/MockExamGame.h"
 #include "engine/plugins/DesktopLiveBroadcaster.h"
 #include "learner/progress/DailyRewardsScreen.h"
@@ -158,6 +159,7 @@ void register_screens() {
     screens.add(ParentScreen::PATH, [](QWidget* parent) { return new ParentScreen(parent); });
     screens.add(SupportReportScreen::PATH, [](QWidget* parent) { return new SupportReportScreen(parent); });
     screens.add(MockExamGame::PATH, [](QWidget* parent) { return new MockExamGame(parent); });
+    screens.add(AnnalesScreen::PATH, [](QWidget* parent) { return new AnnalesScreen(parent); });
 }
 
 namespace {
