@@ -15,6 +15,7 @@
 #include "exams/AnnalesScreen.h"
 #include "exams/BacPaperReader.h"
 #include "exams/MockExamGame.h"
+#include "exams/MockExamModel.h"
 #include "learner/progress/PlayerProfileManager.h"
 
 #include <QDir>

@@ -109,7 +109,8 @@ std::vector<Item> flatten(const json& paper) {
 
 double question_points(const json& q) {
     const double p = JsonFile::number_or(q, "points", 1.0);
-    return std::isfinite(p) ? std::max(0.0, p) : 1.0;  // a negative point would take marks away
+    // A negative point would take marks away; an endless one would leave no mark to show.
+    return std::isfinite(p) ? std::clamp(p, 0.0, MAX_QUESTION_POINTS) : 1.0;
 }
 
 double total_points(const std::vector<Item>& items) {
@@ -132,7 +133,7 @@ json card_for(const Item& item) {
     card["answer_spec"] = q.contains("answer_spec") && q["answer_spec"].is_object() ? q["answer_spec"] : json::object();
     card["solution_steps"] = q.contains("solution_steps") && q["solution_steps"].is_array() ? q["solution_steps"] : json::array();
     card["hint"] = text(q, "hint").toStdString();
-    card["base_xp"] = qint64(std::trunc(std::min(question_points(q), 1e6) * 10.0));
+    card["base_xp"] = qint64(std::trunc(question_points(q) * 10.0));
     return card;
 }
 

@@ -15,6 +15,7 @@ namespace AnnalesPapers {
 inline const QString INDEX_PATH = QStringLiteral("flashcards/annales/_INDEX.json");
 inline const QString ANNALES_DIR = QStringLiteral("flashcards/annales/");
 inline const QString MOCK_KIND = QStringLiteral("bac_mock_paper");
+constexpr double MAX_QUESTION_POINTS = 1000.0;
 
 // The index's entries that are objects, each given "streams" from "stream" when it lacks them.
 nlohmann::json entries(const nlohmann::json& index);
@@ -36,7 +37,7 @@ struct Item {
     const nlohmann::json* q;  // into the paper the items were made from
 };
 std::vector<Item> flatten(const nlohmann::json& paper);
-double question_points(const nlohmann::json& q);  // "points", 1 when absent
+double question_points(const nlohmann::json& q);  // "points", 1 when absent, held to 0 … 1000
 double total_points(const std::vector<Item>& items);
 // The statement, a line break and the prompt; the prompt alone when the statement is empty.
 QString full_statement(const Item& item);

@@ -113,6 +113,17 @@ TEST(AnnalesPapers, FlatteningAndTheCardOfAQuestion) {
     EXPECT_EQ(third["base_xp"], 7);
     EXPECT_TRUE(third["answer_spec"].is_object() && third["answer_spec"].empty());
 
+    // Points a paper cannot mean: negative counts 0, endless is held, text is the default.
+    struct Points {
+        json value;
+        double points;
+    } points[] = {{-3, 0}, {1e308, 1000}, {"5", 1}, {json(), 1}};
+    for (const Points& p : points) {
+        json q = {{"prompt", "x"}};
+        if (!p.value.is_null()) q["points"] = p.value;
+        EXPECT_EQ(AnnalesPapers::question_points(q), p.points) << p.value.dump();
+    }
+
     EXPECT_TRUE(AnnalesPapers::flatten(json::array()).empty());
     EXPECT_DOUBLE_EQ(AnnalesPapers::mark(8, 10), 16);
     EXPECT_DOUBLE_EQ(AnnalesPapers::mark(0, 0), 0);
