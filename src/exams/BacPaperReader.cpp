@@ -14,6 +14,7 @@
 #include "look/RTLOptionButton.h"
 #include "look/StudyUiMetrics.h"
 #include "look/kit/KitButton.h"
+#include "look/kit/PremiumUI.h"
 #include "math/MathTeXLabel.h"
 #include "shell/AppLifecycle.h"
 #include "shell/BackButtonManager.h"
@@ -255,6 +256,12 @@ void BacPaperReader::add_panel(int i) {
         spin->setMinimumHeight(u(44));
         spin->setFont(PageKit::font(u(16)));
         spin->setLayoutDirection(Qt::LeftToRight);
+        // The mode's own colours: a plain field would stay white in dark mode.
+        QPalette colours = spin->palette();
+        colours.setColor(QPalette::Base, PremiumUI::surface());
+        colours.setColor(QPalette::Text, ExamKit::text());
+        colours.setColor(QPalette::ButtonText, ExamKit::text());
+        spin->setPalette(colours);
         connect(spin, &QDoubleSpinBox::valueChanged, this, [this, id](double value) { set_mark(id, value); });
         card.column->addWidget(spin);
         break;

@@ -460,6 +460,7 @@ void MockExamGame::show_results(bool timed_out, double mark, qint64 xp) {
     auto* line = new QFrame(body);
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(ExamKit::muted().name()));
     column->addWidget(line);
 
     for (int i = 0; i < _model->count(); ++i) {
