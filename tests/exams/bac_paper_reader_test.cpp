@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -284,6 +285,36 @@ TEST_F(BacPaperReaderTest, LayoutHoldsInEveryMode) {
         reader->_close();
         frames(1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BacPaperReaderTest, TheCorrectionShowsAFigureOnlyWhenItsImageIsPackaged) {
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QDir().mkpath(_data->path() + QStringLiteral("/pkg/figures"));
+    ASSERT_TRUE(image.save(_data->path() + QStringLiteral("/pkg/figures/curve.png")));
+    json p = paper("bac_mock_math_01", {4, 4, 4});
+    p["exercises"][0]["solution_figure"] = "figures/curve.png";
+    p["exercises"][0]["figure_caption"] = "منحنى الدالة";
+    p["exercises"][1]["solution_figure"] = "figures/missing.png";
+    p["exercises"][1]["figure_caption"] = "لا يظهر";
+    p["exercises"][2]["solution_figure"] = "../pkg/figures/curve.png";
+    BacPaperReader* reader = open(p);
+    reader->set_mode(2);
+    const QList<QLabel*> figures = reader->findChildren<QLabel*>(QStringLiteral("SolutionFigure"));
+    ASSERT_EQ(figures.size(), 1);
+    EXPECT_TRUE(reader->exercise_panel(0)->isAncestorOf(figures[0]));
+    EXPECT_GE(figures[0]->minimumHeight(), 380);
+    bool caption = false, hidden_caption = false;
+    for (QLabel* l : reader->findChildren<QLabel*>()) {
+        caption |= l->text() == QStringLiteral("منحنى الدالة");
+        hidden_caption |= l->text() == QStringLiteral("لا يظهر");
+    }
+    EXPECT_TRUE(caption);
+    EXPECT_FALSE(hidden_caption);
 }
 
 }  // namespace
