@@ -41,10 +41,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <cstdio>
 
@@ -60,6 +62,7 @@ int usage() {
                  "       qalamiro-snap --quiz [--answer right|wrong|fifty|finish] [--seed N] --out FILE.png ...\n"
                  "       qalamiro-snap --screen core/ChapterCheckGame --module M [--answer finish] ...\n"
                  "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] [--answer STEP]... --out FILE.png ...\n"
+                 "       qalamiro-snap --screen PATH [--overlay PATH] --answer STEP... (a screen's invokable steps by name)\n"
                  "       qalamiro-snap --screen PATH --overlay ui/LessonGate --open LESSON [--gate guided|reading|result|empty|picker|quiz] ...\n"
                  "       qalamiro-snap --arcade-end CORRECT/TOTAL[/BONUS] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
@@ -377,6 +380,16 @@ int main(int argc, char** argv) {
         // The games hub runs the steps it is given by name (a quick mode's start or end).
         if (QObject* hub = root->findChild<QObject*>(QStringLiteral("GamesArcadeScreen")))
             for (const QString& step : answers) MetaCall::call(hub, step.toLatin1().constData());
+        // Other screens run the steps they offer by name once they have started: the added overlay
+        // when there is one, else the screen (the exam papers, the mock exam).
+        if (QObject* target = overlay.isEmpty() ? root : root->findChild<QObject*>(QFileInfo(overlay).fileName());
+            target && !target->inherits("GamesArcadeScreen") && answer.isEmpty() &&
+            std::any_of(answers.begin(), answers.end(),
+                        [target](const QString& step) { return MetaCall::has_method(target, step.toLatin1().constData()); })) {
+            for (int i = 0; i < 2; ++i) clock.step(), QCoreApplication::processEvents();
+            for (const QString& step : answers)
+                if (MetaCall::has_method(target, step.toLatin1().constData())) MetaCall::call(target, step.toLatin1().constData());
+        }
     }
     for (int i = 0; i < frames; ++i) {
         clock.step();

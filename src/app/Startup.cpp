@@ -37,6 +37,8 @@
 #include "look/ParticleBackground.h"
 #include "learner/reminders/RemindersScreen.h"
 #include "community/LiveStudio.h"
+#include "exams/AnnalesScreen.h"
+#include "exams/MockExamGame.h"
 #include "engine/plugins/DesktopLiveBroadcaster.h"
 #include "learner/progress/DailyRewardsScreen.h"
 #include "learner/progress/AchievementsScreen.h"
@@ -160,6 +162,8 @@ void register_screens() {
     screens.add(CertificateScreen::PATH, [](QWidget* parent) { return new CertificateScreen(parent); });
     screens.add(ParentScreen::PATH, [](QWidget* parent) { return new ParentScreen(parent); });
     screens.add(SupportReportScreen::PATH, [](QWidget* parent) { return new SupportReportScreen(parent); });
+    screens.add(MockExamGame::PATH, [](QWidget* parent) { return new MockExamGame(parent); });
+    screens.add(AnnalesScreen::PATH, [](QWidget* parent) { return new AnnalesScreen(parent); });
 }
 
 namespace {

@@ -43,6 +43,7 @@ public:
     }
 
 signals:
+    void correction_started();
     void grading_completed(bool success, double score, const QString& feedback);
     void analysis_completed(bool is_correct, int xp_reward, const QString& message);
 };

@@ -1,0 +1,58 @@
+#pragma once
+#include <QColor>
+#include <QString>
+#include <functional>
+
+class KitButton;
+class Layer;
+class MathTeXLabel;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+// Builders the exam screens share: the mode's colours, wrapping right-to-left labels, buttons that
+// act only while they are enabled, typeset statements, cards, the page frame inside the safe area
+// and the smart-teacher overlay.
+namespace ExamKit {
+
+bool light();
+QColor background();
+QColor text();
+QColor muted();
+QColor success();
+QColor error();
+
+// The safe-area insets, top and bottom, in pixels.
+double top_inset();
+double bottom_inset();
+
+QLabel* label(const QString& text, int px, const QColor& colour, QWidget* parent, bool bold = false);
+MathTeXLabel* math(const QString& source, int px, QWidget* parent);
+KitButton* button(const QString& text, double unit, QWidget* parent, bool primary = false);
+void set_colour(QWidget* widget, const QColor& colour);
+
+struct Card {
+    QWidget* panel;
+    QVBoxLayout* column;
+};
+Card card(QWidget* parent, double unit, bool highlight = false);
+
+// Fills a widget with the mode's background and the theme in force.
+void paint_page(QWidget* page);
+
+// A layer shows only where it has children: this child fills it with the page, and the layer's
+// content goes into it.
+QWidget* layer_page(Layer* layer);
+
+// Moves a finished layout's widgets out of the tree at once and frees them at the end of the frame.
+void clear(QVBoxLayout* column);
+
+// Shows an overlay layer over its parent, registered with the back key, which runs close.
+void show_overlay(Layer* layer, std::function<void()> close);
+
+// A full-screen layer over host, named "SmartTeacherOverlay", with "إغلاق ✕" and the smart-teacher
+// panel set up with the statement and reference. Nothing when one is open or the panel is not
+// registered; the overlay otherwise.
+Layer* open_smart_teacher(QWidget* host, int layer, const QString& statement, const QString& reference, double unit);
+
+}  // namespace ExamKit
