@@ -89,6 +89,7 @@
 #include "community/SupportReportScreen.h"
 #include "teacher/TeacherAvatar.h"
 #include "teacher/TeacherDailyBudget.h"
+#include "arcade/ShooterGames.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -156,6 +157,7 @@ void register_screens() {
     screens.add(CertificateScreen::PATH, [](QWidget* parent) { return new CertificateScreen(parent); });
     screens.add(ParentScreen::PATH, [](QWidget* parent) { return new ParentScreen(parent); });
     screens.add(SupportReportScreen::PATH, [](QWidget* parent) { return new SupportReportScreen(parent); });
+    ShooterGames::register_screens(screens);
 }
 
 namespace {
