@@ -1,5 +1,6 @@
 #include "arcade/ActionArcadeBase.h"
 
+#include "arcade/ArcadeText.h"
 #include "arcade/ShooterSettings.h"
 #include "arcade/ShooterTarget.h"
 #include "engine/FrameClock.h"
@@ -141,7 +142,7 @@ void ActionArcadeBase::_load_round() {
         return;
     }
     _progress->setText(_model.progress_text());
-    _prompt->setText(_model.round().prompt);
+    _prompt->setText(ArcadeText::isolate_formulas(_model.round().prompt));
     _clear_field();
 }
 

@@ -74,6 +74,7 @@ void ShooterTarget::paintEvent(QPaintEvent*) {
         _picture.fill(Qt::transparent);
         QPainter art(&_picture);
         art.setRenderHint(QPainter::Antialiasing);
+        art.setLayoutDirection(Qt::LeftToRight);
         const QRectF box(0.5, 0.5, face.width() - 1.0, face.height() - 1.0);
         QPainterPath path;
         path.addRoundedRect(box, RADIUS, RADIUS);

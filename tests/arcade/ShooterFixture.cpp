@@ -91,5 +91,6 @@ void ShooterFixture::tap(ShooterTarget* target) {
 
 QString ShooterFixture::text(QWidget* game, const char* name) {
     auto* label = game ? game->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
-    return label ? label->text().remove(QChar(0x200F)) : QString();
+    // Without the labels' right-to-left mark and the formulas' left-to-right isolates.
+    return label ? label->text().remove(QChar(0x200F)).remove(QChar(0x2066)).remove(QChar(0x2069)) : QString();
 }

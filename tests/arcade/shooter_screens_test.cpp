@@ -3,6 +3,7 @@
 #include "support/LayoutCheck.h"
 
 #include "app/Startup.h"
+#include "arcade/ArcadeText.h"
 #include "arcade/ShooterSettings.h"
 #include "arcade/abs_sniper/AbsSniperGame.h"
 #include "engine/ScreenRegistry.h"
@@ -82,7 +83,7 @@ TEST_F(ShooterScreensTest, EachGameOpensFromTheLevelScreenAsItself) {
         EXPECT_EQ(game->ach_info.value("module_title").toString(), QString::fromUtf8(settings.module_title));
         EXPECT_EQ(text(game, "IntroLabel"), QString::fromUtf8(settings.intro_text));
         EXPECT_EQ(text(game, "ProgressLabel"), QStringLiteral("1 / %1").arg(game->model().round_count()));
-        EXPECT_EQ(text(game, "PromptLabel"), game->model().round().prompt);
+        EXPECT_EQ(game->findChild<QLabel*>("PromptLabel")->text(), ArcadeText::isolate_formulas(game->model().round().prompt));
         // The debug line for the asteroids only, in its format.
         auto* debug = game->findChild<QLabel*>("DebugLine");
         EXPECT_EQ(debug != nullptr, id == "asteroid_smasher");
