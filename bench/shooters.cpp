@@ -25,6 +25,7 @@
 
 #include <QLabel>
 #include <QTemporaryDir>
+#include <chrono>
 
 namespace {
 
@@ -119,24 +120,28 @@ void BM_GenerateRounds(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateRounds)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 
-// From the end of the pause after a hit to the next round on show, in the frame that loads it.
+// The frame that ends the pause after a hit and loads the next round, with its painting; the
+// frames before it are not counted.
 void BM_LoadRound(benchmark::State& state) {
-    ShooterApp env(QSize(1080, 2400));
+    ShooterApp env(QSize(int(state.range(0)), int(state.range(1))));
     auto* game = new FullFieldShooter;
     game->seed_random(4);
     env.show(game);
     auto* progress = game->findChild<QLabel*>(QStringLiteral("ProgressLabel"));
     for (auto _ : state) {
-        state.PauseTiming();
         for (int i = 0; i < 600 && !game->answer_current(true); ++i) ShooterApp::frame();
-        for (int i = 0; i < 35; ++i) ShooterApp::frame();  // most of the 0.6 s
         const QString before = progress->text();
-        state.ResumeTiming();
-        while (progress->text() == before && !game->ended()) ShooterApp::frame();
+        double seconds = 0;
+        for (int i = 0; i < 60 && progress->text() == before; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            ShooterApp::frame();
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.SetIterationTime(seconds);
     }
     delete game;
 }
-BENCHMARK(BM_LoadRound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRound)->Args({412, 915})->Args({1080, 2400})->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 void BM_BuildScreen(benchmark::State& state) {
     ShooterApp env(QSize(412, 915));
