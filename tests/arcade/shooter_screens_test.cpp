@@ -141,25 +141,28 @@ TEST_F(ShooterScreensTest, AnIdGivenBeforeTheScreenOpensStays) {
     EXPECT_EQ(game->chapter_id, "1as-intervals");
 }
 
-TEST_F(ShooterScreensTest, TheScreensAreLaidOutSoundlyInBothModes) {
-    for (bool light : {true, false}) {
-        Services::get<Palette>(QStringLiteral("Palette"))->set_light(light);
-        frames(2);
-        for (const ShooterSettings& settings : ShooterSettings::all()) {
-            SCOPED_TRACE(std::string(settings.game_id) + (light ? " light" : " dark"));
-            nav()->change_scene(MathGameCatalog::entry_scene(catalog_row(settings.game_id)));
-            seconds(3);
-            ActionArcadeBase* game = current_game();
-            ASSERT_NE(game, nullptr);
-            EXPECT_EQ(game->COL_BG, Services::get<Palette>(QStringLiteral("Palette"))->is_light()
-                                        ? QColor::fromRgbF(0.992f, 0.984f, 0.957f)
-                                        : QColor::fromRgbF(0.102f, 0.094f, 0.078f));
-            const QStringList faults = layout_faults(game);
-            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-            // The field takes what the texts leave, most of the screen.
-            EXPECT_GT(game->field()->height(), 400);
-            ASSERT_GT(game->targets().size(), 1u);
-            for (ShooterTarget* t : game->targets()) EXPECT_TRUE(game->field()->isAncestorOf(t));
+TEST_F(ShooterScreensTest, TheScreensAreLaidOutSoundlyInBothModesAndEverySize) {
+    for (const QSize size : {QSize(412, 915), QSize(360, 800), QSize(1080, 2400)}) {
+        stage->resize(size);
+        for (bool light : {true, false}) {
+            Services::get<Palette>(QStringLiteral("Palette"))->set_light(light);
+            frames(2);
+            for (const ShooterSettings& settings : ShooterSettings::all()) {
+                SCOPED_TRACE(QStringLiteral("%1 %2x%3 %4").arg(settings.game_id).arg(size.width()).arg(size.height())
+                                 .arg(light ? "light" : "dark").toStdString());
+                nav()->change_scene(MathGameCatalog::entry_scene(catalog_row(settings.game_id)));
+                seconds(3);
+                ActionArcadeBase* game = current_game();
+                ASSERT_NE(game, nullptr);
+                EXPECT_EQ(game->size(), size);
+                EXPECT_EQ(game->COL_BG, light ? QColor::fromRgbF(0.992f, 0.984f, 0.957f) : QColor::fromRgbF(0.102f, 0.094f, 0.078f));
+                const QStringList faults = layout_faults(game);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+                // The field takes what the texts leave, most of the screen.
+                EXPECT_GT(game->field()->height(), size.height() * 2 / 5);
+                ASSERT_GT(game->targets().size(), 1u);
+                for (ShooterTarget* t : game->targets()) EXPECT_TRUE(game->field()->isAncestorOf(t));
+            }
         }
     }
 }
