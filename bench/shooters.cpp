@@ -149,6 +149,8 @@ void BM_BuildScreen(benchmark::State& state) {
         auto* game = new AsteroidSmasherGame(env.app->stage());
         env.show(game);
         state.PauseTiming();
+        if (!game->findChild<QLabel*>(QStringLiteral("PromptLabel")) || game->targets().size() > 1)
+            state.SkipWithError("the screen was not built");
         delete game;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
