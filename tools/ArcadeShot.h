@@ -1,9 +1,11 @@
 // A small arcade game on the arcade base, for looking at the base's top bar and its end panel.
 // Only the snapshot tool uses it.
 #pragma once
+#include "engine/FrameClock.h"
 #include "engine/ScreenRegistry.h"
 #include "quiz/ArcadeGameBase.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -29,6 +31,18 @@ protected:
 };
 
 namespace ArcadeShot {
+// Answers the current question of an arcade game, right or with its first wrong option, once the
+// game can take it (a shooter's target has first to come onto the field): at most 20 s of frames.
+inline bool answer(QWidget* root, bool right) {
+    auto* game = qobject_cast<ArcadeGameBase*>(root);
+    for (int i = 0; game && i < 20 * 60; ++i) {
+        if (game->answer_current(right)) return true;
+        FrameClock::instance().step();
+        QCoreApplication::processEvents();
+    }
+    return false;
+}
+
 // "C/T" or "C/T/BONUS".
 inline bool finish(QWidget* root, const QString& score) {
     auto* game = qobject_cast<ArcadeGameBase*>(root);

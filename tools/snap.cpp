@@ -64,7 +64,8 @@ int usage() {
                  "       qalamiro-snap (--screen PATH | --quiz) --overlay PATH [--open ARG] [--answer STEP]... --out FILE.png ...\n"
                  "       qalamiro-snap --screen PATH [--overlay PATH] --answer STEP... (a screen's invokable steps by name)\n"
                  "       qalamiro-snap --screen PATH --overlay ui/LessonGate --open LESSON [--gate guided|reading|result|empty|picker|quiz] ...\n"
-                 "       qalamiro-snap --arcade-end CORRECT/TOTAL[/BONUS] --out FILE.png ...\n"
+                 "       qalamiro-snap [--screen games/ID/IdGame] --arcade-end CORRECT/TOTAL[/BONUS] --out FILE.png ...\n"
+                 "       qalamiro-snap --screen games/ID/IdGame [--seed N] [--answer right|wrong] --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
@@ -181,10 +182,7 @@ int main(int argc, char** argv) {
         else if (a == "--lesson") lesson = value();
         else if (a == "--lesson-mode") lesson_mode = value();
         else if (a == "--gate") gate_page = value();
-        else if (a == "--arcade-end") {
-            arcade_end = value();
-            screen = FixtureArcadeGame::PATH;
-        }
+        else if (a == "--arcade-end") arcade_end = value();
         else if (a == "--packaged") packaged = value();
         else if (a == "--steps") steps = value();
         else if (a == "--series") series = value();
@@ -217,6 +215,9 @@ int main(int argc, char** argv) {
             size = QSize(wh[0].toInt(), wh[1].toInt());
         } else return usage();
     }
+    // An arcade end without a game of its own shows the fixture's.
+    if (!arcade_end.isEmpty() && screen.isEmpty() && !whole_app && !kit && !widgets && !has_tex && !quiz)
+        screen = FixtureArcadeGame::PATH;
     // Exactly one thing to shoot.
     if (out.isEmpty() || frames < 0 ||
         int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz) != 1)
@@ -307,6 +308,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (auto* round_quiz = qobject_cast<RoundQuizGame*>(root)) round_quiz->seed_random(random_seed);
+        if (auto* arcade = qobject_cast<ArcadeGameBase*>(root)) arcade->seed_random(random_seed);
         if (auto* duel = qobject_cast<DuelGame*>(root)) duel->seed_random(random_seed);
         stage->add_screen(root);
         stage->set_current_screen(root);
@@ -394,7 +396,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames; ++i) {
         clock.step();
         QCoreApplication::processEvents();
-        if (!answer.isEmpty() && i == 1) QuizShot::answer(stage->current_screen(), answer);
+        if (!answer.isEmpty() && i == 1) {
+            if (qobject_cast<ArcadeGameBase*>(stage->current_screen())) {
+                if ((answer != QLatin1String("right") && answer != QLatin1String("wrong")) ||
+                    !ArcadeShot::answer(stage->current_screen(), answer == QLatin1String("right"))) {
+                    std::fprintf(stderr, "qalamiro-snap: the arcade game takes no answer %s now\n", qPrintable(answer));
+                    return 1;
+                }
+            } else {
+                QuizShot::answer(stage->current_screen(), answer);
+            }
+        }
         if (!skill_shot.isEmpty() && i == 1 && !SkillShot::ask(stage->current_screen(), skill_shot)) return 1;
         if (!arcade_end.isEmpty() && i == 1 && !ArcadeShot::finish(stage->current_screen(), arcade_end)) {
             std::fprintf(stderr, "qalamiro-snap: cannot finish the arcade game with %s\n", qPrintable(arcade_end));

@@ -1,4 +1,5 @@
 #include "quiz/ArcadeGameBase.h"
+#include "quiz/ArcadeGameRandom.h"
 
 #include "engine/FrameClock.h"
 #include "engine/Layer.h"
@@ -23,10 +24,6 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-
-struct ArcadeGameBase::Random {
-    std::mt19937 engine{std::random_device{}()};
-};
 
 namespace {
 QObject* service(const char* name) { return Services::find(QString::fromLatin1(name)); }

@@ -80,6 +80,10 @@ public:
     void set_process(bool on);
     bool is_processing() const { return _frame_id != 0; }
 
+    // Answers the game's current question through its own handler, rightly or with its first wrong
+    // option, when it can be answered now; for the snapshot tool. False in the base.
+    virtual bool answer_current(bool) { return false; }
+
     bool ended() const { return _ended; }
     GameSessionGuard* session() const;
     QWidget* end_panel() const { return _end_layer; }
@@ -96,11 +100,15 @@ protected:
     virtual void _show_end_panel(int c, int t, int earned, int stars, bool new_record);
     virtual void _show_achievement_toast(const QVariantMap& badge);
 
+    // The game's own generator (quiz/ArcadeGameRandom.h): seeded from the device when the screen is
+    // made and by seed_random in tests and tools, so a game never draws from the app's.
+    struct Random;
+    Random& random() const { return *_random; }
+
 private slots:
     void _on_achievement_unlocked(const QVariantMap& badge);
 
 private:
-    struct Random;
     void _connect_badge_toast();
     QColor _readable(const QColor& color) const;
 

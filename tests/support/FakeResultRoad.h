@@ -59,6 +59,7 @@ class FakeBadges : public QObject {
 public:
     Q_INVOKABLE void record_answer(const QVariantMap& info, bool correct) {
         log << QStringLiteral("answer|%1|%2").arg(info.value(QStringLiteral("id")).toString()).arg(correct);
+        infos << info;
     }
     Q_INVOKABLE void note_combo(int combo) { log << QStringLiteral("combo|%1").arg(combo); }
     Q_INVOKABLE void note_flawless() { log << QStringLiteral("flawless"); }
@@ -67,6 +68,7 @@ public:
     }
     Q_INVOKABLE void note_daily_challenge() { log << QStringLiteral("daily"); }
     QStringList log;
+    QList<QVariantMap> infos;  // what each answer came with
 signals:
     void achievement_unlocked(const QVariantMap& badge);
 };

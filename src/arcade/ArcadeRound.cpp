@@ -1,0 +1,15 @@
+#include "arcade/ArcadeRound.h"
+
+#include <algorithm>
+
+ArcadeRound ArcadeRound::_mk(std::mt19937& random, const QString& prompt, const QString& correct_val,
+                             const QVariantList& distractors, const QString& hint) {
+    QStringList options{correct_val};
+    for (const QVariant& distractor : distractors) {
+        if (options.size() >= MAX_OPTIONS) break;
+        const QString text = distractor.toString();
+        if (!options.contains(text)) options << text;
+    }
+    std::shuffle(options.begin(), options.end(), random);
+    return {prompt, options, int(options.indexOf(correct_val)), hint};
+}

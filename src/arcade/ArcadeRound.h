@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <random>
+
+// One multiple-choice question of an arcade game: the shooters, the arcade quizzes and the timed
+// games all ask theirs in this form.
+struct ArcadeRound {
+    static constexpr int MAX_OPTIONS = 4;
+
+    QString prompt;       // as shown; may hold line breaks
+    QStringList options;  // 1 to 4 texts, pairwise different, in random order
+    int correct = 0;      // index of the correct value in options
+    QString hint;         // possibly empty
+
+    QString correct_text() const { return options.value(correct); }
+
+    // The correct value first, then the distractors in their order as texts, each left out when an
+    // equal text is already there, until four; then a uniform shuffle. Nothing pads a round whose
+    // generator ran out of distinct distractors.
+    // An integer drawn uniformly from lo to hi, both included.
+    static int draw(std::mt19937& random, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
+
+    static ArcadeRound _mk(std::mt19937& random, const QString& prompt, const QString& correct_val,
+                           const QVariantList& distractors, const QString& hint = {});
+};

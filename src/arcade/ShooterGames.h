@@ -1,0 +1,8 @@
+#pragma once
+
+class ScreenRegistry;
+
+// The nine 1AS shooters, registered under their catalog screens (games/<id>/<Id>Game).
+namespace ShooterGames {
+void register_screens(ScreenRegistry& screens);
+}

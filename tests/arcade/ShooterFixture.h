@@ -1,0 +1,56 @@
+#pragma once
+#include "support/AppFixture.h"
+#include "support/FakeResultRoad.h"
+
+#include "arcade/ActionArcadeBase.h"
+#include "arcade/ShooterTarget.h"
+
+#include <QLabel>
+#include <memory>
+
+// A shooter whose rounds and motion a test sets before opening it.
+class TestShooter : public ActionArcadeBase {
+    Q_OBJECT
+public:
+    static inline const QString PATH = QStringLiteral("test/Shooter");
+    static inline std::vector<ArcadeRound> next_rounds;
+    static inline QString next_motion = QStringLiteral("side");
+    using ActionArcadeBase::ActionArcadeBase;
+
+protected:
+    void _configure() override {
+        game_id = QStringLiteral("test_shooter");
+        chapter_id = QStringLiteral("1as-intervals");
+        base_xp = 130;
+        motion = next_motion;
+        intro_text = QStringLiteral("أطلق على الجواب الصحيح!");
+        ach_info = {{QStringLiteral("module_title"), QStringLiteral("المجالات")}};
+    }
+    std::vector<ArcadeRound> _build_action_rounds() override { return next_rounds; }
+};
+
+// A stage with the shooters and the result road's fakes, and the moves of a pupil.
+class ShooterFixture : public StageFixture {
+protected:
+    void SetUp() override;
+
+    // n rounds of four options, the correct one moving from round to round.
+    static std::vector<ArcadeRound> rounds(int n, int options = 4);
+    void use_fake_profile();
+    // Opens a shooter through the navigation, its generator seeded with `seed`.
+    ActionArcadeBase* open(const QString& path = TestShooter::PATH);
+    static inline quint32 seed = 5;
+
+    // Steps frames until a target of that option can be shot (at most 20 s); null when none came.
+    static ShooterTarget* wait_for(ActionArcadeBase* game, int option);
+    static ShooterTarget* wait_for(ActionArcadeBase* game, bool right);
+    // Taps a target of the round's right option, or of a wrong one, as a finger does.
+    static void tap(ActionArcadeBase* game, bool right);
+    static void tap(ShooterTarget* target);
+    static QString text(QWidget* game, const char* name);
+
+    std::unique_ptr<FakeResultProfile> learner;
+    FakeGamification gamification;
+    FakeBadges badges;
+    FakeBackend backend;
+};
