@@ -89,6 +89,7 @@
 #include "community/SupportReportScreen.h"
 #include "teacher/TeacherAvatar.h"
 #include "teacher/TeacherDailyBudget.h"
+#include "runner/MathRunnerService.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -222,6 +223,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("Beginner2AS"), new Beginner2ASService);
     start(QStringLiteral("AdaptiveStudyBridge"), new StudyBridgeService);
     start(QStringLiteral("PathLearningResources"), new PathResourcesService);
+    start(QStringLiteral("MathRunnerModel"), new MathRunnerService);
 }
 
 void stop_services() {
