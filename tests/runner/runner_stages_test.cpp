@@ -355,4 +355,28 @@ TEST(RunnerStagesTest, Decks) {
     }
 }
 
+// A record challenge's deck must come out alike on every device and build: kept here whole.
+TEST(RunnerStagesTest, KeptDeck) {
+    const struct {
+        const char* formula;
+        std::vector<int> options;
+    } kept[] = {
+        {"f(x)=5x+4,\\ f(x)=19,\\ x=?", {-1, 8, 3}},
+        {"6e^0+e^{\\ln(3)}=?", {6, 15, 9}},
+        {"\\overline x=\\frac{3+2\\times6}{3}=?", {8, 1, 5}},
+        {"P(A)=\\frac{7}{10},\\ P(B)=\\frac{6}{10},\\ P(A\\cup B)=?\\%", {88, 82, 95}},
+        {"\\int_0^1(18x^2+2x)\\,dx=?", {7, 13, 6}},
+        {"\\mathrm{Im}((4+1i)(3+i))=?", {11, 6, 7}},
+    };
+    M model;
+    std::vector<int> all(14);
+    for (int t = 0; t < 14; ++t) all[std::size_t(t)] = t;
+    model.start_stage("3AS", 20260101, 3, -1, false, false, all);
+    ASSERT_EQ(model.questions.size(), std::size(kept));
+    for (std::size_t n = 0; n < std::size(kept); ++n) {
+        EXPECT_EQ(model.questions[n].formula, QString::fromUtf8(kept[n].formula));
+        EXPECT_EQ(model.questions[n].options, kept[n].options);
+    }
+}
+
 }  // namespace
