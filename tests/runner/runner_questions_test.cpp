@@ -230,6 +230,155 @@ const Held HELD[] = {
     {"reflex_2", u"%d\\times %d=?", [](C c) -> double { return double(c[0]) * c[1]; }},
 };
 
+// The 3AS curriculum's explanations and rules, and the topic bank's rules, as the test reads them.
+struct Texts {
+    const char* id;
+    const char16_t* explanation;
+    const char16_t* rule;  // null: the completed formula
+};
+const Texts TEXTS_3AS[] = {
+    {"1_0_0", u"مشتقة ax + b هي a؛ إذن الجواب %d.", u"(ax+b)'=a"},
+    {"1_0_1", u"f′(x) = 2ax؛ عند 1 نحصل على 2 × %d = %d.", u"(ax^2)'=2ax"},
+    {"1_0_2", u"مشتقة الدالة الثابتة تساوي صفرًا.", u"(c)'=0"},
+    {"2_0_0", u"مشتقة aeˣ هي aeˣ؛ وe⁰ = 1، إذن f′(0) = %d.", u"(ae^x)'=ae^x"},
+    {"2_0_1", u"على x > 0، المشتقة a/x؛ عند 1 تساوي %d.", u"(a\\ln x)'=\\frac{a}{x},\\ x>0"},
+    {"2_0_2", u"f′(x) = 2ax + b؛ عند 1: 2 × %d + %d = %d.", u"(ax^2+bx)'=2ax+b"},
+    {"3_0_0", u"بالاشتقاق المركب: f′(x) = %de^(%dx)؛ عند 0 تكون القيمة %d.", u"(e^{ax})'=ae^{ax}"},
+    {"3_0_1", u"f′(x) = %d/(%dx + 1)؛ عند 0 تساوي %d. الصفر ضمن مجال التعريف.", u"(\\ln(ax+1))'=\\frac{a}{ax+1}"},
+    {"3_0_2", u"f′(x) = 2ax + b؛ بالتعويض: 2 × %d × %d + %d = %d.", u"(ax^2+bx)'=2ax+b"},
+    {"1_1_0", u"e⁰ = 1، لذا %d × 1 = %d.", u"e^0=1"},
+    {"1_1_1", u"لكل a > 0: e^(ln(a)) = a؛ والعدد %d موجب.", u"e^{\\ln a}=a,\\ a>0"},
+    {"1_1_2", u"e⁰ = 1؛ إذن 1 + %d = %d.", u"e^0=1"},
+    {"2_1_0", u"الدالة الأسية متزايدة تمامًا؛ تساوي الصورتين يعني x = %d.", u"e^u=e^v\\iff u=v"},
+    {"2_1_1", u"نستعمل e^(ln(a)) = a؛ إذن %d + %d = %d.", u"e^{\\ln a}=a,\\ a>0"},
+    {"2_1_2", u"العدد e^%d موجب؛ قسمته على نفسه تعطي 1، ثم 1 + %d = %d.", u"\\frac{e^u}{e^v}=e^{u-v}"},
+    {"3_1_0", u"للعددين الموجبين: ln(a) + ln(b) = ln(ab)، إذن النتيجة %d × %d = %d.", u"e^{u+v}=e^u e^v"},
+    {"3_1_1", u"بتساوي الأسّين: 2x = %d؛ بالقسمة على 2 نجد x = %d.", u"e^u=e^v\\iff u=v"},
+    {"3_1_2", u"e⁰ = 1 وe^(ln(b)) = b لأن b موجب؛ النتيجة %d + %d = %d.", u"e^0=1,\\ e^{\\ln a}=a"},
+    {"1_2_0", u"ln(1) = 0؛ إذن 0 + %d = %d.", u"\\ln(1)=0"},
+    {"1_2_1", u"ln(e^a) = a لكل عدد حقيقي a؛ هنا الجواب %d.", u"\\ln(e^a)=a"},
+    {"1_2_2", u"ln(e) = 1؛ إذن 1 + %d = %d.", u"\\ln(e)=1"},
+    {"2_2_0", u"ln(e^a) = a؛ إذن %d − %d = %d.", u"\\ln\\frac{u}{v}=\\ln u-\\ln v,\\ u,v>0"},
+    {"2_2_1", u"نحسب كل لوغاريتم أولًا، فنجد %d + %d = %d.", u"\\ln(uv)=\\ln u+\\ln v,\\ u,v>0"},
+    {"2_2_2", u"ln(e) = 1 وln(1) = 0؛ إذن %d × 1 + 0 = %d.", u"\\ln(e)=1,\\ \\ln(1)=0"},
+    {"3_2_0", u"العاملان موجبان؛ ln(e^a × e^b) = ln(e^(a+b)) = %d + %d = %d.", u"\\ln(uv)=\\ln u+\\ln v,\\ u,v>0"},
+    {"3_2_1", u"(e^a)² = e^(2a)، إذن اللوغاريتم يساوي 2 × %d = %d.", u"\\ln(u^n)=n\\ln u,\\ u>0"},
+    {"3_2_2", u"بتساوي اللوغاريتمين: x − %d = %d، إذن x = %d؛ وهو أكبر من %d، لذا الحل مقبول.", u"\\ln u=\\ln v\\iff u=v,\\ u,v>0"},
+    {"1_3_0", u"نجمع: %d + %d = %d.", nullptr},
+    {"1_3_1", u"نضرب: %d × %d = %d.", nullptr},
+    {"1_3_2", u"نطرح: %d − %d = %d.", nullptr},
+    {"2_3_0", u"الضرب قبل الجمع: %d × %d + %d = %d.", nullptr},
+    {"2_3_1", u"نحسب المربع ثم نطرح: %d − %d = %d.", nullptr},
+    {"2_3_2", u"نحسب القسمة أولًا: %d/%d = %d؛ ثم %d + %d = %d.", nullptr},
+    {"3_3_0", u"الأقواس أولًا: (%d + %d) × %d = %d.", nullptr},
+    {"3_3_1", u"نجمع داخل القوس ثم نربّع: %d² = %d.", nullptr},
+    {"3_3_2", u"نعوّض ثم نحسب القوة والضرب والجمع: %d × %d² + %d = %d.", nullptr},
+    {"1_4_0", u"الدالة الأسية مستمرة؛ نعوّض x = 0، فنجد %d × e⁰ = %d.", u"e^0=1"},
+    {"1_4_1", u"ln مستمرة على الأعداد الموجبة؛ نعوّض x = 1: ln(1) + %d = %d.", u"\\ln(1)=0"},
+    {"1_4_2", u"الدالة التآلفية مستمرة؛ بالتعويض عند 0 نحصل على %d.", u"\\lim_{x\\to c}(ax+b)=ac+b"},
+    {"2_4_0", u"نضع u = %dx؛ باستعمال النهاية المرجعية (eᵘ − 1)/u → 1 تكون النتيجة %d.", u"\\lim_{u\\to 0}\\frac{e^u-1}{u}=1"},
+    {"2_4_1", u"نضع u = %dx؛ النهاية المرجعية ln(1 + u)/u → 1، فتكون النتيجة %d.", u"\\lim_{u\\to 0}\\frac{\\ln(1+u)}{u}=1"},
+    {"2_4_2", u"هذه النهاية تساوي %d مرة مشتقة ln عند 1، ومشتقتها هناك تساوي 1؛ النتيجة %d.", u"\\lim_{x\\to 1}\\frac{\\ln x}{x-1}=1"},
+    {"3_4_0", u"النهاية المرجعية تعطي نسبة المعاملين: %d/%d = %d.", u"\\lim_{u\\to 0}\\frac{e^u-1}{u}=1"},
+    {"3_4_1", u"نستعمل ln(1 + u)/u → 1؛ تبقى نسبة المعاملين %d/%d = %d.", u"\\lim_{u\\to 0}\\frac{\\ln(1+u)}{u}=1"},
+    {"3_4_2", u"نبسّط إلى %d + %de⁻ˣ؛ وعند +∞ يقترب e⁻ˣ من 0، فتكون النهاية %d.", u"\\lim_{x\\to +\\infty}e^{-x}=0"},
+};
+const struct {
+    const char* id;
+    const char16_t* rule;
+} BANK_RULES[] = {
+    {"extra_الاحتمالات_1_0", u"P(A)=\\frac{n(A)}{n(\\Omega)},\\quad P(\\overline A)=1-P(A)"},
+    {"extra_الاحتمالات_1_1", u"P(A)=\\frac{n(A)}{n(\\Omega)},\\quad P(\\overline A)=1-P(A)"},
+    {"extra_الاحتمالات_1_2", u"P(A)=\\frac{n(A)}{n(\\Omega)},\\quad P(\\overline A)=1-P(A)"},
+    {"extra_الاحتمالات_2_0", u"P(A\\cap B)=P(A)P(B)"},
+    {"extra_الاحتمالات_2_1", u"P(A\\cap B)=P(A)P(B)"},
+    {"extra_الاحتمالات_2_2", u"P(A\\cap B)=P(A)P(B)"},
+    {"extra_الاحتمالات_3_0", u"P(X=1)=2p(1-p)"},
+    {"extra_الاحتمالات_3_1", u"P(X\\geq1)=1-(1-p)^2"},
+    {"extra_الاحتمالات_3_2", u"P(A\\cup B)=P(A)+P(B)-P(A)P(B)"},
+    {"extra_المتتاليات_1_0", u"u_n=u_0+nr"},
+    {"extra_المتتاليات_1_1", u"u_n=u_0+nr"},
+    {"extra_المتتاليات_1_2", u"u_n=u_0+nr"},
+    {"extra_المتتاليات_2_0", u"u_n=u_0+nr,\\quad v_n=v_0q^n"},
+    {"extra_المتتاليات_2_1", u"u_n=u_0+nr,\\quad v_n=v_0q^n"},
+    {"extra_المتتاليات_2_2", u"u_n=u_0+nr,\\quad v_n=v_0q^n"},
+    {"extra_المتتاليات_3_0", u"u_{n+k}=u_n+kr,\\quad S=u_0+u_1+u_2"},
+    {"extra_المتتاليات_3_1", u"u_{n+k}=u_n+kr,\\quad S=u_0+u_1+u_2"},
+    {"extra_المتتاليات_3_2", u"u_{n+k}=u_n+kr,\\quad S=u_0+u_1+u_2"},
+    {"extra_الدوال_1_0", u"x\\mapsto f(x)"},
+    {"extra_الدوال_1_1", u"x\\mapsto f(x)"},
+    {"extra_الدوال_1_2", u"x\\mapsto f(x)"},
+    {"extra_الدوال_2_0", u"x\\mapsto f(x)"},
+    {"extra_الدوال_2_1", u"x\\mapsto f(x)"},
+    {"extra_الدوال_2_2", u"x\\mapsto f(x)"},
+    {"extra_الدوال_3_0", u"x\\mapsto f(x)"},
+    {"extra_الدوال_3_1", u"x\\mapsto f(x)"},
+    {"extra_الدوال_3_2", u"x\\mapsto f(x)"},
+    {"extra_المثلثات_1_0", u"\\sin0=0,\\quad\\cos0=1,\\quad\\sin\\frac{\\pi}{2}=1"},
+    {"extra_المثلثات_1_1", u"\\sin0=0,\\quad\\cos0=1,\\quad\\sin\\frac{\\pi}{2}=1"},
+    {"extra_المثلثات_1_2", u"\\sin0=0,\\quad\\cos0=1,\\quad\\sin\\frac{\\pi}{2}=1"},
+    {"extra_المثلثات_2_0", u"\\cos\\pi=-1,\\quad\\sin^2x+\\cos^2x=1"},
+    {"extra_المثلثات_2_1", u"\\cos\\pi=-1,\\quad\\sin^2x+\\cos^2x=1"},
+    {"extra_المثلثات_2_2", u"\\cos\\pi=-1,\\quad\\sin^2x+\\cos^2x=1"},
+    {"extra_المثلثات_3_0", u"\\cos\\frac{\\pi}{3}=\\sin\\frac{\\pi}{6}=\\frac12"},
+    {"extra_المثلثات_3_1", u"\\cos\\frac{\\pi}{3}=\\sin\\frac{\\pi}{6}=\\frac12"},
+    {"extra_المثلثات_3_2", u"\\cos\\frac{\\pi}{3}=\\sin\\frac{\\pi}{6}=\\frac12"},
+    {"extra_المعادلات_1_0", u"ax+b=c\\ \\Longrightarrow\\ x=\\frac{c-b}{a},\\ a\\ne0"},
+    {"extra_المعادلات_1_1", u"ax+b=c\\ \\Longrightarrow\\ x=\\frac{c-b}{a},\\ a\\ne0"},
+    {"extra_المعادلات_1_2", u"ax+b=c\\ \\Longrightarrow\\ x=\\frac{c-b}{a},\\ a\\ne0"},
+    {"extra_المعادلات_2_0", u"ax+b=c\\ \\Longrightarrow\\ x=\\frac{c-b}{a},\\ a\\ne0"},
+    {"extra_المعادلات_2_1", u"ax+b=c\\ \\Longrightarrow\\ x=\\frac{c-b}{a},\\ a\\ne0"},
+    {"extra_المعادلات_2_2", u"ax+b=c\\ \\Longrightarrow\\ x=\\frac{c-b}{a},\\ a\\ne0"},
+    {"extra_المعادلات_3_0", u"ax+b=c\\ \\Longrightarrow\\ x=\\frac{c-b}{a},\\ a\\ne0"},
+    {"extra_المعادلات_3_1", u"ax+b=c\\ \\Longrightarrow\\ x=\\frac{c-b}{a},\\ a\\ne0"},
+    {"extra_المعادلات_3_2", u"ax+b=c\\ \\Longrightarrow\\ x=\\frac{c-b}{a},\\ a\\ne0"},
+    {"extra_الإحصاء_1_0", u"\\overline x=\\frac{\\sum n_ix_i}{\\sum n_i}"},
+    {"extra_الإحصاء_1_1", u"x_1\\leq x_2\\leq x_3,\\quad \\mathrm{Med}=x_2"},
+    {"extra_الإحصاء_1_2", u"R=x_{max}-x_{min}"},
+    {"extra_الإحصاء_2_0", u"\\overline x=\\frac{\\sum n_ix_i}{\\sum n_i}"},
+    {"extra_الإحصاء_2_1", u"\\overline x=\\frac{\\sum n_ix_i}{\\sum n_i}"},
+    {"extra_الإحصاء_2_2", u"\\overline x=\\frac{\\sum n_ix_i}{\\sum n_i}"},
+    {"extra_الإحصاء_3_0", u"\\overline x=\\frac{\\sum n_ix_i}{\\sum n_i}"},
+    {"extra_الإحصاء_3_1", u"\\overline x=\\frac{\\sum n_ix_i}{\\sum n_i}"},
+    {"extra_الإحصاء_3_2", u"\\overline x=\\frac{\\sum n_ix_i}{\\sum n_i}"},
+    {"extra_الهندسة_1_0", u"P=2(L+l)"},
+    {"extra_الهندسة_1_1", u"S=Ll"},
+    {"extra_الهندسة_1_2", u"S=\\frac{bh}{2}"},
+    {"extra_الهندسة_2_0", u"S=\\pi r^2"},
+    {"extra_الهندسة_2_1", u"P=2\\pi r"},
+    {"extra_الهندسة_2_2", u"BC^2=AB^2+AC^2"},
+    {"extra_الهندسة_3_0", u"V=Llh"},
+    {"extra_الهندسة_3_1", u"S'=k^2S"},
+    {"extra_الهندسة_3_2", u"V=\\pi r^2h"},
+    {"extra_الأعداد المركبة_1_0", u"i^2=-1,\\quad z\\overline z=|z|^2=a^2+b^2"},
+    {"extra_الأعداد المركبة_1_1", u"i^2=-1,\\quad z\\overline z=|z|^2=a^2+b^2"},
+    {"extra_الأعداد المركبة_1_2", u"i^2=-1,\\quad z\\overline z=|z|^2=a^2+b^2"},
+    {"extra_الأعداد المركبة_2_0", u"i^2=-1,\\quad z\\overline z=|z|^2=a^2+b^2"},
+    {"extra_الأعداد المركبة_2_1", u"i^2=-1,\\quad z\\overline z=|z|^2=a^2+b^2"},
+    {"extra_الأعداد المركبة_2_2", u"i^2=-1,\\quad z\\overline z=|z|^2=a^2+b^2"},
+    {"extra_الأعداد المركبة_3_0", u"i^2=-1,\\quad z\\overline z=|z|^2=a^2+b^2"},
+    {"extra_الأعداد المركبة_3_1", u"i^2=-1,\\quad z\\overline z=|z|^2=a^2+b^2"},
+    {"extra_الأعداد المركبة_3_2", u"i^2=-1,\\quad z\\overline z=|z|^2=a^2+b^2"},
+    {"extra_التكامل_1_0", u"\\int_a^b f(x)\\,dx=F(b)-F(a),\\quad F'=f"},
+    {"extra_التكامل_1_1", u"\\int_a^b f(x)\\,dx=F(b)-F(a),\\quad F'=f"},
+    {"extra_التكامل_1_2", u"\\int_a^b f(x)\\,dx=F(b)-F(a),\\quad F'=f"},
+    {"extra_التكامل_2_0", u"\\int_a^b f(x)\\,dx=F(b)-F(a),\\quad F'=f"},
+    {"extra_التكامل_2_1", u"\\int_a^b f(x)\\,dx=F(b)-F(a),\\quad F'=f"},
+    {"extra_التكامل_2_2", u"\\int_a^b f(x)\\,dx=F(b)-F(a),\\quad F'=f"},
+    {"extra_التكامل_3_0", u"\\int_a^b f(x)\\,dx=F(b)-F(a),\\quad F'=f"},
+    {"extra_التكامل_3_1", u"\\int_a^b f(x)\\,dx=F(b)-F(a),\\quad F'=f"},
+    {"extra_التكامل_3_2", u"\\int_a^b f(x)\\,dx=F(b)-F(a),\\quad F'=f"},
+    {"extra_النسب المئوية_1_0", u"p\\%=\\frac{p}{100}"},
+    {"extra_النسب المئوية_1_1", u"p\\%=\\frac{p}{100}"},
+    {"extra_النسب المئوية_1_2", u"p\\%=\\frac{p}{100}"},
+    {"extra_النسب المئوية_2_0", u"p\\%=\\frac{p}{100}"},
+    {"extra_النسب المئوية_2_1", u"p\\%=\\frac{p}{100}"},
+    {"extra_النسب المئوية_2_2", u"p\\%=\\frac{p}{100}"},
+    {"extra_النسب المئوية_3_0", u"p\\%=\\frac{p}{100}"},
+    {"extra_النسب المئوية_3_1", u"p\\%=\\frac{p}{100}"},
+    {"extra_النسب المئوية_3_2", u"p\\%=\\frac{p}{100}"},
+};
+
 QString held_id(const RunnerQuestion& q) {
     if (q.template_id) return *q.template_id;
     if (q.mode == QStringLiteral("reflex")) return QStringLiteral("reflex_%1").arg(q.operation.value_or(-1));
@@ -409,7 +558,18 @@ TEST(RunnerQuestionsTest, EveryTemplateOverManyDraws) {
         } else {
             EXPECT_FALSE(q.explanation.contains(QLatin1Char('%')));
         }
+        if (bank) {
+            const auto rule = std::find_if(std::begin(BANK_RULES), std::end(BANK_RULES),
+                                           [&](const auto& row) { return QString::fromUtf8(row.id) == id; });
+            ASSERT_NE(rule, std::end(BANK_RULES));
+            EXPECT_EQ(*q.rule_formula, QString::fromUtf16(rule->rule));
+        }
         if (mode == QLatin1String("curriculum_3as")) {
+            const auto texts = std::find_if(std::begin(TEXTS_3AS), std::end(TEXTS_3AS),
+                                            [&](const Texts& row) { return QString::fromUtf8(row.id) == id; });
+            ASSERT_NE(texts, std::end(TEXTS_3AS));
+            EXPECT_TRUE(pattern_of(texts->explanation).match(q.explanation).hasMatch()) << qPrintable(q.explanation);
+            if (texts->rule) EXPECT_EQ(*q.rule_formula, QString::fromUtf16(texts->rule));
             EXPECT_EQ(*q.template_id, QStringLiteral("%1_%2_%3").arg(*q.difficulty).arg(q.topic).arg(*q.variant));
             if (q.topic == 3) {
                 QString completed = q.formula;
