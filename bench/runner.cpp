@@ -7,6 +7,8 @@
 #include "runner/MathRunnerModel.h"
 #include "runner/RunnerTopicBank.h"
 
+#include <QVariantMap>
+
 #include <atomic>
 #include <cstddef>
 

@@ -2,8 +2,7 @@
 #include "runner/RunnerMotor.h"
 #include "runner/RunnerQuestion.h"
 
-#include <QStringList>
-#include <QVariantMap>
+#include <QtCore/qcontainerfwd.h>
 #include <array>
 #include <random>
 #include <vector>

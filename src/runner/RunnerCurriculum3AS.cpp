@@ -7,6 +7,7 @@
 #include "runner/RunnerOptions.h"
 #include "runner/RunnerTopicBank.h"
 
+#include <QStringList>
 #include <algorithm>
 
 using RunnerFormat::fill;

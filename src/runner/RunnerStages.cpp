@@ -4,6 +4,8 @@
 #include "engine/SeededDraw.h"
 #include "runner/RunnerFormat.h"
 
+#include <QStringList>
+#include <QVariantMap>
 #include <algorithm>
 
 const QStringList MathRunnerModel::STREAMS = {QStringLiteral("mathematics"), QStringLiteral("technical_math"),

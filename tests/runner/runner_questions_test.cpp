@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
+#include <QVariantMap>
 #include <algorithm>
 #include <cmath>
 #include <complex>

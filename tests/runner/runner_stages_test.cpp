@@ -3,6 +3,8 @@
 #include "runner/RunnerTopicBank.h"
 
 #include <QSet>
+#include <QStringList>
+#include <QVariantMap>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
