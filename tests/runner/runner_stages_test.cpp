@@ -69,6 +69,16 @@ TEST(RunnerRowsTest, GeneratorRows) {
                  EXPECT_EQ(serials, (QSet<int>{0, 1}));
              }
          }},
+        {"a core question made directly carries no level; through a stage it carries the stage",
+         [] {
+             std::mt19937 r(8);
+             const RunnerQuestion direct = M::make_question("4AM", 2, r, 0);
+             EXPECT_FALSE(direct.difficulty);
+             EXPECT_FALSE(direct.mode);
+             EXPECT_EQ(direct.skill, QStringLiteral("الحساب العددي"));
+             const RunnerQuestion staged = M::make_stage_question("4AM", 2, 5, 2, r);
+             EXPECT_EQ(staged.difficulty, 2);
+         }},
         {"v − b may be negative: an equation answering 2 with b 6 offers −4",
          [] {
              const RunnerQuestion q = first_where([](auto& r) { return M::make_question("4AM", 0, r, 1); },
