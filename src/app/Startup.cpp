@@ -81,6 +81,7 @@
 #include "community/LeaderboardScreen.h"
 #include "community/TeacherScreen.h"
 #include "quiz/StudyAdviceCard.h"
+#include "runner/MathRunnerService.h"
 #include "teacher/AIServiceManager.h"
 #include "teacher/SmartTeacher.h"
 #include "community/CertificateScreen.h"
@@ -89,7 +90,6 @@
 #include "community/SupportReportScreen.h"
 #include "teacher/TeacherAvatar.h"
 #include "teacher/TeacherDailyBudget.h"
-#include "runner/MathRunnerService.h"
 
 #include <QApplication>
 #include <QPointer>
