@@ -1,9 +1,13 @@
 // The math runner's rules on a phone. Goals: a frame's step(1/60) of a run at most 2 µs with no
 // allocation; a question's preparation at most 5 µs; a motor step at most 0.1 µs; the coach's key
-// and text at most 2 µs each.
+// and text at most 2 µs each. Questions: a six-question deck (with its guard against a repeated
+// formula) at most 100 µs; any single generator at most 5 µs; the stage opening rule at most 1 µs.
 #include "support/bench_main.h"
 
 #include "runner/MathRunnerModel.h"
+#include "runner/RunnerTopicBank.h"
+
+#include <QVariantMap>
 
 #include <atomic>
 #include <cstddef>
@@ -136,6 +140,52 @@ void BM_CoachKey(benchmark::State& state) { coach_positions(state, false); }
 void BM_CoachText(benchmark::State& state) { coach_positions(state, true); }
 BENCHMARK(BM_CoachKey);
 BENCHMARK(BM_CoachText);
+
+// A stage-3 deck over every 3AS topic, as the record challenge builds it.
+void BM_StageDeck(benchmark::State& state) {
+    MathRunnerModel model;
+    std::vector<int> pool(14);
+    for (int t = 0; t < 14; ++t) pool[std::size_t(t)] = t;
+    qint64 seed = 1;
+    for (auto _ : state) {
+        model.start_stage(QStringLiteral("3AS"), seed++, 3, -1, false, false, pool);
+        benchmark::DoNotOptimize(model.questions.data());
+    }
+}
+BENCHMARK(BM_StageDeck);
+
+// One generator per case: the 4AM core, the race, the 3AS curriculum and the topic bank.
+void BM_Generator(benchmark::State& state) {
+    std::mt19937 r(7);
+    const QString y4 = QStringLiteral("4AM"), y3 = QStringLiteral("3AS");
+    int n = 0;
+    for (auto _ : state) {
+        RunnerQuestion q;
+        switch (state.range(0)) {
+        case 0: q = MathRunnerModel::make_question(y4, n % 3, r, n); break;
+        case 1: q = MathRunnerModel::make_stage_question(y4, 3, 0, n % 3, r); break;
+        case 2: q = MathRunnerModel::make_reflex_question(y4, n % 6, n % 3, r); break;
+        case 3: q = MathRunnerModel::make_3as_stage_question(1 + n % 3, 0, n % 5, r); break;
+        default: q = MathRunnerTopicBank::make(y3, 5 + n % 9, 1 + n % 3, 0, r); break;
+        }
+        ++n;
+        benchmark::DoNotOptimize(q.options.data());
+    }
+}
+BENCHMARK(BM_Generator)->DenseRange(0, 4)->ArgName("core_core3_race_3as_bank");
+
+void BM_StageUnlocked(benchmark::State& state) {
+    QVariantMap progress;
+    for (int s = 1; s <= 3; ++s)
+        progress.insert(MathRunnerModel::stage_id(QStringLiteral("4AM"), false, s), QVariantMap{{"passed", s < 3}});
+    for (int g = 0; g < 30; ++g) progress.insert(QStringLiteral("game_%1").arg(g), QVariantMap{{"stars", 2}});
+    int stage = 0;
+    for (auto _ : state) {
+        bool open = MathRunnerModel::stage_unlocked(progress, QStringLiteral("4AM"), false, 1 + stage++ % 3);
+        benchmark::DoNotOptimize(open);
+    }
+}
+BENCHMARK(BM_StageUnlocked);
 
 }  // namespace
 

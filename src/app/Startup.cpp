@@ -84,6 +84,7 @@
 #include "community/LeaderboardScreen.h"
 #include "community/TeacherScreen.h"
 #include "quiz/StudyAdviceCard.h"
+#include "runner/MathRunnerService.h"
 #include "teacher/AIServiceManager.h"
 #include "teacher/SmartTeacher.h"
 #include "community/CertificateScreen.h"
@@ -232,6 +233,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("Beginner2AS"), new Beginner2ASService);
     start(QStringLiteral("AdaptiveStudyBridge"), new StudyBridgeService);
     start(QStringLiteral("PathLearningResources"), new PathResourcesService);
+    start(QStringLiteral("MathRunnerModel"), new MathRunnerService);
 }
 
 void stop_services() {

@@ -2,6 +2,7 @@
 #include "runner/RunnerMotor.h"
 #include "runner/RunnerQuestion.h"
 
+#include <QtCore/qcontainerfwd.h>
 #include <array>
 #include <random>
 #include <vector>
@@ -17,6 +18,18 @@ public:
     static constexpr double DECISION_AT = 30.0;
 
     enum Phase { MENU = 0, READ = 1, RUN = 2, FEEDBACK = 3, PAUSED = 4, FINISHED = 5 };
+
+    // Topic lists: a topic is an index into the list of the run's year and mode. 4AM topics 0-2
+    // and 3AS topics 0-4 have their own generators, the rest come from the topic bank; in the
+    // race the topic is the operation (addition, subtraction, multiplication).
+    static const QStringList TOPICS_4;
+    static const QStringList TOPICS_3AS_STAGE;
+    static const QStringList TOPICS_REFLEX;
+    // The 3AS streams that may play; 4AM plays whatever its stream.
+    static const QStringList STREAMS;
+    static constexpr std::array<int, 3> STAGE_COUNTS{2, 4, 6};
+    static constexpr std::array<int, 3> STAGE_TARGETS{2, 3, 5};
+    static const QStringList ADVENTURES;
 
     struct Obstacle {
         int lane = 0;
@@ -97,6 +110,32 @@ public:
     QString companion_status() const;
     std::array<int, 3> coach_key() const;
     QString coach_text() const;
+
+    // Who may play, the result ids and the opening rule of the three stages of each mode.
+    static bool available(const QString& y, const QString& s);
+    static QString game_id(const QString& y);
+    static const QStringList& topics_for(const QString& y, bool reflex = false);
+    static QString adventure_name(int number);
+    static QString stage_id(const QString& y, bool reflex, int number);
+    // Stage 1 always; a later stage once the previous stage's entry of the profile's game
+    // progress has "passed" true.
+    static bool stage_unlocked(const QVariantMap& progress, const QString& y, bool reflex, int number);
+
+    // Resets the run, builds its deck from the seed and prepares the first question (READ).
+    void start_stage(const QString& y, qint64 seed_value, int stage_value, int topic_value = -1, bool normal = false,
+                     bool reflex = false, const std::vector<int>& topic_pool = {});
+    int pass_target() const;
+    bool passed() const;
+
+    // The generators: each draws only from the generator it is handed, in a fixed order, so a
+    // generator in the same state gives the same question, option order included.
+    static RunnerQuestion make_stage_question(const QString& y, int number, int n, int selected_topic, std::mt19937& r);
+    static RunnerQuestion make_question(const QString& y, int t, std::mt19937& r, int serial = 0);
+    static RunnerQuestion make_reflex_question(const QString& y, int round_index, int selected_topic, std::mt19937& r);
+    static RunnerQuestion make_3as_stage_question(int number, int n, int selected_topic, std::mt19937& r);
+    // The rule a 3AS curriculum template exercises (topics 0, 1, 2 and 4; topic 3 shows its
+    // completed formula instead, so it has none here).
+    static QString rule_3as(int level, int t, int variant);
 
     void _reset_run(const QString& y, qint64 seed_value, int topic_value, bool normal, bool reflex, int max_topic);
     void _prepare();

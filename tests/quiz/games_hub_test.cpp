@@ -346,6 +346,7 @@ TEST_F(GamesHubTest, HubListsByYear) {
         {"1AS", "science_core", false, {"speed_race", "daily_hub", "ladder", "quiz_points", "find_mistake", "matching"}},
         {"2AS", "mathematics", true, {"daily_hub", "ladder", "quiz_points"}},
         {"3AS", "lettres_philo", true, {"daily_hub", "ladder", "quiz_points"}},
+        {"3AS", "mathematics", true, {"daily_hub", "ladder", "quiz_points"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
@@ -355,12 +356,16 @@ TEST_F(GamesHubTest, HubListsByYear) {
         QStringList expected;
         for (const QVariant& e : MathGameCatalog::builtin_entries(c.year)) {
             const QString id = MathGameCatalog::entry_id(e.toMap());
-            if (id.startsWith("math_runner_")) continue;  // no runner yet
+            // The runner plays 4AM and three 3AS streams, literature not among them.
+            const bool runner_plays = QString(c.year) == "4AM" || QString(c.stream) == "mathematics";
+            if (id.startsWith("math_runner_") && !runner_plays) continue;
             if ((QString(c.year) == "2AS" || QString(c.year) == "3AS") && !GamesArcadeScreen::SECONDARY_KEEP.contains(id)) continue;
             expected << id;
         }
         EXPECT_EQ(level_ids(hub), expected);
         if (QString(c.year) == "3AS") EXPECT_TRUE(expected.contains("derivative_match"));
+        if (QString(c.year) == "4AM") EXPECT_TRUE(expected.contains("math_runner_4am"));
+        if (QString(c.year) == "3AS") EXPECT_EQ(expected.contains("math_runner_3as"), QString(c.stream) == "mathematics");
         if (QString(c.year) == "2AS") EXPECT_FALSE(expected.contains("derivative_clamber"));
         EXPECT_EQ(text_of(hub, "LevelGamesHeading"), QStringLiteral("🎯 ألعاب مستواك (%1)").arg(c.year));
         hub->_close();
