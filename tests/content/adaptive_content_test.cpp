@@ -307,19 +307,21 @@ TEST(PackagedAdaptive, TeacherNotesReachTheirQuestions) {
 }
 
 // A question that was given a figure after it shipped carries the fingerprint of its statement
-// without it, so a learner's saved exposure and last mistake still name the same question.
+// without it, so a learner's saved exposure and last mistake still name the same question. One
+// whose statement was mended as well carries the fingerprint of a former statement, never its own.
 TEST(PackagedAdaptive, QuestionsGivenAFigureKeepTheirFingerprint) {
     Paths::set_packaged_override(QString());
     int kept = 0;
     const json entries = catalog()["entries"];
     for (const json& entry : entries)
         for (json row : bank_of(entry)) {
-            if (!row.contains("evidence_source_fingerprint") || !row.contains("diagram")) continue;
+            if (!row.contains("evidence_source_fingerprint")) continue;
             const std::string stamp = row["evidence_source_fingerprint"];
             row.erase("evidence_source_fingerprint");
+            EXPECT_NE(LearningEvidence::fingerprint(row), stamp) << row["id"] << ": the stamp changes nothing";
+            if (!row.contains("diagram")) continue;
             row.erase("diagram");
-            EXPECT_EQ(LearningEvidence::fingerprint(row), stamp) << row["id"];
-            ++kept;
+            kept += LearningEvidence::fingerprint(row) == stamp;
         }
     EXPECT_GT(kept, 0);
 }

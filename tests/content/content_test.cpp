@@ -356,3 +356,9 @@ TEST_F(ContentFixture, ALessonQuizDeckIsCheckedForSizeOptionsAndPlaces) {
     EXPECT_TRUE(r.has("flashcards/4AM_MATH_M7.json", "", "names no packaged lesson")) << r.text().toStdString();
     EXPECT_EQ(r.mcq_per_bank.value("4AM_MATH_M1"), 9);
 }
+
+TEST(PackagedWording, EveryTextPassesTheWordingRules) {
+    Report report;
+    ContentCheck::check_wording(report);
+    EXPECT_TRUE(report.findings.isEmpty()) << report.findings.size() << " findings\n" << report.text().toStdString();
+}

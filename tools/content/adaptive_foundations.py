@@ -213,7 +213,7 @@ def _substitute_method(a, x0):
     return item(f"لحساب ${a}x^{{2}}$ من أجل $x = {x0}$ نكتب:",
                 f"${a} \\times ({x0})^{{2}}$",
                 [(f"${a} \\times -{abs(x0)}^{{2}}$", "square_negative"), (f"$({a} \\times ({x0}))^{{2}}$", "square_whole_product"),
-                 (f"${a} \\times 2 \\times ({x0})$", "double_instead")],
+                 (f"${a} \\times 2 \\times ({x0})$" if 2 * x0 != -x0 * x0 else None, "double_instead")],
                 "القوة تخص x وحده، والقيمة السالبة تُكتب بين قوسين.",
                 [f"${a} \\times ({x0})^{{2}} = {a} \\times {x0 * x0} = {a * x0 * x0}$"], rank=2)
 

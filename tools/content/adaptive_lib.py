@@ -6,6 +6,7 @@ builder deals those items over the phases the engine serves, so every bank has t
 """
 import hashlib
 import json
+import re
 from fractions import Fraction
 
 # Questions per phase: the engine's checks need at least these (two diagnostics right lead to
@@ -42,8 +43,8 @@ def item(question, right, wrongs, hint, explanation, display=None, rank=2, domai
             kept.append((bare(w), c))
     if len(kept) < 2:
         raise SystemExit(f"{question}: fewer than two distinct wrong options")
-    out = {"question": question, "right": bare(right), "wrongs": kept, "hint": hint,
-           "explanation": list(explanation), "pedagogy_rank": rank}
+    out = {"question": question, "right": bare(right), "wrongs": kept, "hint": tidy(hint),
+           "explanation": [tidy(line) for line in explanation], "pedagogy_rank": rank}
     if diagram:
         out["diagram"] = dict(diagram)
     if display:
@@ -53,6 +54,33 @@ def item(question, right, wrongs, hint, explanation, display=None, rank=2, domai
     if domain_note:
         out["domain_note"] = domain_note
     return out
+
+
+def _sides(formula):
+    """The sides of a formula's equalities, split outside braces."""
+    sides, depth, start = [], 0, 0
+    for i, ch in enumerate(formula):
+        depth += ch == "{"
+        depth -= ch == "}"
+        if ch == "=" and depth == 0:
+            sides.append(formula[start:i])
+            start = i + 1
+    return sides + [formula[start:]]
+
+
+def tidy(text):
+    """A worked line as a pupil writes it: no number over 1, no coefficient 1 before x, and no
+    step that repeats the side before it."""
+    pieces = text.split("$")
+    for i in range(1, len(pieces), 2):
+        f = re.sub(r"\\[dt]?frac\{(-?\d+)\}\{1\}", r"\1", pieces[i])
+        f = re.sub(r"(?<![0-9.,_^}\\a-zA-Z])1x(?![a-zA-Z0-9])", "x", f)
+        kept = []
+        for side in _sides(f):
+            if not kept or side.strip() != kept[-1].strip():
+                kept.append(side)
+        pieces[i] = "=".join(kept).rstrip() if len(kept) < len(_sides(f)) else f
+    return "$".join(pieces)
 
 
 class Skill:
@@ -235,3 +263,29 @@ def refigured(it, diagram, before=None):
     if diagram:
         it["diagram"] = dict(diagram)
     return it
+
+
+# A counted noun: (one, 11 and more, 3 to 10, two as subject, two after a verb or preposition).
+NOUNS = {"pupil": ("تلميذ واحد", "تلميذًا", "تلاميذ", "تلميذان", "تلميذين"),
+         "ball": ("كرية واحدة", "كرية", "كريات", "كريتان", "كريتين"),
+         "time": ("مرة واحدة", "مرة", "مرات", "مرتان", "مرتين")}
+
+
+def counted(k, noun, governed=True):
+    """`k` things as Arabic counts them: 3 to 10 take the plural, 11 and more the singular, one
+    and two are said by the noun alone (`governed`: after a verb or a preposition)."""
+    one, many, plural, dual, dual_governed = NOUNS[noun]
+    if k == 1:
+        return one
+    if k == 2:
+        return dual_governed if governed else dual
+    return f"${k}$ {plural if 3 <= k <= 10 else many}"
+
+
+def chain(*sides):
+    """Sides of an equality written once each: a step that changes nothing is left out."""
+    out = []
+    for side in sides:
+        if side is not None and (not out or side.replace(" ", "") != out[-1].replace(" ", "")):
+            out.append(side)
+    return " = ".join(out)
