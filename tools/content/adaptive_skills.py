@@ -559,6 +559,11 @@ def chain_rule_bank():
         for _ in range(count):
             family, it, fl = main.pop(0)
             add(kind, "chain_power", family, it, fl)
+    # Four more delayed questions after every published one, for four spaced reviews after mastery.
+    for (a, b, n), (c, k) in zip([(8, -3, 3), (-7, 6, 2)], [(8, 3), (-6, 2)]):
+        add("delayed", "chain_power", "linear_inner", _chain_linear(a, b, n), f"({_lin(a, b)})^{{{n}}}")
+        add("delayed", "chain_power", "square_inner", _chain_square(c, k),
+            f"(x^{{2}} {'+' if c > 0 else '-'} {abs(c)})^{{{k}}}")
     return {"skill_id": "chain_rule", "questions": questions}
 
 
