@@ -471,9 +471,16 @@ QStringList notation_problems(const QString& text, bool whole_maths) {
     return out;
 }
 
+// From 11 on the noun is singular again.
+const QRegularExpression& after_eleven() {
+    static const QRegularExpression r(QString::fromUtf8(
+        R"((?<![0-9.,{}])\$?\s*(1[1-9]|[2-9][0-9]|[0-9]{3,})\s*\$?\s+(تلاميذ|كريات|قارورات|علب|كراريس|أقلام|كتب|أشخاص|سنوات|مرات|ساعات|أيام|قطع)(?![ء-ي]))"));
+    return r;
+}
+
 QStringList counted_noun_problems(const QString& text) {
     QStringList out;
-    for (const QRegularExpression* r : {&after_three(), &after_two()}) {
+    for (const QRegularExpression* r : {&after_three(), &after_two(), &after_eleven()}) {
         auto it = r->globalMatch(text);
         while (it.hasNext()) out << "a counted noun in the wrong number: \"" + it.next().captured().trimmed() + "\"";
     }

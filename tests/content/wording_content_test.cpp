@@ -104,6 +104,9 @@ TEST(WordingRules, CountedNouns) {
         {"يحتوي كيس على كريتين حمراوين و $5$ كريات", false},
         {"العمر المتوسط $16{,}2$ سنة", false},
         {"ظهور الرقم $6$ مرة واحدة", false},
+        {"كم يصبح رصيده بعد $12$ سنوات؟", true},
+        {"كم يصبح رصيده بعد $12$ سنة؟", false},
+        {"ما ثمن 16 قارورات ماء؟", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!ContentCheck::counted_noun_problems(QString::fromUtf8(c.text)).isEmpty(), c.fault) << c.text;

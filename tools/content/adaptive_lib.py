@@ -437,7 +437,8 @@ def refigured(it, diagram, before=None):
 # A counted noun: (one, 11 and more, 3 to 10, two as subject, two after a verb or preposition).
 NOUNS = {"pupil": ("تلميذ واحد", "تلميذًا", "تلاميذ", "تلميذان", "تلميذين"),
          "ball": ("كرية واحدة", "كرية", "كريات", "كريتان", "كريتين"),
-         "time": ("مرة واحدة", "مرة", "مرات", "مرتان", "مرتين")}
+         "time": ("مرة واحدة", "مرة", "مرات", "مرتان", "مرتين"),
+         "year": ("سنة واحدة", "سنة", "سنوات", "سنتان", "سنتين")}
 
 
 def counted(k, noun, governed=True):

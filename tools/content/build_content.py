@@ -61,8 +61,11 @@ def write_guided():
 def kept_fingerprints(path, bank):
     """A question whose statement changed since it shipped keeps the fingerprint it shipped with, so
     a learner's saved exposure and last mistake still name it; ids never move."""
-    # What shipped is the committed file; a working copy may already hold this run's changes.
-    shown = subprocess.run(["git", "show", f"HEAD:{path.relative_to(ROOT).as_posix()}"], cwd=ROOT,
+    # What shipped is the file on main where this branch left it (else the last commit); a working
+    # copy may already hold this run's changes.
+    base = subprocess.run(["git", "merge-base", "HEAD", "main"], cwd=ROOT, capture_output=True, text=True)
+    ref = base.stdout.strip() if base.returncode == 0 and base.stdout.strip() else "HEAD"
+    shown = subprocess.run(["git", "show", f"{ref}:{path.relative_to(ROOT).as_posix()}"], cwd=ROOT,
                            capture_output=True, text=True)
     if shown.returncode != 0:
         return bank
