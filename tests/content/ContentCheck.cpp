@@ -116,6 +116,12 @@ QString group_at(const QString& s, int& i) {
     return QString();
 }
 
+}  // namespace
+
+QString tex_group(const QString& s, int& i) { return group_at(s, i); }
+
+namespace {
+
 void lint_math(const QString& m, QStringList& out) {
     int depth = 0;
     int lefts = 0, rights = 0;
@@ -221,6 +227,15 @@ struct Parser {
     int i = 0;
     const double* x;
     bool ok = true;
+    // Set for TeX read as maths: every Latin letter is a variable (a-z then A-Z), e is Euler's
+    // number, ln() is read, and juxtaposed factors multiply.
+    const double* letters = nullptr;
+
+    bool starts_factor() const {
+        if (!letters || i >= s.size()) return false;
+        const QChar c = s[i];
+        return c == '(' || (c.unicode() < 128 && (c.isLetter() || c.isDigit()));
+    }
 
     bool eat(const QString& t) {
         if (s.mid(i, t.size()) == t) { i += t.size(); return true; }
@@ -240,6 +255,7 @@ struct Parser {
         while (ok) {
             if (eat("*")) v *= unary();
             else if (eat("/")) v /= unary();
+            else if (starts_factor()) v *= power();
             else break;
         }
         return v;
@@ -266,6 +282,16 @@ struct Parser {
             return std::sqrt(v);
         }
         if (eat("pi")) return M_PI;
+        if (letters && eat("ln(")) {
+            double v = expr();
+            if (!eat(")")) ok = false;
+            return std::log(v);
+        }
+        if (letters && i < s.size() && s[i].unicode() < 128 && s[i].isLetter()) {
+            const char c = s[i++].toLatin1();
+            if (c == 'e') return M_E;
+            return letters[c >= 'a' ? c - 'a' : 26 + c - 'A'];
+        }
         if (i < s.size() && s[i] == 'x') {
             ++i;
             if (!x) ok = false;
@@ -287,6 +313,22 @@ bool eval_clean(const QString& cleaned, double* value, const double* x) {
     *value = v;
     return true;
 }
+
+}  // namespace
+
+bool evaluate_with_letters(const QString& cleaned, const double* letters, double* value) {
+    if (cleaned.isEmpty()) return false;
+    Parser p{cleaned, 0, nullptr};
+    p.letters = letters;
+    const double v = p.expr();
+    if (!p.ok || p.i != cleaned.size() || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+QString validator_form(const QString& typed) { return clean(typed); }
+
+namespace {
 
 bool eval_value(const QJsonValue& v, double* out) {
     if (v.isDouble()) { *out = v.toDouble(); return true; }

@@ -79,5 +79,22 @@ QStringList tex_problems(const QString& text);
 // Numeric value of an answer written the way pupils type it ("3/4", "2sqrt(3)", "x^2+1" at x),
 // as the answer validator reads it; false when it does not evaluate.
 bool evaluate(const QString& typed, double* value, const double* x = nullptr);
+// The `{...}` group of a TeX text at i (after blanks), i moved past it; a null string when none.
+QString tex_group(const QString& s, int& i);
+// The validator's normal form of a text, and its value with every Latin letter a variable
+// (`letters`: a-z then A-Z), e as Euler's number, ln() read and juxtaposed factors multiplied.
+QString validator_form(const QString& typed);
+bool evaluate_with_letters(const QString& cleaned, const double* letters, double* value);
+
+// What a pupil reads, over every JSON file under `dir` (empty: the packaged data): no two options of a
+// question equal in value (numbers, expressions in letters by sampling, sets, intervals, pairs), no
+// control character, the notation a pupil writes, every shown mistake false where it is a checkable
+// equation or congruence, counted nouns in the right number.
+void check_wording(Report& report, const QString& dir = QString());
+bool options_equal(const QString& a, const QString& b);
+bool mistake_is_true(const QString& text);
+// The notation faults of a text's formulas between `$` (of all of it when `whole_maths`).
+QStringList notation_problems(const QString& text, bool whole_maths = false);
+QStringList counted_noun_problems(const QString& text);
 
 }  // namespace ContentCheck

@@ -118,6 +118,9 @@ struct GuidedWalker {
             else {
                 plain_text(*check, "prompt", where + " support_check");
                 if (!str(*check, "math").isEmpty()) maths(where + " support_check math", str(*check, "math"));
+                // A support question asks something else than the step the pupil just failed.
+                if (!str(*check, "math").isEmpty() && str(*check, "math") == str(s, "math"))
+                    fault(where + " support_check repeats the step it supports");
                 readable(str(*check, "answer"), where + " support answer", false);
             }
         }

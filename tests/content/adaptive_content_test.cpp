@@ -307,19 +307,21 @@ TEST(PackagedAdaptive, TeacherNotesReachTheirQuestions) {
 }
 
 // A question that was given a figure after it shipped carries the fingerprint of its statement
-// without it, so a learner's saved exposure and last mistake still name the same question.
+// without it, so a learner's saved exposure and last mistake still name the same question. One
+// whose statement was mended as well carries the fingerprint of a former statement, never its own.
 TEST(PackagedAdaptive, QuestionsGivenAFigureKeepTheirFingerprint) {
     Paths::set_packaged_override(QString());
     int kept = 0;
     const json entries = catalog()["entries"];
     for (const json& entry : entries)
         for (json row : bank_of(entry)) {
-            if (!row.contains("evidence_source_fingerprint") || !row.contains("diagram")) continue;
+            if (!row.contains("evidence_source_fingerprint")) continue;
             const std::string stamp = row["evidence_source_fingerprint"];
             row.erase("evidence_source_fingerprint");
+            EXPECT_NE(LearningEvidence::fingerprint(row), stamp) << row["id"] << ": the stamp changes nothing";
+            if (!row.contains("diagram")) continue;
             row.erase("diagram");
-            EXPECT_EQ(LearningEvidence::fingerprint(row), stamp) << row["id"];
-            ++kept;
+            kept += LearningEvidence::fingerprint(row) == stamp;
         }
     EXPECT_GT(kept, 0);
 }
@@ -353,4 +355,52 @@ TEST(PackagedAdaptive, BeginnerItemsOpenBeginnerSessionsOfTheirYears) {
         EXPECT_EQ(first(false, *years.begin()).value("beginner_only", false), false);
     }
     EXPECT_GE(banks, 2);
+}
+
+// A learner who always answers right, brought back each time a review falls due, gets at least four
+// delayed checks from fresh questions before the bank runs dry (the point where the next-step card
+// would tell the pupil to ask a teacher for new problems).
+TEST(PackagedAdaptive, EverySkillHoldsFourDelayedChecksAfterMastery) {
+    Paths::set_packaged_override(QString());
+    const json entries = catalog()["entries"];
+    ASSERT_FALSE(entries.empty());
+    for (const json& entry : entries) {
+        const json bank = bank_of(entry);
+        const std::string id = entry["id"];
+        SCOPED_TRACE(id);
+        const auto session = [&](const json& previous, qint64 now, json* state) {
+            std::string stop, phase;
+            if (id == "chain_rule") {
+                AdaptiveChainEngine engine;
+                engine.setup(bank, previous, now, "session");
+                phase = engine.phase();
+                stop = play(engine, [](int, const json&) { return true; }).stop;
+                *state = engine.state();
+            } else {
+                AdaptiveSkillEngine engine;
+                engine.setup(bank, previous, now, "session", entry);
+                engine.set_support_loader(loader(entries));
+                phase = engine.phase();
+                stop = play(engine, [](int, const json&) { return true; }).stop;
+                *state = engine.state();
+            }
+            return std::make_pair(phase, stop);
+        };
+        json state;
+        ASSERT_EQ(session(json::object(), T, &state).second, "assessment_passed");
+        int checks = 0;
+        std::string last;
+        for (int review = 0; review < 12; ++review) {
+            const qint64 due = state.value("review_due", qint64(0));
+            ASSERT_GT(due, 0) << state.dump();
+            json next;
+            const auto [phase, stop] = session(state, due + 60, &next);
+            last = stop;
+            if (phase != "delayed" || stop != "assessment_passed") break;
+            ++checks;
+            state = next;
+        }
+        std::cout << "delayed checks " << id << ": " << checks << " (then " << last << ")" << std::endl;
+        EXPECT_GE(checks, 4) << "stopped with " << last;
+    }
 }

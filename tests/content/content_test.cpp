@@ -5,17 +5,22 @@
 #include "engine/Paths.h"
 #include "learner/review/FlashcardManager.h"
 #include "learner/review/LessonManager.h"
+#include "lessons/answers/GlobalMathValidator.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <functional>
 #include <iostream>
+#include <nlohmann/json.hpp>
+#include <QRegularExpression>
 
 using ContentCheck::Report;
 
@@ -355,4 +360,56 @@ TEST_F(ContentFixture, ALessonQuizDeckIsCheckedForSizeOptionsAndPlaces) {
     EXPECT_TRUE(r.has(file, "4AM_MATH_M1_Q_004", "four options")) << r.text().toStdString();
     EXPECT_TRUE(r.has("flashcards/4AM_MATH_M7.json", "", "names no packaged lesson")) << r.text().toStdString();
     EXPECT_EQ(r.mcq_per_bank.value("4AM_MATH_M1"), 9);
+}
+
+TEST(PackagedWording, EveryTextPassesTheWordingRules) {
+    Report report;
+    ContentCheck::check_wording(report);
+    EXPECT_TRUE(report.findings.isEmpty()) << report.findings.size() << " findings\n" << report.text().toStdString();
+}
+
+// Typed cards take the answer as pupils write it: the Arabic words for true and false on the side
+// they mean, the degree sign after an angle, "x=4" where the answer is the value of x, and an
+// interval with a comma or the sign of infinity. Each spelling is graded by the app's validator.
+TEST(PackagedTypedCards, TakeTheSpellingsPupilsWrite) {
+    const QStringList true_words{QString::fromUtf8("صح"), QString::fromUtf8("صحيحة"), QString::fromUtf8("صحيح")};
+    const QStringList false_words{QString::fromUtf8("خطا"), QString::fromUtf8("خاطئ"), QString::fromUtf8("خاطئة"),
+                                  QString::fromUtf8("خطأ")};
+    const QRegularExpression solve(QString::fromUtf8("حلّ? المعادلة"));
+    QMap<QString, int> seen;
+    QDirIterator it(QStringLiteral(":/data/flashcards"), {"*.json"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).fileName().startsWith('_') || path.endsWith("ALL.json")) continue;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const nlohmann::json cards = nlohmann::json::parse(f.readAll().toStdString(), nullptr, false);
+        for (const nlohmann::json& card : cards) {
+            if (!card.is_object() || !card.contains("answer_spec")) continue;
+            const nlohmann::json& spec = card["answer_spec"];
+            const QString id = QString::fromStdString(card.value("id", "")), question = QString::fromStdString(card.value("question", ""));
+            const QString answer = QString::fromStdString(card.value("answer", ""));
+            const std::string type = spec.value("type", "");
+            QStringList spellings;
+            if (type == "boolean") {
+                spellings = spec.value("value", false) ? true_words : false_words;
+                // the other side's words never pass
+                for (const QString& other : spec.value("value", false) ? false_words : true_words)
+                    EXPECT_NE(GlobalMathValidator::grade(spec, other).status, "correct") << id.toStdString() << ": " << other.toStdString();
+            } else if (type == "number" && spec["value"].is_number()) {
+                const QString v = QString::number(spec["value"].get<double>(), 'g', 12);
+                if (answer.contains("^{\\circ}") || question.contains(QString::fromUtf8("بالدرجات"))) spellings << v + QString::fromUtf8("°");
+                if (solve.match(question).hasMatch() && question.contains('x')) spellings << "x=" + v;
+            } else if (type == "interval" && spec["value"].is_string()) {
+                const QString v = QString::fromStdString(spec["value"].get<std::string>());
+                spellings << QString(v).replace(';', ',');
+                if (v.contains("inf")) spellings << QString(v).replace("inf", QString::fromUtf8("∞"));
+            }
+            for (const QString& typed : spellings) {
+                ++seen[QString::fromStdString(type)];
+                EXPECT_EQ(GlobalMathValidator::grade(spec, typed).status, "correct") << id.toStdString() << ": " << typed.toStdString();
+            }
+        }
+    }
+    for (const char* type : {"boolean", "number", "interval"}) EXPECT_GT(seen.value(type), 0) << type;
 }

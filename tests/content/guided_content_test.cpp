@@ -151,6 +151,9 @@ TEST_F(GuidedFixture, EachKindOfFaultIsNamedWithItsFileAndTask) {
         {"support answer the step parser cannot read", CH, [](QJsonObject& d) { edit_step(d, 1, 0, [](QJsonObject& s) {
              s["support_check"] = QJsonObject{{"prompt", QStringLiteral("اشتق:")}, {"answer", "2x+"}}; }); },
          "ch2", "support answer \"2x+\" does not read"},
+        {"support question that is the step itself", CH, [](QJsonObject& d) { edit_step(d, 0, 0, [](QJsonObject& s) {
+             s["support_check"] = QJsonObject{{"prompt", QStringLiteral("اشتق:")}, {"math", s["math"]}, {"answer", s["answer"]}}; }); },
+         "ch1", "support_check repeats the step"},
         {"number step whose answer holds x", EQ, [](QJsonObject& d) { edit_step(d, 2, 2, [](QJsonObject& s) { s["answer"] = "x/2"; }); },
          "eq3", "holds x in a number step"},
         {"mistake without a reason", CH, [](QJsonObject& d) { edit_step(d, 0, 1, [](QJsonObject& s) {

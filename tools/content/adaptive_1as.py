@@ -3,7 +3,7 @@ with an absolute value, the reference functions and a table of variations, parit
 line, the mean of a series given by a frequency table, systems of two linear equations, and sign tables."""
 from fractions import Fraction as F
 
-from adaptive_lib import Skill, item, pair, paren, poly, tex_num as n
+from adaptive_lib import Skill, counted, item, pair, paren, poly, tex_num as n
 from adaptive_remaining import _three
 from adaptive_streams import dec
 
@@ -639,7 +639,7 @@ def _combined(n1, m1, n2, m2, rank):
     text = f"${dec(right)}$"
     wrongs = [(f"${dec(F(m1 + m2, 2))}$", "unweighted_groups"),
               (f"${dec(F(n2 * m1 + n1 * m2, n1 + n2))}$", "weights_swapped")]
-    return item(f"في قسم ${n1}$ تلميذًا معدلهم ${dec(m1)}$، وفي قسم آخر ${n2}$ تلميذًا معدلهم ${dec(m2)}$. ما معدل تلاميذ القسمين معًا؟",
+    return item(f"في قسم {counted(n1, 'pupil', False)} معدلهم ${dec(m1)}$، وفي قسم آخر {counted(n2, 'pupil', False)} معدلهم ${dec(m2)}$. ما معدل تلاميذ القسمين معًا؟",
                 text, _three(text, wrongs),
                 "المتوسط الكلي هو المتوسط المتوازن للمعدلين بعددي التلاميذ.",
                 [f"$\\frac{{{n1} \\times {dec(m1)} + {n2} \\times {dec(m2)}}}{{{n1} + {n2}}} = \\frac{{{dec(n1 * m1 + n2 * m2)}}}{{{n1 + n2}}}$",
@@ -676,7 +676,7 @@ def _mean_error(values, counts):
 
 
 def _combined_error(n1, m1, n2, m2):
-    return item(f"قسم فيه ${n1}$ تلميذًا بمعدل ${m1}$ وقسم فيه ${n2}$ تلميذًا بمعدل ${m2}$. "
+    return item(f"قسم فيه {counted(n1, 'pupil', False)} بمعدل ${m1}$ وقسم فيه {counted(n2, 'pupil', False)} بمعدل ${m2}$. "
                 f"كتب تلميذ: المعدل الكلي $\\frac{{{m1} + {m2}}}{{2}} = {dec(F(m1 + m2, 2))}$. ما الصواب؟",
                 f"${dec(F(n1 * m1 + n2 * m2, n1 + n2))}$",
                 [(f"${dec(F(m1 + m2, 2))}$", "unweighted_groups"),

@@ -9,7 +9,7 @@ from fractions import Fraction as F
 import adaptive_bac as bac
 import adaptive_final as final
 import adaptive_skills
-from adaptive_lib import Skill, item, paren, poly, roots, tex_num as n
+from adaptive_lib import Skill, counted, item, paren, poly, roots, tex_num as n
 
 SCIENCE = ["mathematics", "technical_math", "experimental_sciences"]
 SCIENCE_PLACE = {"level": "3AS", "streams": SCIENCE}
@@ -743,7 +743,7 @@ def _recognize(red, green, draws, rank):
     total = red + green
     law = lambda k, p: f"$\\mathcal{{B}}\\left({k}\\,;\\,{n(p)}\\right)$"
     right = law(draws, F(red, total))
-    return item(f"يحوي كيس ${red}$ كريات حمراء و ${green}$ كريات خضراء. نسحب كرية ونعيدها إلى الكيس، ونكرر ذلك ${draws}$ مرات. $X$ عدد الكريات الحمراء المسحوبة. $X$ يتبع القانون:",
+    return item(f"يحوي كيس {counted(red, 'ball')} حمراء و{counted(green, 'ball')} خضراء. نسحب كرية ونعيدها إلى الكيس، ونكرر ذلك {counted(draws, 'time', False)}. $X$ عدد الكريات الحمراء المسحوبة. $X$ يتبع القانون:",
                 right,
                 bac.top3(right, [(law(draws, F(red, green)) if red < green else None, "ratio_of_colours"),
                                  (law(total, F(red, total)), "balls_as_trials"),

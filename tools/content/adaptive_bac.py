@@ -66,14 +66,16 @@ def _prim_trinomial(a, b, c):
 
 def _prim_linear_power(a, b, k):
     inner = f"({lin(a, b)})^{{{k + 1}}}"
-    return item(f"من بين الدوال التالية، دالة أصلية للدالة $f(x) = ({lin(a, b)})^{{{k}}}$ على $\\mathbb{{R}}$ هي:",
+    # A first power is written as the bracket alone.
+    power = f"({lin(a, b)})" + (f"^{{{k}}}" if k != 1 else "")
+    return item(f"من بين الدوال التالية، دالة أصلية للدالة $f(x) = {power}$ على $\\mathbb{{R}}$ هي:",
                 f"$F(x) = {scaled(F(1, a * (k + 1)), inner)}$",
                 [(f"$F(x) = {scaled(F(1, k + 1), inner)}$", "inner_not_divided"),
                  (f"$F(x) = {scaled(F(a, k + 1), inner)}$", "inner_multiplied"),
                  (f"$F(x) = {scaled(a * k, f'({lin(a, b)})' + (f'^{{{k - 1}}}' if k > 2 else ''))}$" if k > 1 else None,
                   "derivative_instead")],
                 "نتحقق بالاشتقاق: مشتقة $(ax + b)^{n+1}$ هي $a(n + 1)(ax + b)^{n}$، فنقسم على $a(n + 1)$.",
-                [f"$\\left({inner}\\right)' = {a * (k + 1)}({lin(a, b)})^{{{k}}}$",
+                [f"$\\left({inner}\\right)' = {a * (k + 1)}{power}$",
                  f"$F(x) = \\frac{{1}}{{{a * (k + 1)}}}{inner}$" if a * (k + 1) > 0 else
                  f"$F(x) = -\\frac{{1}}{{{-a * (k + 1)}}}{inner}$"], rank=3, domain="على $\\mathbb{R}$")
 
@@ -203,7 +205,7 @@ INTEGRAL_COMPUTE = Skill(
     "حساب تكامل دالة كثير حدود بدالة أصلية، والقيمة المتوسطة لدالة على مجال.",
     "\\int_{a}^{b} f(x)\\,dx = F(b) - F(a)",
     "\\int_{0}^{2} 3x^{2}\\,dx = 2^{3} - 0^{3} = 8",
-    "\\int_{0}^{2} 3x^{2}\\,dx = 6 \\times 2 - 0 = 12",
+    "\\int_{0}^{2} 3x^{2}\\,dx = 3 \\times 2^{2} - 0 = 12",
     INTEGRAL_CAUSES,
     [("linear", "application", _integral_linear,
       [(2, 1, 0, 3), (4, -1, 1, 2), (6, 2, -1, 2), (2, -3, 1, 4), (-2, 5, 0, 2), (4, 3, -2, 1), (2, 2, 1, 3),
@@ -468,7 +470,7 @@ ARITH_CONGRUENCE = Skill(
     "باقي القسمة الإقليدية لعدد صحيح، وباقي قسمة قوة بدراسة دور البواقي.",
     "a \\equiv b\\ [n] \\Rightarrow a^{k} \\equiv b^{k}\\ [n]",
     "2^{3} \\equiv 1\\ [7] \\Rightarrow 2^{100} = \\left(2^{3}\\right)^{33} \\times 2 \\equiv 2\\ [7]",
-    "2^{100} \\equiv 100 \\equiv 2\\ [7]",
+    "2^{100} \\equiv 2^{2} = 4\\ [7]",
     ARITH_CAUSES,
     [("power", "application", _power_remainder,
       [(2, 100, 7), (3, 50, 7), (2, 2025, 5), (3, 83, 5), (4, 61, 7), (5, 40, 7), (3, 77, 8), (2, 50, 9),
@@ -485,7 +487,7 @@ LIT_CONGRUENCE = Skill(
     "باقي القسمة الإقليدية لعدد صحيح، والموافقات بترديد عدد طبيعي.",
     "a \\equiv r\\ [n] \\Rightarrow ka + c \\equiv kr + c\\ [n]",
     "x \\equiv 3\\ [7] \\Rightarrow 2x + 5 \\equiv 11 \\equiv 4\\ [7]",
-    "x \\equiv 3\\ [7] \\Rightarrow 2x + 5 \\equiv 11\\ [7]",
+    "x \\equiv 3\\ [7] \\Rightarrow 2x + 5 \\equiv 2 \\times 3 = 6\\ [7]",
     ARITH_CAUSES,
     [("linear", "application", _linear_congruence,
       [(2, 7, 3, 4), (3, 5, 2, 4), (4, 9, 2, 3), (1, 6, 5, 4), (5, 8, 3, 1), (2, 5, 4, 3), (6, 7, 2, 3), (3, 4, 3, 2),
@@ -550,12 +552,14 @@ def _dot_space(u, v):
 def _length_space(A, B):
     diff = [b - a for a, b in zip(A, B)]
     sq = sum(x * x for x in diff)
+    summed = sum((a + b) ** 2 for a, b in zip(A, B))
     root = int(round(sq ** 0.5))
     right = f"{root}" if root * root == sq else f"\\sqrt{{{sq}}}"
     return item(f"في معلم متعامد ومتجانس للفضاء، $A{vec(A)}$ و $B{vec(B)}$. احسب الطول $AB$.",
                 f"$AB = {right}$",
                 [(f"$AB = {sq}$", "root_forgotten"), (f"$AB = {sum(abs(x) for x in diff)}$", "differences_added"),
-                 (f"$AB = \\sqrt{{{sum((a + b) ** 2 for a, b in zip(A, B))}}}$", "sum_of_coordinates")],
+                 # adding the coordinates can give the very length; the mistake is not offered then
+                 (f"$AB = \\sqrt{{{summed}}}$" if summed != sq else None, "sum_of_coordinates")],
                 "$AB = \\sqrt{(x_{B} - x_{A})^{2} + (y_{B} - y_{A})^{2} + (z_{B} - z_{A})^{2}}$",
                 [f"$\\overrightarrow{{AB}}{vec(diff)}$",
                  f"$AB = \\sqrt{{{' + '.join(f'{paren(x)}^{{2}}' for x in diff)}}} = {right}$"], rank=2,
@@ -632,14 +636,20 @@ def _ln_equation(a, b, k):
         shown = n(F(1 - b, a))
         wrongs = [(f"$x = {n(F(-b, a))}$", "ln_zero_as_zero"), (f"$x = {n(F(1 + b, a))}$", "sign_move_inside")]
     else:
-        shown = f"\\frac{{e^{{{k}}} {'-' if b > 0 else '+'} {abs(b)}}}{{{a}}}"
-        wrongs = [(f"$x = \\frac{{{k - b}}}{{{a}}}$", "ln_zero_as_zero"),
-                  (f"$x = \\frac{{e^{{{k}}}}}{{{a}}} {'-' if b > 0 else '+'} {abs(b)}$", "divide_first"),
-                  (f"$x = \\frac{{e^{{{k}}} {'+' if b > 0 else '-'} {abs(b)}}}{{{a}}}$", "sign_move_inside")]
+        ek = "e" if k == 1 else f"e^{{{k}}}"
+        minus, plus = ("-", "+") if b > 0 else ("+", "-")
+
+        def over_a(top):
+            return top if a == 1 else f"\\frac{{{top}}}{{{a}}}"
+        shown = over_a(f"{ek} {minus} {abs(b)}")
+        # Dividing first changes nothing when a = 1, so that mistake is not offered then.
+        wrongs = [(f"$x = {n(F(k - b, a))}$", "ln_zero_as_zero"),
+                  (f"$x = {over_a(ek)} {minus} {abs(b)}$" if a != 1 else None, "divide_first"),
+                  (f"$x = {over_a(f'{ek} {plus} {abs(b)}')}$", "sign_move_inside")]
     return item(f"حلّ في المجال الذي تكون فيه العبارة معرّفة المعادلة: $\\ln({lin(a, b)}) = {k}$",
                 f"$x = {shown}$", wrongs,
                 "$\\ln X = k$ تكافئ $X = e^{k}$ مع $X > 0$.",
-                [f"${lin(a, b)} = {'1' if k == 0 else f'e^{{{k}}}'}$", f"$x = {shown}$"], rank=2 if k == 0 else 3,
+                [f"${lin(a, b)} = {'1' if k == 0 else ek}$", f"$x = {shown}$"], rank=2 if k == 0 else 3,
                 domain_note=f"${lin(a, b)} > 0$")
 
 

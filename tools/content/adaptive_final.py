@@ -126,7 +126,7 @@ def _arith_reason(a, b, i, j):
 def _arith_method(u0, r):
     return item(f"متتالية حسابية حدها $u_0 = {u0}$ وأساسها ${r}$. عبارة حدها العام هي:",
                 f"$u_n = {poly([r, u0], 'n')}$",
-                [(f"$u_n = {u0} \\times {r}^{{n}}$", "geometric_confusion"), (f"$u_n = {poly([r, u0 - r], 'n')}$", "index_shift")],
+                [(f"$u_n = {u0} \\times {paren(r)}^{{n}}$", "geometric_confusion"), (f"$u_n = {poly([r, u0 - r], 'n')}$", "index_shift")],
                 "حسابية تبدأ من $u_0$: $u_n = u_0 + nr$.",
                 [f"$u_n = {u0} + n \\times ({r}) = {poly([r, u0], 'n')}$"], rank=2)
 
@@ -205,11 +205,11 @@ def _geo_ratio(a, q, i, j):
 
 def _geo_method(u0, q):
     return item(f"متتالية هندسية حدها $u_0 = {u0}$ وأساسها ${q}$. عبارة حدها العام هي:",
-                f"$u_n = {u0} \\times {q}^{{n}}$",
+                f"$u_n = {u0} \\times {paren(q)}^{{n}}$",
                 [(f"$u_n = {poly([q, u0], 'n')}$", "arithmetic_confusion"), (f"$u_n = ({u0 * q})^{{n}}$", "power_whole_product"),
-                 (f"$u_n = {u0} \\times {q}^{{n - 1}}$", "index_shift")],
+                 (f"$u_n = {u0} \\times {paren(q)}^{{n - 1}}$", "index_shift")],
                 "هندسية تبدأ من $u_0$: $u_n = u_0 q^{n}$.",
-                [f"$u_1 = {u0} \\times {q} = {u0 * q}$", f"$u_n = {u0} \\times {q}^{{n}}$"], rank=2)
+                [f"$u_1 = {u0} \\times {paren(q)} = {u0 * q}$", f"$u_n = {u0} \\times {paren(q)}^{{n}}$"], rank=2)
 
 
 def _geo_error(u0, q, k):
@@ -217,7 +217,7 @@ def _geo_error(u0, q, k):
                 f"${u0 * q ** k}$",
                 [(f"${(u0 * q) ** k}$", "power_whole_product"), (f"${u0 * q ** (k - 1)}$", "index_shift")],
                 "الأس يخص الأساس q وحده، ثم نضرب في الحد الأول.",
-                [f"$u_{{{k}}} = {u0} \\times {q}^{{{k}}} = {u0 * q ** k}$"], rank=3)
+                [f"$u_{{{k}}} = {u0} \\times {paren(q)}^{{{k}}} = {u0 * q ** k}$"], rank=3)
 
 
 SEQ_GEOMETRIC = Skill(

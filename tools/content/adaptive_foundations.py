@@ -109,11 +109,20 @@ def _fourth(a, b, c):
 
 GOODS = ["كراريس", "أقلام", "علب حليب", "كيلوغرامات من البرتقال", "قارورات ماء", "تذاكر حافلة",
          "كيلوغرامات من البطاطا", "علب عصير", "أمتار من القماش"]
+# The same goods counted from 11 on, which Arabic says with the singular.
+GOODS_MANY = ["كراسًا", "قلمًا", "علبة حليب", "كيلوغرامًا من البرتقال", "قارورة ماء", "تذكرة حافلة",
+              "كيلوغرامًا من البطاطا", "علبة عصير", "مترًا من القماش"]
+
+
+def _goods(count, goods):
+    return f"{count} {GOODS[goods] if count <= 10 else GOODS_MANY[goods]}"
 
 
 def _price(k, total, m, goods):
     right = F(total * m, k)
-    return item(f"ثمن {k} {GOODS[goods]} هو {total} دج. ما ثمن {m} {GOODS[goods]} من النوع نفسه بالدينار؟",
+    if k < 3 or m < 3:
+        return None  # one and two are said with the noun alone
+    return item(f"ثمن {_goods(k, goods)} هو {total} دج. ما ثمن {_goods(m, goods)} من النوع نفسه بالدينار؟",
                 f"${n(right)}$",
                 [(f"${total + m - k}$", "additive_reasoning"), (f"${n(F(total * k, m))}$", "inverse_ratio"),
                  (f"${total * m}$", "unit_forgotten")],
@@ -213,7 +222,7 @@ def _substitute_method(a, x0):
     return item(f"لحساب ${a}x^{{2}}$ من أجل $x = {x0}$ نكتب:",
                 f"${a} \\times ({x0})^{{2}}$",
                 [(f"${a} \\times -{abs(x0)}^{{2}}$", "square_negative"), (f"$({a} \\times ({x0}))^{{2}}$", "square_whole_product"),
-                 (f"${a} \\times 2 \\times ({x0})$", "double_instead")],
+                 (f"${a} \\times 2 \\times ({x0})$" if 2 * x0 != -x0 * x0 else None, "double_instead")],
                 "القوة تخص x وحده، والقيمة السالبة تُكتب بين قوسين.",
                 [f"${a} \\times ({x0})^{{2}} = {a} \\times {x0 * x0} = {a * x0 * x0}$"], rank=2)
 

@@ -74,7 +74,7 @@ P_REDUCE = Skill(
     "حساب القاسم المشترك الأكبر لعددين بخوارزمية إقليدس وكتابة كسر على شكل غير قابل للاختزال.",
     "\\frac{a}{b} = \\frac{a \\div d}{b \\div d}, \\quad d = \\text{PGCD}(a; b)",
     "\\text{PGCD}(84; 126) = 42 \\Rightarrow \\frac{84}{126} = \\frac{2}{3}",
-    "\\frac{84}{126} = \\frac{42}{63}",
+    "\\text{PGCD}(84; 126) = 21 \\Rightarrow \\frac{84}{126} = \\frac{4}{6}",
     {"partial_reduction": "القسمة على قاسم مشترك غير الأكبر",
      "subtract_same": "طرح العدد نفسه من البسط والمقام",
      "one_term_divided": "قسمة البسط وحده",
@@ -237,7 +237,7 @@ P_PYTHAGORAS_CONVERSE = Skill(
 def _thales_ratio(am, ab, an, ac):
     return item(f"النقط $A$ و $M$ و $B$ في استقامية وكذلك $A$ و $N$ و $C$ وبالترتيب نفسه، حيث $AM = {dec(am)}$ و $AB = {dec(ab)}$ و $AN = {dec(an)}$ و $AC = {dec(ac)}$. قارن $\\frac{{AM}}{{AB}}$ و $\\frac{{AN}}{{AC}}$.",
                 f"$\\frac{{AM}}{{AB}} = \\frac{{AN}}{{AC}} = {n(F(am) / F(ab))}$",
-                [(f"$\\frac{{AM}}{{MB}} = {n(F(am) / (F(ab) - F(am)))} \\neq \\frac{{AN}}{{AC}}$", "segment_ratio"),
+                [("$\\frac{AM}{AB} \\neq \\frac{AN}{AC}$", "segment_ratio"),
                  (f"$\\frac{{AM}}{{AB}} = {n(F(ab) / F(am))}$", "inverted_ratio")],
                 "نحسب كل نسبة على حدة ثم نقارن؛ تساويهما مع الترتيب نفسه يعطي التوازي.",
                 [f"$\\frac{{AM}}{{AB}} = {_eq_reduced(am, ab)}, \\quad \\frac{{AN}}{{AC}} = {_eq_reduced(an, ac)}$",
@@ -274,7 +274,7 @@ def _thales_converse_method():
 def _thales_converse_error(am, ab, an, ac):
     return item(f"$AM = {am}$ و $AB = {ab}$ و $AN = {an}$ و $AC = {ac}$ والنقط بالترتيب نفسه. قارن تلميذ $\\frac{{AM}}{{MB}}$ و $\\frac{{AN}}{{AC}}$ فاستنتج أن المستقيمين غير متوازيين. ما الصواب؟",
                 f"$\\frac{{AM}}{{AB}} = \\frac{{AN}}{{AC}} = {n(F(am, ab))}$",
-                [(f"$\\frac{{AM}}{{MB}} = {n(F(am, ab - am))}$", "segment_ratio"), (f"$\\frac{{AM}}{{AB}} = {n(F(ab, am))}$", "inverted_ratio")],
+                [("$\\frac{AM}{AB} \\neq \\frac{AN}{AC}$", "segment_ratio"), (f"$\\frac{{AM}}{{AB}} = {n(F(ab, am))}$", "inverted_ratio")],
                 "نقارن AM بـ AB كاملًا لا بـ MB.",
                 [f"$\\frac{{{am}}}{{{ab}}} = \\frac{{{an}}}{{{ac}}} = {n(F(am, ab))}$"], rank=3)
 
@@ -285,7 +285,7 @@ P_THALES_CONVERSE = Skill(
     "إثبات توازي مستقيمين بتساوي نسبتين مع ترتيب النقط نفسه.",
     "\\frac{AM}{AB} = \\frac{AN}{AC} \\Rightarrow (MN) \\parallel (BC)",
     "AM = 2,\\ AB = 5,\\ AN = 3,\\ AC = 7{,}5:\\ \\frac{2}{5} = \\frac{3}{7{,}5} \\Rightarrow (MN) \\parallel (BC)",
-    "\\frac{AM}{MB} = \\frac{2}{3} \\neq \\frac{AN}{AC}",
+    "AM = 2,\\ AB = 5,\\ AN = 3,\\ AC = 7{,}5:\\ \\frac{AM}{AB} \\neq \\frac{AN}{AC}",
     {"segment_ratio": "مقارنة AM بـ MB بدل AB",
      "inverted_ratio": "قلب النسبة",
      "difference_instead": "استعمال الفرق بين الأطوال بدل النسبة",

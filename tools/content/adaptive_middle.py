@@ -2,7 +2,7 @@
 numbers describe (Thales, straight-line graph, bar chart)."""
 from fractions import Fraction as F
 
-from adaptive_lib import Skill, item, pair as _pair, poly, paren, refigured, roots as _roots, tex_num as n
+from adaptive_lib import Skill, counted, item, pair as _pair, poly, paren, refigured, roots as _roots, tex_num as n
 import adaptive_streams as st
 
 MIDDLE = {"level": "4AM", "streams": ["common_core"]}
@@ -182,7 +182,7 @@ def _percentage(values, i):
 
 def _frequency_method(values, i):
     total = sum(values)
-    return item(f"يضم النادي {i + 1} ${values[i]}$ تلميذًا من بين ${total}$. لحساب تواتره نكتب:",
+    return item(f"عدد تلاميذ النادي رقم ${i + 1}$ هو ${values[i]}$ من أصل {counted(total, 'pupil', False)}. لحساب تواتره نكتب:",
                 f"$\\frac{{{values[i]}}}{{{total}}}$",
                 [(f"$\\frac{{{total}}}{{{values[i]}}}$", "inverted_frequency"), (f"$\\frac{{{values[i]}}}{{{max(values)}}}$", "wrong_total")],
                 "نقسم على العدد الكلي للتلاميذ.",
@@ -282,7 +282,7 @@ P_SYSTEM = Skill(
     "حل جملة معادلتين بمجهولين بالجمع أو بالتعويض والتحقق من الحل.",
     "\\begin{cases} x + y = s \\\\ x - y = d \\end{cases} \\Rightarrow x = \\frac{s + d}{2},\\ y = \\frac{s - d}{2}",
     "x + y = 7,\\ x - y = 1 \\Rightarrow (x; y) = (4; 3)",
-    "x + y = 7,\\ x - y = 1 \\Rightarrow (x; y) = (8; -1)",
+    "x + y = 7,\\ x - y = 1 \\Rightarrow (x; y) = (3; 4)",
     {"swapped_solution": "تبديل قيمتي x و y",
      "substitution_sign": "خطأ في الإشارة عند التعويض",
      "division_forgotten": "نسيان القسمة على معامل x"},
@@ -326,7 +326,7 @@ def _common_factor(g, p, q):
     return item(f"حلّل بإخراج العامل المشترك: ${poly([g * p, g * q, 0])}$",
                 f"${poly([g, 0])}({poly([p, q])})$",
                 [(f"${poly([g, 0])}({poly([p, g * q])})$", "partial_factor"),
-                 (f"${poly([g, 0])}({poly([p, 0])} {'+' if q > 0 else '-'} {abs(q)}x)$", "factor_not_removed")],
+                 (f"${poly([g, 0])}({poly([p, q, 0])})$", "factor_not_removed")],
                 "العامل المشترك يُخرج من كل الحدود، ويبقى داخل القوسين ما تبقى من كل حد.",
                 [f"${poly([g * p, g * q, 0])} = {poly([g, 0])} \\times {poly([p, 0])} + {poly([g, 0])} \\times {paren(q)}$",
                  f"$= {poly([g, 0])}({poly([p, q])})$"], rank=2)

@@ -14,7 +14,8 @@ import adaptive_remaining
 import adaptive_second
 import adaptive_streams
 import adaptive_year2
-from adaptive_lib import Skill, item, poly, tex_num as n
+from adaptive_lib import Skill, chain, item, poly, poly as lib_poly, tex_num as n
+from adaptive_base import frac
 
 MIDDLE = {"level": "4AM", "streams": ["common_core"]}
 SCIENCE = ["mathematics", "technical_math", "experimental_sciences"]
@@ -75,7 +76,8 @@ def _product_powers(a, m, k):
     return item(f"اكتب على شكل قوة واحدة: ${a}^{{{m}}} \\times {a}^{{{k}}}$",
                 f"${a}^{{{m + k}}}$",
                 [(f"${a}^{{{m * k}}}$", "multiply_exponents"),
-                 (f"${a * a}^{{{m + k}}}$", "multiply_bases"),
+                 # (a^2)^(m+k) is a^(mk) itself when mk = 2(m + k)
+                 (f"${a * a}^{{{m + k}}}$" if m * k != 2 * (m + k) else None, "multiply_bases"),
                  (f"${a}^{{{abs(m - k) if m != k else m + k + 1}}}$", "subtract_exponents")],
                 "الأساس نفسه: نجمع الأسّين ولا نضربهما.",
                 [f"${a}^{{{m}}} \\times {a}^{{{k}}} = {a}^{{{m} + {k}}}$", f"$= {a}^{{{m + k}}}$"], rank=1)
@@ -85,8 +87,9 @@ def _power_of_power(a, m, k):
     return item(f"اكتب على شكل قوة واحدة: $\\left({a}^{{{m}}}\\right)^{{{k}}}$",
                 f"${a}^{{{m * k}}}$",
                 [(f"${a}^{{{m + k}}}$", "add_exponents_power"),
-                 (f"${a * k}^{{{m}}}$", "multiply_bases"),
-                 (f"${a}^{{{m ** k}}}$", "multiply_exponents")],
+                 # (ak)^m is the answer itself when a = k = 2
+                 (f"${a * k}^{{{m}}}$" if (a * k) ** m != a ** (m * k) else None, "base_times_exponent"),
+                 (f"${a}^{{{m ** k}}}$", "exponent_raised")],
                 "قوة قوة: نضرب الأسّين.",
                 [f"$\\left({a}^{{{m}}}\\right)^{{{k}}} = {a}^{{{m} \\times {k}}}$", f"$= {a}^{{{m * k}}}$"], rank=2)
 
@@ -101,7 +104,9 @@ P_POWERS = Skill(
     {"multiply_exponents": "ضرب الأسّين بدل جمعهما",
      "multiply_bases": "ضرب الأساسين",
      "subtract_exponents": "طرح الأسّين",
-     "add_exponents_power": "جمع الأسّين في قوة قوة"},
+     "add_exponents_power": "جمع الأسّين في قوة قوة",
+     "base_times_exponent": "ضرب الأساس في الأس الخارجي",
+     "exponent_raised": "رفع الأس إلى القوة بدل ضربه فيها"},
     [("product", "application", _product_powers,
       [(2, 3, 4), (3, 2, 5), (5, 4, 3), (7, 2, 6), (10, 3, 5), (2, 5, 6), (3, 4, 7), (6, 2, 3), (10, 4, 2),
        (5, 3, 6), (2, 7, 3), (3, 6, 2), (7, 3, 4), (4, 2, 5), (10, 6, 3)]),
@@ -119,7 +124,7 @@ def _linear(a, b, c):
                  (f"$x = {n((c - b) * a)}$", "multiply_instead"),
                  (f"$x = {n(F(a, c - b))}$" if F(a, c - b) != right else f"$x = {n(c - b)}$", "inverted_quotient")],
                 "انقل الحد الثابت إلى الطرف الآخر مع تغيير إشارته، ثم اقسم على معامل x.",
-                [f"${a}x = {c} {'-' if b > 0 else '+'} {abs(b)} = {c - b}$", f"$x = \\frac{{{c - b}}}{{{a}}} = {n(right)}$"],
+                [f"${a}x = {c} {'-' if b > 0 else '+'} {abs(b)} = {c - b}$", f"$x = {chain(frac(c - b, a) if a != 1 else None, n(right))}$"],
                 rank=1 if (c - b) % a == 0 else 2)
 
 
@@ -203,7 +208,7 @@ def _abs_distance(a, b):
                 f"${abs(a - b)}$",
                 [(f"${abs(a + b)}$", "centre_sign"),
                  (f"${a - b}$" if a - b < 0 else f"${b - a}$", "negative_distance"),
-                 (f"${abs(a) + abs(b) + 1 if abs(a) + abs(b) != abs(a - b) else abs(a - b) + 2}$", "ignore_centre")],
+                 (f"${abs(b)}$", "origin_distance")],
                 "المسافة بين a و b هي |a - b|، وهي عدد موجب دائمًا.",
                 [f"$d = |{a} - ({b})| = |{a - b}| = {abs(a - b)}$"], rank=1)
 
@@ -218,7 +223,8 @@ AS1_ABS = Skill(
     {"centre_sign": "خطأ في إشارة المركز",
      "ignore_centre": "إهمال المركز",
      "outside_interval": "أخذ الأعداد البعيدة بدل القريبة",
-     "negative_distance": "مسافة سالبة"},
+     "negative_distance": "مسافة سالبة",
+     "origin_distance": "أخذ بعد أحد العددين عن الصفر بدل بعده عن الآخر"},
     [("interval", "application", _abs_interval,
       [(2, 3), (1, 4), (5, 2), (-3, 1), (-2, 5), (4, 4), (3, 7), (-1, 2), (6, 1), (-4, 3), (7, 2), (-5, 4), (8, 5), (-6, 2), (9, 3)]),
      ("distance", "application", _abs_distance,
@@ -228,11 +234,8 @@ AS1_ABS = Skill(
 
 def _quad_derivative(a, b, c):
     def poly(p, q, r):
-        s = f"{p}x^{{2}}" if p != 1 else "x^{2}"
-        s += f" {'+' if q > 0 else '-'} {abs(q)}x"
-        s += f" {'+' if r > 0 else '-'} {abs(r)}"
-        return s
-    lin = lambda p, q: f"{p}x {'+' if q > 0 else '-'} {abs(q)}"
+        return lib_poly([p, q, r])
+    lin = lambda p, q: lib_poly([p, q])
     return item(f"احسب $f'(x)$ حيث $f(x) = {poly(a, b, c)}$.",
                 f"$f'(x) = {lin(2 * a, b)}$",
                 [(f"$f'(x) = {lin(2 * a, b)} {'+' if c > 0 else '-'} {abs(c)}$", "constant_kept"),
@@ -243,13 +246,13 @@ def _quad_derivative(a, b, c):
 
 
 def _cube_derivative(a, b):
-    return item(f"احسب $f'(x)$ حيث $f(x) = {a}x^{{3}} {'+' if b > 0 else '-'} {abs(b)}x$.",
-                f"$f'(x) = {3 * a}x^{{2}} {'+' if b > 0 else '-'} {abs(b)}$",
-                [(f"$f'(x) = {3 * a}x^{{3}} {'+' if b > 0 else '-'} {abs(b)}$", "exponent_kept"),
-                 (f"$f'(x) = {a}x^{{2}} {'+' if b > 0 else '-'} {abs(b)}$", "power_not_lowered"),
-                 (f"$f'(x) = {3 * a}x^{{2}} {'+' if b > 0 else '-'} {abs(b)}x$", "constant_kept")],
+    return item(f"احسب $f'(x)$ حيث $f(x) = {poly([a, 0, b, 0])}$.",
+                f"$f'(x) = {poly([3 * a, 0, b])}$",
+                [(f"$f'(x) = {poly([3 * a, 0, 0, b])}$", "exponent_kept"),
+                 (f"$f'(x) = {poly([a, 0, b])}$", "power_not_lowered"),
+                 (f"$f'(x) = {poly([3 * a, b, 0])}$", "constant_kept")],
                 "مشتقة $x^{n}$ هي $nx^{n-1}$، ومشتقة $bx$ هي $b$.",
-                [f"$({a}x^{{3}})' = {3 * a}x^{{2}}$", f"$f'(x) = {3 * a}x^{{2}} {'+' if b > 0 else '-'} {abs(b)}$"],
+                [f"$({poly([a, 0, 0, 0])})' = {poly([3 * a, 0, 0])}$", f"$f'(x) = {poly([3 * a, 0, b])}$"],
                 rank=2)
 
 
@@ -342,7 +345,7 @@ def _limit_rational(a, b, c, d):
                  ("$1$" if right != 1 else "$0$", "infinity_over_infinity")],
                 "اقسم البسط والمقام على القوة الغالبة $x^{2}$.",
                 [f"$\\frac{{{top}}}{{{bottom}}} = \\frac{{{a} {'+' if b > 0 else '-'} \\frac{{{abs(b)}}}{{x^{{2}}}}}}{{{c} {'+' if d > 0 else '-'} \\frac{{{abs(d)}}}{{x^{{2}}}}}}$",
-                 f"$\\lim_{{x \\to +\\infty}} = \\frac{{{a}}}{{{c}}} = {n(right)}$"], rank=2,
+                 f"$\\lim_{{x \\to +\\infty}} \\frac{{{top}}}{{{bottom}}} = {chain(frac(a, c) if c != 1 else None, n(right))}$"], rank=2,
                 domain_note=f"$x \\in \\mathbb{{R}}$")
 
 
@@ -356,7 +359,7 @@ def _limit_degrees(a, c):
                  ("$1$", "infinity_over_infinity")],
                 "قارن درجتي البسط والمقام: الحد الغالب في المقام أكبر درجة.",
                 [f"$\\frac{{{top}}}{{{bottom}}} = \\frac{{1}}{{x}} \\cdot \\frac{{{a} + \\frac{{1}}{{x}}}}{{{c} + \\frac{{1}}{{x^{{2}}}}}}$",
-                 "$\\lim_{x \\to +\\infty} = 0$"], rank=3, domain_note="$x \\in \\mathbb{R}$")
+                 f"$\\lim_{{x \\to +\\infty}} \\frac{{{top}}}{{{bottom}}} = 0$"], rank=3, domain_note="$x \\in \\mathbb{R}$")
 
 
 THREE_SCIENCE = {"level": "3AS", "streams": SCIENCE, "module": "M2"}
@@ -556,6 +559,11 @@ def chain_rule_bank():
         for _ in range(count):
             family, it, fl = main.pop(0)
             add(kind, "chain_power", family, it, fl)
+    # Four more delayed questions after every published one, for four spaced reviews after mastery.
+    for (a, b, n), (c, k) in zip([(8, -3, 3), (-7, 6, 2)], [(8, 3), (-6, 2)]):
+        add("delayed", "chain_power", "linear_inner", _chain_linear(a, b, n), f"({_lin(a, b)})^{{{n}}}")
+        add("delayed", "chain_power", "square_inner", _chain_square(c, k),
+            f"(x^{{2}} {'+' if c > 0 else '-'} {abs(c)})^{{{k}}}")
     return {"skill_id": "chain_rule", "questions": questions}
 
 
@@ -566,9 +574,9 @@ def catalog():
 # Teacher notes: a fuller worked solution for a few questions of the final-year goals and of 4AM.
 TEACHER = {
     "limit_rational": ("نتحقق: نعوّض $x = 1000$ فنجد قيمة قريبة من النهاية المحسوبة.",
-                       "لا نعوّض $x$ باللانهاية في البسط والمقام كلٌّ على حدة."),
+                       "أخذ نسبة الحدين الثابتين بدل نسبة الحدين الأعلى درجة، أو تعويض $x$ باللانهاية في البسط والمقام كلٌّ على حدة."),
     "limit_polynomial": ("نتحقق من الإشارة: نعوّض قيمة كبيرة للمتغير في الحد الغالب.",
-                         "الحدود الأخرى لا تغيّر النهاية عند اللانهاية."),
+                         "إهمال إشارة الحد الأعلى درجة: نهاية كثير الحدود عند اللانهاية هي نهاية حده الأعلى درجة بإشارته."),
     "chain_rule": ("نتحقق: هل ضربنا في $u'(x)$؟ وهل أنقصنا الأس بواحد؟",
                    "نسيان ضرب مشتقة الدالة الداخلية."),
     "p_pythagoras": ("نتحقق: الوتر أطول أضلاع المثلث القائم.",
@@ -729,7 +737,8 @@ def teacher_notes(skill_id, questions, common_error):
         else:
             (self_check, mistake), wrong = advice, common_error
         notes[row["id"]] = {"source_signature": signature(row),
-                            "worked_steps": list(row["explanation"]) + [self_check],
+                            # the screen shows the self-check on its own, under the worked steps
+                            "worked_steps": list(row["explanation"]),
                             "common_error": f"{mistake} مثال خاطئ: ${wrong}$" if wrong else mistake,
                             "self_check": self_check}
     return {"skill_id": skill_id, "questions": notes}

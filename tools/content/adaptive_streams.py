@@ -2,7 +2,7 @@
 of marks, in the modules those streams study."""
 from fractions import Fraction as F
 
-from adaptive_lib import Skill, item, poly, tex_num as n
+from adaptive_lib import Skill, counted, item, poly, tex_num as n
 import adaptive_base as base
 import adaptive_final as final
 
@@ -41,7 +41,7 @@ def _result(total, weight):
 def _simple_interest(capital, rate, years):
     gain = capital * rate // 100
     right = capital + years * gain
-    return item(f"أودع شخص ${capital}$ دج في بنك بفائدة بسيطة قدرها ${rate}$ بالمئة سنويًا. كم يصبح رصيده بعد ${years}$ سنوات بالدينار؟",
+    return item(f"أودع شخص ${capital}$ دج في بنك بفائدة بسيطة قدرها ${rate}$ بالمئة سنويًا. كم يصبح رصيده بعد {counted(years, 'year')} بالدينار؟",
                 f"${right}$",
                 [(f"${capital + gain}$", "one_year_only"), (f"${years * gain}$", "capital_forgotten"),
                  (f"${capital + years * rate}$", "rate_as_amount")],
@@ -53,7 +53,7 @@ def _simple_interest(capital, rate, years):
 def _doubling(capital, years):
     """A population or capital that doubles each year: geometric with ratio 2."""
     right = capital * 2 ** years
-    return item(f"يتضاعف عدد مشتركي موقع كل سنة. كان عددهم ${capital}$ في البداية. كم يصبح عددهم بعد ${years}$ سنوات؟",
+    return item(f"يتضاعف عدد مشتركي موقع كل سنة. كان عددهم ${capital}$ في البداية. كم يصبح عددهم بعد {counted(years, 'year')}؟",
                 f"${right}$",
                 [(f"${capital * 2 * years}$", "arithmetic_confusion"), (f"${capital * 2 ** (years - 1)}$", "index_shift"),
                  (f"${capital + 2 * years}$", "add_instead")],
@@ -72,7 +72,7 @@ def _interest_method(capital, rate):
 
 def _interest_error(capital, rate, years):
     gain = capital * rate // 100
-    return item(f"أودع ${capital}$ دج بفائدة بسيطة ${rate}$ بالمئة سنويًا. قال تلميذ إن الرصيد بعد ${years}$ سنوات هو ${years * gain}$ دج. ما الرصيد الصحيح؟",
+    return item(f"أودع ${capital}$ دج بفائدة بسيطة ${rate}$ بالمئة سنويًا. قال تلميذ إن الرصيد بعد {counted(years, 'year')} هو ${years * gain}$ دج. ما الرصيد الصحيح؟",
                 f"${capital + years * gain}$",
                 [(f"${years * gain}$", "capital_forgotten"), (f"${capital + gain}$", "one_year_only")],
                 "حسب التلميذ الفوائد وحدها ونسي المبلغ المودع.",
@@ -170,7 +170,7 @@ MEAN_WEIGHTED = Skill(
     "حساب معدل علامات بمعاملات ووسط حسابي لسلسلة إحصائية من جدول تكرارات.",
     "\\bar{x} = \\frac{n_1x_1 + n_2x_2 + \\dots + n_px_p}{n_1 + n_2 + \\dots + n_p}",
     "\\frac{12 \\times 3 + 15 \\times 2 + 9 \\times 1}{3 + 2 + 1} = \\frac{75}{6} = 12{,}5",
-    "\\frac{12 + 15 + 9}{3} = 12",
+    "\\frac{12 \\times 3 + 15 \\times 2 + 9 \\times 1}{3 + 2 + 1} = \\frac{12 + 15 + 9}{3} = 12",
     {"coefficients_ignored": "إهمال المعاملات أو التكرارات",
      "divide_by_count": "القسمة على عدد القيم بدل مجموع المعاملات",
      "total_not_divided": "نسيان القسمة على مجموع المعاملات",

@@ -4,7 +4,7 @@ items that follow the worked example."""
 from fractions import Fraction as F
 from math import isqrt
 
-from adaptive_lib import Skill, item, pair, paren, poly, roots, tex_num as n
+from adaptive_lib import Skill, counted, item, pair, paren, poly, roots, tex_num as n
 from adaptive_streams import dec
 import adaptive_final as final
 import adaptive_bac as bac
@@ -50,7 +50,8 @@ def _factorised(a, r, s):
     lead = "" if a == 1 else ("-" if a == -1 else str(a))
     return item(f"للمعادلة ${poly([a, b, c])} = 0$ الحلان ${r}$ و ${s}$. الشكل المحلّل لـ ${poly([a, b, c])}$ هو:",
                 f"${lead}({poly([1, -r])})({poly([1, -s])})$",
-                [(f"${lead}({poly([1, r])})({poly([1, s])})$", "root_sign"),
+                # with opposite roots the sign slip gives the answer back, its factors swapped
+                [(f"${lead}({poly([1, r])})({poly([1, s])})$" if s != -r else None, "root_sign"),
                  (f"$({poly([1, -r])})({poly([1, -s])})$" if a != 1 else None, "leading_dropped"),
                  (f"${lead}({poly([1, -r])})({poly([1, s])})$", "root_sign_one")],
                 "$ax^{2} + bx + c = a(x - x_{1})(x - x_{2})$",
@@ -366,7 +367,7 @@ def _die_greater(k):
 
 def _urn(red, blue):
     total = red + blue
-    return item(f"يحتوي كيس على ${red}$ كريات حمراء و ${blue}$ كريات زرقاء لا نفرق بينها باللمس. نسحب كرية واحدة عشوائيًا. ما احتمال أن تكون حمراء؟",
+    return item(f"يحتوي كيس على {counted(red, 'ball')} حمراء و{counted(blue, 'ball')} زرقاء لا نفرق بينها باللمس. نسحب كرية واحدة عشوائيًا. ما احتمال أن تكون حمراء؟",
                 f"${n(F(red, total))}$",
                 [(f"${n(F(red, blue))}$", "ratio_instead"), (f"${n(F(blue, total))}$", "complement_instead"),
                  (f"${n(F(1, total))}$", "one_outcome")],
@@ -889,6 +890,11 @@ SKILLS.append(AS2_SEQ_MONOTONIC)
 
 # --- sequences u_{n+1} = a u_n + b ---------------------------------------------------------------
 
+def minus(value):
+    """Subtracting `value` as a pupil writes it: a negative value is added."""
+    return f"+ {n(-value)}" if value < 0 else f"- {n(value)}"
+
+
 def _recurrence(a, b):
     return f"u_{{n+1}} = {n(a)}u_{{n}} {'+' if b >= 0 else '-'} {n(abs(F(b)))}"
 
@@ -905,22 +911,22 @@ def _fixed_point(a, b):
 
 def _auxiliary_ratio(a, b):
     L = F(b) / (1 - F(a))
-    return item(f"$(u_n)$ متتالية معرّفة بـ ${_recurrence(a, b)}$، ونضع $v_n = u_n - {paren(L)}$. ما أساس المتتالية الهندسية $(v_n)$؟",
+    return item(f"$(u_n)$ متتالية معرّفة بـ ${_recurrence(a, b)}$، ونضع $v_n = u_n {minus(L)}$. ما أساس المتتالية الهندسية $(v_n)$؟",
                 f"$q = {n(a)}$",
                 [(f"$q = {n(b)}$", "b_as_ratio"), (f"$q = {n(L)}$" if L not in (F(a), F(b)) else None, "fixed_point_as_ratio"),
                  (f"$q = {n(1 - F(a))}$" if 1 - F(a) not in (F(a), F(b), L) else None, "one_minus_a")],
                 "$v_{n+1} = u_{n+1} - L = au_{n} + b - L = a(u_{n} - L) = av_{n}$",
-                [f"$v_{{n+1}} = {n(a)}u_{{n}} {'+' if b >= 0 else '-'} {n(abs(F(b)))} - {paren(L)} = {n(a)}v_{{n}}$"], rank=3)
+                [f"$v_{{n+1}} = {n(a)}u_{{n}} {'+' if b >= 0 else '-'} {n(abs(F(b)))} {minus(L)} = {n(a)}v_{{n}}$"], rank=3)
 
 
 def _auxiliary_first(a, b, u0):
     L = F(b) / (1 - F(a))
-    return item(f"$(u_n)$ متتالية معرّفة بـ $u_0 = {u0}$ و ${_recurrence(a, b)}$، ونضع $v_n = u_n - {paren(L)}$. احسب $v_0$.",
+    return item(f"$(u_n)$ متتالية معرّفة بـ $u_0 = {u0}$ و ${_recurrence(a, b)}$، ونضع $v_n = u_n {minus(L)}$. احسب $v_0$.",
                 f"$v_0 = {n(u0 - L)}$",
                 [(f"$v_0 = {n(u0 + L)}$", "sign_slip"), (f"$v_0 = {u0}$", "fixed_point_forgotten"),
                  (f"$v_0 = {n(F(a) * u0 + F(b))}$", "first_term_shift")],
                 "نعوّض n بـ 0 في عبارة $v_n$.",
-                [f"$v_0 = u_0 - {paren(L)} = {u0} - {paren(L)} = {n(u0 - L)}$"], rank=1)
+                [f"$v_0 = u_0 {minus(L)} = {u0} {minus(L)} = {n(u0 - L)}$"], rank=1)
 
 
 def _affine_method():
@@ -933,7 +939,7 @@ def _affine_method():
 
 def _affine_error(a, b):
     L = F(b) / (1 - F(a))
-    return item(f"لـ ${_recurrence(a, b)}$ و $v_n = u_n - {paren(L)}$ كتب تلميذ أن أساس $(v_n)$ هو ${n(b)}$. ما الصواب؟",
+    return item(f"لـ ${_recurrence(a, b)}$ و $v_n = u_n {minus(L)}$ كتب تلميذ أن أساس $(v_n)$ هو ${n(b)}$. ما الصواب؟",
                 f"$q = {n(a)}$",
                 [(f"$q = {n(b)}$", "b_as_ratio"), (f"$q = {n(L)}$", "fixed_point_as_ratio")],
                 "الحد الثابت يختفي في $v_{n+1}$، ويبقى المعامل a.",

@@ -5,6 +5,7 @@ The JSON it writes is committed; run it again after changing a year file.
 """
 import json
 import pathlib
+import subprocess
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -21,6 +22,7 @@ import quiz_decks  # noqa: E402
 import adaptive_skills  # noqa: E402
 import long_exercises  # noqa: E402
 import adaptive_3as_more  # noqa: E402
+import adaptive_lib  # noqa: E402
 
 # The second skills of the final-year science modules join the catalog after the published entries.
 adaptive_skills.SKILLS += adaptive_3as_more.SKILLS
@@ -56,17 +58,41 @@ def write_guided():
     write(TASK_IDS, published)
 
 
+def kept_fingerprints(path, bank):
+    """A question whose statement changed since it shipped keeps the fingerprint it shipped with, so
+    a learner's saved exposure and last mistake still name it; ids never move."""
+    # What shipped is the file on main where this branch left it (else the last commit); a working
+    # copy may already hold this run's changes.
+    base = subprocess.run(["git", "merge-base", "HEAD", "main"], cwd=ROOT, capture_output=True, text=True)
+    ref = base.stdout.strip() if base.returncode == 0 and base.stdout.strip() else "HEAD"
+    shown = subprocess.run(["git", "show", f"{ref}:{path.relative_to(ROOT).as_posix()}"], cwd=ROOT,
+                           capture_output=True, text=True)
+    if shown.returncode != 0:
+        return bank
+    before = {q["id"]: q.get("evidence_source_fingerprint") or adaptive_lib.fingerprint(q)
+              for q in json.loads(shown.stdout)["questions"]}
+    out = []
+    for q in bank["questions"]:
+        shipped = before.get(q["id"])
+        if shipped and (q.get("evidence_source_fingerprint") or adaptive_lib.fingerprint(q)) != shipped:
+            items = [(k, v) for k, v in q.items() if k != "evidence_source_fingerprint"]
+            at = [k for k, _ in items].index("options")
+            q = dict(items[:at] + [("evidence_source_fingerprint", shipped)] + items[at:])
+        out.append(q)
+    return {**bank, "questions": out}
+
+
 def write_adaptive():
     """The skill catalog, one bank per skill and the chain-rule bank."""
     for skill in adaptive_skills.SKILLS:
-        bank = skill.bank()
+        bank = kept_fingerprints(ROOT / "data" / skill.bank_file, skill.bank())
         write(ROOT / "data" / skill.bank_file, bank)
         print(f"adaptive {skill.id}: {len(bank['questions'])} questions")
         if skill.id in adaptive_skills.TEACHER:
             write(CURRICULUM / "teacher" / f"{skill.id}.json",
                   adaptive_skills.teacher_notes(skill.id, bank["questions"], skill.common_error))
     write(CURRICULUM / "adaptive_v2" / "catalog.json", adaptive_skills.catalog())
-    chain = adaptive_skills.chain_rule_bank()
+    chain = kept_fingerprints(CURRICULUM / "adaptive" / "chain_rule_v1.json", adaptive_skills.chain_rule_bank())
     write(CURRICULUM / "adaptive" / "chain_rule_v1.json", chain)
     write(CURRICULUM / "teacher" / "chain_rule.json",
           adaptive_skills.teacher_notes("chain_rule", chain["questions"], adaptive_skills.CHAIN_RULE_ENTRY["common_error"]))

@@ -4,6 +4,7 @@ Each year file (year_4am.py, ...) describes its modules with these helpers; buil
 turns them into data/lessons/*.json and data/flashcards/ported/*.json.
 """
 import random
+import re
 
 SCIENCE_STREAMS_2AS_3AS = ["mathematics", "technical_math", "experimental_sciences"]
 
@@ -153,7 +154,7 @@ class Module:
                 card["visual_reveal_steps"] = c["steps"]
             else:
                 card["validation"] = "input"
-                card["answer_spec"] = c["spec"]
+                card["answer_spec"] = with_spellings(c["question"], c["spec"], c["answer"])
                 card["answer"] = c["answer"]
                 card["hint"] = c["hint"]
                 card["flashcard_summary"] = c["answer"]
@@ -171,3 +172,56 @@ def long_ex(difficulty, tier, question, hint, steps, answer, value=None, argand=
     final number when there is one, `argand` a figure of points, segments and circles."""
     return {"difficulty": difficulty, "tier": tier, "question": question, "hint": hint,
             "steps": list(steps), "answer": answer, "value": value, "argand": argand}
+
+
+# Spellings pupils type that the validator's words and forms do not cover, added to a typed card's
+# `accepted` list on the side they mean.
+TRUE_SPELLINGS = ["صح", "صحيحة"]
+FALSE_SPELLINGS = ["خطا", "خاطئ", "خاطئة"]
+
+
+def _number_text(value):
+    """A number as the validator writes an accepted one: 3, 0.75."""
+    return str(int(value)) if float(value).is_integer() else repr(float(value))
+
+
+def _unknown(question):
+    """The unknown a question solves for, when it asks for one value of it: x in "حل المعادلة"."""
+    m = re.search(r"قيمة \$([a-z])\$", question)
+    if m:
+        return m.group(1)
+    if re.search("حلّ? المعادلة|أعط حل المعادلة", question) and "x" in question:
+        return "x"
+    return None
+
+
+def with_spellings(question, spec, answer):
+    """The card's answer spec with the common spellings of its answer: the Arabic words of true and
+    false, the degree sign after an angle, "x=2" where the answer is the value of x, and an
+    interval with the other separator or with the sign of infinity."""
+    spec = dict(spec)
+    accepted = list(spec.get("accepted", []))
+
+    def add(*texts):
+        for t in texts:
+            if t not in accepted:
+                accepted.append(t)
+    kind = spec.get("type")
+    if kind == "boolean":
+        add(*(TRUE_SPELLINGS if spec["value"] else FALSE_SPELLINGS))
+    elif kind == "number" and not isinstance(spec.get("value"), bool):
+        written = [_number_text(spec["value"])] + [a for a in accepted if isinstance(a, str)]
+        if "^{\\circ}" in answer or "بالدرجات" in question or ("قيس" in question and "^{\\circ}" in question):
+            add(*[f"{w}°" for w in written if not w.endswith("°")])
+        unknown = _unknown(question)
+        if unknown:
+            add(*[f"{unknown}={w}" for w in written if "=" not in w and not w.endswith("°")])
+    elif kind == "interval" and isinstance(spec.get("value"), str):
+        forms = {spec["value"]}
+        forms |= {f.replace(";", ",") for f in forms}
+        forms |= {f.replace("inf", "∞") for f in forms}
+        forms |= {f.replace("+∞", "∞") for f in forms}
+        add(*sorted(forms - {spec["value"]}))
+    if accepted:
+        spec["accepted"] = accepted
+    return spec

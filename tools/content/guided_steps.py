@@ -53,6 +53,15 @@ def choice_step(prompt, choices, right, place, support):
 SUPPORT_EXPAND = {"prompt": "انشر العبارة:", "math": "2(x+3)", "answer": "2x+6"}
 SUPPORT_MOVE = {"prompt": "حل المعادلة ثم اكتب قيمة x:", "math": "x+5=9", "answer": "4"}
 SUPPORT_DIVIDE = {"prompt": "حل المعادلة ثم اكتب قيمة x:", "math": "3x=12", "answer": "4"}
+# Second support questions, for the task whose own step is the first one.
+COLLECT_CHECKS = [{"prompt": "اختزل العبارة:", "math": "5x-2x", "answer": "3x"},
+                  {"prompt": "اختزل العبارة:", "math": "7x-4x", "answer": "3x"}]
+DIVIDE_CHECKS = [SUPPORT_DIVIDE, {"prompt": "حل المعادلة ثم اكتب قيمة x:", "math": "2x=10", "answer": "5"}]
+
+
+def other_check(step_math, checks):
+    """The first support question that is not the step it supports."""
+    return next(c for c in checks if c["math"] != step_math)
 
 
 def eq_bracket(tid, a, b, c):
@@ -100,14 +109,14 @@ def eq_sides(tid, a, b, c, d):
              "math": f"{a}x-{'(' + str(c) + ')' if c < 0 else c}x", "answer": lin(k, 0),
              "mistakes": [mistake(lin(a + c, 0), "عند نقل الحد ذي x إلى الطرف الأول نغيّر إشارته فنطرحه.")],
              "support": "ننقل الحدود التي فيها x إلى طرف والأعداد إلى الطرف الآخر مع تغيير الإشارة.",
-             "support_check": {"prompt": "اختزل العبارة:", "math": "5x-2x", "answer": "3x"}},
+             "support_check": other_check(f"{a}x-{'(' + str(c) + ')' if c < 0 else c}x", COLLECT_CHECKS)},
             {"kind": "number", "prompt": "ما قيمة الطرف الثاني بعد نقل الأعداد إليه؟",
              "math": f"{d}-({b})" if b < 0 else f"{d}-{b}", "answer": q(r),
              "mistakes": [mistake(q(d + b), "نسيت تغيير إشارة العدد المنقول.")],
              "support": "نطرح العدد نفسه من الطرفين.", "support_check": SUPPORT_MOVE},
             {"kind": "number", "prompt": "ما قيمة x التي تحقق المعادلة؟", "math": f"{lin(k, 0)}={q(r)}",
              "answer": q(x), "mistakes": mistakes_x,
-             "support": "نقسم الطرفين على معامل x غير المعدوم.", "support_check": SUPPORT_DIVIDE},
+             "support": "نقسم الطرفين على معامل x غير المعدوم.", "support_check": other_check(f"{lin(k, 0)}={q(r)}", DIVIDE_CHECKS)},
         ],
         "transfer": {"prompt": "حل المعادلة مباشرة واكتب قيمة x.", "math": math},
         "solution_math": [f"{lin(k, 0)}={q(r)}", f"x={tq(x)}"],
@@ -204,6 +213,9 @@ def chain(tid, inner, n):
     deriv = f"{n}({u1})({u})^{n - 1}" if n > 2 else f"{n}({u1})({u})"
     wrong_forgot = f"{n}({u})^{n - 1}" if n > 2 else f"{n}({u})"
     wrong_power = f"{n}({u1})({u})^{n}"
+    # A first power is written as the function alone.
+    reduced = f"$u^{{{n - 1}}}$" if n > 2 else "$u$"
+    u_power = f"u(x)^{{{n - 1}}}" if n > 2 else "u(x)"
     steps = [
         {"kind": "expression", "prompt": "ما مشتقة الدالة الداخلية u؟", "math": f"u(x)={u}", "answer": u1,
          "mistakes": [mistake(poly_text([du[0] + inner[0]] + du[1:]),
@@ -213,7 +225,7 @@ def chain(tid, inner, n):
         {"kind": "expression", "prompt": "اكتب f'(x) بتطبيق قاعدة مشتقة قوة دالة.",
          "math": f"f(x)=({u})^{n}", "answer": deriv,
          "mistakes": [mistake(wrong_forgot, "نسيت ضرب المشتقة في $u'(x)$، مشتقة الدالة الداخلية."),
-                      mistake(wrong_power, f"الأس ينقص واحدًا: نكتب $u^{{{n - 1}}}$ وليس $u^{n}$.")],
+                      mistake(wrong_power, f"الأس ينقص واحدًا: نكتب {reduced} وليس $u^{n}$.")],
          "support": "مشتقة $u^n$ هي $nu'u^{n-1}$: نشتق الدالة الخارجية ثم نضرب في مشتقة الداخلية.",
          "support_check": {"prompt": "اشتق الدالة:", "math": "g(x)=(x+1)^2", "answer": "2x+2"}},
     ]
@@ -223,7 +235,7 @@ def chain(tid, inner, n):
         "math": f"f(x)=({u})^{n}",
         "steps": steps,
         "transfer": {"prompt": "اكتب f'(x) مباشرة (يمكنك تركها محللة).", "math": f"f(x)=({u})^{n}"},
-        "solution_math": [f"u(x)={u},\\quad u'(x)={u1}", f"f'(x)={n}u'(x)u(x)^{{{n - 1}}}",
+        "solution_math": [f"u(x)={u},\\quad u'(x)={u1}", f"f'(x)={n}u'(x){u_power}",
                           f"f'(x)={n}({u1}){power}"],
         "solution_note": "قاعدة السلسلة: نشتق الدالة الخارجية (القوة) ثم نضرب في مشتقة الدالة الداخلية، وينقص الأس واحدًا.",
     }
@@ -289,6 +301,14 @@ def limits_direct_3as():
             "kind": "calculation", "tasks": tasks}
 
 
+# Support questions of the factor tasks, two of each: a task is given one that is not its own step.
+FACTOR_CHECKS = [{"prompt": "حلل على الشكل (x-2)Q(x) واكتب Q(x):", "math": "x^2-5x+6", "answer": "x-3"},
+                 {"prompt": "حلل على الشكل (x-3)Q(x) واكتب Q(x):", "math": "x^2-4x+3", "answer": "x-1"}]
+REDUCED_CHECKS = [{"prompt": "احسب:", "math": "\\lim_{x\\to 2}(x-3)", "answer": "-1"},
+                  {"prompt": "احسب:", "math": "\\lim_{x\\to 3}(x+1)", "answer": "4"}]
+
+
+
 def factor(tid, a, b):
     """(x-a)(x-b)/(x-a) written expanded: limit a-b at a."""
     num_c = [a * b, -(a + b), 1]
@@ -302,11 +322,11 @@ def factor(tid, a, b):
          "math": nt, "answer": lin(1, -b),
          "mistakes": [mistake(lin(1, b), "تحقق بالنشر: $(x-a)(x-b)=x^2-(a+b)x+ab$، فانتبه إلى إشارة الجذر الثاني.")] if b != 0 else [],
          "support": "إذا كان a جذرًا لكثير الحدود فإنه يقبل القسمة على $(x-a)$.",
-         "support_check": {"prompt": "حلل على الشكل (x-2)Q(x) واكتب Q(x):", "math": "x^2-5x+6", "answer": "x-3"}},
+         "support_check": other_check(nt, FACTOR_CHECKS)},
         {"kind": "number", "prompt": "بعد الاختزال، ما قيمة النهاية؟", "math": f"{lim(a)}({lin(1, -b)})",
          "answer": q(a - b), "mistakes": [mistake("0", "الصفر هو نهاية البسط قبل الاختزال؛ بعد الاختزال نعوّض في Q(x).")] if a != b else [],
          "support": "بعد اختزال العامل $(x-a)$ تصبح الدالة مستمرة عند a فنعوّض.",
-         "support_check": {"prompt": "احسب:", "math": "\\lim_{x\\to 2}(x-3)", "answer": "-1"}},
+         "support_check": other_check(f"{lim(a)}({lin(1, -b)})", REDUCED_CHECKS)},
     ]
     return {"id": tid, "statement": STATEMENT_LIMIT, "math": math, "steps": steps,
             "transfer": {"prompt": "احسب النهاية مباشرة.", "math": math},
@@ -370,7 +390,8 @@ def infinity(tid, num_c, den_c, sign="+"):
     value = F(num_c[-1], den_c[-1]) if len(num_c) == len(den_c) else F(0)
     point = f"{sign}\\infty"
     math = f"{lim(point)}\\dfrac{{{nt}}}{{{dt}}}"
-    quotient = poly_text([0] * (len(num_c) - len(den_c)) + [value]) if len(num_c) == len(den_c) else f"\\dfrac{{{num_c[-1]}}}{{{den_c[-1]}x^{{{len(den_c) - len(num_c)}}}}}"
+    gap = len(den_c) - len(num_c)
+    below = ("" if den_c[-1] == 1 else ("-" if den_c[-1] == -1 else str(den_c[-1]))) + ("x" if gap == 1 else f"x^{{{gap}}}")
     steps = [
         {"kind": "expression", "prompt": "ما الحد الأعلى درجة في البسط؟", "math": nt, "answer": poly_text(hn),
          "mistakes": [mistake(poly_text(num_c[:1]), "عند اللانهاية يغلب الحد الأعلى درجة وليس الحد الثابت.")] if num_c[0] else [],
@@ -389,8 +410,10 @@ def infinity(tid, num_c, den_c, sign="+"):
     ]
     return {"id": tid, "statement": STATEMENT_LIMIT, "math": math, "steps": steps,
             "transfer": {"prompt": "احسب النهاية مباشرة.", "math": math},
-            "solution_math": [f"{math}={lim(point)}\\dfrac{{{poly_text(hn)}}}{{{poly_text(hd)}}}",
-                              f"{lim(point)}{quotient}={tq(value)}"],
+            # Equal degrees give the limit at once; otherwise the quotient of the leading terms is simplified first.
+            "solution_math": ([f"{math}={lim(point)}\\dfrac{{{poly_text(hn)}}}{{{poly_text(hd)}}}={tq(value)}"] if not gap else
+                              [f"{math}={lim(point)}\\dfrac{{{poly_text(hn)}}}{{{poly_text(hd)}}}",
+                               f"{lim(point)}\\dfrac{{{num_c[-1]}}}{{{below}}}=0"]),
             "solution_note": "عند اللانهاية نحتفظ بالحدين الأعلى درجة في البسط والمقام."}
 
 
