@@ -92,7 +92,10 @@ bool EscapeModel::store(const json& session) {
     const QString here = context();
     const std::string key = here.toStdString();
 
-    json root = read_root();
+    // Each file is read once: the save, else the backup, gives the root to build on.
+    const Read save = read_file(SAVE);
+    const Read backup = read_file(BACKUP);
+    json root = save.root.empty() ? backup.root : save.root;
     if (!root.contains("contexts")) root["contexts"] = json::object();
     root["contexts"][key] = cleaned;
     if (cleaned["escaped"].get<bool>() && cleaned["challenge"].get<bool>() && cleaned["tracked"].get<bool>()) {
@@ -106,17 +109,15 @@ bool EscapeModel::store(const json& session) {
 
     // The backup takes the save's content only when the save is readable, so a damaged save never
     // overwrites the last good copy.
-    const Read save = read_file(SAVE);
-    const Read backup = read_file(BACKUP);
     if (!save.root.empty()) {
         keep_aside_if_unusable(BACKUP, backup);
         if (!Files::atomic_write(Paths::user_file(BACKUP), JsonFile::dump_compact(save.root))) return false;
     }
     keep_aside_if_unusable(SAVE, save);
     if (!Files::atomic_write(Paths::user_file(SAVE), bytes)) return false;
-    const Read written_backup = read_file(BACKUP);
-    if (written_backup.root.empty()) {
-        keep_aside_if_unusable(BACKUP, written_backup);
+    // A backup left empty (missing or unusable, and not just written) takes the new content too.
+    if (save.root.empty() && backup.root.empty()) {
+        keep_aside_if_unusable(BACKUP, backup);
         Files::atomic_write(Paths::user_file(BACKUP), bytes);
     }
     return true;

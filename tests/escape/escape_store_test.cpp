@@ -179,6 +179,16 @@ TEST_F(EscapeStoreTest, BackupHoldsTheContentBeforeTheLastStore) {
     ASSERT_EQ(aside.size(), 1);
 }
 
+TEST_F(EscapeStoreTest, ADamagedBackupIsKeptAsideAndRefreshed) {
+    put(backup_path(), "[broken");
+    ASSERT_TRUE(EscapeModel::store(EscapeModel::fresh(6)));
+    EXPECT_EQ(slurp(backup_path()), slurp(save_path()));
+    EXPECT_EQ(QDir(QFileInfo(backup_path()).absolutePath())
+                  .entryList({EscapeModel::BACKUP + QStringLiteral(".unreadable-*")}, QDir::Files)
+                  .size(),
+              1);
+}
+
 TEST_F(EscapeStoreTest, AFailedBackupLeavesTheSaveAlone) {
     ASSERT_TRUE(EscapeModel::store(EscapeModel::fresh(1)));
     const QByteArray before = slurp(save_path());
