@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <memory>
 
 using json = nlohmann::json;
 
@@ -19,14 +20,23 @@ class EscapeStoreTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        Services::add(QStringLiteral("Profile"), new PlayerProfileManager);
-        Services::add(QStringLiteral("ContentFilter"), new ContentFilter);
+        _profile = std::make_unique<PlayerProfileManager>();  // once the data folder is the test's
+        _filter = std::make_unique<ContentFilter>();
+        Services::add(QStringLiteral("Profile"), _profile.get());
+        Services::add(QStringLiteral("ContentFilter"), _filter.get());
         learner("3AS", "mathematics");
     }
     static void learner(const char* year, const char* stream) {
         Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
             ->set_identity(QStringLiteral("Amina"), QString::fromLatin1(year), QString::fromLatin1(stream));
     }
+    void TearDown() override {
+        _filter.reset();
+        _profile.reset();  // while its data folder is still there
+        AppFixture::TearDown();
+    }
+    std::unique_ptr<PlayerProfileManager> _profile;
+    std::unique_ptr<ContentFilter> _filter;
     QString save_path() const { return data_path(EscapeModel::SAVE); }
     QString backup_path() const { return data_path(EscapeModel::BACKUP); }
     static QByteArray slurp(const QString& path) {
@@ -78,6 +88,7 @@ TEST_F(EscapeStoreTest, UnusableSavesSendReadingToTheBackup) {
         {"broken JSON", R"({"contexts":{)", 22},
         {"an array", "[1]", 22},
         {"an empty object", "{}", 22},
+        {"nested too deep", R"({"contexts":{},"x":)" + QByteArray(100, '[') + QByteArray(100, ']') + "}", 22},
         {"missing", QByteArray(), 22},
     };
     for (const Case& c : cases) {
