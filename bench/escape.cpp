@@ -1,0 +1,82 @@
+// The escape room's rules and save on a phone. Goals: a clue puzzle built in at most 30 µs; an
+// answer (which rebuilds the puzzle) at most 50 µs; loading the session from a 64 KiB save at most
+// 1 ms; a store (two synced writes) at most 5 ms.
+#include "support/bench_main.h"
+
+#include "engine/Files.h"
+#include "engine/JsonFile.h"
+#include "engine/Paths.h"
+#include "engine/Services.h"
+#include "escape/EscapeModel.h"
+#include "learner/progress/ContentFilter.h"
+#include "learner/progress/PlayerProfileManager.h"
+
+#include <QTemporaryDir>
+
+using json = nlohmann::json;
+
+namespace {
+
+// A data folder with a 3AS mathematics learner, for the store's reads and writes.
+struct Learner {
+    QTemporaryDir dir;
+    PlayerProfileManager profile;
+    ContentFilter filter;
+    Learner() {
+        Paths::set_data_dir(dir.path());
+        Services::add(QStringLiteral("Profile"), &profile);
+        Services::add(QStringLiteral("ContentFilter"), &filter);
+        profile.set_identity(QStringLiteral("Amina"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
+    }
+    ~Learner() { Services::clear(); }
+};
+
+void BM_Puzzle(benchmark::State& state) {
+    qint64 seed = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EscapeModel::puzzle(seed, int(seed % 4)));
+        seed = seed % 999999 + 1;
+    }
+}
+BENCHMARK(BM_Puzzle)->Unit(benchmark::kMicrosecond);
+
+void BM_Answer(benchmark::State& state) {
+    json session = EscapeModel::fresh(4242);
+    session["steps"] = {2, 1, 0, 2};
+    int choice = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EscapeModel::answer(session, 3, choice));
+        choice = (choice + 1) % 4;
+    }
+}
+BENCHMARK(BM_Answer)->Unit(benchmark::kMicrosecond);
+
+// A save full to its cap: the current context among many others of the same shape.
+void BM_LoadSessionFullSave(benchmark::State& state) {
+    Learner learner;
+    json root{{"contexts", json::object()}};
+    root["contexts"]["3AS/mathematics"] = EscapeModel::fresh(7);
+    for (int i = 0; JsonFile::dump_compact(root).size() < EscapeModel::MAX_BYTES - 600; ++i)
+        root["contexts"]["context " + std::to_string(i)] = EscapeModel::fresh(i + 1);
+    Files::atomic_write(Paths::user_file(EscapeModel::SAVE), JsonFile::dump_compact(root));
+    for (auto _ : state) benchmark::DoNotOptimize(EscapeModel::load_session());
+    state.counters["bytes"] = double(JsonFile::dump_compact(root).size());
+}
+BENCHMARK(BM_LoadSessionFullSave)->Unit(benchmark::kMicrosecond);
+
+void BM_Store(benchmark::State& state) {
+    Learner learner;
+    json session = EscapeModel::fresh(99);
+    EscapeModel::store(session);
+    int step = 0;
+    for (auto _ : state) {
+        session["steps"][0] = step;
+        step = (step + 1) % 4;
+        benchmark::DoNotOptimize(EscapeModel::store(session));
+    }
+}
+BENCHMARK(BM_Store)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+QALAMIRO_BENCH_MAIN()
