@@ -41,6 +41,7 @@
 #include "learner/progress/DailyRewardsScreen.h"
 #include "learner/progress/AchievementsScreen.h"
 #include "home/StudentDashboard.h"
+#include "graph/FunctionCoasterGame.h"
 #include "lessons/answers/GlobalMathValidator.h"
 #include "lessons/exercises/AcademyManager.h"
 #include "lessons/exercises/DerivativeExercise.h"
@@ -156,6 +157,7 @@ void register_screens() {
     screens.add(CertificateScreen::PATH, [](QWidget* parent) { return new CertificateScreen(parent); });
     screens.add(ParentScreen::PATH, [](QWidget* parent) { return new ParentScreen(parent); });
     screens.add(SupportReportScreen::PATH, [](QWidget* parent) { return new SupportReportScreen(parent); });
+    screens.add(FunctionCoasterGame::PATH, [](QWidget* parent) { return new FunctionCoasterGame(parent); });
 }
 
 namespace {
