@@ -337,6 +337,8 @@ const std::vector<QPolygonF>& GraphCanvas::curve(const Expr& tree, int slot) {
 
 void GraphCanvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // Numbers and formulas read left to right, also when the page is drawn into a picture.
+    p.setLayoutDirection(Qt::LeftToRight);
     p.setClipRect(rect());
     p.fillRect(rect(), _colours->background);
     draw_grid(p);
@@ -475,6 +477,9 @@ void GraphCanvas::draw_integral(QPainter& p) const {
         const double y = ExprParser::eval(*tree, world_x(line.sx));
         const double top = std::isfinite(y) ? to_canvas(0, clamped(y)).y() : base;
         p.drawLine(QPointF(line.sx, base), QPointF(line.sx, top));
+        // On the page's colour, so the label stays readable over a tick number at the same place.
+        const QRectF label = QFontMetricsF(p.font()).boundingRect(line.label).translated(line.sx + 4, label_y);
+        p.fillRect(label.adjusted(-1, 0, 1, 0), _colours->background);
         p.drawText(QPointF(line.sx + 4, label_y), line.label);
     }
     p.setRenderHint(QPainter::Antialiasing, false);
