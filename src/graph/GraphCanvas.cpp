@@ -36,6 +36,8 @@ struct GraphCanvas::Colours {
 
 namespace {
 
+constexpr qsizetype CHUNK = 32;
+
 Palette* palette() { return Services::get<Palette>(QStringLiteral("Palette")); }
 QColor pick(const QColor& dark, const QColor& light) { return palette() ? palette()->pick(dark, light) : light; }
 
@@ -81,6 +83,8 @@ QFont font_of(const QFont& base, int px) {
 QPen pen_of(const QColor& colour, double width, bool dashed = false) {
     QPen pen(colour, width);
     pen.setCapStyle(Qt::FlatCap);
+    // A hairline of one unit is drawn by the fast line path, not stroked as an outline.
+    if (width == 1) pen.setCosmetic(true);
     // Dash lengths count in pen widths: 6 units drawn, 6 left out.
     if (dashed) pen.setDashPattern({6.0 / width, 6.0 / width});
     return pen;
@@ -340,8 +344,7 @@ void GraphCanvas::paintEvent(QPaintEvent*) {
     // Numbers and formulas read left to right, also when the page is drawn into a picture.
     p.setLayoutDirection(Qt::LeftToRight);
     p.setClipRect(rect());
-    p.fillRect(rect(), _colours->background);
-    draw_grid(p);
+    draw_backdrop(p);
     if (_ov._area_on && f_tree && g_tree) draw_area(p);
     if (_ov._iarea_on) draw_integral(p);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -349,16 +352,45 @@ void GraphCanvas::paintEvent(QPaintEvent*) {
     const QColor colours[] = {Colours::F, Colours::G};
     for (int slot = 0; slot < 2; ++slot) {
         if (!*trees[slot]) continue;
+        // Bevel joins: at one sample per column a round join is invisible and costs arcs.
         QPen pen = pen_of(colours[slot], 2.5);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setJoinStyle(Qt::BevelJoin);
         p.setPen(pen);
-        for (const QPolygonF& run : curve(*trees[slot], slot)) p.drawPolyline(run);
+        // In short pieces: the rasteriser fills a long stroke's outline over its whole height.
+        for (const QPolygonF& run : curve(*trees[slot], slot))
+            for (qsizetype from = 0; from + 1 < run.size(); from += CHUNK - 1)
+                p.drawPolyline(run.constData() + from, int(std::min<qsizetype>(CHUNK, run.size() - from)));
     }
     const bool gesture = gesture_active();
     if (_ov._show_sol && !gesture) draw_solutions(p);
     if (_ov._asym_on && !gesture) draw_asymptotes(p);
     if (_trace_on && (f_tree || g_tree)) draw_trace(p);
+}
+
+void GraphCanvas::draw_backdrop(QPainter& p) {
+    // During a gesture the view changes every frame: drawn straight, nothing kept.
+    if (gesture_active()) {
+        _backdrop_half = 0;  // drawn again once the gesture ends
+        p.fillRect(rect(), _colours->background);
+        draw_grid(p);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (_backdrop.isNull() || _backdrop_half == 0 || _backdrop_cx != cx || _backdrop_cy != cy || _backdrop_half != x_half ||
+        _backdrop.size() != size() * ratio || _backdrop.devicePixelRatio() != ratio) {
+        if (_backdrop.size() != size() * ratio) _backdrop = QImage(size() * ratio, QImage::Format_RGB32);
+        _backdrop.setDevicePixelRatio(ratio);
+        QPainter backdrop(&_backdrop);
+        backdrop.setClipRect(rect());  // unclipped hairlines take a much slower path
+        backdrop.fillRect(rect(), _colours->background);
+        backdrop.setLayoutDirection(Qt::LeftToRight);
+        backdrop.setFont(font());
+        draw_grid(backdrop);
+        _backdrop_cx = cx;
+        _backdrop_cy = cy;
+        _backdrop_half = x_half;
+    }
+    p.drawImage(QPointF(0, 0), _backdrop);
 }
 
 void GraphCanvas::draw_grid(QPainter& p) const {
@@ -367,16 +399,19 @@ void GraphCanvas::draw_grid(QPainter& p) const {
     const double xmin = cx - x_half, xmax = cx + x_half, ymin = cy - hh, ymax = cy + hh;
     const double step = nice_step(xmax - xmin);
     const bool gesture = gesture_active();
+    // One call per kind: the lines of a kind share one pen and one pass of the rasteriser.
     auto lines = [&](double s, const QColor& colour) {
-        p.setPen(pen_of(colour, 1));
+        QVector<QLineF> all;
         for_multiples(xmin, xmax, s, [&](double x) {
-            const double sx = to_canvas(x, 0).x();
-            p.drawLine(QPointF(sx, 0), QPointF(sx, h));
+            const double sx = std::floor(to_canvas(x, 0).x()) + 0.5;
+            all.append(QLineF(sx, 0, sx, h));
         });
         for_multiples(ymin, ymax, s, [&](double y) {
-            const double sy = to_canvas(0, y).y();
-            p.drawLine(QPointF(0, sy), QPointF(w, sy));
+            const double sy = std::floor(to_canvas(0, y).y()) + 0.5;
+            all.append(QLineF(0, sy, w, sy));
         });
+        p.setPen(pen_of(colour, 1));
+        p.drawLines(all);
     };
     if (!gesture) lines(step / 5.0, _colours->grid_minor);
     lines(step, _colours->grid_major);

@@ -2,6 +2,7 @@
 #include "graph/ExprNode.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QPointer>
 #include <QPolygonF>
@@ -143,6 +144,8 @@ private:
     void pick_colours();
     int sampling_step() const;
     const std::vector<QPolygonF>& curve(const Expr& tree, int slot);
+    // The background, grid, axes and numbers, kept as a picture of the view while it stands still.
+    void draw_backdrop(QPainter& p);
     void draw_grid(QPainter& p) const;
     void draw_area(QPainter& p) const;
     void draw_integral(QPainter& p) const;
@@ -173,6 +176,8 @@ private:
     bool _fit_zero = false;
 
     CurveCache _cache[2];
+    QImage _backdrop;
+    double _backdrop_cx = 0, _backdrop_cy = 0, _backdrop_half = 0;
     qint64 _evaluations = 0;
     std::unique_ptr<Colours> _colours;
 };
