@@ -230,7 +230,7 @@ void GraphCanvas::fit_view(double fx_min, double fx_max, bool include_zero) {
     const size_t n = values.size();
     const double low = values[size_t(std::floor(0.02 * n))];
     const double high = values[std::min(n - 1, size_t(std::floor(0.98 * n)))];
-    const double centre = (low + high) / 2.0;
+    const double centre = low / 2.0 + high / 2.0;  // halves first: two huge values do not overflow
     double span = high - low;
     if (span < 0.000001) span = std::max(2.0, std::abs(centre) * 0.5);
     const double aspect = std::max(0.000001, double(height()) / width());

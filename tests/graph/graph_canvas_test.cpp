@@ -59,6 +59,12 @@ TEST_F(GraphCanvasTest, AFitWithoutValuesOrSizeWaits) {
     canvas->fit_view();
     EXPECT_EQ(canvas->x_half, 20.0);  // no finite value: the view stays
 
+    // Values near the largest double still give a finite centre.
+    canvas->set_functions(parsed("1.5*10^308+x"), nullptr);
+    canvas->fit_view();
+    EXPECT_TRUE(std::isfinite(canvas->cy));
+    EXPECT_EQ(canvas->x_half, 1000.0);
+
     GraphCanvas unsized;
     unsized.resize(0, 0);
     unsized.show();
