@@ -3,6 +3,7 @@
 #include "shell/AppLifecycle.h"
 #include "engine/Services.h"
 
+#include <QNativeGestureEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
@@ -95,6 +96,24 @@ TEST_F(GraphCanvasTest, TheWheelZoomsAboutThePointerWithinTheLimits) {
     EXPECT_LT(canvas->x_half, 1000.0);
     wheel(at, -120);
     EXPECT_EQ(canvas->x_half, 1000.0);
+}
+
+TEST_F(GraphCanvasTest, TrackpadGesturesZoomAboutTheirPlaceAndPan) {
+    auto gesture = [this](Qt::NativeGestureType type, QPointF at, double value, QPointF delta) {
+        QNativeGestureEvent event(type, device.get(), 2, at, at, canvas->mapToGlobal(at), value, delta);
+        QApplication::sendEvent(canvas.get(), &event);
+    };
+    const QPointF at(300, 200);
+    const double wx = canvas->world_x(at.x());
+    gesture(Qt::ZoomNativeGesture, at, 0.25, {});
+    EXPECT_NEAR(canvas->x_half, 8.0, 1e-12);
+    EXPECT_NEAR(canvas->world_x(at.x()), wx, 1e-9);
+    gesture(Qt::ZoomNativeGesture, at, -1.5, {});  // no positive factor: nothing
+    EXPECT_NEAR(canvas->x_half, 8.0, 1e-12);
+    const double cx = canvas->cx, cy = canvas->cy;
+    gesture(Qt::PanNativeGesture, at, 0, {41.2, 20.6});
+    EXPECT_NEAR(canvas->cx - cx, 41.2 * 16 / 412, 1e-6);  // the delta travels as floats
+    EXPECT_NEAR(canvas->cy - cy, -20.6 * 16 / 412, 1e-6);
 }
 
 TEST_F(GraphCanvasTest, NumbersAreWrittenInTheTwoFormats) {
