@@ -748,12 +748,12 @@ bool GraphCanvas::finger_up(int index, const QPointF& pos) {
     if (it == _fingers.end()) return false;
     ignore_mouse_for_a_while();
     _fingers.erase(it);
+    if (_fingers.size() < 2) _pinch = false;
     if (!rect().contains(pos.toPoint())) {
         // Lifted outside: forgotten, and the gesture ends without a trace once none is left.
         if (_fingers.empty()) cancel_gesture();
         return true;
     }
-    if (_fingers.size() < 2) _pinch = false;
     if (_fingers.empty()) {
         unlock_scroll();
         _trace_drag = false;

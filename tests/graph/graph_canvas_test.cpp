@@ -237,8 +237,11 @@ TEST_F(GraphCanvasTest, WithPinchOffASecondFingerIsLeftToThePage) {
     EXPECT_TRUE(press(1, {300, 300}));
     move(1, {500, 300});
     EXPECT_NEAR(canvas->x_half, 5.0, 1e-9);
-    lift(1, {500, 300});
-    lift(0, {100, 300});
+    lift(1, {500, 300});  // outside the canvas: the pinch ends and the other finger pans
+    const double cx = canvas->cx;
+    move(0, {140, 300});
+    EXPECT_NEAR(canvas->cx, cx - 40 * 10.0 / 412, 1e-9);
+    lift(0, {140, 300});
     EXPECT_FALSE(canvas->trace_on());  // a pinched gesture sets no trace
 }
 
