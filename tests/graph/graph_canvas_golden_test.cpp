@@ -27,6 +27,13 @@ TEST_F(GoldenPlots, EverySceneDrawsAsItsImage) {
             const QString file = QStringLiteral("tests/fixtures/graph/%1_%2.png").arg(scene, light ? "light" : "dark");
             EXPECT_LT(GoldenImage::against(image, source_path(file)), 0.002) << file.toStdString();
         }
+        // A large phone: the same drawing at 1080x2400, once per mode.
+        GraphCanvas canvas;
+        canvas.resize(1080, 2400);
+        canvas.show();
+        ASSERT_TRUE(PlotShot::show(&canvas, QStringLiteral("fit-trace")));
+        const QString file = QStringLiteral("tests/fixtures/graph/fit-trace_%1_1080.png").arg(light ? "light" : "dark");
+        EXPECT_LT(GoldenImage::against(canvas.grab().toImage(), source_path(file)), 0.002) << file.toStdString();
     }
 }
 
