@@ -29,6 +29,7 @@
 #include "LoginStates.h"
 #include "PresenterSnap.h"
 #include "ArcadeShot.h"
+#include "PlotShot.h"
 #include "QuizShot.h"
 #include "GateShot.h"
 #include "GuidedStepsShot.h"
@@ -78,7 +79,9 @@ int usage() {
                  "                     [--teacher open|reply|fullscreen|camera|file] ...\n"
                  "       qalamiro-snap --screen games/duel/DuelGame [--duel start|match|lobby|waiting|result|online-result] ...\n"
                  "       qalamiro-snap --screen ui/PathResourceHost --path-resource KIND:GOAL [--year YEAR --stream STREAM] ...\n"
-                 "       qalamiro-snap --screen ui/ProgressionPathScreen --path-goal GOAL [--year YEAR --stream STREAM] ...\n");
+                 "       qalamiro-snap --screen ui/ProgressionPathScreen --path-goal GOAL [--year YEAR --stream STREAM] ...\n"
+                 "       qalamiro-snap --plot fit-trace|reciprocal|integral|solutions|asymptotes ...\n"
+                 "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n");
     return 2;
 }
 
@@ -148,6 +151,7 @@ int main(int argc, char** argv) {
     QString path_resource;  // kind:goal of a resource host request
     QString path_goal;      // the progression path's saved goal
     QString skill_shot;     // a skill session, "skill[:question id]"
+    QString plot;           // a scene of the plot canvas alone
     bool argand = false;
     int tab = 0;
     quint32 random_seed = 7;
@@ -180,6 +184,7 @@ int main(int argc, char** argv) {
         else if (a == "--no-plugin") absent_plugins << value();
         else if (a == "--overlay") overlay = value();
         else if (a == "--lesson") lesson = value();
+        else if (a == "--plot") plot = value();
         else if (a == "--lesson-mode") lesson_mode = value();
         else if (a == "--gate") gate_page = value();
         else if (a == "--arcade-end") arcade_end = value();
@@ -220,7 +225,7 @@ int main(int argc, char** argv) {
         screen = FixtureArcadeGame::PATH;
     // Exactly one thing to shoot.
     if (out.isEmpty() || frames < 0 ||
-        int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz) != 1)
+        int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz) + int(!plot.isEmpty()) != 1)
         return usage();
     // How a quiz is answered: for --quiz, or for a round-quiz screen answered in one of its ways.
     const QString answer = quiz || (answers.size() == 1 && QuizShot::ANSWERS.contains(answers.value(0))) ? answers.value(0) : QString();
@@ -229,6 +234,7 @@ int main(int argc, char** argv) {
         (!overlay.isEmpty() && screen.isEmpty() && !quiz))
         return usage();
     if (has_tex && (width < 40 || font_size < 6)) return usage();
+    if (!plot.isEmpty() && !PlotShot::SCENES.contains(plot)) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
     if (!teacher.isEmpty() && (!TeacherShot::MODES.contains(teacher) || series.isEmpty())) return usage();
     if (!LessonSnap::MODES.contains(lesson_mode)) return usage();
@@ -264,6 +270,13 @@ int main(int argc, char** argv) {
     auto& clock = FrameClock::instance();
     if (whole_app) {
         qalamiro.open_intro();
+    } else if (!plot.isEmpty()) {
+        auto* page = new PlotShot::PlotPage(plot);
+        stage->add_screen(page);
+        stage->set_current_screen(page);
+        clock.step();
+        QCoreApplication::processEvents();
+        page->shown();
     } else if (kit || widgets) {
         Screen* page = kit ? static_cast<Screen*>(new KitPage) : new WidgetsPage;
         stage->add_screen(page);
@@ -310,6 +323,7 @@ int main(int argc, char** argv) {
         if (auto* round_quiz = qobject_cast<RoundQuizGame*>(root)) round_quiz->seed_random(random_seed);
         if (auto* arcade = qobject_cast<ArcadeGameBase*>(root)) arcade->seed_random(random_seed);
         if (auto* duel = qobject_cast<DuelGame*>(root)) duel->seed_random(random_seed);
+        if (auto* coaster = qobject_cast<FunctionCoasterGame*>(root)) coaster->seed_random(random_seed);
         stage->add_screen(root);
         stage->set_current_screen(root);
         if (!confidence.isEmpty() && !open_confidence(root, confidence)) {
@@ -408,6 +422,10 @@ int main(int argc, char** argv) {
             }
         }
         if (!skill_shot.isEmpty() && i == 1 && !SkillShot::ask(stage->current_screen(), skill_shot)) return 1;
+        if (i == 1 && !PlotShot::play(stage->current_screen(), answers)) {
+            std::fprintf(stderr, "qalamiro-snap: the function coaster answers only solve\n");
+            return 1;
+        }
         if (!arcade_end.isEmpty() && i == 1 && !ArcadeShot::finish(stage->current_screen(), arcade_end)) {
             std::fprintf(stderr, "qalamiro-snap: cannot finish the arcade game with %s\n", qPrintable(arcade_end));
             return 1;

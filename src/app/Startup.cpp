@@ -43,6 +43,7 @@
 #include "learner/progress/DailyRewardsScreen.h"
 #include "learner/progress/AchievementsScreen.h"
 #include "home/StudentDashboard.h"
+#include "graph/FunctionCoasterGame.h"
 #include "lessons/answers/GlobalMathValidator.h"
 #include "lessons/exercises/AcademyManager.h"
 #include "lessons/exercises/DerivativeExercise.h"
@@ -167,6 +168,7 @@ void register_screens() {
     screens.add(MockExamGame::PATH, [](QWidget* parent) { return new MockExamGame(parent); });
     screens.add(AnnalesScreen::PATH, [](QWidget* parent) { return new AnnalesScreen(parent); });
     ShooterGames::register_screens(screens);
+    screens.add(FunctionCoasterGame::PATH, [](QWidget* parent) { return new FunctionCoasterGame(parent); });
 }
 
 namespace {

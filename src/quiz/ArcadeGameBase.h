@@ -87,7 +87,7 @@ public:
     bool ended() const { return _ended; }
     GameSessionGuard* session() const;
     QWidget* end_panel() const { return _end_layer; }
-    void seed_random(quint32 seed);
+    virtual void seed_random(quint32 seed);
 
 signals:
     void exercise_completed(const QString& game_id, int xp_awarded);

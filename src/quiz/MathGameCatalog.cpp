@@ -34,7 +34,7 @@ const Game kGames[] = {
     {"set_sorter", "🗂️ مرتّب المجموعات"},
     {"true_false_sprint", "⚡ صح أم خطأ — سباق الثواني"},
     {"interval_guard", "🏰 حارس المجالات"},
-    {"function_coaster", "🎢 قطار الدوال"},
+    {"function_coaster", "🎢 أفعوانية الدوال"},
     {"vector_radar", "📡 رادار الأشعة"},
     {"trig_wheel", "🎯 عجلة الرماة المثلثية"},
     {"inequality_balance", "⚖️ ميزان المتراجحات"},

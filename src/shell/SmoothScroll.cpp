@@ -68,7 +68,7 @@ bool SmoothScroll::on_wheel(QAbstractScrollArea* view, QEvent* e) {
     if (delta == 0) return false;
     const int direction = delta < 0 ? 1 : -1;
     QScrollBar* bar = view->verticalScrollBar();
-    if (!bar || view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return false;
+    if (!bar || !bar->isEnabled() || view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return false;
     const double range = std::max(0, bar->maximum() - bar->minimum());
     if (range <= 0) return false;
     const double factor = std::max(0.0, std::abs(delta) / 120.0);
