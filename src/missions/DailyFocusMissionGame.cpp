@@ -5,6 +5,7 @@
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
+#include "engine/Theme.h"
 #include "learner/progress/ContentFilter.h"
 #include "learner/review/FlashcardManager.h"
 #include "learner/review/SpacedRepetition.h"
@@ -223,6 +224,8 @@ void DailyFocusMissionGame::_prepare_school_layout() {
         caption->setWordWrap(true);
         caption->setAlignment(Qt::AlignCenter);
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Under a styled button a label takes its colour from a style sheet, not its palette.
+        caption->setStyleSheet(QStringLiteral("color:%1;background:transparent;border:none;").arg(QuizLook::text().name()));
         auto* face = new QGridLayout(scope);
         face->setContentsMargins(_spx(10), _spx(4), _spx(10), _spx(4));
         face->addWidget(caption, 0, 0);
@@ -248,8 +251,8 @@ void DailyFocusMissionGame::_prepare_school_layout() {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     column->replaceWidget(body_widget, scroll);
-    body_widget->setAutoFillBackground(false);
     scroll->setWidget(body_widget);
+    body_widget->setAutoFillBackground(false);  // the page's tone shows through, as behind the rest
     column->setStretchFactor(scroll, 1);
     if (auto* inner = box_of(body_widget)) {
         inner->setContentsMargins(_spx(8), 0, _spx(8), _spx(8));
@@ -298,6 +301,7 @@ void DailyFocusMissionGame::_setup_navigation() {
     for (const char* name : {"NavigationBack", "NavigationTitle"}) {
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) {
             w->setFont(PageKit::font(_spx(17), true));
+            Themes::set_font_size_override(w, QStringLiteral("font_size"), _spx(17));
             QPalette p = w->palette();
             p.setColor(QPalette::WindowText, QuizLook::text());
             p.setColor(QPalette::ButtonText, QuizLook::text());
@@ -812,6 +816,8 @@ void DailyFocusMissionGame::_open_school_settings() {
     intro->setWordWrap(true);
     intro->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     column->addWidget(intro);
+    // A centred panel is not asked for its height at its width: the wrapped text says how tall it is.
+    intro->setMinimumHeight(intro->heightForWidth(panel->width() - 2 * _spx(16)));
 
     auto picker = [this, panel](const char* name) {
         auto* box = new RTLOptionButton(panel);
