@@ -80,6 +80,11 @@ QString text_of(const json& object, const char* key) {
     return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
+int int_of(const json& object, const char* key, int fallback) {
+    const auto it = object.is_object() ? object.find(key) : object.end();
+    return object.is_object() && it != object.end() && it->is_number() ? it->get<int>() : fallback;
+}
+
 // More views than right answers in a review record.
 bool shows_mistake(const json& record) {
     return record.is_object() && record.value("seen", 0.0) > record.value("correct", 0.0);
@@ -508,7 +513,7 @@ RoundQuizGame::Rounds DailyFocusMissionGame::_school_rounds() {
     }
     if (_school_scope && _school_phase < count) {
         const json& phase = phases[std::size_t(_school_phase)];
-        const QString text = QStringLiteral("الفصل %1 · %2 — تعديل").arg(phase.value("term", 1)).arg(text_of(phase, "title"));
+        const QString text = QStringLiteral("الفصل %1 · %2 — تعديل").arg(int_of(phase, "term", 1)).arg(text_of(phase, "title"));
         if (auto* caption = _school_scope->findChild<QLabel*>(QStringLiteral("SchoolScopeText"))) caption->setText(text);
         _school_scope->setAccessibleName(text);
     }
@@ -831,7 +836,7 @@ void DailyFocusMissionGame::_open_school_settings() {
     for (int term = 1; term <= 3; ++term) _term_picker->addItem(QStringLiteral("الفصل %1").arg(term), term);
     const int current = std::max(0, _school_phase);
     int term = 1;
-    if (phases.is_array() && current < int(phases.size())) term = phases[std::size_t(current)].value("term", 1);
+    if (phases.is_array() && current < int(phases.size())) term = int_of(phases[std::size_t(current)], "term", 1);
     _term_picker->setCurrentIndex(std::max(0, _term_picker->findData(term)));
     column->addWidget(_term_picker);
     _lesson_picker = picker("LessonPicker");
@@ -872,7 +877,7 @@ void DailyFocusMissionGame::_fill_lessons(int term, int selected) {
     _lesson_picker->clear();
     const json phases = SchoolMissionPlanner::phases(_school_stream());
     for (std::size_t i = 0; phases.is_array() && i < phases.size(); ++i)
-        if (phases[i].is_object() && phases[i].value("term", 0) == term) _lesson_picker->addItem(text_of(phases[i], "title"), int(i));
+        if (int_of(phases[i], "term", 0) == term) _lesson_picker->addItem(text_of(phases[i], "title"), int(i));
     const int at = _lesson_picker->findData(selected);
     _lesson_picker->setCurrentIndex(at >= 0 ? at : 0);
 }

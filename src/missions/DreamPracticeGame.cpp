@@ -28,7 +28,9 @@ QString DreamPracticeGame::_school_stream() { return QStringLiteral("dream_selec
 void DreamPracticeGame::ready() {
     const json pool = DreamStudyPlan::pool();
     const json records = _records_of(pool);
-    _topic = QString::fromStdString(DreamStudyPlan::state().value("topic", std::string()));
+    const json state = DreamStudyPlan::state();
+    const auto topic = state.find("topic");
+    _topic = topic != state.end() && topic->is_string() ? QString::fromStdString(topic->get<std::string>()) : QString();
     _chosen = std::make_shared<const json>(DreamStudyPlan::select_cards(pool, _topic, Clock::instance().today(), records));
     if (_chosen->size() < std::size_t(DreamStudyPlan::TOPIC_SIZE)) {
         _leave_when_free();

@@ -156,11 +156,26 @@ TEST_F(DreamPlanTest, APerfectPracticeAndTheDayItMarks) {
     EXPECT_NE(StudyEncouragement::daily_message(QStringLiteral("3AS"), day()), greeting_before);
 }
 
-TEST_F(DreamPlanTest, FewerThanFourCardsGoesBack) {
-    deck(QStringLiteral("DREAM_FOUNDATIONS"), topic_cards("T", 3));
-    ASSERT_TRUE(Plan::save_topic(QStringLiteral("T")));
+TEST_F(DreamPlanTest, WithoutFourCardsThePracticeGoesBack) {
+    json cards = topic_cards("T", 6);
+    for (const json& c : topic_cards("S", 3)) cards.push_back(c);
+    deck(QStringLiteral("DREAM_FOUNDATIONS"), cards);
+    const QByteArray plans[] = {
+        R"({"contexts":{"3AS/mathematics":{"topic":5}}})",
+        R"({"contexts":{"3AS/mathematics":{"topic":""}}})",
+        R"({"contexts":{"3AS/technical_math":{"topic":"T"}}})",  // another stream's topic
+        R"({"contexts":{"3AS/mathematics":{"topic":"S"}}})",     // three cards
+    };
+    for (const QByteArray& plan : plans) {
+        SCOPED_TRACE(plan.toStdString());
+        write_data(QString::fromLatin1(Plan::SAVE), plan);
+        open(DreamPracticeGame::PATH);
+        seconds(1);  // the way back is animated
+        EXPECT_EQ(ScreenRegistry::path_of(current()), "test/Menu");
+        EXPECT_TRUE(gamification.awards.isEmpty());
+    }
+    write_data(QString::fromLatin1(Plan::SAVE), R"({"contexts":{"3AS/mathematics":{"topic":"T"}}})");
     open(DreamPracticeGame::PATH);
-    seconds(1);  // the way back is animated
-    EXPECT_EQ(ScreenRegistry::path_of(current()), "test/Menu");
-    EXPECT_TRUE(gamification.awards.isEmpty());
+    seconds(1);
+    EXPECT_EQ(ScreenRegistry::path_of(current()), DreamPracticeGame::PATH);
 }
