@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -42,7 +43,15 @@ std::string without_spaces(const std::string& text) {
     return out;
 }
 
-bool blank(const std::string& text) { return QString::fromStdString(text).trimmed().isEmpty(); }
+bool blank(const std::string& text) {
+    bool ascii = true;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+        else if (!std::isspace(static_cast<unsigned char>(c))) return false;
+    }
+    // Only spaces of other scripts are left to tell apart.
+    return ascii || QString::fromStdString(text).trimmed().isEmpty();
+}
 
 // Rules 2 to 4: four options, one marked correct, four distinct texts that are not blank.
 bool four_good_options(const json& card) {
@@ -61,19 +70,26 @@ bool four_good_options(const json& card) {
 }
 }  // namespace
 
+namespace {
+// The validity rule over one card, given the questions kept so far; filter is null for cards the
+// content filter has passed already.
+bool valid(const json& card, const ContentFilter* filter, std::unordered_set<std::string>& questions) {
+    if (!card.is_object() || !four_good_options(card)) return false;
+    std::string question = without_spaces(question_of(card));
+    if (question.empty() || questions.count(question)) return false;
+    if (filter && !filter->passes(ContentTags::of(card))) return false;
+    questions.insert(std::move(question));
+    return true;
+}
+}  // namespace
+
 json DreamStudyPlan::valid_cards(json pool) {
     json kept = json::array();
     if (!pool.is_array()) return kept;
     auto* filter = Services::get<ContentFilter>(QStringLiteral("ContentFilter"));
     std::unordered_set<std::string> questions;
-    for (json& card : pool) {
-        if (!card.is_object() || !four_good_options(card)) continue;
-        const std::string question = without_spaces(question_of(card));
-        if (question.empty() || questions.count(question)) continue;
-        if (filter && !filter->passes(ContentTags::of(card))) continue;
-        questions.insert(question);
-        kept.push_back(std::move(card));
-    }
+    for (json& card : pool)
+        if (valid(card, filter, questions)) kept.push_back(std::move(card));
     return kept;
 }
 
@@ -181,6 +197,9 @@ json DreamStudyPlan::pool() {
     json cards = json::array();
     auto* banks = Services::get<FlashcardManager>(QStringLiteral("FlashcardManager"));
     if (!banks) return cards;
+    // The decks come filtered for the learner: the rest of the rule is applied as they are read,
+    // so only the cards kept are copied.
+    std::unordered_set<std::string> questions;
     auto add = [&](const QString& deck, bool modules_only) {
         const auto deck_cards = banks->get_filtered_mcq(deck);
         if (!deck_cards || !deck_cards->is_array()) return;
@@ -190,7 +209,7 @@ json DreamStudyPlan::pool() {
                 static const std::unordered_set<std::string> wanted{"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9"};
                 if (!wanted.count(module)) continue;
             }
-            cards.push_back(card);
+            if (valid(card, nullptr, questions)) cards.push_back(card);
         }
     };
     add(QStringLiteral("DREAM_FOUNDATIONS"), false);
@@ -205,7 +224,7 @@ json DreamStudyPlan::pool() {
     } else if (year == QLatin1String("2AS")) {
         add(QStringLiteral("ported/ALL"), true);
     }
-    return valid_cards(std::move(cards));
+    return cards;
 }
 
 QString DreamStudyPlan::topic_id(const json& card) {
