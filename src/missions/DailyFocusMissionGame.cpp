@@ -314,6 +314,7 @@ void DailyFocusMissionGame::_setup_navigation() {
         }
     }
     if (auto* title = findChild<QLabel*>(QStringLiteral("NavigationTitle"))) title->setText(QStringLiteral("تدرّب خطوة بخطوة"));
+    if (_navigation_back) _navigation_back->setFixedHeight(_spx(44));  // room for its 17u text
 }
 
 MathTeXLabel* DailyFocusMissionGame::_make_math(const QString& src, int fsize) {
