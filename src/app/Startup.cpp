@@ -75,6 +75,10 @@
 #include "adaptive/AdaptiveStudyCard.h"
 #include "adaptive/LearningJourneyStore.h"
 #include "home/HubLinks.h"
+#include "missions/DailyFocusMissionGame.h"
+#include "missions/DreamPlanService.h"
+#include "missions/DreamPracticeGame.h"
+#include "missions/DreamStudyPlan.h"
 #include "missions/StudyEncouragement.h"
 #include "adaptive/TevDailyScreen.h"
 #include "adaptive/AdaptiveSkillsScreen.h"
@@ -98,6 +102,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <nlohmann/json.hpp>
 
 #include <vector>
 
@@ -152,6 +157,16 @@ void register_screens() {
     HubLinks::links().make_next_step_card = []() -> QWidget* { return new AdaptiveStudyCard; };
     HubLinks::links().encouragement = [](const QString& year, const QString& day) {
         return StudyEncouragement::daily_message(year, day);
+    };
+    screens.add(DailyFocusMissionGame::PATH, [](QWidget* parent) { return new DailyFocusMissionGame(parent); });
+    screens.add(DreamPracticeGame::PATH, [](QWidget* parent) { return new DreamPracticeGame(parent); });
+    HubLinks::links().focus_mission_done_today = [](const QString& year) { return DailyFocusMissionGame::is_done_today(year); };
+    HubLinks::links().dream_goal = []() -> QVariantMap {
+        const nlohmann::json goal = DreamStudyPlan::goal();
+        if (goal.empty()) return {};
+        return {{QStringLiteral("id"), QString::fromStdString(goal.value("id", std::string()))},
+                {QStringLiteral("label"), QString::fromStdString(goal.value("label", std::string()))},
+                {QStringLiteral("bridge"), DreamStudyPlan::bridge()}};
     };
     screens.add(SmartTeacher::PATH, [](QWidget* parent) { return new SmartTeacher(parent); });
     screens.add(TeacherAvatar::PATH, [](QWidget* parent) { return new TeacherAvatar(parent); });
@@ -230,6 +245,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("AI"), new AIServiceManager);
     start(QStringLiteral("TeacherDailyBudget"), new TeacherDailyBudgetService);
     start(QStringLiteral("ChapterConfidence"), new ChapterConfidenceService);
+    start(QStringLiteral("DreamStudyPlan"), new DreamPlanService);
     start(QStringLiteral("AdaptiveSkillLibrary"), new SkillLibraryService);
     start(QStringLiteral("LearningJourneyStore"), new LearningJourneyService);
     start(QStringLiteral("Beginner2AS"), new Beginner2ASService);

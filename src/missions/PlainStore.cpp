@@ -16,11 +16,11 @@ nlohmann::json read(const QString& name, Read* status) {
     return loaded == StoreFile::Load::Ok ? value : nlohmann::json::object();
 }
 
-void write(const char* component, const QString& name, const Read& status, const QByteArray& bytes) {
-    if (bytes.isEmpty()) return;  // a value the writer refused: the file keeps what it held
+bool write(const char* component, const QString& name, const Read& status, const QByteArray& bytes) {
+    if (bytes.isEmpty()) return false;  // a value the writer refused: the file keeps what it held
     const QString path = Paths::user_file(name);
     if (status.unusable) StoreFile::keep_aside(component, path, status.reason);
-    Files::atomic_write(path, bytes);
+    return Files::atomic_write(path, bytes);
 }
 
 }  // namespace PlainStore

@@ -17,8 +17,8 @@ struct Read {
 
 // The object in the file of the data folder, or an empty object.
 nlohmann::json read(const QString& name, Read* status = nullptr);
-// Writes bytes over the file; status is what the read before this write found. Failures are
-// silent: the file then keeps what it held.
-void write(const char* component, const QString& name, const Read& status, const QByteArray& bytes);
+// Writes bytes over the file; status is what the read before this write found. Answers whether
+// the bytes are on disk; a failure leaves the file as it was.
+bool write(const char* component, const QString& name, const Read& status, const QByteArray& bytes);
 
 }  // namespace PlainStore

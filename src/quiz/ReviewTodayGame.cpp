@@ -28,7 +28,7 @@ RoundQuizGame::Cards ReviewTodayGame::review_pool() {
         Cards deck = banks->get_filtered_mcq(GENERAL_DECK);
         if (!deck->empty()) return deck;
     }
-    // The dream plan's decks, once that subsystem offers them.
+    // The dream plan's pool, served by name.
     if (QObject* plan = Services::find(QStringLiteral("DreamStudyPlan")); plan && MetaCall::has_method(plan, "pool")) {
         json cards = JsonVariant::from_variant(MetaCall::value(plan, "pool", {}));
         if (cards.is_array()) return std::make_shared<const json>(std::move(cards));

@@ -262,9 +262,13 @@ json StudyAdvice::cards(const QObject* root, const QString& level, const QString
     auto* banks = Services::get<FlashcardManager>(QStringLiteral("FlashcardManager"));
     if (!banks) return none;
     // Picked from the cached deck before the content filter, which the validity rule applies to
-    // each card: filtering the whole deck first would copy all of it on every call. The dream
-    // plan's pool is to stand in for a deck without a card for the learner once it exists.
-    const FlashcardManager::Cards deck = banks->get_mcq_flashcards(GENERAL_DECK);
+    // each card: filtering the whole deck first would copy all of it on every call. A deck without
+    // a card for the learner gives way to the dream plan's pool.
+    FlashcardManager::Cards deck = banks->get_mcq_flashcards(GENERAL_DECK);
+    if (banks->get_filtered_mcq(GENERAL_DECK)->empty()) {
+        // Kept alive as the last answer's deck: a new pool is a new deck, so it is always read anew.
+        deck = std::make_shared<const json>(DreamStudyPlan::pool());
+    }
     // The last answer is kept: the advice card and the check ask for the same chapter in turn.
     // A cached deck never changes, and the entry holds it, so its address names its contents.
     struct Last {
