@@ -92,6 +92,7 @@
 #include "community/SupportReportScreen.h"
 #include "teacher/TeacherAvatar.h"
 #include "teacher/TeacherDailyBudget.h"
+#include "arcade/QuizArcadeGames.h"
 #include "arcade/ShooterGames.h"
 
 #include <QApplication>
@@ -166,6 +167,7 @@ void register_screens() {
     screens.add(MockExamGame::PATH, [](QWidget* parent) { return new MockExamGame(parent); });
     screens.add(AnnalesScreen::PATH, [](QWidget* parent) { return new AnnalesScreen(parent); });
     ShooterGames::register_screens(screens);
+    QuizArcadeGames::register_screens(screens);
 }
 
 namespace {
