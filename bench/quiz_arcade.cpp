@@ -2,9 +2,9 @@
 // rising text run over four answer buttons at most 8 ms; a question with four options loaded (through
 // the plain typesetting) at most 3 ms; a game's eight questions generated at most 1 ms; a quiz's
 // screen built at most 30 ms at 412x915.
+#include "support/ArcadeBenchApp.h"
 #include "support/bench_main.h"
 
-#include "app/Startup.h"
 #include "arcade/QuizArcadeBase.h"
 #include "arcade/cipher_breaker/CipherBreakerGame.h"
 #include "arcade/gem_mine/GemMineGame.h"
@@ -12,46 +12,14 @@
 #include "arcade/linear_maze/LinearMazeGame.h"
 #include "arcade/space_engineer/SpaceEngineerGame.h"
 #include "arcade/stat_detective/StatDetectiveGame.h"
-#include "engine/Files.h"
-#include "engine/FrameClock.h"
-#include "engine/Paths.h"
-#include "engine/Services.h"
-#include "engine/Stage.h"
-#include "learner/progress/PlayerProfileManager.h"
 #include "quiz/QuizEffects.h"
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 
 namespace {
-
-struct QuizApp {
-    QTemporaryDir data;
-    std::unique_ptr<Startup::App> app;
-    explicit QuizApp(QSize size) {
-        Paths::set_data_dir(data.path());
-        app = std::make_unique<Startup::App>(size);
-        app->stage()->show();
-        Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
-            ->set_identity(QStringLiteral("سارة"), QStringLiteral("1AS"), QStringLiteral("science_core"));
-    }
-    ~QuizApp() {
-        app.reset();
-        Files::flush_writes();
-    }
-    void show(QWidget* screen) {
-        app->stage()->add_screen(screen);
-        app->stage()->set_current_screen(screen);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        screen->repaint();
-    }
-    static void frame() {
-        FrameClock::instance().step();
-        QCoreApplication::processEvents();
-    }
-};
 
 // A quiz of many four-option questions with superscripts, so a run never ends.
 class LongQuiz : public QuizArcadeBase {
@@ -68,21 +36,26 @@ protected:
 };
 
 void BM_EffectsFrame(benchmark::State& state) {
-    QuizApp env(QSize(1080, 2400));
+    ArcadeBenchApp env(QSize(1080, 2400));
     auto* game = new LongQuiz;
     game->seed_random(3);
     env.show(game);
+    int bursts_thrown = 0;
     for (auto _ : state) {
-        if (game->findChildren<ConfettiBurst*>().isEmpty()) {
+        const auto bursts = game->findChildren<ConfettiBurst*>();
+        if (std::none_of(bursts.begin(), bursts.end(), [](ConfettiBurst* b) { return b->progress() < 1.0; })) {
             state.PauseTiming();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the spent ones
+            ++bursts_thrown;
             const QPointF centre(game->width() / 2.0, game->height() / 2.0);
             game->confetti(centre, QuizArcadeBase::RIGHT_CONFETTI);
             game->float_text(QPointF(game->width() * 0.5, game->height() * 0.4), QStringLiteral("+14"),
                              ArcadeGameBase::COL_GREEN, QuizArcadeBase::POINTS_SIZE);
             state.ResumeTiming();
         }
-        QuizApp::frame();
+        ArcadeBenchApp::frame();
     }
+    state.counters["bursts"] = bursts_thrown;
     if (game->option_buttons().size() != 4) state.SkipWithError("the options are not on show");
     delete game;
 }
@@ -106,7 +79,7 @@ BENCHMARK(BM_GenerateRounds)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 // The frame that ends the pause after an answer and loads the next question, with its painting;
 // the frames before it are not counted.
 void BM_LoadRound(benchmark::State& state) {
-    QuizApp env(QSize(int(state.range(0)), int(state.range(1))));
+    ArcadeBenchApp env(QSize(int(state.range(0)), int(state.range(1))));
     auto* game = new LongQuiz;
     game->seed_random(4);
     env.show(game);
@@ -117,7 +90,7 @@ void BM_LoadRound(benchmark::State& state) {
         double seconds = 0;
         for (int i = 0; i < 120 && progress->text() == before; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            QuizApp::frame();
+            ArcadeBenchApp::frame();
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         state.SetIterationTime(seconds);
@@ -128,7 +101,7 @@ void BM_LoadRound(benchmark::State& state) {
 BENCHMARK(BM_LoadRound)->Args({412, 915})->Args({1080, 2400})->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 void BM_BuildScreen(benchmark::State& state) {
-    QuizApp env(QSize(412, 915));
+    ArcadeBenchApp env(QSize(412, 915));
     for (auto _ : state) {
         auto* game = new LinearMazeGame(env.app->stage());
         env.show(game);

@@ -87,6 +87,8 @@ void QuizArcadeBase::_build_screen() {
         column->addWidget(intro);
     }
 
+    // The question stands a little above the middle, within reach of the thumb on a tall screen.
+    column->addStretch(1);
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("PromptCard"));
     card->setAttribute(Qt::WA_StyledBackground);
@@ -107,9 +109,13 @@ void QuizArcadeBase::_build_screen() {
 
     _hint = _big_label(QString(), 16, COL_MUTE, true);
     _hint->setObjectName(QStringLiteral("HintLabel"));
+    // Its place is kept while hidden, so the question does not move when it shows.
+    QSizePolicy keep = _hint->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    _hint->setSizePolicy(keep);
     _hint->hide();
     column->addWidget(_hint);
-    column->addStretch(1);
+    column->addStretch(2);
 }
 
 // --- questions ---------------------------------------------------------------------------------

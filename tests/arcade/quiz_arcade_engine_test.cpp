@@ -16,7 +16,6 @@ namespace {
 
 class QuizArcadeEngineTest : public QuizArcadeFixture {
 protected:
-    static BackButtonManager* nav() { return Services::get<BackButtonManager>(QStringLiteral("BackButton")); }
     static AppLifecycle* lifecycle() { return Services::get<AppLifecycle>(QStringLiteral("AppLifecycle")); }
 
     static QColor fill_of(QAbstractButton* b) {

@@ -23,13 +23,7 @@ protected:
         QuizArcadeFixture::SetUp();
         Startup::register_screens();
     }
-    static BackButtonManager* nav() { return Services::get<BackButtonManager>(QStringLiteral("BackButton")); }
 
-    static QVariantMap catalog_row(const QString& id) {
-        for (const QVariant& e : MathGameCatalog::builtin_entries(QStringLiteral("1AS")))
-            if (MathGameCatalog::entry_id(e.toMap()) == id) return e.toMap();
-        return {};
-    }
     QuizArcadeBase* current_game() { return qobject_cast<QuizArcadeBase*>(stage->current_screen()); }
     static QStringList layout_faults(QWidget* game) {
         return LayoutCheck::short_wrapped_labels(game) + LayoutCheck::cut_off(game) + LayoutCheck::overlaps(game);
