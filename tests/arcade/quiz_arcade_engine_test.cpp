@@ -241,6 +241,23 @@ TEST_F(QuizArcadeEngineTest, TheAppSentAwayDuringTheLastPauseStillEndsTheGameOnI
     EXPECT_NE(game->end_panel(), nullptr);
 }
 
+TEST_F(QuizArcadeEngineTest, LeavingWhileTheLastResultWaitsForTheAppRecordsNothing) {
+    use_fake_profile();
+    TestQuiz::next_rounds = rounds(1);
+    QPointer<QuizArcadeBase> game = open_quiz();
+    ASSERT_TRUE(game);
+    tap_right(game);
+    lifecycle()->on_background();
+    seconds(2);
+    nav()->go_back();
+    lifecycle()->on_foreground();
+    seconds(2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(game);
+    EXPECT_TRUE(gamification.awards.isEmpty());
+    EXPECT_TRUE(learner->log.isEmpty());
+}
+
 TEST_F(QuizArcadeEngineTest, LeavingDuringThePauseLeavesNothingToRun) {
     use_fake_profile();
     for (int count : {1, 8}) {

@@ -1,3 +1,5 @@
+#include "ReadBack.h"
+
 #include "arcade/cipher_breaker/CipherBreakerGame.h"
 #include "arcade/gem_mine/GemMineGame.h"
 #include "arcade/inequality_balance/InequalityBalanceGame.h"
@@ -16,13 +18,6 @@
 // Each question is read back from what the pupil sees: the numbers of the prompt give the answer
 // by the maths, which the correct option must carry.
 namespace {
-
-QList<int> numbers(const QString& text) {
-    QList<int> out;
-    static const QRegularExpression number(QStringLiteral("-?\\d+"));
-    for (auto it = number.globalMatch(text); it.hasNext();) out << it.next().captured().toInt();
-    return out;
-}
 
 QSet<QString> options_of(const ArcadeRound& round) { return QSet<QString>(round.options.begin(), round.options.end()); }
 
