@@ -182,7 +182,9 @@ void QuizArcadeBase::_on_answer(int choice) {
         _score += points;
         play_sfx(QStringLiteral("correct"));
         confetti(QPointF(width() * 0.5, height() * 0.5), RIGHT_CONFETTI);
-        float_text(QPointF(width() * 0.5, height() * 0.4), QStringLiteral("+%1").arg(points), COL_GREEN, POINTS_SIZE);
+        // Set apart, or the right-to-left screen would show "14+".
+        float_text(QPointF(width() * 0.5, height() * 0.4), ArcadeText::isolate_formulas(QStringLiteral("+%1").arg(points)),
+                   COL_GREEN, POINTS_SIZE);
     } else {
         _combo = 0;
         play_sfx(QStringLiteral("wrong"));

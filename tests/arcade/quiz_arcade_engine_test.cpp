@@ -137,6 +137,10 @@ TEST_F(QuizArcadeEngineTest, AnAnswerMarksTheRightOptionAndAWrongPick) {
             }
         }
         EXPECT_EQ(game->findChildren<ConfettiBurst*>().size(), right ? 1 : 0);
+        // The points rise in green, set apart left to right so they read "+14" and not "14+".
+        const auto points = game->findChildren<RisingText*>();
+        ASSERT_EQ(points.size(), right ? 1 : 0);
+        if (right) EXPECT_EQ(points[0]->text(), QStringLiteral("\u2066+14\u2069"));
         EXPECT_EQ(badges.log.last(), right ? "answer||1" : "answer||0");
         EXPECT_EQ(badges.infos.last().value("module_title"), "الإحصاء");
         nav()->change_scene(QStringLiteral("test/Menu"));
