@@ -2,9 +2,9 @@
 // 35: the field's crossing time at the slowest speed over the gap), a confetti burst and a rising
 // text at most 8 ms; one game's rounds generated at most 1 ms; a round loaded at most 2 ms; a
 // shooter's screen built at most 30 ms at 412x915.
+#include "support/ArcadeBenchApp.h"
 #include "support/bench_main.h"
 
-#include "app/Startup.h"
 #include "arcade/ActionArcadeBase.h"
 #include "arcade/abs_sniper/AbsSniperGame.h"
 #include "arcade/asteroid_smasher/AsteroidSmasherGame.h"
@@ -15,45 +15,12 @@
 #include "arcade/potion_alchemist/PotionAlchemistGame.h"
 #include "arcade/trig_wheel/TrigWheelGame.h"
 #include "arcade/vector_radar/VectorRadarGame.h"
-#include "engine/Files.h"
-#include "engine/FrameClock.h"
-#include "engine/Paths.h"
-#include "engine/Services.h"
-#include "engine/Stage.h"
-#include "learner/progress/PlayerProfileManager.h"
 #include "quiz/QuizEffects.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
 #include <chrono>
 
 namespace {
-
-struct ShooterApp {
-    QTemporaryDir data;
-    std::unique_ptr<Startup::App> app;
-    explicit ShooterApp(QSize size) {
-        Paths::set_data_dir(data.path());
-        app = std::make_unique<Startup::App>(size);
-        app->stage()->show();
-        Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
-            ->set_identity(QStringLiteral("سارة"), QStringLiteral("1AS"), QStringLiteral("science_core"));
-    }
-    ~ShooterApp() {
-        app.reset();
-        Files::flush_writes();
-    }
-    void show(QWidget* screen) {
-        app->stage()->add_screen(screen);
-        app->stage()->set_current_screen(screen);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        screen->repaint();
-    }
-    static void frame() {
-        FrameClock::instance().step();
-        QCoreApplication::processEvents();
-    }
-};
 
 // A rising shooter at the slowest speed of the range, with rounds enough for any run: its field
 // fills with as many targets as a game can hold.
@@ -80,11 +47,11 @@ protected:
 };
 
 void BM_FullFieldFrame(benchmark::State& state) {
-    ShooterApp env(QSize(1080, 2400));
+    ArcadeBenchApp env(QSize(1080, 2400));
     auto* game = new FullFieldShooter;
     game->seed_random(3);
     env.show(game);
-    for (int i = 0; i < 40 * 60; ++i) ShooterApp::frame();  // until the field is full
+    for (int i = 0; i < 40 * 60; ++i) ArcadeBenchApp::frame();  // until the field is full
     size_t most = 0;
     for (auto _ : state) {
         if (game->findChildren<ConfettiBurst*>().isEmpty()) {
@@ -94,7 +61,7 @@ void BM_FullFieldFrame(benchmark::State& state) {
             game->float_text(centre, QStringLiteral("+14"), ArcadeGameBase::COL_GREEN);
             state.ResumeTiming();
         }
-        ShooterApp::frame();
+        ArcadeBenchApp::frame();
         most = std::max(most, game->targets().size());
     }
     state.counters["targets"] = double(most);
@@ -123,18 +90,18 @@ BENCHMARK(BM_GenerateRounds)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 // The frame that ends the pause after a hit and loads the next round, with its painting; the
 // frames before it are not counted.
 void BM_LoadRound(benchmark::State& state) {
-    ShooterApp env(QSize(int(state.range(0)), int(state.range(1))));
+    ArcadeBenchApp env(QSize(int(state.range(0)), int(state.range(1))));
     auto* game = new FullFieldShooter;
     game->seed_random(4);
     env.show(game);
     auto* progress = game->findChild<QLabel*>(QStringLiteral("ProgressLabel"));
     for (auto _ : state) {
-        for (int i = 0; i < 600 && !game->answer_current(true); ++i) ShooterApp::frame();
+        for (int i = 0; i < 600 && !game->answer_current(true); ++i) ArcadeBenchApp::frame();
         const QString before = progress->text();
         double seconds = 0;
         for (int i = 0; i < 60 && progress->text() == before; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            ShooterApp::frame();
+            ArcadeBenchApp::frame();
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         state.SetIterationTime(seconds);
@@ -144,7 +111,7 @@ void BM_LoadRound(benchmark::State& state) {
 BENCHMARK(BM_LoadRound)->Args({412, 915})->Args({1080, 2400})->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 void BM_BuildScreen(benchmark::State& state) {
-    ShooterApp env(QSize(412, 915));
+    ArcadeBenchApp env(QSize(412, 915));
     for (auto _ : state) {
         auto* game = new AsteroidSmasherGame(env.app->stage());
         env.show(game);

@@ -98,6 +98,7 @@
 #include "community/SupportReportScreen.h"
 #include "teacher/TeacherAvatar.h"
 #include "teacher/TeacherDailyBudget.h"
+#include "arcade/QuizArcadeGames.h"
 #include "arcade/ShooterGames.h"
 
 #include <QApplication>
@@ -184,6 +185,7 @@ void register_screens() {
     screens.add(AnnalesScreen::PATH, [](QWidget* parent) { return new AnnalesScreen(parent); });
     ShooterGames::register_screens(screens);
     screens.add(FunctionCoasterGame::PATH, [](QWidget* parent) { return new FunctionCoasterGame(parent); });
+    QuizArcadeGames::register_screens(screens);
 }
 
 namespace {

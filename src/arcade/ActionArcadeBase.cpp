@@ -271,7 +271,7 @@ void ActionArcadeBase::shoot(ShooterTarget* target) {
         const int points = _model.hit_correct();
         play_sfx(QStringLiteral("correct"));
         confetti(centre, HIT_CONFETTI);
-        float_text(centre, QStringLiteral("+%1").arg(points), COL_GREEN);
+        float_text(centre, ArcadeText::isolate_formulas(QStringLiteral("+%1").arg(points)), COL_GREEN);
         note_answer(true, ach_info);
         _refresh_status();
         // Every target is cleared and fades where it stands; none can be shot any more.

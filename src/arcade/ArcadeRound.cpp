@@ -13,3 +13,14 @@ ArcadeRound ArcadeRound::_mk(std::mt19937& random, const QString& prompt, const 
     std::shuffle(options.begin(), options.end(), random);
     return {prompt, options, int(options.indexOf(correct_val)), hint};
 }
+
+std::vector<int> ArcadeRound::shuffled_kinds(std::mt19937& random, std::initializer_list<int> counts) {
+    std::vector<int> kinds;
+    int kind = 0;
+    for (int count : counts) {
+        for (int i = 0; i < count; ++i) kinds.push_back(kind);
+        ++kind;
+    }
+    std::shuffle(kinds.begin(), kinds.end(), random);
+    return kinds;
+}

@@ -51,3 +51,9 @@ QString ArcadeText::isolate_formulas(const QString& text) {
     }
     return out;
 }
+
+QString ArcadeText::score_line(int score, int combo) {
+    QString text = QStringLiteral("⭐ %1").arg(score);
+    if (combo >= 2) text += QStringLiteral("  🔥×%1").arg(combo);
+    return text;
+}

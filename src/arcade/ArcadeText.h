@@ -9,4 +9,7 @@ namespace ArcadeText {
 // or line breaks that holds a Latin letter or a digit, without the spaces and sentence marks at
 // its ends. The text is otherwise kept as it is.
 QString isolate_formulas(const QString& text);
+
+// The score line of a game's header: "⭐ points", with "  🔥×run" while the run is 2 or more.
+QString score_line(int score, int combo);
 }  // namespace ArcadeText

@@ -1,11 +1,13 @@
 #include "arcade/ShooterModel.h"
 
+#include "arcade/ArcadeText.h"
+
 #include <algorithm>
 #include <numeric>
 
 void ShooterModel::start(std::vector<ArcadeRound> rounds, double spawn_gap) {
     _rounds = std::move(rounds);
-    if (_rounds.empty()) _rounds.push_back({EMPTY_PROMPT, {EMPTY_OPTION}, 0, {}});
+    if (_rounds.empty()) _rounds.push_back(ArcadeRound::none());
     _spawn_gap = spawn_gap;
     _index = _correct = _combo = _best_combo = _score = 0;
     _hearts = HEARTS;
@@ -70,8 +72,4 @@ QString ShooterModel::progress_text() const {
     return QStringLiteral("%1 / %2").arg(std::min(_index + 1, round_count())).arg(round_count());
 }
 
-QString ShooterModel::score_text() const {
-    QString text = QStringLiteral("⭐ %1").arg(_score);
-    if (_combo >= 2) text += QStringLiteral("  🔥×%1").arg(_combo);
-    return text;
-}
+QString ShooterModel::score_text() const { return ArcadeText::score_line(_score, _combo); }

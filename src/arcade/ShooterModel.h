@@ -8,8 +8,6 @@
 class ShooterModel {
 public:
     static constexpr int HEARTS = 3;
-    static inline const QString EMPTY_PROMPT = QStringLiteral("لا توجد أسئلة.");
-    static inline const QString EMPTY_OPTION = QStringLiteral("حسناً");
 
     // A fresh game over these rounds; without any it plays the one round that says so.
     void start(std::vector<ArcadeRound> rounds, double spawn_gap);

@@ -1,6 +1,7 @@
 #include "arcade/ShooterSettings.h"
 
 #include "arcade/ActionArcadeBase.h"
+#include "arcade/ArcadeIdentity.h"
 
 #include <cstring>
 
@@ -38,19 +39,12 @@ const ShooterSettings& ShooterSettings::of(const char* game_id) {
 }
 
 void ShooterSettings::apply(ActionArcadeBase& game) const {
-    if (game.game_id.isEmpty()) game.game_id = QString::fromUtf8(game_id);
-    game.chapter_id = QString::fromUtf8(chapter_id);
-    game.academic_year = QStringLiteral("1AS");
-    game.stream_tags = {QStringLiteral("1as"), QStringLiteral("mathematics")};
-    game.base_xp = BASE_XP;
-    game.game_title = QString::fromUtf8(game_title);
-    game.ach_info = {{QStringLiteral("module_title"), QString::fromUtf8(module_title)}};
+    apply_arcade_identity(game, game_id, chapter_id, game_title, module_title, intro_text, BASE_XP);
     game.target_emoji = QString::fromUtf8(target_emoji);
     game.motion = QString::fromUtf8(motion);
     game.speed_min = speed_min;
     game.speed_max = speed_max;
     game.spawn_gap = spawn_gap;
-    game.intro_text = QString::fromUtf8(intro_text);
     game.accent = QColor(accent);
     game.show_debug_overlay = show_debug_overlay;
 }

@@ -8,6 +8,7 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "learner/progress/PlayerProfileManager.h"
+#include "quiz/MathGameCatalog.h"
 #include "shell/BackButtonManager.h"
 
 #include <QPointer>
@@ -93,4 +94,12 @@ QString ShooterFixture::text(QWidget* game, const char* name) {
     auto* label = game ? game->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
     // Without the labels' right-to-left mark and the formulas' left-to-right isolates.
     return label ? label->text().remove(QChar(0x200F)).remove(QChar(0x2066)).remove(QChar(0x2069)) : QString();
+}
+
+BackButtonManager* ShooterFixture::nav() { return Services::get<BackButtonManager>(QStringLiteral("BackButton")); }
+
+QVariantMap ShooterFixture::catalog_row(const QString& id) {
+    for (const QVariant& e : MathGameCatalog::builtin_entries(QStringLiteral("1AS")))
+        if (MathGameCatalog::entry_id(e.toMap()) == id) return e.toMap();
+    return {};
 }

@@ -6,7 +6,10 @@
 #include "arcade/ShooterTarget.h"
 
 #include <QLabel>
+#include <QVariantMap>
 #include <memory>
+
+class BackButtonManager;
 
 // A shooter whose rounds and motion a test sets before opening it.
 class TestShooter : public ActionArcadeBase {
@@ -48,6 +51,9 @@ protected:
     static void tap(ActionArcadeBase* game, bool right);
     static void tap(ShooterTarget* target);
     static QString text(QWidget* game, const char* name);
+    static BackButtonManager* nav();
+    // The game's row in the 1AS list of the built-in catalog.
+    static QVariantMap catalog_row(const QString& id);
 
     std::unique_ptr<FakeResultProfile> learner;
     FakeGamification gamification;

@@ -16,7 +16,6 @@ namespace {
 
 class ShooterEngineTest : public ShooterFixture {
 protected:
-    static BackButtonManager* nav() { return Services::get<BackButtonManager>(QStringLiteral("BackButton")); }
     static AppLifecycle* lifecycle() { return Services::get<AppLifecycle>(QStringLiteral("AppLifecycle")); }
 
     // The options of the targets as they come, for `count` targets.

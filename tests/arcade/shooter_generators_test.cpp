@@ -1,3 +1,5 @@
+#include "ReadBack.h"
+
 #include "arcade/abs_sniper/AbsSniperGame.h"
 #include "arcade/asteroid_smasher/AsteroidSmasherGame.h"
 #include "arcade/cipher_racing/CipherRacingGame.h"
@@ -19,13 +21,6 @@
 // Each game's rounds are read back from what the pupil sees: the numbers of the prompt give the
 // answer by the maths, which the correct option must carry.
 namespace {
-
-QList<int> numbers(const QString& text) {
-    QList<int> out;
-    static const QRegularExpression number(QStringLiteral("-?\\d+"));
-    for (auto it = number.globalMatch(text); it.hasNext();) out << it.next().captured().toInt();
-    return out;
-}
 
 QStringList sorted(QStringList list) {
     list.sort();

@@ -27,13 +27,6 @@ protected:
         ShooterFixture::SetUp();
         Startup::register_screens();
     }
-    static BackButtonManager* nav() { return Services::get<BackButtonManager>(QStringLiteral("BackButton")); }
-
-    static QVariantMap catalog_row(const QString& id) {
-        for (const QVariant& e : MathGameCatalog::builtin_entries(QStringLiteral("1AS")))
-            if (MathGameCatalog::entry_id(e.toMap()) == id) return e.toMap();
-        return {};
-    }
 
     ActionArcadeBase* current_game() { return qobject_cast<ActionArcadeBase*>(stage->current_screen()); }
 

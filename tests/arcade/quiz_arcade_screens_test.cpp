@@ -1,0 +1,151 @@
+#include "QuizArcadeFixture.h"
+
+#include "support/LayoutCheck.h"
+
+#include "app/Startup.h"
+#include "arcade/QuizArcadeSettings.h"
+#include "arcade/gem_mine/GemMineGame.h"
+#include "engine/ScreenRegistry.h"
+#include "engine/Services.h"
+#include "engine/Stage.h"
+#include "look/Palette.h"
+#include "quiz/GamesArcadeScreen.h"
+#include "quiz/Level1ASManager.h"
+#include "quiz/MathGameCatalog.h"
+#include "shell/BackButtonManager.h"
+
+namespace {
+
+// The six quizzes as the app registers them, reached as a pupil reaches them.
+class QuizArcadeScreensTest : public QuizArcadeFixture {
+protected:
+    void SetUp() override {
+        QuizArcadeFixture::SetUp();
+        Startup::register_screens();
+    }
+
+    QuizArcadeBase* current_game() { return qobject_cast<QuizArcadeBase*>(stage->current_screen()); }
+    static QStringList layout_faults(QWidget* game) {
+        return LayoutCheck::short_wrapped_labels(game) + LayoutCheck::cut_off(game) + LayoutCheck::overlaps(game);
+    }
+};
+
+TEST_F(QuizArcadeScreensTest, TheCatalogRowsCarryTheGamesOwnTitlesAndChapters) {
+    for (const QuizArcadeSettings& game : QuizArcadeSettings::all()) {
+        SCOPED_TRACE(game.game_id);
+        const QVariantMap row = catalog_row(QString::fromUtf8(game.game_id));
+        ASSERT_FALSE(row.isEmpty());
+        EXPECT_EQ(MathGameCatalog::entry_title(row), QString::fromUtf8(game.game_title));
+        EXPECT_EQ(row.value("chapter_id").toString(), QString::fromUtf8(game.chapter_id));
+        EXPECT_EQ(row.value("mechanic").toString(), "round_quiz");
+        EXPECT_TRUE(ScreenRegistry::instance().exists(MathGameCatalog::entry_scene(row)));
+    }
+    EXPECT_EQ(QuizArcadeSettings::all().size(), 6u);
+}
+
+TEST_F(QuizArcadeScreensTest, EachGameOpensFromTheLevelScreenAndPlaysEightQuestions) {
+    use_fake_profile();
+    for (const QuizArcadeSettings& settings : QuizArcadeSettings::all()) {
+        const QString id = QString::fromUtf8(settings.game_id);
+        SCOPED_TRACE(id.toStdString());
+        nav()->change_scene(Level1ASManager::PATH);
+        frames(30);
+        auto* entry = stage->current_screen()->findChild<QAbstractButton*>("Game_" + id);
+        ASSERT_NE(entry, nullptr);
+        entry->click();
+        frames(30);
+        QuizArcadeBase* game = current_game();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(ScreenRegistry::path_of(game), MathGameCatalog::entry_scene(catalog_row(id)));
+        EXPECT_EQ(text(game, "TopBarTitle"), QString::fromUtf8(settings.game_title));
+        EXPECT_EQ(game->game_id, id);
+        EXPECT_EQ(game->chapter_id, QString::fromUtf8(settings.chapter_id));
+        EXPECT_EQ(game->academic_year, "1AS");
+        EXPECT_EQ(game->stream_tags, QStringList({"1as", "mathematics"}));
+        EXPECT_EQ(game->base_xp, 120);
+        EXPECT_EQ(game->ach_info, QVariantMap({{"module_title", QString::fromUtf8(settings.module_title)}}));
+        EXPECT_EQ(text(game, "IntroLabel"), QString::fromUtf8(settings.intro_text));
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(text(game, "ProgressLabel"), QStringLiteral("%1 / 8").arg(i + 1));
+            i % 3 ? tap_right(game) : tap_wrong(game);
+            seconds(1.0);
+        }
+        ASSERT_TRUE(game->ended());
+        EXPECT_EQ(text(game, "EndScore"), "النتيجة: 5 / 8");
+        EXPECT_EQ(learner->log.last(), QStringLiteral("record|%1|5|8|77").arg(id));  // 75 + a run of 2
+        game->findChild<QAbstractButton*>("HomeButton")->click();
+        frames(30);
+    }
+}
+
+TEST_F(QuizArcadeScreensTest, TheGamesHubListsAndOpensThem) {
+    auto* hub = new GamesArcadeScreen(stage->current_screen());
+    hub->setGeometry(stage->current_screen()->rect());
+    hub->show();
+    hub->open();
+    frames(2);
+    for (const QuizArcadeSettings& settings : QuizArcadeSettings::all()) {
+        QWidget* card = hub->root()->findChild<QWidget*>(QStringLiteral("Level_%1").arg(settings.game_id));
+        ASSERT_NE(card, nullptr) << settings.game_id;
+        EXPECT_EQ(text(card, "CardTitle"), QString::fromUtf8(settings.game_title));
+    }
+    hub->root()->findChild<QWidget*>("Level_stat_detective")->findChild<QAbstractButton*>("CardPlay")->click();
+    frames(30);
+    QuizArcadeBase* game = current_game();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->game_id, "stat_detective");
+}
+
+TEST_F(QuizArcadeScreensTest, AnIdGivenBeforeTheScreenOpensStays) {
+    ScreenRegistry::instance().add(GemMineGame::PATH, [](QWidget* parent) {
+        auto* game = new GemMineGame(parent);
+        game->game_id = QStringLiteral("gem_mine_class_3");
+        return game;
+    });
+    nav()->change_scene(GemMineGame::PATH);
+    frames(2);
+    QuizArcadeBase* game = current_game();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->game_id, "gem_mine_class_3");
+    EXPECT_EQ(game->chapter_id, "1as-roots-powers");
+}
+
+TEST_F(QuizArcadeScreensTest, TheScreensAreLaidOutSoundlyInBothModesAndEverySize) {
+    for (const QSize size : {QSize(412, 915), QSize(360, 800), QSize(1080, 2400)}) {
+        stage->resize(size);
+        for (bool light : {true, false}) {
+            Services::get<Palette>(QStringLiteral("Palette"))->set_light(light);
+            frames(2);
+            for (const QuizArcadeSettings& settings : QuizArcadeSettings::all()) {
+                const QString where = QStringLiteral("%1 %2x%3 %4").arg(settings.game_id).arg(size.width()).arg(size.height())
+                                          .arg(light ? "light" : "dark");
+                SCOPED_TRACE(where.toStdString());
+                nav()->change_scene(MathGameCatalog::entry_scene(catalog_row(settings.game_id)));
+                seconds(0.5);
+                QuizArcadeBase* game = current_game();
+                ASSERT_NE(game, nullptr);
+                EXPECT_EQ(game->size(), size);
+                // Every question on show, then marked with its hint.
+                for (int i = 0; i < 8; ++i) {
+                    QStringList faults = layout_faults(game);
+                    EXPECT_TRUE(faults.isEmpty()) << "question " << i + 1 << "\n" << faults.join("\n").toStdString();
+                    tap_wrong(game);
+                    // Once the flash has passed, before the next question.
+                    seconds(0.8);
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    ASSERT_EQ(game->index(), i);
+                    faults = layout_faults(game);
+                    EXPECT_TRUE(faults.isEmpty()) << "answered " << i + 1 << "\n" << faults.join("\n").toStdString();
+                    seconds(0.2);
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+                ASSERT_TRUE(game->ended());
+                seconds(1.0);
+                const QStringList faults = layout_faults(game->end_panel());
+                EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+            }
+        }
+    }
+}
+
+}  // namespace
