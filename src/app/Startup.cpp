@@ -39,6 +39,7 @@
 #include "community/LiveStudio.h"
 #include "exams/AnnalesScreen.h"
 #include "exams/MockExamGame.h"
+#include "exams/MockExamHistoryScreen.h"
 #include "exams/MockExamScreen.h"
 #include "engine/plugins/DesktopLiveBroadcaster.h"
 #include "learner/progress/DailyRewardsScreen.h"
@@ -166,6 +167,7 @@ void register_screens() {
     screens.add(MockExamGame::PATH, [](QWidget* parent) { return new MockExamGame(parent); });
     screens.add(AnnalesScreen::PATH, [](QWidget* parent) { return new AnnalesScreen(parent); });
     screens.add(MockExamScreen::PATH, [](QWidget* parent) { return new MockExamScreen(parent); });
+    screens.add(MockExamHistoryScreen::PATH, [](QWidget* parent) { return new MockExamHistoryScreen(parent); });
 }
 
 namespace {
