@@ -38,6 +38,7 @@
 #include "learner/reminders/RemindersScreen.h"
 #include "community/LiveStudio.h"
 #include "exams/AnnalesScreen.h"
+#include "exams/BacCardQuizzes.h"
 #include "exams/MockExamGame.h"
 #include "exams/MockExamHistoryScreen.h"
 #include "exams/MockExamScreen.h"
@@ -168,6 +169,9 @@ void register_screens() {
     screens.add(AnnalesScreen::PATH, [](QWidget* parent) { return new AnnalesScreen(parent); });
     screens.add(MockExamScreen::PATH, [](QWidget* parent) { return new MockExamScreen(parent); });
     screens.add(MockExamHistoryScreen::PATH, [](QWidget* parent) { return new MockExamHistoryScreen(parent); });
+    screens.add(Bac3ASMathGame::PATH, [](QWidget* parent) { return new Bac3ASMathGame(parent); });
+    screens.add(Bac3ASTMGame::PATH, [](QWidget* parent) { return new Bac3ASTMGame(parent); });
+    screens.add(Olympiade3ASGame::PATH, [](QWidget* parent) { return new Olympiade3ASGame(parent); });
 }
 
 namespace {
