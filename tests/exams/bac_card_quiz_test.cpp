@@ -2,9 +2,11 @@
 
 #include "engine/Clock.h"
 #include "engine/Services.h"
+#include "engine/Stage.h"
 #include "exams/BacCardQuizzes.h"
 #include "learner/review/SpacedRepetition.h"
 #include "quiz/QuizRound.h"
+#include "support/LayoutCheck.h"
 
 #include <QLabel>
 #include <QSet>
@@ -181,6 +183,25 @@ TEST_F(BacCardQuizTest, TheOlympiadListsTheOpenProblemsOfItsSingleBank) {
     QStringList open;
     for (const json& card : *game->open_problems()) open << QString::fromStdString(card["id"].get<std::string>());
     EXPECT_EQ(open, (QStringList{"p1", "p2"}));
+}
+
+TEST_F(BacCardQuizTest, TheLayoutHoldsAtBothPhoneSizes) {
+    json cards = bank("b", 3);
+    cards[0]["question"] = "لتكن $f(x)=x+\\dfrac{1}{x}$ على $]0;+\\infty[$. أيّ العبارات التالية صحيحة بالنسبة إلى قيمتها الحدّية؟";
+    bank_file(QStringLiteral("ported/3AS_M1"), cards);
+    bank_file(QStringLiteral("ported/3AS_TM_M1"), cards);
+    bank_file(QStringLiteral("ported/3AS_TM_OLYMP_M1"), cards);
+    for (const QSize size : {QSize(412, 915), QSize(360, 800)})
+        for (const QString& path : {Bac3ASMathGame::PATH, Bac3ASTMGame::PATH, Olympiade3ASGame::PATH}) {
+            SCOPED_TRACE(path.toStdString());
+            stage->resize(size);
+            RoundQuizGame* game = play(path);
+            ASSERT_NE(game, nullptr);
+            frames(2);
+            EXPECT_EQ(LayoutCheck::short_wrapped_labels(game), QStringList()) << size.width();
+            EXPECT_EQ(LayoutCheck::overlaps(game), QStringList()) << size.width();
+            EXPECT_EQ(LayoutCheck::cut_off(game), QStringList()) << size.width();
+        }
 }
 
 }  // namespace
