@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -52,9 +51,9 @@ QColor ProgressChart::dot_colour(int value) { return value >= 50 ? ExamKit::succ
 
 void ProgressChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF area = plot_area();
-    QFont small = PageKit::font(11);
+    QFont small = font();
+    small.setPixelSize(11);
     p.setFont(small);
     for (int v = 0; v <= 100; v += 25) {
         const double y = area.bottom() - v / 100.0 * area.height();
@@ -67,18 +66,23 @@ void ProgressChart::paintEvent(QPaintEvent*) {
     p.setPen(QPen(GOLD, 2));
     p.drawLine(QPointF(area.left(), pass), QPointF(area.right(), pass));
     const int n = int(values.size());
+    p.setRenderHint(QPainter::Antialiasing);
     if (n >= 2) {
-        QPainterPath line(point(0));
-        for (int i = 1; i < n; ++i) line.lineTo(point(i));
-        p.setPen(QPen(accent(), 2.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(line);
+        // Segment by segment: one stroked polyline of a hundred points costs ten times as much.
+        p.setPen(QPen(accent(), 2.5, Qt::SolidLine, Qt::RoundCap));
+        QPointF from = point(0);
+        for (int i = 1; i < n; ++i) {
+            const QPointF to = point(i);
+            p.drawLine(from, to);
+            from = to;
+        }
     }
     p.setPen(Qt::NoPen);
     for (int i = 0; i < n; ++i) {
         p.setBrush(dot_colour(values[std::size_t(i)]));
         p.drawEllipse(point(i), 4.5, 4.5);
     }
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(grid(), 1.5));
     p.drawLine(area.topLeft(), area.bottomLeft());
     p.drawLine(area.bottomLeft(), area.bottomRight());
