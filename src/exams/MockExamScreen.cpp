@@ -7,6 +7,7 @@
 #include "exams/ExamKit.h"
 #include "exams/MockExamHistory.h"
 #include "exams/MockExamModel.h"
+#include "learner/review/FlashcardManager.h"
 #include "learner/review/RevisionEngine.h"
 #include "look/PageKit.h"
 #include "look/RTLOptionButton.h"
@@ -393,7 +394,8 @@ void MockExamScreen::hand_in() {
     for (int q = 0; q < total; ++q) {
         const bool ok = right_answer(q);
         right += ok;
-        if (srs) MetaCall::call(srs, "record_result", {field_text((*_questions)[std::size_t(q)], "id"), ok});
+        if (srs)
+            MetaCall::call(srs, "record_result", {QString::fromStdString(FlashcardManager::card_id((*_questions)[std::size_t(q)])), ok});
     }
     const int pct = MockExamHistory::percent(right, total);
     ExamKit::award_xp(qint64(right) * XP_PER_RIGHT, QStringLiteral("mock_exam_completed"), QStringLiteral("mock_exam"));
