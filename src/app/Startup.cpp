@@ -38,7 +38,10 @@
 #include "learner/reminders/RemindersScreen.h"
 #include "community/LiveStudio.h"
 #include "exams/AnnalesScreen.h"
+#include "exams/BacCardQuizzes.h"
 #include "exams/MockExamGame.h"
+#include "exams/MockExamHistoryScreen.h"
+#include "exams/MockExamScreen.h"
 #include "engine/plugins/DesktopLiveBroadcaster.h"
 #include "learner/progress/DailyRewardsScreen.h"
 #include "learner/progress/AchievementsScreen.h"
@@ -186,6 +189,11 @@ void register_screens() {
     ShooterGames::register_screens(screens);
     screens.add(FunctionCoasterGame::PATH, [](QWidget* parent) { return new FunctionCoasterGame(parent); });
     QuizArcadeGames::register_screens(screens);
+    screens.add(MockExamScreen::PATH, [](QWidget* parent) { return new MockExamScreen(parent); });
+    screens.add(MockExamHistoryScreen::PATH, [](QWidget* parent) { return new MockExamHistoryScreen(parent); });
+    screens.add(Bac3ASMathGame::PATH, [](QWidget* parent) { return new Bac3ASMathGame(parent); });
+    screens.add(Bac3ASTMGame::PATH, [](QWidget* parent) { return new Bac3ASTMGame(parent); });
+    screens.add(Olympiade3ASGame::PATH, [](QWidget* parent) { return new Olympiade3ASGame(parent); });
 }
 
 namespace {

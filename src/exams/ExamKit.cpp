@@ -81,10 +81,33 @@ KitButton* button(const QString& text, double unit, QWidget* parent, bool primar
     return b;
 }
 
-Card card(QWidget* parent, double unit, bool highlight) {
+Card card(QWidget* parent, double unit, bool highlight, double margin) {
     StyleBox box = PremiumUI::pane(unit, highlight);
+    box.set_content_margin_all(margin * unit);
     const PageKit::Card made = PageKit::card(box, px(8, unit), parent);
     return {made.panel, made.column};
+}
+
+void open_screen(const QString& path) {
+    if (auto* fx = Services::get<UIFX>(QStringLiteral("UIFX"))) {
+        fx->change_scene(path);
+        return;
+    }
+    if (auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"))) nav->change_scene(path, true);
+}
+
+void award_xp(qint64 xp, const QString& event_type, const QString& skill) {
+    if (xp <= 0) return;
+    QObject* gamification = Services::find(QStringLiteral("Gamification"));
+    if (gamification && MetaCall::has_method(gamification, "award_learning_xp") &&
+        MetaCall::call(gamification, "award_learning_xp", {xp, event_type, skill}))
+        return;
+    if (QObject* profile = Services::find(QStringLiteral("Profile"))) MetaCall::call(profile, "add_xp", {xp});
+}
+
+void play_music(const QString& name) {
+    if (QObject* audio = Services::find(QStringLiteral("Audio")); audio && MetaCall::has_method(audio, "play_music"))
+        MetaCall::call(audio, "play_music", {name});
 }
 
 void paint_page(QWidget* page) {

@@ -35,7 +35,8 @@ struct Card {
     QWidget* panel;
     QVBoxLayout* column;
 };
-Card card(QWidget* parent, double unit, bool highlight = false);
+// margin: the inner margin on every side, in units.
+Card card(QWidget* parent, double unit, bool highlight = false, double margin = 18.0);
 
 // Fills a widget with the mode's background and the theme in force.
 void paint_page(QWidget* page);
@@ -46,6 +47,13 @@ QWidget* layer_page(Layer* layer);
 
 // Moves a finished layout's widgets out of the tree at once and frees them at the end of the frame.
 void clear(QVBoxLayout* column);
+
+// Opens a screen with the animated change (the plain one without the effects service).
+void open_screen(const QString& path);
+// XP through gamification as a practice event, else straight to the profile; nothing for 0 or less.
+void award_xp(qint64 xp, const QString& event_type, const QString& skill);
+// Background music by name, when the sound service has it.
+void play_music(const QString& name);
 
 // Shows an overlay layer over its parent, registered with the back key, which runs close.
 void show_overlay(Layer* layer, std::function<void()> close);

@@ -421,12 +421,7 @@ void MockExamGame::_finish_exam(bool timed_out) {
 // XP only for the learner the exam started with.
 void MockExamGame::award(qint64 xp) {
     if (xp <= 0 || (_session && !_session->can_act())) return;
-    QObject* gamification = Services::find(QStringLiteral("Gamification"));
-    if (gamification && MetaCall::has_method(gamification, "award_learning_xp")) {
-        if (MetaCall::call(gamification, "award_learning_xp", {xp, QStringLiteral("mock_exam_completed"), QStringLiteral("mock_exam")}))
-            return;
-    }
-    if (QObject* profile = Services::find(QStringLiteral("Profile"))) MetaCall::call(profile, "add_xp", {xp});
+    ExamKit::award_xp(xp, QStringLiteral("mock_exam_completed"), QStringLiteral("mock_exam"));
 }
 
 void MockExamGame::show_results(bool timed_out, double mark, qint64 xp) {
