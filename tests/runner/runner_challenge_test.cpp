@@ -201,6 +201,47 @@ TEST_F(RunnerChallengeTest, LiveScoreCountsTheRunningQuestionOnce) {
     EXPECT_EQ(challenge.gates[0]->coins, 3);
 }
 
+TEST_F(RunnerChallengeTest, CaptureSamplesEveryHalfUnitBetweenObservedStates) {
+    ASSERT_TRUE(begin(challenge, model));
+    challenge.capture(model);  // still reading: nothing
+    EXPECT_TRUE(challenge.traces[0].empty());
+    model.launch();
+    model.motor.x = 0.4;  // carried over from a previous question
+    challenge.capture(model);
+    ASSERT_EQ(challenge.traces[0].size(), 1u);
+    EXPECT_DOUBLE_EQ(challenge.traces[0][0].x, 0.4);
+
+    model.distance = 1.2;
+    model.motor.x = 1.6;
+    model.motor.y = 0.6;
+    model.motor.slide_left = 0.5;
+    model.coins = 1;
+    challenge.capture(model);
+    const auto& trace = challenge.traces[0];
+    ASSERT_EQ(trace.size(), 3u);  // 0.5 and 1.0
+    EXPECT_DOUBLE_EQ(trace[1].distance, 0.5);
+    EXPECT_DOUBLE_EQ(trace[1].x, 0.4 + 1.2 * (0.5 / 1.2));
+    EXPECT_DOUBLE_EQ(trace[1].y, 0.6 * (0.5 / 1.2));
+    EXPECT_FALSE(trace[1].slide);  // under halfway the earlier flag holds
+    EXPECT_DOUBLE_EQ(trace[2].x, 0.4 + 1.2 * (1.0 / 1.2));
+    EXPECT_TRUE(trace[2].slide);
+    EXPECT_EQ(trace[2].score, 4);
+
+    model.distance = 70.0;  // held to the gates: the trace ends at sample 100
+    challenge.capture(model);
+    challenge.capture(model);
+    ASSERT_EQ(trace.size(), 101u);
+    EXPECT_DOUBLE_EQ(trace[100].distance, 50.0);
+    EXPECT_DOUBLE_EQ(trace[100].x, 1.6);
+
+    model.index = 1;  // the next question starts again from distance 0
+    model.distance = 0.0;
+    challenge.capture(model);
+    ASSERT_EQ(challenge.traces[1].size(), 1u);
+    EXPECT_DOUBLE_EQ(challenge.traces[1][0].x, 1.6);
+    EXPECT_TRUE(challenge.traces[1][0].slide);
+}
+
 TEST_F(RunnerChallengeTest, RecordRules) {
     ASSERT_TRUE(begin(challenge, model));
     const json base = record(challenge, MIXED);
