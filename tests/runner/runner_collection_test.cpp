@@ -217,7 +217,14 @@ TEST_F(RunnerCollectionTest, LoadingFallsBackToTheBackupAndNeverRepairs) {
     EXPECT_FALSE(QFile::exists(collection->path + ".bak"));
     EXPECT_TRUE(Coll::valid(json::parse(slurp(collection->path).toStdString())));
 
+    // Killed between its two renames, a write leaves only the backup.
     QFile::remove(collection->path);
+    put(collection->path + ".bak", good);
+    collection->load_state();
+    EXPECT_TRUE(collection->recovered);
+    EXPECT_EQ(collection->data.journeys, 4);
+
+    QFile::remove(collection->path + ".bak");
     collection->load_state();  // a first start
     EXPECT_FALSE(collection->load_warning || collection->recovered);
 }
