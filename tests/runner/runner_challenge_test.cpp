@@ -465,6 +465,19 @@ TEST_F(RunnerChallengeTest, FailedFinalRenameMovesThePreviousRecordBack) {
     EXPECT_FALSE(QFile::exists(challenge.record_path(".bak")));
 }
 
+TEST_F(RunnerChallengeTest, AFolderWhereTheRecordGoesIsNoRecordAndNoSave) {
+    ASSERT_TRUE(begin(challenge, model));
+    ASSERT_TRUE(QDir().mkpath(challenge.record_path(".json")));
+    ASSERT_TRUE(begin(challenge, model));
+    EXPECT_FALSE(challenge.ghost);
+    play(challenge, model, 60, {true, true, true, true, true, true});
+    const auto result = challenge.finish(model);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->saved);
+    EXPECT_TRUE(result->save_failed);
+    EXPECT_TRUE(QFileInfo(challenge.record_path(".json")).isDir());
+}
+
 TEST_F(RunnerChallengeTest, WriteKilledBeforeItsRenamesKeepsTheOldRecord) {
     ASSERT_TRUE(begin(challenge, model));
     const QByteArray old_text = JsonFile::dump_compact(record(challenge, {{{false, 0, 0}, {false, 0, 0}, {false, 0, 0}, {false, 0, 0}, {false, 0, 0}, {true, 0, 0}}}));

@@ -248,6 +248,18 @@ TEST_F(RunnerCollectionTest, AFailedWriteKeepsFileAndState) {
     EXPECT_FALSE(QFile::exists(collection->path + ".bak"));
 }
 
+TEST_F(RunnerCollectionTest, AFileWhereTheFolderGoesRefusesEveryWrite) {
+    put(data_path("math_runner_collection"), "not a folder");
+    collection->load_state();
+    EXPECT_FALSE(collection->load_warning);
+    const auto result = commit(journey(1, 1, 1));
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->saved);
+    EXPECT_EQ(collection->data, Coll::fresh());
+    EXPECT_FALSE(collection->equip("sunset"));
+    EXPECT_EQ(slurp(data_path("math_runner_collection")), "not a folder");
+}
+
 TEST_F(RunnerCollectionTest, AKilledWriteLeavesTheOldState) {
     ASSERT_TRUE(commit(journey(1, 1, 1))->saved);
     const QByteArray before = slurp(collection->path);
