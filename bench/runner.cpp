@@ -1,15 +1,25 @@
 // The math runner's rules on a phone. Goals: a frame's step(1/60) of a run at most 2 µs with no
 // allocation; a question's preparation at most 5 µs; a motor step at most 0.1 µs; the coach's key
-// and text at most 2 µs each. Questions: a six-question deck (with its guard against a repeated
+// and text at most 2 µs each. Record challenge: begin (two decks, the manifest and its SHA-256) at
+// most 3 ms; capture at most 3 µs a frame; pose_at at most 0.5 µs with no allocation; finish with
+// validation and write at most 10 ms; load_record of a full record at most 5 ms. Collection: commit
+// (with its write) at most 5 ms. Questions: a six-question deck (with its guard against a repeated
 // formula) at most 100 µs; any single generator at most 5 µs; the stage opening rule at most 1 µs.
 #include "support/bench_main.h"
 
 #include "runner/MathRunnerModel.h"
+#include "runner/RunnerChallenge.h"
+#include "runner/RunnerCollection.h"
 #include "runner/RunnerTopicBank.h"
+
+#include "engine/Paths.h"
+
+#include <QTemporaryDir>
 
 #include <QVariantMap>
 
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -186,6 +196,123 @@ void BM_StageUnlocked(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StageUnlocked);
+
+// A record challenge over every 3AS topic, played through once at 60 frames a second.
+struct Challenge {
+    QTemporaryDir dir;
+    MathRunnerChallenge challenge{dir.path() + QStringLiteral("/challenges")};
+    MathRunnerModel model;
+    Challenge() {
+        std::vector<int> pool(14);
+        for (int t = 0; t < 14; ++t) pool[std::size_t(t)] = t;
+        challenge.begin(model, QStringLiteral("3AS"), false, pool);
+        for (int q = 0; q < 6; ++q) {
+            model.launch();
+            model.motor.select(model.current().correct);
+            challenge.capture(model);
+            while (model.phase == MathRunnerModel::RUN) {
+                model.step(1.0 / 60.0);
+                if (model.phase == MathRunnerModel::FEEDBACK) challenge.gate_completed(model);
+                challenge.capture(model);
+            }
+            model.next();
+        }
+    }
+};
+
+void BM_ChallengeBegin(benchmark::State& state) {
+    QTemporaryDir dir;
+    MathRunnerChallenge challenge(dir.path());
+    MathRunnerModel model;
+    std::vector<int> pool(14);
+    for (int t = 0; t < 14; ++t) pool[std::size_t(t)] = t;
+    for (auto _ : state) {
+        challenge.begin(model, QStringLiteral("3AS"), false, pool);
+        benchmark::DoNotOptimize(challenge.id.constData());
+    }
+}
+BENCHMARK(BM_ChallengeBegin)->Unit(benchmark::kMillisecond);
+
+void BM_ChallengeCapture(benchmark::State& state) {
+    QTemporaryDir dir;
+    MathRunnerChallenge challenge(dir.path());
+    MathRunnerModel model;
+    challenge.begin(model, QStringLiteral("4AM"), false, {0, 1, 2});
+    model.launch();
+    model.phase = MathRunnerModel::RUN;
+    for (auto _ : state) {
+        model.distance += 5.0 / 60.0;
+        model.motor.x = std::sin(model.distance);
+        if (model.distance > MathRunnerModel::RUN_LENGTH) {
+            model.distance = 0.0;
+            model.index = (model.index + 1) % 6;
+            challenge.traces[std::size_t(model.index)].clear();
+        }
+        challenge.capture(model);
+    }
+}
+BENCHMARK(BM_ChallengeCapture);
+
+void BM_GhostPose(benchmark::State& state) {
+    Challenge run;
+    run.challenge.finish(run.model);
+    run.challenge.ghost = run.challenge.load_record();
+    double distance = 0.0;
+    int question = 0;
+    long calls = 0;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        distance += 5.0 / 60.0;
+        if (distance > MathRunnerModel::RUN_LENGTH) {
+            distance = 0.0;
+            question = (question + 1) % 6;
+        }
+        const auto& pose = run.challenge.pose_at(question, distance);
+        benchmark::DoNotOptimize(pose.x);
+        ++calls;
+    }
+    state.counters["allocations_per_call"] = double(allocations.load() - before) / double(std::max(1L, calls));
+}
+BENCHMARK(BM_GhostPose);
+
+void BM_ChallengeFinish(benchmark::State& state) {
+    Challenge run;
+    for (auto _ : state) {
+        run.challenge.result.reset();
+        run.challenge.ghost.reset();  // so every attempt is a record and is written
+        auto result = run.challenge.finish(run.model);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_ChallengeFinish)->Unit(benchmark::kMillisecond);
+
+void BM_ChallengeLoad(benchmark::State& state) {
+    Challenge run;
+    run.challenge.finish(run.model);
+    for (auto _ : state) {
+        auto record = run.challenge.load_record();
+        benchmark::DoNotOptimize(record);
+    }
+}
+BENCHMARK(BM_ChallengeLoad)->Unit(benchmark::kMillisecond);
+
+void BM_CollectionCommit(benchmark::State& state) {
+    QTemporaryDir dir;
+    MathRunnerCollection collection(dir.path() + QStringLiteral("/v1.json"));
+    collection.load_state();
+    MathRunnerModel model;
+    model.start_stage(QStringLiteral("4AM"), 3, 2, 0);
+    model.index = model.answered = 4;
+    model.correct = 3;
+    model.best_streak = 2;
+    model.phase = MathRunnerModel::FINISHED;
+    int serial = 0;
+    for (auto _ : state) {
+        auto result = collection.commit(model, QStringLiteral("bench:%1").arg(++serial));
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_CollectionCommit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -161,22 +161,32 @@ bool append_synced(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
+bool write_synced(const QString& path, const QByteArray& bytes, QString* error) {
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!write_all(fd, bytes, error)) {
+        ::close(fd);
+        ::unlink(name.constData());
+        return false;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(name.constData());
+        return fail(error, QStringLiteral("cannot flush ") + path);
+    }
+    return true;
+}
+
+void before_rename(const QString& path) {
+    if (RenameHook hook = g_rename_hook.load()) hook(path);
+}
+
 bool atomic_write(const QString& path, const QByteArray& bytes, QString* error) {
     if (!target_ok(path, error)) return false;
     const QByteArray tmp = QFile::encodeName(path + QStringLiteral(".tmp"));
     const QByteArray dst = QFile::encodeName(path);
-    int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
-    if (!write_all(fd, bytes, error)) {
-        ::close(fd);
-        ::unlink(tmp.constData());
-        return false;
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(tmp.constData());
-        return fail(error, QStringLiteral("cannot flush ") + path);
-    }
-    if (RenameHook hook = g_rename_hook.load()) hook(path);
+    if (!write_synced(path + QStringLiteral(".tmp"), bytes, error)) return false;
+    before_rename(path);
     if (std::rename(tmp.constData(), dst.constData()) != 0) {
         QString msg = QString::fromLocal8Bit(std::strerror(errno));
         ::unlink(tmp.constData());

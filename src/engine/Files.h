@@ -13,6 +13,11 @@ ReadStatus read_capped(const QString& path, qint64 max_bytes, QByteArray* out);
 // rename. Refuses when a folder on the way is a file.
 bool atomic_write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Writes path whole (created or truncated) and syncs it, with no rename: for stores that move their
+// own temporary, backup and target files. They call before_rename() before their first rename.
+bool write_synced(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+void before_rename(const QString& path);
+
 // Appends to path (created when missing) and syncs the data before returning: for journals, whose
 // readers ignore a last line cut short by a crash. Not for files rewritten whole.
 bool append_synced(const QString& path, const QByteArray& bytes, QString* error = nullptr);
