@@ -172,6 +172,7 @@ void SmartTeacher::_build() {
         key->setObjectName(QStringLiteral("MathKey%1").arg(i));
         key->setFocusPolicy(Qt::NoFocus);
         key->setMinimumSize(44, 44);
+        key->setLayoutDirection(Qt::LeftToRight);  // ≤, ∈ and ( drawn right to left show their mirror
         connect(key, &QPushButton::clicked, this, [this, i] { press_key(i); });
         keys->addWidget(key, i / 6, i % 6);
     }
@@ -225,6 +226,10 @@ void SmartTeacher::_build() {
     };
     QPushButton* smaller = tool(QStringLiteral("A−"), QStringLiteral("تصغير الخط"), QStringLiteral("ZoomOut"));
     QPushButton* bigger = tool(QStringLiteral("A+"), QStringLiteral("تكبير الخط"), QStringLiteral("ZoomIn"));
+    // Their own direction, not the row's: the full-screen view moves them under a right-to-left
+    // host, where "A−" would read "−A".
+    smaller->setLayoutDirection(Qt::LeftToRight);
+    bigger->setLayoutDirection(Qt::LeftToRight);
     connect(smaller, &QPushButton::clicked, this, [this] { _set_zoom(_zoom - 2); });
     connect(bigger, &QPushButton::clicked, this, [this] { _set_zoom(_zoom + 2); });
     _fs_button = tool(QStringLiteral("ملء الشاشة"), QStringLiteral("عرض الحلّ بملء الشاشة"), QStringLiteral("FullscreenToggle"));
@@ -572,6 +577,7 @@ void SmartTeacher::enter_fullscreen() {
     _output_place = _place_of(_output_card);
     _statement_place = _place_of(_statement_card);
     _output_column->insertWidget(1, _statement_card);  // the statement stays above the solution
+    _ink_statement(true);
     auto* layer = new SolutionFullscreenLayer(host);
     _fs_layer = layer;
     QPointer<SmartTeacher> guard(this);
@@ -603,6 +609,7 @@ void SmartTeacher::leave_fullscreen() {
     _fs_on = false;
     const int scroll = _output_area->verticalScrollBar()->value();
     _put_back(_statement_card, _statement_place);
+    _ink_statement(false);
     _output_area->setMinimumHeight(560);
     _put_back(_output_card, _output_place);
     _statement_card->show();
@@ -616,6 +623,18 @@ void SmartTeacher::leave_fullscreen() {
         _fs_layer->hide();
         Node::queue_free(_fs_layer);
     }
+}
+
+// On the solution's dark card the statement is written in white; back in the panel, in the mode's ink.
+void SmartTeacher::_ink_statement(bool on_solution_card) {
+    const QColor ink = on_solution_card ? QColor(Qt::white) : PremiumUI::ink();
+    for (QLabel* label : _statement_card->findChildren<QLabel*>()) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, ink);
+        label->setPalette(colours);
+    }
+    if (on_solution_card) _statement_label->set_color(ink);
+    else _statement_label->reset_color();
 }
 
 SmartTeacher::Place SmartTeacher::_place_of(QWidget* widget) {
