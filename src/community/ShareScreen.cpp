@@ -164,6 +164,15 @@ void ShareScreen::build_card(QWidget* panel, bool exported) {
     } else {
         circle->setMinimumSize(60, 60);
         circle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The preview's circle is as small as the phone makes it: "+50 XP" shrinks to stay inside.
+        QPointer<ShareCircle> held(circle);
+        circle->on_resize = [held, head] {
+            if (!held) return;
+            const int side = std::min(held->width(), held->height());
+            QFont f = held->font();
+            f.setPixelSize(std::min(head, fitted_headline_size(held->text(), f, int(side * 0.85))));
+            if (f.pixelSize() != held->font().pixelSize()) held->setFont(f);
+        };
         column->addWidget(circle, 3);
     }
     column->addSpacing(int(16 * gap));
