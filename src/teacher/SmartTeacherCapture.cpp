@@ -384,7 +384,9 @@ void SmartTeacher::_open_photo_picker(int token) {
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(QStringLiteral("صور (*.png *.jpg *.jpeg)"));
+    // The patterns read left to right inside the Arabic name ("صور (*.png …)", not scrambled); the
+    // isolate runs to the end, so the dialog still finds them between the brackets.
+    dialog->setNameFilter(QStringLiteral("صور \u2066(*.png *.jpg *.jpeg)"));
     dialog->setDirectory(QDir::homePath());
     dialog->setLayoutDirection(Qt::RightToLeft);
     dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("البحث في:"));
@@ -392,6 +394,8 @@ void SmartTeacher::_open_photo_picker(int token) {
     dialog->setLabelText(QFileDialog::FileType, QStringLiteral("نوع الملفات:"));
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("فتح"));
     dialog->setLabelText(QFileDialog::Reject, QStringLiteral("إلغاء"));
+    // A phone has no room for the places beside the files: the side bar would squeeze and clip both.
+    if (QWidget* sidebar = dialog->findChild<QWidget*>(QStringLiteral("sidebar"))) sidebar->hide();
     fill->addWidget(dialog);
     connect(frame, &Window::close_requested, dialog, &QDialog::reject);
     connect(dialog, &QFileDialog::fileSelected, this, [this, token](const QString& path) { _on_photo_file(path, token); });
