@@ -5,6 +5,7 @@
 #include "support/LayoutCheck.h"
 
 #include "look/PageKit.h"
+#include "look/kit/KitButton.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -84,21 +85,25 @@ TEST(LayoutCheckReading, OneMirroredCharacterDrawnRightToLeftIsFound) {
         Qt::LayoutDirection direction;
         bool button;
         bool fault;
+        bool kit = false;
     } cases[] = {
         {QStringLiteral("≤"), Qt::RightToLeft, true, true},
         {QStringLiteral("∈"), Qt::RightToLeft, true, true},
-        {QStringLiteral(" ( "), Qt::RightToLeft, false, true},
-        {QStringLiteral("<"), Qt::RightToLeft, false, true},
-        {QStringLiteral("≤"), Qt::LeftToRight, true, false},
+        {QStringLiteral(" ( "), Qt::RightToLeft, true, true},
+        {QStringLiteral("≤"), Qt::LeftToRight, true, true},  // the app's direction draws it still
         {QStringLiteral("\u2066≥\u2069"), Qt::RightToLeft, true, false},  // isolated left to right
         {QStringLiteral("π"), Qt::RightToLeft, true, false},
-        {QStringLiteral("≤ 3"), Qt::RightToLeft, false, false},
+        {QStringLiteral("≤ 3"), Qt::RightToLeft, true, false},
+        {QStringLiteral("<"), Qt::RightToLeft, false, false},  // a label draws by its own text's direction
+        {QStringLiteral("("), Qt::LeftToRight, true, false, true},   // the kit's button draws in its own
+        {QStringLiteral("("), Qt::RightToLeft, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         Screen screen;
-        QWidget* w = c.button ? static_cast<QWidget*>(new QPushButton(c.text, screen.card))
-                              : static_cast<QWidget*>(new QLabel(c.text, screen.card));
+        QWidget* w = c.kit      ? static_cast<QWidget*>(new KitButton(c.text, screen.card))
+                     : c.button ? static_cast<QWidget*>(new QPushButton(c.text, screen.card))
+                                : static_cast<QWidget*>(new QLabel(c.text, screen.card));
         w->setObjectName(QStringLiteral("Key"));
         w->setLayoutDirection(c.direction);
         w->setGeometry(0, 0, 44, 44);
@@ -106,6 +111,18 @@ TEST(LayoutCheckReading, OneMirroredCharacterDrawnRightToLeftIsFound) {
         const QStringList found = LayoutCheck::mirrored_symbols(&screen.root);
         EXPECT_EQ(found.size(), c.fault ? 1 : 0) << found.join(QLatin1Char('\n')).toStdString();
         if (c.fault && !found.isEmpty()) EXPECT_TRUE(found.first().contains(QStringLiteral("Card/Key")));
+        // What the rule says is what Qt draws: a button's lone symbol looks other than the same
+        // symbol held left to right exactly where the rule finds a fault.
+        QString symbol = c.text.trimmed();
+        symbol.remove(QChar(0x2066)).remove(QChar(0x2069));
+        if (c.button && symbol.size() == 1) {
+            const QString isolated = QChar(0x2066) + symbol + QChar(0x2069);
+            QPushButton* held = c.kit ? new KitButton(isolated, screen.card) : new QPushButton(isolated, screen.card);
+            held->setLayoutDirection(c.direction);
+            held->setGeometry(100, 0, 44, 44);
+            held->show();
+            EXPECT_EQ(w->grab().toImage() != held->grab().toImage(), c.fault);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Layer.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,13 +197,14 @@ QStringList left_hugging_arabic(const QWidget* root) {
 
 QStringList mirrored_symbols(const QWidget* root) {
     QStringList out;
-    for (const QWidget* w : root->findChildren<QWidget*>()) {
-        if (!shown_below(w, root) || w->layoutDirection() != Qt::RightToLeft) continue;
-        QString text;
-        if (auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
-        else if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
-        else continue;
-        text = text.trimmed();
+    // A Qt button draws its text in the app's direction, whatever its own; the kit's button in its
+    // own; a label by its text's direction, so a lone symbol in a label is never mirrored.
+    const bool app_rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    for (const QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        const bool own = button->layoutDirection() == Qt::RightToLeft;
+        if (!shown_below(button, root) || !(button->inherits("KitButton") ? own : app_rtl || own)) continue;
+        const QWidget* w = button;
+        const QString text = button->text().trimmed();
         if (text.size() == 1 && text.at(0).hasMirrored())
             out << QStringLiteral("\"%1\" at %2 is drawn as \"%3\"")
                        .arg(text, path_of(w, root), QString(text.at(0).mirroredChar()));

@@ -20,8 +20,8 @@ QStringList cut_off(const QWidget* root);
 // Labels and fields showing Arabic whose alignment, once their direction is applied, puts the text
 // against the left edge of a widget wider than it: Arabic starts at the right.
 QStringList left_hugging_arabic(const QWidget* root);
-// Buttons and labels whose whole text is one bidi-mirrored character (≤, ∈, (, < …) drawn right to
-// left, where it shows its mirror image: ≥ on the key that means ≤.
+// Buttons whose whole text is one bidi-mirrored character (≤, ∈, (, < …) not held left to right:
+// drawn in a right-to-left app it shows its mirror image, ≥ on the key that means ≤.
 QStringList mirrored_symbols(const QWidget* root);
 // Content wider than the screen: root wider than its window, a widget reaching past root's sides,
 // or a scroll view whose content is wider than its viewport.

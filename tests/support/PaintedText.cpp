@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QRegularExpression>
 #include <QTextItem>
 #include <QWidget>
 #include <algorithm>
@@ -35,6 +36,9 @@ public:
     Type type() const override { return User; }
     void drawTextItem(const QPointF& at, const QTextItem& item) override {
         QString shown = item.text();
+        // Direction marks and isolates draw nothing.
+        shown.remove(QRegularExpression(QStringLiteral("[\u200E\u200F\u202A-\u202E\u2066-\u2069]")));
+        if (shown.isEmpty()) return;
         if (item.renderFlags() & QTextItem::RightToLeft) {
             std::reverse(shown.begin(), shown.end());
             for (QChar& c : shown) c = c.mirroredChar();
