@@ -168,11 +168,12 @@ void SmartTeacher::_build() {
     auto* keys = new QGridLayout(_keypad);
     keys->setSpacing(4);
     for (int i = 0; i < int(_MATH_KEYS.size()); ++i) {
-        auto* key = new QPushButton(QString::fromUtf8(_MATH_KEYS[i].label), _keypad);
+        // Held left to right: a button draws its text in the app's direction, where ≤, ∈ and (
+        // would show their mirror image.
+        auto* key = new QPushButton(PageKit::ltr(QString::fromUtf8(_MATH_KEYS[i].label)), _keypad);
         key->setObjectName(QStringLiteral("MathKey%1").arg(i));
         key->setFocusPolicy(Qt::NoFocus);
         key->setMinimumSize(44, 44);
-        key->setLayoutDirection(Qt::LeftToRight);  // ≤, ∈ and ( drawn right to left show their mirror
         connect(key, &QPushButton::clicked, this, [this, i] { press_key(i); });
         keys->addWidget(key, i / 6, i % 6);
     }
@@ -224,12 +225,9 @@ void SmartTeacher::_build() {
         tools_row->addWidget(b);
         return b;
     };
-    QPushButton* smaller = tool(QStringLiteral("A−"), QStringLiteral("تصغير الخط"), QStringLiteral("ZoomOut"));
-    QPushButton* bigger = tool(QStringLiteral("A+"), QStringLiteral("تكبير الخط"), QStringLiteral("ZoomIn"));
-    // Their own direction, not the row's: the full-screen view moves them under a right-to-left
-    // host, where "A−" would read "−A".
-    smaller->setLayoutDirection(Qt::LeftToRight);
-    bigger->setLayoutDirection(Qt::LeftToRight);
+    // Held left to right: a button draws its text in the app's direction, where "A−" reads "−A".
+    QPushButton* smaller = tool(PageKit::ltr(QStringLiteral("A−")), QStringLiteral("تصغير الخط"), QStringLiteral("ZoomOut"));
+    QPushButton* bigger = tool(PageKit::ltr(QStringLiteral("A+")), QStringLiteral("تكبير الخط"), QStringLiteral("ZoomIn"));
     connect(smaller, &QPushButton::clicked, this, [this] { _set_zoom(_zoom - 2); });
     connect(bigger, &QPushButton::clicked, this, [this] { _set_zoom(_zoom + 2); });
     _fs_button = tool(QStringLiteral("ملء الشاشة"), QStringLiteral("عرض الحلّ بملء الشاشة"), QStringLiteral("FullscreenToggle"));

@@ -10,6 +10,7 @@
 #include "look/UIFX.h"
 
 #include "support/LayoutCheck.h"
+#include "support/PaintedText.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -361,13 +362,18 @@ TEST_F(SmartTeacherTest, EveryKeyShowsWhatItTypes) {
         SCOPED_TRACE(keys[i].shown.toStdString());
         auto* key = panel->_keypad->findChild<QPushButton*>(QStringLiteral("MathKey%1").arg(i));
         ASSERT_NE(key, nullptr);
-        EXPECT_EQ(key->text(), keys[i].shown);
-        EXPECT_EQ(key->layoutDirection(), Qt::LeftToRight);
+        EXPECT_EQ(PaintedText::lines(key), QStringList{keys[i].shown});  // in order, as a pupil reads it
         panel->_answer->clear();
         key->click();
         EXPECT_EQ(panel->_answer->toPlainText(), keys[i].typed);
     }
     EXPECT_EQ(LayoutCheck::mirrored_symbols(panel->_keypad), QStringList());
+    // The zoom buttons read A− and A+, in the panel and in full screen.
+    for (const char* name : {"ZoomOut", "ZoomIn"}) {
+        auto* zoom = panel->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(zoom, nullptr);
+        EXPECT_EQ(PaintedText::lines(zoom), QStringList{name == std::string("ZoomOut") ? "A−" : "A+"});
+    }
 }
 
 TEST_F(SmartTeacherTest, LaysOutAtPhoneSizeWithAReplyAndTheKeypad) {
