@@ -438,7 +438,6 @@ QWidget* MainMenu::_mission_row(const QString& icon, const QString& title, const
     row->addLayout(texts, 1);
     auto* end = _text(done ? QStringLiteral("تم") : QStringLiteral("‹"), 16, done ? _c.green : _c.mute, done);
     end->setObjectName(QStringLiteral("MissionMark"));
-    end->setLayoutDirection(Qt::LeftToRight);  // "‹" drawn right to left would point back
     end->setAttribute(Qt::WA_TransparentForMouseEvents);
     end->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     end->setWordWrap(false);

@@ -411,7 +411,6 @@ QWidget* ExerciseSeriesScreen::_module_card(const json& entry) {
     texts->addWidget(card->title);
     texts->addWidget(card->caption);
     QLabel* arrow = ExerciseLook::text(QStringLiteral("SeriesModuleArrow"), QStringLiteral("‹"), 22, _unit, _muted, card);
-    arrow->setLayoutDirection(Qt::LeftToRight);  // drawn right to left, "‹" would point back
     // Right to left: the badge at the start (right), the arrow at the end (left).
     row->addWidget(badge);
     row->addLayout(texts, 1);
