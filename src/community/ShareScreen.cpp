@@ -168,9 +168,12 @@ void ShareScreen::build_card(QWidget* panel, bool exported) {
         QPointer<ShareCircle> held(circle);
         circle->on_resize = [held, head] {
             if (!held) return;
-            const int side = std::min(held->width(), held->height());
+            // One measure at the full size, then the size in proportion: each size tried would load a font.
+            const double room = 0.85 * std::min(held->width(), held->height());
             QFont f = held->font();
-            f.setPixelSize(std::min(head, fitted_headline_size(held->text(), f, int(side * 0.85))));
+            f.setPixelSize(head);
+            const double wide = QFontMetricsF(f).horizontalAdvance(held->text());
+            f.setPixelSize(wide <= room ? head : std::max(8, int(head * room / wide)));
             if (f.pixelSize() != held->font().pixelSize()) held->setFont(f);
         };
         column->addWidget(circle, 3);
