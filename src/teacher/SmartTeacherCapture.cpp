@@ -384,9 +384,9 @@ void SmartTeacher::_open_photo_picker(int token) {
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    // The patterns read left to right inside the Arabic name ("صور (*.png …)", not scrambled); the
-    // isolate runs to the end, so the dialog still finds them between the brackets.
-    dialog->setNameFilter(QStringLiteral("صور \u2066(*.png *.jpg *.jpeg)"));
+    dialog->setNameFilter(QStringLiteral("صور (*.png *.jpg *.jpeg)"));
+    // The name alone: the patterns beside Arabic in a right-to-left list read scrambled.
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setDirectory(QDir::homePath());
     dialog->setLayoutDirection(Qt::RightToLeft);
     dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("البحث في:"));

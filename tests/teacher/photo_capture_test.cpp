@@ -319,8 +319,8 @@ TEST_F(PhotoCaptureTest, TheFileDialogSpeaksArabicAndFitsThePhone) {
     EXPECT_TRUE(!sidebar || !sidebar->isVisibleTo(file_dialog()));
     auto* types = file_dialog()->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(types, nullptr);
-    EXPECT_EQ(types->currentText(), QStringLiteral("صور \u2066(*.png *.jpg *.jpeg)"));
-    EXPECT_EQ(file_dialog()->nameFilters(), QStringList{QStringLiteral("صور \u2066(*.png *.jpg *.jpeg)")});
+    EXPECT_EQ(types->currentText(), QStringLiteral("صور"));
+    EXPECT_EQ(file_dialog()->nameFilters(), QStringList{QStringLiteral("صور (*.png *.jpg *.jpeg)")});
     EXPECT_EQ(LayoutCheck::wider_than_screen(p._file_window->panel()), QStringList());
     p._cancel_capture_button->click();
     cameras.on = false;
