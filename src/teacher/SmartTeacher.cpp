@@ -630,6 +630,8 @@ void SmartTeacher::_ink_statement(bool on_solution_card) {
         QPalette colours = label->palette();
         colours.setColor(QPalette::WindowText, ink);
         label->setPalette(colours);
+        // The theme's sheet colours labels over their palette: on the dark card a sheet of its own.
+        label->setStyleSheet(on_solution_card ? QStringLiteral("QLabel { color: %1; }").arg(ink.name()) : QString());
     }
     if (on_solution_card) _statement_label->set_color(ink);
     else _statement_label->reset_color();
