@@ -169,7 +169,7 @@ void ShareScreen::build_card(QWidget* panel, bool exported) {
         circle->on_resize = [held, head] {
             if (!held) return;
             // One measure at the full size, then the size in proportion: each size tried would load a font.
-            const double room = 0.85 * std::min(held->width(), held->height());
+            const double room = 0.7 * std::min(held->width(), held->height());
             QFont f = held->font();
             f.setPixelSize(head);
             const double wide = QFontMetricsF(f).horizontalAdvance(held->text());
