@@ -1,5 +1,6 @@
 #include "QuizFixture.h"
 #include "support/FakeResultRoad.h"
+#include "support/PaintedText.h"
 
 #include "engine/Clock.h"
 #include "engine/Services.h"
@@ -115,6 +116,11 @@ TEST_F(ResultRoadTest, FinishAwardsRecordsAndTellsTheResult) {
         EXPECT_EQ(badges.log.last(), QStringLiteral("played|%1|").arg(c.game_id));
 
         QStringList lines = quiz->_result->text().split(QLatin1Char('\n'));
+        // As drawn, left to right: the XP with its sign in front, the run's "×" before its number.
+        const QStringList painted = PaintedText::lines(quiz->_result);
+        ASSERT_GE(painted.size(), 4);
+        EXPECT_EQ(painted[3], QStringLiteral("+%1 XP").arg(xp));
+        EXPECT_TRUE(painted[2].startsWith(QStringLiteral("×%1 ").arg(quiz->_best_combo))) << painted[2].toStdString();
         ASSERT_GE(lines.size(), 4);
         EXPECT_EQ(lines[0], c.stars_line);
         EXPECT_EQ(lines[1], c.correct_line);
