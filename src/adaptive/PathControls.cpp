@@ -8,15 +8,20 @@
 #include "engine/Services.h"
 #include "engine/Theme.h"
 #include "look/AdaptiveTevAccess.h"
+#include "look/PageKit.h"
 #include "look/RTLOptionButton.h"
 #include "look/kit/KitButton.h"
 #include "look/kit/PremiumUI.h"
 #include "shell/BackButtonManager.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -47,6 +52,46 @@ QLabel* PathControls::label(QWidget* parent, const QString& text, int size, doub
     if (!name.isEmpty()) l->setObjectName(name);
     place(parent, l);
     return l;
+}
+
+namespace {
+// The check box's text, which toggles it when pressed.
+class CheckText : public QLabel {
+public:
+    CheckText(const QString& text, QCheckBox* box) : QLabel(text), _box(box) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLabel::mouseReleaseEvent(e);
+        if (_box && _box->isEnabled() && rect().contains(e->position().toPoint())) _box->toggle();
+    }
+
+private:
+    QPointer<QCheckBox> _box;
+};
+}  // namespace
+
+QCheckBox* PathControls::check(QWidget* parent, const QString& text, int size, double unit, const QString& name) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(name + QStringLiteral("Row"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* box = new QCheckBox(row);
+    box->setObjectName(name);
+    box->setAccessibleName(text);
+    auto* words = new CheckText(text, box);
+    words->setParent(row);
+    words->setObjectName(name + QStringLiteral("Text"));
+    words->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    words->setWordWrap(true);  // after the policy, which it gives its height-for-width
+    words->setTextFormat(Qt::PlainText);
+    words->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    words->setFont(PageKit::font(px(size, unit)));
+    PageKit::set_colour(words, PremiumUI::ink());
+    line->addWidget(box, 0, Qt::AlignTop);
+    line->addWidget(words, 1);
+    place(parent, row);
+    return box;
 }
 
 KitButton* PathControls::button(QWidget* parent, const QString& text, std::function<void()> action, double unit,

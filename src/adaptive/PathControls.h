@@ -5,6 +5,7 @@
 
 class KitButton;
 class PanelContainer;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QWidget;
@@ -16,6 +17,9 @@ namespace PathControls {
 QLabel* label(QWidget* parent, const QString& text, int size, double unit, const QString& name = {});
 KitButton* button(QWidget* parent, const QString& text, std::function<void()> action, double unit, const QString& name = {},
                   bool primary = false);
+// A check box whose text wraps on a narrow phone (a check box's own text never does); a press on
+// the text toggles it too. The box keeps the text as its accessible name.
+QCheckBox* check(QWidget* parent, const QString& text, int size, double unit, const QString& name);
 // A right-to-left drop-down in the kit's button look.
 QComboBox* selector(QWidget* parent, double unit, const QString& name);
 // One item per catalog module, in the catalog's order, that holds one of the entries: its title,

@@ -88,13 +88,9 @@ void ProgressionPathScreen::ready() {
                         15, _unit);
     _module = PathControls::selector(_panel, _unit, QStringLiteral("PathModule"));
     _goal_box = PathControls::selector(_panel, _unit, QStringLiteral("PathGoal"));
-    _foundation = new QCheckBox(QStringLiteral("أفضّل مراجعة قاعدة مرتبطة أولًا — اختياري"), _panel);
-    _foundation->setObjectName(QStringLiteral("FoundationFirst"));
-    QFont f = _foundation->font();
-    f.setPixelSize(std::max(1, int(std::lround(16 * _unit))));
-    _foundation->setFont(f);
+    _foundation = PathControls::check(_panel, QStringLiteral("أفضّل مراجعة قاعدة مرتبطة أولًا — اختياري"), 16, _unit,
+                                      QStringLiteral("FoundationFirst"));
     _foundation->setChecked(_foundation_first);
-    _panel->layout()->addWidget(_foundation);
     PathControls::button(_panel, QStringLiteral("احفظ هدفي وحدّث المسار"), [this] { save(); }, _unit,
                          QStringLiteral("PathSave"), true);
     // The panel's frame is what shows and hides.

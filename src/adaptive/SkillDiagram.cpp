@@ -153,6 +153,7 @@ void SkillDiagram::paintEvent(QPaintEvent*) {
     const double unit = flag(_diagram, "responsive_labels") ? StudyUiMetrics::scale_for(this) : 1.0;
     const Scene s = scene(_diagram, width(), unit);
     QPainter p(this);
+    p.setLayoutDirection(Qt::LeftToRight);  // axis numbers read "-4", never "4-"
     p.setRenderHint(QPainter::Antialiasing);
     const auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
     const QColor ink = palette ? palette->text_primary() : this->palette().color(QPalette::WindowText);

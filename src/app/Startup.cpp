@@ -105,7 +105,9 @@
 #include "arcade/ShooterGames.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QPointer>
+#include <QTranslator>
 #include <nlohmann/json.hpp>
 
 #include <vector>
@@ -117,7 +119,29 @@ void configure_application() {
     QCoreApplication::setApplicationName(QStringLiteral("Qalamiro Mobile"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QALAMIRO_APP_VERSION));
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    install_qt_translations();
 }
+
+namespace {
+QPointer<QTranslator>& qt_translator() {
+    static QPointer<QTranslator> translator;
+    return translator;
+}
+}  // namespace
+
+bool install_qt_translations() {
+    if (qt_translator()) return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_ar"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    qt_translator() = translator;
+    return true;
+}
+
+void remove_qt_translations() { delete qt_translator().data(); }
 
 void register_screens() {
     auto& screens = ScreenRegistry::instance();

@@ -7,6 +7,10 @@ class Stage;
 namespace Startup {
 
 void configure_application();  // names, the app-wide font and direction; once, after QApplication
+// Qt's own Arabic texts (standard dialogs, context menus), from the translations Debian ships
+// with Qt; false where they are not installed, and Qt speaks English.
+bool install_qt_translations();
+void remove_qt_translations();
 void register_screens();       // the one table of screens by path
 // Plugins the platform lacks natively, ours in their place; they live as long as the stage.
 void register_platform_plugins(Stage* stage);

@@ -547,7 +547,7 @@ void DuelGame::_show_result() {
         _solo_awarded = true;
         _award_xp(SOLO_XP);
     }
-    _add_label(QStringLiteral("+20 XP للتدرّب ★"), 15, false, QuizLook::mute(), QStringLiteral("XpLine"));
+    _add_label(PageKit::ltr(QStringLiteral("+20 XP")) + QStringLiteral(" للتدرّب ★"), 15, false, QuizLook::mute(), QStringLiteral("XpLine"));
     const QString sentence =
         s1 == s2 ? QStringLiteral("🤝 تعادُل %1–%2 في مبارزة 1×1 على QalaMiro! من يحسمها؟").arg(s1).arg(s2)
                  : QStringLiteral("⚔\uFE0F %1 فاز %2–%3 في مبارزة 1×1 على QalaMiro! جرّب تتحدّى أصدقاءك.")

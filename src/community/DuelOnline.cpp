@@ -174,7 +174,7 @@ void DuelGame::_start_online_game(const QString& opponent_name) {
 void DuelGame::_show_online_turn() {
     _show_options(true);
     if (_turn_lbl) {
-        _turn_lbl->setText(QStringLiteral("أنت — السؤال %1/%2").arg(_idx + 1).arg(_qs.size()));
+        _turn_lbl->setText(QStringLiteral("أنت — السؤال ") + PageKit::ltr(QStringLiteral("%1/%2").arg(_idx + 1).arg(_qs.size())));
         PageKit::set_colour(_turn_lbl, PLAYER1);
     }
     _refresh_score_lbl();
@@ -204,7 +204,7 @@ void DuelGame::_show_waiting() {
     _clear_stack();
     if (!_stack) return;
     _add_label(QStringLiteral("✔ أنهيت جولتك — في انتظار خصمك"), 20, true, QuizLook::text(), QStringLiteral("WaitingTitle"));
-    _add_label(QStringLiteral("نتيجتي: %1 / %2").arg(_oscore).arg(_qs.size()), 18, true, QuizLook::score_gold(),
+    _add_label(QStringLiteral("نتيجتي: ") + PageKit::ltr(QStringLiteral("%1 / %2").arg(_oscore).arg(_qs.size())), 18, true, QuizLook::score_gold(),
                QStringLiteral("MyScore"));
     _waiting_lbl = static_cast<QLabel*>(_add_label(QString(), 17, false, QuizLook::text(), QStringLiteral("OpponentLine")));
     _refresh_waiting_lbl();

@@ -10,6 +10,7 @@
 #include "look/kit/KitButton.h"
 #include "quiz/MathGameCatalog.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -102,7 +103,8 @@ void LeaderboardScreen::ready() {
     QVBoxLayout* column = page.column;
     column->addWidget(OnlineKit::text(page, QStringLiteral("★ لوحة المتصدّرين"), 24, c.text, QStringLiteral("Title"), true));
 
-    auto* modes = new QHBoxLayout;
+    // Two rows of two: four in a row leave "الأسبوعي", one word, less room than it needs on a phone.
+    auto* modes = new QGridLayout;
     modes->setSpacing(page.px(6));
     const std::pair<QString, QString> mode_buttons[] = {
         {QStringLiteral("الإجمالي"), QStringLiteral("global")},
@@ -110,15 +112,19 @@ void LeaderboardScreen::ready() {
         {QStringLiteral("الألعاب 🎮"), QStringLiteral("games")},
         {QStringLiteral("الأقسام 🏫"), QStringLiteral("classes")},
     };
+    int at = 0;
     for (const auto& [label, mode] : mode_buttons) {
         KitButton* b = OnlineKit::button(page, label, QStringLiteral("Mode_") + mode);
-        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());  // four equal shares of the row
+        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());  // equal shares of the row
         connect(b, &QAbstractButton::clicked, this, [this, mode = mode] {
             OnlineKit::click();
             _set_mode(mode);
         });
-        modes->addWidget(b, 1);
+        modes->addWidget(b, at / 2, at % 2);
+        ++at;
     }
+    modes->setColumnStretch(0, 1);
+    modes->setColumnStretch(1, 1);
     column->addLayout(modes);
 
     _hint = OnlineKit::text(page, {}, 15, c.muted, QStringLiteral("Hint"));

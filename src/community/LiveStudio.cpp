@@ -125,6 +125,7 @@ void LiveStudio::build() {
     _link->setToolTip(hint);
     _link->setAccessibleDescription(hint);
     _link->setFont(PageKit::font(16));
+    connect(_link, &QLineEdit::textEdited, this, [this] { _notice.clear(); });
     _link->setMinimumHeight(44);
     frame.column->addWidget(_link);
 
@@ -175,7 +176,7 @@ void LiveStudio::on_start() {
     const int index = std::clamp(_quality->currentIndex(), 0, int(std::size(QUALITIES)) - 1);
     const Quality& quality = QUALITIES[index];
     if (!LiveStreamConfig::validate_full_ingest_url(url, quality.height, CHECK_FPS, quality.bitrate_kbps).ok) {
-        _status->setText(REFUSED_TEXT);
+        _say(REFUSED_TEXT);
         return;
     }
     // setText, not clear(): clearing is undoable, and an undo would bring the key back.
@@ -186,10 +187,16 @@ void LiveStudio::on_start() {
     url.fill(QLatin1Char(' '));
     url.clear();
     if (!accepted) {
-        _status->setText(START_FAILED_TEXT);
+        _say(START_FAILED_TEXT);
         return;
     }
     _refresh();
+}
+
+void LiveStudio::_say(const QString& notice) {
+    _notice = notice;
+    _notice_state = MetaCall::value(_plugin, "getState", {}, QString()).toString();
+    _status->setText(notice);
 }
 
 void LiveStudio::on_stop() {
@@ -207,7 +214,9 @@ void LiveStudio::_refresh() {
         return;
     }
     const QString state = MetaCall::value(_plugin, "getState", {}, QString()).toString();
-    _status->setText(status_text(state));
+    // A refusal stays until the broadcast's state moves on or the link is edited.
+    if (!_notice.isEmpty() && state != _notice_state) _notice.clear();
+    _status->setText(_notice.isEmpty() ? status_text(state) : _notice);
     const bool active = is_active(state);
     _start->setEnabled(!active);
     _mic->setEnabled(!active);

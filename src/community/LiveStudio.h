@@ -39,6 +39,7 @@ private:
     void build();
     void on_start();
     void on_stop();
+    void _say(const QString& notice);
 
     QPointer<QObject> _plugin;
     QLineEdit* _link = nullptr;
@@ -47,5 +48,6 @@ private:
     QPushButton* _start = nullptr;
     QPushButton* _stop = nullptr;
     QLabel* _status = nullptr;
+    QString _notice, _notice_state;  // a refusal shown over the state, and the state it was given in
     QLabel* _detail = nullptr;
 };

@@ -187,6 +187,10 @@ QString ShareCapture::path() const {
     return QFileInfo(Paths::user_file(SHARE_DIR + QLatin1Char('/') + _file_name)).absoluteFilePath();
 }
 
+QString ShareCapture::saved_place() const {
+    return QStringLiteral("في ملفات التطبيق، مجلد «%1»، باسم %2").arg(SHARE_DIR, PageKit::ltr(_file_name));
+}
+
 bool ShareCapture::is_blank(const QImage& picture) {
     if (picture.isNull() || picture.width() <= 1020 || picture.height() <= 1020) return true;
     const QColor reference = picture.pixelColor(24, 24);
@@ -316,7 +320,7 @@ void ShareCapture::share_whatsapp(const Texts& texts, TextFn share_text, Status 
         }
         const bool opened = CommunityLinks::open_link(messaging_link(CommunityLinks::load().messaging_share, text));
         if (!opened)
-            status(texts.whatsapp_failed);
+            status(texts.whatsapp_failed + QLatin1Char('\n') + text);  // the text to copy, link included
         else
             status(self->_written ? texts.whatsapp_link : QStringLiteral("✔ تم فتح واتساب (نص + رابط).\n") + SAVE_FAILED);
     });
@@ -338,7 +342,7 @@ void ShareCapture::save(const Texts& texts, Status status) {
     PageKit::play_click();
     QPointer<ShareCapture> self(this);
     const auto report = [self, texts, status](bool ok) {
-        if (self) status(ok ? texts.save_done + QLatin1Char('\n') + self->path() : SAVE_FAILED);
+        if (self) status(ok ? texts.save_done + QLatin1Char('\n') + self->saved_place() : SAVE_FAILED);
     };
     const auto finish = [self, texts, status, report] {
         if (!self) return;

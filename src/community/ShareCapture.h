@@ -45,6 +45,7 @@ public:
     bool has_capture() const { return !_last.isNull(); }
     const QImage& last() const { return _last; }
     QString path() const;          // absolute path of the picture file
+    QString saved_place() const;   // where the picture went, in a pupil's words
     bool written() const { return _written; }
     bool writing() const { return _writing; }  // a write is on the worker and its result not back yet
     // Writes the last capture off the main thread; done(ok) runs on the main loop once the newest

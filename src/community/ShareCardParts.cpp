@@ -61,7 +61,7 @@ void ShareCircle::resizeEvent(QResizeEvent* e) {
 }
 
 SquareHolder::SquareHolder(int minimum, QWidget* parent) : QWidget(parent) {
-    setMinimumSize(minimum, minimum);
+    setMinimumHeight(minimum);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 

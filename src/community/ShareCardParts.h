@@ -48,7 +48,8 @@ private:
     double _ring_width;
 };
 
-// Holds one child as the largest centred square that fits; never smaller than its minimum.
+// Holds one child as the largest centred square that fits; never lower than its minimum, and
+// never wider than the phone gives it (a narrower phone shows a smaller square).
 class SquareHolder : public QWidget {
     Q_OBJECT
 public:

@@ -164,6 +164,18 @@ void ShareScreen::build_card(QWidget* panel, bool exported) {
     } else {
         circle->setMinimumSize(60, 60);
         circle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The preview's circle is as small as the phone makes it: "+50 XP" shrinks to stay inside.
+        QPointer<ShareCircle> held(circle);
+        circle->on_resize = [held, head] {
+            if (!held) return;
+            // One measure at the full size, then the size in proportion: each size tried would load a font.
+            const double room = 0.7 * std::min(held->width(), held->height());
+            QFont f = held->font();
+            f.setPixelSize(head);
+            const double wide = QFontMetricsF(f).horizontalAdvance(held->text());
+            f.setPixelSize(wide <= room ? head : std::max(8, int(head * room / wide)));
+            if (f.pixelSize() != held->font().pixelSize()) held->setFont(f);
+        };
         column->addWidget(circle, 3);
     }
     column->addSpacing(int(16 * gap));

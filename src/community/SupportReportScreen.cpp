@@ -67,10 +67,9 @@ void SupportReportScreen::ready() {
     header->addWidget(title, 1);
     frame.column->addLayout(header);
 
-    QLabel* to = PageKit::label(QStringLiteral("إلى: ") + _email, px(16), true, ink, frame.body);
+    // "إلى:" read first, at the right, and the address left to right after it.
+    QLabel* to = PageKit::label(QStringLiteral("إلى: ") + PageKit::ltr(_email), px(16), true, ink, frame.body);
     to->setObjectName(QStringLiteral("SupportAddress"));
-    to->setLayoutDirection(Qt::LeftToRight);
-    to->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     to->setTextInteractionFlags(Qt::TextSelectableByMouse);
     frame.column->addWidget(to);
     frame.column->addWidget(PageKit::label(
@@ -87,7 +86,10 @@ void SupportReportScreen::ready() {
     _draft->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     _draft->setLayoutDirection(Qt::RightToLeft);
     QTextOption option = _draft->document()->defaultTextOption();
-    option.setTextDirection(Qt::LayoutDirectionAuto);  // each line finds its own direction
+    // Right to left, so lines without a letter ("1. ", "---") start at the right with the rest;
+    // Latin words keep their own order inside a line.
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     _draft->document()->setDefaultTextOption(option);
     _draft->setFont(PageKit::font(px(16)));

@@ -103,7 +103,7 @@ void TeacherScreen::ready() {
     // The theme styles line fields but not number fields: the same face in either mode; the number
     // is typed, as the styled arrows would be blank.
     _count->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    _count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _count->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);  // at the right, as the fields around it
     _count->setStyleSheet(QStringLiteral("QSpinBox { background: %1; color: %2; border: 1px solid %3; border-radius: %4px; "
                                          "padding: 0 %5px; }")
                               .arg(c.card.name(), c.text.name(), c.muted.name())

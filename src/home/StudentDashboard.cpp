@@ -319,7 +319,7 @@ void StudentDashboard::build() {
 
     const QDate today = Clock::instance().now_local().date();
     QVBoxLayout* inside = nullptr;
-    section_card(column, QStringLiteral("XP يوميًا — آخر %1 يوم").arg(DAYS), &inside);
+    section_card(column, PageKit::ltr(QStringLiteral("XP")) + QStringLiteral(" يوميًا — آخر %1 يوم").arg(DAYS), &inside);
     inside->addWidget(chart(xp_series(profile ? profile->xp_by_day() : QVariantMap(), today),
                             day_labels(today.addDays(-(DAYS - 1))), kViolet, "XpChart"));
     add_accuracy(column);

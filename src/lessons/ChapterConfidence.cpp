@@ -16,6 +16,7 @@
 #include "look/Palette.h"
 #include "look/StudyUiMetrics.h"
 #include "look/kit/KitButton.h"
+#include "look/PageKit.h"
 #include "look/kit/PremiumUI.h"
 #include "math/MathTeXLabel.h"
 #include "quiz/StudyAdvice.h"
@@ -350,6 +351,7 @@ void ChapterConfidence::build_frame() {
     _scroll->setWidget(_list);
     _list->setAutoFillBackground(false);  // setWidget turns it on
     static_cast<PanelContainer*>(_panel)->add(_scroll);
+    PageKit::more_below_hint(_scroll, box.bg_color);  // the last choices and "skip" may lie below
     place_panel();
 }
 

@@ -171,6 +171,7 @@ void ComplexPlaneCanvas::paintEvent(QPaintEvent*) {
 }
 
 void ComplexPlaneCanvas::paint_ground(QPainter& p, const QRectF& view) const {
+    p.setLayoutDirection(Qt::LeftToRight);  // "Re" and "Im", as written
     const double w = width(), h = height();
     p.fillRect(rect(), COL_BG);
     const Mapping px(view, w, h);
@@ -224,6 +225,7 @@ void ComplexPlaneCanvas::paint_ground(QPainter& p, const QRectF& view) const {
 }
 
 void ComplexPlaneCanvas::paint_marks(QPainter& p, const QRectF& view) const {
+    p.setLayoutDirection(Qt::LeftToRight);  // labels such as "-1+2i" read left to right
     p.setRenderHint(QPainter::Antialiasing, true);
     const Mapping px(view, width(), height());
     const double scale = px.scale;

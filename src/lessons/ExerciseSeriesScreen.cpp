@@ -333,7 +333,7 @@ void ExerciseSeriesScreen::add_block(QWidget* block) {
 
 QLabel* ExerciseSeriesScreen::text_row(const QString& text, int px, const QColor& colour, const QString& name) {
     QLabel* label = ExerciseLook::text(name, text, px, _unit, colour, _column_widget);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     label->setWordWrap(true);
     add_block(label);
     return label;
@@ -355,7 +355,7 @@ QWidget* ExerciseSeriesScreen::header_row(const QString& title, bool list) {
     });
     QLabel* heading = ExerciseLook::text(QStringLiteral("SeriesTitle"), title, list ? 22 : 20, _unit, _text, row);
     heading->setWordWrap(true);
-    heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    heading->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     layout->addWidget(heading, 1);
     layout->addWidget(back, 0, Qt::AlignTop);
     _column->addWidget(row);
@@ -401,13 +401,13 @@ QWidget* ExerciseSeriesScreen::_module_card(const json& entry) {
     texts->setSpacing(int(std::floor(4 * _unit)));
     card->title = ExerciseLook::text(QStringLiteral("SeriesModuleTitle"), title, 18, _unit, _text, card);
     card->title->setWordWrap(true);
-    card->title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    card->title->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     const QString caption = count > 0 ? QStringLiteral("%1 تمرين Qalamiro Mobile").arg(count)
                             : count == 0 ? QStringLiteral("قريبًا — ستُضاف التمارين")
                                          : QStringLiteral("تمارين هذا المحور");
     card->caption = ExerciseLook::text(QStringLiteral("SeriesModuleCaption"), caption, 14, _unit, _muted, card);
     card->caption->setWordWrap(true);
-    card->caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    card->caption->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     texts->addWidget(card->title);
     texts->addWidget(card->caption);
     QLabel* arrow = ExerciseLook::text(QStringLiteral("SeriesModuleArrow"), QStringLiteral("‹"), 22, _unit, _muted, card);

@@ -359,6 +359,7 @@ void GuidedLessonOverlay::_post_process() {
     for (KitButton* b : {_read, _prev, _repeat, _next}) PremiumUI::button(b, unit, b == _next);
     Themes::set_stylebox_override(_bubble_pane, QStringLiteral("panel"), PremiumUI::pane(unit));
     _bubble_pane->refresh_style();
+    PageKit::more_below_hint(_bubble_scroll, PremiumUI::pane(unit).bg_color);  // a long step's last lines
     PremiumUI::responsive_margin(_background->findChild<MarginContainer*>(QStringLiteral("GuidedLessonMargin")), unit,
                                  MAX_CONTENT_WIDTH);
 

@@ -492,7 +492,7 @@ void GuidedStepsScreen::answer_field(bool numeric) {
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     field->setMinimumHeight(int(std::round(56 * _unit)));
     field->setFont(PageKit::font(int(std::round(22 * _unit))));
-    field->setInputMethodHints(numeric ? Qt::ImhFormattedNumbersOnly : Qt::ImhNoPredictiveText);
+    field->setInputMethodHints(numeric ? Qt::ImhFormattedNumbersOnly : Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     field->setText(_answer_text);
     _column->addWidget(field);
     _field = field;

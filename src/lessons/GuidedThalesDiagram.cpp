@@ -46,6 +46,7 @@ void GuidedThalesDiagram::paintEvent(QPaintEvent*) {
     const QColor ink = palette ? palette->text_primary() : Palette::C_TEXT_L;
 
     QPainter p(this);
+    p.setLayoutDirection(Qt::LeftToRight);  // the figure's letters as a Latin text
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(ink, 2 * u));
     p.drawLine(a, b);

@@ -242,7 +242,7 @@ void LessonScreen::show_lesson(const QString& file, bool start_guided, bool ask_
         if (QWidget* column = content()) {
             QLabel* line = PageKit::label(LOAD_FAILED, _px(20), false, _text, column);
             line->setObjectName(QStringLiteral("LoadFailed"));
-            line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            line->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
             line->setWordWrap(true);
             column->layout()->addWidget(line);
         }
@@ -424,7 +424,7 @@ QWidget* LessonScreen::_lbl(QWidget* parent, const QString& text, int size, cons
         label->setTextInteractionFlags(Qt::NoTextInteraction);
         label->setOpenExternalLinks(false);
         label->setLayoutDirection(Qt::RightToLeft);
-        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
         label->setWordWrap(true);
         label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
         PageKit::font(px, true);  // loads the packaged bold face the line's bold tags use

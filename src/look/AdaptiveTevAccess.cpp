@@ -37,6 +37,11 @@ QLabel* AdaptiveTevAccess::label(QWidget* parent, const QString& text, int size)
 KitButton* AdaptiveTevAccess::button(QWidget* parent, const QString& text, std::function<void()> action, double unit) {
     auto* b = new KitButton(text);
     b->set_autowrap(true);
+    // Shrinkable, so a long text ("إعادة تدريب المهارة: …" and a long title) wraps at the page's
+    // width instead of asking its whole line and widening the page past the phone.
+    QSizePolicy policy = b->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    b->setSizePolicy(policy);
     b->setMinimumHeight(int(std::round(52.0 * unit)));
     Themes::set_font_size_override(b, QStringLiteral("font_size"), int(std::floor(18.0 * unit)));
     if (action) QObject::connect(b, &QAbstractButton::clicked, b, [action] { action(); });

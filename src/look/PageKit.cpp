@@ -19,7 +19,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QEvent>
+#include <QLinearGradient>
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace PageKit {
@@ -49,6 +53,8 @@ QFont font(int px, bool bold) {
     f.setBold(bold);
     return f;
 }
+
+QString ltr(const QString& run) { return QChar(0x2066) + run + QChar(0x2069); }
 
 void set_colour(QWidget* label, const QColor& colour) {
     if (!label) return;
@@ -128,6 +134,60 @@ Card card(const StyleBox& box, int spacing, QWidget* parent) {
     panel->add(inner);
     panel->refresh_style();
     return {panel, column};
+}
+
+namespace {
+class MoreBelow : public QWidget {
+public:
+    MoreBelow(QScrollArea* scroll, const QColor& background) : QWidget(scroll), _scroll(scroll), _background(background) {
+        setObjectName(QStringLiteral("MoreBelowHint"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        scroll->installEventFilter(this);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this, [this] { refresh(); });
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { refresh(); });
+        refresh();
+    }
+    void refresh() {
+        if (!_scroll) return;
+        const QRect view = _scroll->viewport()->geometry();
+        const int h = std::min(44, view.height() / 3);
+        setGeometry(view.left(), view.bottom() + 1 - h, view.width(), h);
+        const QScrollBar* bar = _scroll->verticalScrollBar();
+        setVisible(bar->maximum() > 0 && bar->value() < bar->maximum());
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == _scroll && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)) refresh();
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient fade(0, 0, 0, height());
+        QColor clear = _background;
+        clear.setAlpha(0);
+        fade.setColorAt(0, clear);
+        fade.setColorAt(0.7, _background);
+        fade.setColorAt(1, _background);
+        p.fillRect(rect(), fade);
+        // A chevron pointing down at the middle of the foot.
+        const QColor ink = _background.lightness() > 128 ? Palette::C_MUTE_L : Palette::C_MUTE;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF c(width() / 2.0, height() - 14.0);
+        p.drawPolyline(QVector<QPointF>{c + QPointF(-7, -4), c + QPointF(0, 3), c + QPointF(7, -4)});
+    }
+
+private:
+    QPointer<QScrollArea> _scroll;
+    QColor _background;
+};
+}  // namespace
+
+QWidget* more_below_hint(QScrollArea* scroll, const QColor& background) {
+    return scroll ? new MoreBelow(scroll, background) : nullptr;
 }
 
 ScrollBody scroll_body(QWidget* parent, int spacing) {

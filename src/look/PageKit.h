@@ -24,6 +24,9 @@ QLabel* label(const QString& text, int px, bool bold, const QColor& colour, QWid
 // stays the label's accessible name.
 QLabel* icon(const QString& text, int px, int side, double opacity, QWidget* parent = nullptr);
 void set_colour(QWidget* label, const QColor& colour);
+// A left-to-right run ("+82 XP", "-4", "10 / 0", a formula) isolated so that inside an Arabic
+// line it keeps its own order and its sign stays in front.
+QString ltr(const QString& run);
 
 // `over` laid at `amount` opacity on `base`, as one opaque colour (shadows never show through).
 QColor blend(const QColor& base, const QColor& over, double amount);
@@ -41,6 +44,10 @@ struct ScrollBody {
 };
 // A vertical-only scroll view with a transparent body that follows the view's width.
 ScrollBody scroll_body(QWidget* parent, int spacing);
+
+// A sign at the foot of a scroll view that more lies below: its background fading in over the
+// last lines, with a small arrow, shown while the view is not at its end. It takes no touches.
+QWidget* more_below_hint(QScrollArea* scroll, const QColor& background);
 
 // A progress screen's frame: the mode's background, the drifting particles, a vertical scroll view
 // and a content column with the kit's responsive page margins (safe-area insets included).

@@ -215,8 +215,7 @@ void UIFX::setup(QObject* node) {
         case Keyboard::Untouched:
             break;
         case Keyboard::Default:
-            field->setInputMethodHints(Qt::ImhNone);
-            break;
+            break;  // the plain keyboard with the screen's own hints (no capitals in a formula)
         case Keyboard::Email:
             field->setInputMethodHints(Qt::ImhEmailCharactersOnly);
             break;

@@ -163,6 +163,11 @@ void MathTeXLabel::set_color(const QColor& c) {
     update();
 }
 
+void MathTeXLabel::reset_color() {
+    _color.reset();
+    update();
+}
+
 double MathTeXLabel::natural_width() const {
     double w = 0;
     for (const MathAtom& a : _atoms) w += a.w;

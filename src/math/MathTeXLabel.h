@@ -36,6 +36,7 @@ public:
     // Unassigned, the palette's main text colour of the current mode, read at every drawing.
     QColor color() const;
     void set_color(const QColor& c);
+    void reset_color();  // back to the palette's colour
 
     // State the stages share; callers read the first three, and may set _font before _rebuild().
     QString _source;

@@ -276,7 +276,7 @@ void ArcadeGameBase::_show_end_panel(int c, int t, int earned, int stars, bool n
     for (int i = 0; i < 3; ++i) signs += i < stars ? QStringLiteral("⭐") : QStringLiteral("☆");
     add(_big_label(signs, 44, COL_GOLD, true), "EndStars");
     add(_big_label(praise[stars - 1], 26, COL_TEXT, true), "EndPraise");
-    add(_big_label(QStringLiteral("النتيجة: %1 / %2").arg(c).arg(t), 20, COL_MUTE, true), "EndScore");
+    add(_big_label(QStringLiteral("النتيجة: ") + PageKit::ltr(QStringLiteral("%1 / %2").arg(c).arg(t)), 20, COL_MUTE, true), "EndScore");
     if (new_record) {
         add(_big_label(QStringLiteral("🏆 رقم قياسي جديد!"), 22, COL_GOLD, true), "EndRecord");
         play_sfx(QStringLiteral("win"));

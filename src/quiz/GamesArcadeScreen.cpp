@@ -11,6 +11,7 @@
 #include "learner/progress/PlayerProfileManager.h"
 #include "learner/review/FlashcardManager.h"
 #include "learner/review/SpacedRepetition.h"
+#include "look/Palette.h"
 #include "look/PageKit.h"
 #include "look/UIFX.h"
 #include "look/kit/KitButton.h"
@@ -592,6 +593,21 @@ QWidget* GamesArcadeScreen::_game_card(const QString& icon, const QString& title
         auto* favourite = new KitButton(p->is_game_favorite(game_id) ? QStringLiteral("❤️") : QStringLiteral("🤍"), row_widget);
         favourite->setObjectName(QStringLiteral("CardFavourite"));
         PremiumUI::button(favourite, 1.0, false);
+        // The heart whole inside its 46 px (no text padding, no wrapping), and the white one on a
+        // tint it shows on: on the light card's white it would vanish.
+        auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
+        const bool light = palette && palette->is_light();
+        for (const char* state : {"normal", "hover", "pressed", "focus", "disabled"}) {
+            const QString name = QString::fromLatin1(state);
+            if (const StyleBox* box = Themes::stylebox_override(favourite, name)) {
+                StyleBox fitted = *box;
+                fitted.set_content_margin_all(0);
+                if (light && name != QLatin1String("focus")) fitted.bg_color = QColor(0x8C, 0x97, 0xB0);
+                Themes::set_stylebox_override(favourite, name, fitted);
+            }
+        }
+        favourite->set_autowrap(false);
+        Themes::set_font_size_override(favourite, QStringLiteral("font_size"), 20);
         favourite->setFixedSize(46, 46);
         favourite->setFocusPolicy(Qt::NoFocus);
         favourite->setToolTip(QStringLiteral("أضف إلى المفضلة"));
@@ -673,7 +689,7 @@ void GamesArcadeScreen::_result_screen(const QString& title, const QString& deta
         column->addWidget(record);
         SoundCues::play_sfx(QStringLiteral("win"));
     }
-    QLabel* earned = _label(QStringLiteral("+%1 XP ✨").arg(xp), 24, Palette::C_SUCCESS, true);
+    QLabel* earned = _label(PageKit::ltr(QStringLiteral("+%1 XP").arg(xp)) + QStringLiteral(" ✨"), 24, Palette::C_SUCCESS, true);
     earned->setObjectName(QStringLiteral("ResultXp"));
     column->addWidget(earned);
     column->addSpacing(10);
@@ -938,7 +954,7 @@ void GamesArcadeScreen::_daily_show() {
     QVBoxLayout* column = _column();
     column->setSpacing(12);
     column->addWidget(_header_row(QStringLiteral("🔥 تحدّي اليوم")));
-    QLabel* count = _label(QStringLiteral("السؤال %1 / %2").arg(_dc_idx + 1).arg(5), 15, QuizLook::mute());
+    QLabel* count = _label(QStringLiteral("السؤال ") + PageKit::ltr(QStringLiteral("%1 / %2").arg(_dc_idx + 1).arg(5)), 15, QuizLook::mute());
     count->setObjectName(QStringLiteral("DailyCount"));
     column->addWidget(count);
     const HubQuestion& q = _dc_items[std::size_t(_dc_idx)];
@@ -973,7 +989,7 @@ void GamesArcadeScreen::_daily_advance() {
         streak = QStringLiteral("\n🔥 سلسلتك: %1 يوم").arg(p->current_streak());
     }
     _end_mode(QStringLiteral("daily_hub"), _dc_score, 5, xp, xp,
-              QStringLiteral("🔥 تحدّي اليوم"), QStringLiteral("نتيجتك: %1 / %2%3").arg(_dc_score).arg(5).arg(streak),
+              QStringLiteral("🔥 تحدّي اليوم"), QStringLiteral("نتيجتك: ") + PageKit::ltr(QStringLiteral("%1 / %2").arg(_dc_score).arg(5)) + streak,
               [this] { _daily_start(); });
 }
 
@@ -1005,7 +1021,7 @@ void GamesArcadeScreen::_ladder_show() {
     hearts->setParent(bar);
     hearts->setObjectName(QStringLiteral("LadderLives"));
     row->addWidget(hearts, 1);
-    QLabel* rung = _label(QStringLiteral("المحطة %1 / 10").arg(_ld_rung + 1), 16, amber());
+    QLabel* rung = _label(QStringLiteral("المحطة ") + PageKit::ltr(QStringLiteral("%1 / 10").arg(_ld_rung + 1)), 16, amber());
     rung->setParent(bar);
     rung->setObjectName(QStringLiteral("LadderRung"));
     row->addWidget(rung);
@@ -1184,7 +1200,7 @@ void GamesArcadeScreen::_mistake_show() {
     QVBoxLayout* column = _column();
     column->setSpacing(12);
     column->addWidget(_header_row(DETECTIVE + QStringLiteral(" اكتشف الخطأ")));
-    column->addWidget(_label(QStringLiteral("الجولة %1 / %2 — أي خطوة خاطئة؟").arg(_mk_round + 1).arg(MK_ROUNDS), 15, QuizLook::mute()));
+    column->addWidget(_label(QStringLiteral("الجولة ") + PageKit::ltr(QStringLiteral("%1 / %2").arg(_mk_round + 1).arg(MK_ROUNDS)) + QStringLiteral(" — أي خطوة خاطئة؟"), 15, QuizLook::mute()));
     QLabel* given = _label(QStringLiteral("المعطى: ") + m.steps.value(0), 22, amber(), true);
     given->setObjectName(QStringLiteral("MistakeGiven"));
     column->addWidget(given);

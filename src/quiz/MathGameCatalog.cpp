@@ -1,5 +1,6 @@
 #include "quiz/MathGameCatalog.h"
 
+#include "engine/Log.h"
 #include "engine/JsonFile.h"
 #include "engine/JsonVariant.h"
 #include "engine/Paths.h"
@@ -210,7 +211,7 @@ void MathGameCatalog::reload() {
         _years << year;
         _games.insert(year, list);
     }
-    qDebug("MathGameCatalog: loaded %d year groups from catalog.json", int(_years.size()));
+    qCDebug(lcLoad, "MathGameCatalog: loaded %d year groups from catalog.json", int(_years.size()));
 }
 
 QString MathGameCatalog::entry_id(const QVariantMap& entry) { return text_of(entry, "id"); }

@@ -86,6 +86,8 @@ RisingText::RisingText(QWidget* host, const QString& text, const QFont& font, co
 
 void RisingText::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // Its own text's direction, as a label takes: "+10 XP" painted right to left reads "XP 10+".
+    p.setLayoutDirection(_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     p.setOpacity(std::clamp(_opacity, 0.0, 1.0));
     p.setPen(_colour);
     p.setFont(font());
@@ -122,8 +124,11 @@ QLabel* BadgeToast::show(QWidget* host, const QVariantMap& badge) {
     toast->setWordWrap(true);
     toast->setAlignment(Qt::AlignCenter);
     toast->setFont(PageKit::font(17, true));
-    toast->setText(QStringLiteral("★ وسام جديد: %1 %2")
-                       .arg(badge.value(QStringLiteral("icon")).toString(), badge.value(QStringLiteral("title")).toString()));
+    // A badge without an icon leaves no empty place and no double space.
+    QStringList parts{QStringLiteral("★ وسام جديد:")};
+    for (const char* key : {"icon", "title"})
+        if (const QString part = badge.value(QLatin1String(key)).toString().trimmed(); !part.isEmpty()) parts << part;
+    toast->setText(parts.join(QLatin1Char(' ')));
     toast->setStyleSheet(QStringLiteral("QLabel{background: rgba(124, 92, 255, 242); color: white; border-radius: 14px;}"));
     toast->setContentsMargins(12, 12, 12, 12);
     toast->ensurePolished();

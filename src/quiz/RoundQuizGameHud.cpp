@@ -84,8 +84,9 @@ void RoundQuizGame::_setup_hud() {
 }
 
 QString RoundQuizGame::_score_text() const {
-    QString line = QStringLiteral("✔ %1 / %2").arg(_correct_count).arg(_rounds.size());
-    if (_combo >= 2) line += QStringLiteral("        🔥 سلسلة ×%1").arg(_combo);
+    // From the right, as the Arabic lines around it: the mark, then the count read left to right.
+    QString line = QChar(0x200F) + QStringLiteral("✔ ") + PageKit::ltr(QStringLiteral("%1 / %2").arg(_correct_count).arg(_rounds.size()));
+    if (_combo >= 2) line += QStringLiteral("        🔥 سلسلة ") + PageKit::ltr(QStringLiteral("×%1").arg(_combo));
     return line;
 }
 

@@ -106,8 +106,9 @@ QString RoundQuizGame::result_text(int stars, int correct, int rounds, int best_
     QString signs;
     for (int i = 0; i < 3; ++i) signs += i < stars ? QStringLiteral("⭐") : QStringLiteral("☆");
     QStringList lines{signs + QStringLiteral("  ") + praise[stars - 1],
-                      QStringLiteral("إجابات صحيحة: %1 / %2").arg(correct).arg(rounds),
-                      QStringLiteral("أطول سلسلة: ×%1").arg(best_combo), QStringLiteral("+%1 XP").arg(xp)};
+                      QStringLiteral("إجابات صحيحة: ") + PageKit::ltr(QStringLiteral("%1 / %2").arg(correct).arg(rounds)),
+                      QStringLiteral("أطول سلسلة: ") + PageKit::ltr(QStringLiteral("×%1").arg(best_combo)),
+                      PageKit::ltr(QStringLiteral("+%1 XP").arg(xp))};
     if (new_record) lines << QStringLiteral("🏆 رقم قياسي جديد!");
     return lines.join(QLatin1Char('\n'));
 }

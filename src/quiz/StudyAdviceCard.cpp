@@ -84,7 +84,7 @@ void StudyAdviceCard::check() {
 
 QLabel* StudyAdviceCard::_label(const QString& text, int size) {
     QLabel* label = AdaptiveTevAccess::label(_content, text, int(std::lround(size * _unit)));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     return label;
 }
 

@@ -168,7 +168,9 @@ void SmartTeacher::_build() {
     auto* keys = new QGridLayout(_keypad);
     keys->setSpacing(4);
     for (int i = 0; i < int(_MATH_KEYS.size()); ++i) {
-        auto* key = new QPushButton(QString::fromUtf8(_MATH_KEYS[i].label), _keypad);
+        // Held left to right: a button draws its text in the app's direction, where ≤, ∈ and (
+        // would show their mirror image.
+        auto* key = new QPushButton(PageKit::ltr(QString::fromUtf8(_MATH_KEYS[i].label)), _keypad);
         key->setObjectName(QStringLiteral("MathKey%1").arg(i));
         key->setFocusPolicy(Qt::NoFocus);
         key->setMinimumSize(44, 44);
@@ -223,8 +225,9 @@ void SmartTeacher::_build() {
         tools_row->addWidget(b);
         return b;
     };
-    QPushButton* smaller = tool(QStringLiteral("A−"), QStringLiteral("تصغير الخط"), QStringLiteral("ZoomOut"));
-    QPushButton* bigger = tool(QStringLiteral("A+"), QStringLiteral("تكبير الخط"), QStringLiteral("ZoomIn"));
+    // Held left to right: a button draws its text in the app's direction, where "A−" reads "−A".
+    QPushButton* smaller = tool(PageKit::ltr(QStringLiteral("A−")), QStringLiteral("تصغير الخط"), QStringLiteral("ZoomOut"));
+    QPushButton* bigger = tool(PageKit::ltr(QStringLiteral("A+")), QStringLiteral("تكبير الخط"), QStringLiteral("ZoomIn"));
     connect(smaller, &QPushButton::clicked, this, [this] { _set_zoom(_zoom - 2); });
     connect(bigger, &QPushButton::clicked, this, [this] { _set_zoom(_zoom + 2); });
     _fs_button = tool(QStringLiteral("ملء الشاشة"), QStringLiteral("عرض الحلّ بملء الشاشة"), QStringLiteral("FullscreenToggle"));
@@ -572,6 +575,7 @@ void SmartTeacher::enter_fullscreen() {
     _output_place = _place_of(_output_card);
     _statement_place = _place_of(_statement_card);
     _output_column->insertWidget(1, _statement_card);  // the statement stays above the solution
+    _ink_statement(true);
     auto* layer = new SolutionFullscreenLayer(host);
     _fs_layer = layer;
     QPointer<SmartTeacher> guard(this);
@@ -603,6 +607,7 @@ void SmartTeacher::leave_fullscreen() {
     _fs_on = false;
     const int scroll = _output_area->verticalScrollBar()->value();
     _put_back(_statement_card, _statement_place);
+    _ink_statement(false);
     _output_area->setMinimumHeight(560);
     _put_back(_output_card, _output_place);
     _statement_card->show();
@@ -616,6 +621,20 @@ void SmartTeacher::leave_fullscreen() {
         _fs_layer->hide();
         Node::queue_free(_fs_layer);
     }
+}
+
+// On the solution's dark card the statement is written in white; back in the panel, in the mode's ink.
+void SmartTeacher::_ink_statement(bool on_solution_card) {
+    const QColor ink = on_solution_card ? QColor(Qt::white) : PremiumUI::ink();
+    for (QLabel* label : _statement_card->findChildren<QLabel*>()) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, ink);
+        label->setPalette(colours);
+        // The theme's sheet colours labels over their palette: on the dark card a sheet of its own.
+        label->setStyleSheet(on_solution_card ? QStringLiteral("QLabel { color: %1; }").arg(ink.name()) : QString());
+    }
+    if (on_solution_card) _statement_label->set_color(ink);
+    else _statement_label->reset_color();
 }
 
 SmartTeacher::Place SmartTeacher::_place_of(QWidget* widget) {

@@ -88,6 +88,7 @@ public:
     void _show_verdict_in_view(const QString& expected);
     void enter_fullscreen();
     void leave_fullscreen();
+    void _ink_statement(bool on_solution_card);
     void close_from_fullscreen();
 
     // Photo capture.

@@ -385,6 +385,8 @@ void SmartTeacher::_open_photo_picker(int token) {
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilter(QStringLiteral("صور (*.png *.jpg *.jpeg)"));
+    // The name alone: the patterns beside Arabic in a right-to-left list read scrambled.
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setDirectory(QDir::homePath());
     dialog->setLayoutDirection(Qt::RightToLeft);
     dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("البحث في:"));
@@ -392,6 +394,8 @@ void SmartTeacher::_open_photo_picker(int token) {
     dialog->setLabelText(QFileDialog::FileType, QStringLiteral("نوع الملفات:"));
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("فتح"));
     dialog->setLabelText(QFileDialog::Reject, QStringLiteral("إلغاء"));
+    // A phone has no room for the places beside the files: the side bar would squeeze and clip both.
+    if (QWidget* sidebar = dialog->findChild<QWidget*>(QStringLiteral("sidebar"))) sidebar->hide();
     fill->addWidget(dialog);
     connect(frame, &Window::close_requested, dialog, &QDialog::reject);
     connect(dialog, &QFileDialog::fileSelected, this, [this, token](const QString& path) { _on_photo_file(path, token); });

@@ -100,6 +100,7 @@ TEST_F(PathScreenTest, SavingThePlaceholderKeepsTheGoalAndSavingASkillRenders) {
     EXPECT_EQ(LayoutCheck::overlaps(screen), QStringList());
     EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
     EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(screen), QStringList());
 }
 
 TEST_F(PathScreenTest, AWaitingPlanTurnsIntoReviewWithinASecondOfItsDate) {

@@ -198,6 +198,7 @@ TEST_F(SessionScreenTest, IntroQuestionHintAndAssistedRightAnswer) {
     EXPECT_GE(named(screen, "Answer_a")->minimumHeight(), 52);
     EXPECT_EQ(overlaps(screen), QStringList());
     EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(screen), QStringList());
 
     press(screen, "HintButton");
     auto* hint = named<MathTeXLabel>(screen, "HintContent");
@@ -591,6 +592,7 @@ TEST_F(SessionScreenTest, PagesHoldTheirLayoutOnSmallAndLargePhones) {
             frames(2);
             EXPECT_EQ(overlaps(screen), QStringList());
             EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+            EXPECT_EQ(LayoutCheck::reading_faults(screen), QStringList());
             EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
         };
         check("intro");

@@ -1,5 +1,6 @@
 #include "support/AppFixture.h"
 #include "support/GoldenImage.h"
+#include "support/PaintedText.h"
 
 #include "engine/Services.h"
 #include "engine/Stage.h"
@@ -104,6 +105,17 @@ TEST_F(SkillDiagramWidget, KeepsItsMinimumHeightAndPaintsWithoutInput) {
     image.fill(Qt::white);
     diagram.render(&image);
     EXPECT_EQ(image.pixelColor(32 + 0 * 88 + 20, 200), SkillDiagram::ACCENT);
+}
+
+// A right-to-left app still writes numbers left to right: "-4", never "4-".
+TEST_F(SkillDiagramWidget, AxisNumbersReadLeftToRight) {
+    SkillDiagram diagram;
+    diagram.setLayoutDirection(Qt::RightToLeft);
+    diagram.configure({{"type", "graph"}, {"a", 1}, {"b", 0}, {"at", 2}});
+    diagram.resize(412, diagram.minimumHeight());
+    const QStringList lines = PaintedText::lines(&diagram);
+    EXPECT_TRUE(lines.contains("-4 -3 -2 -1 0 1 2 3 4")) << lines.join(" | ").toStdString();
+    for (const char* y : {"6", "3", "-3", "-6"}) EXPECT_TRUE(lines.contains(y)) << y << ": " << lines.join(" | ").toStdString();
 }
 
 // Each kind on the page background of each mode: ink follows the mode, accent and guide do not.

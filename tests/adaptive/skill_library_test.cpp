@@ -680,6 +680,7 @@ TEST_F(DailyScreenTest, PicksAGoalAndStartsOnce) {
     EXPECT_EQ(goal->currentData().toString(), "found");  // the stored goal is preselected
     EXPECT_EQ(LayoutCheck::overlaps(screen), QStringList());
     EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(screen), QStringList());
     EXPECT_TRUE(LayoutCheck::short_wrapped_labels(screen).isEmpty());
     goal->setCurrentIndex(goal->findData("plain3"));
     EXPECT_TRUE(screen->findChild<QLabel*>("DailyReason")->text().startsWith(

@@ -142,7 +142,7 @@ TEST_F(StudyCardTest, EveryKindOfCardLaysOutInAScrollingPage) {
         EXPECT_TRUE(named("AdaptiveAction") && named("StudyCardPath"));
         QWidget* screen = stage->current_screen();
         const QStringList faults =
-            LayoutCheck::short_wrapped_labels(screen) + LayoutCheck::overlaps(screen) + LayoutCheck::cut_off(screen);
+            LayoutCheck::short_wrapped_labels(screen) + LayoutCheck::overlaps(screen) + LayoutCheck::cut_off(screen) + LayoutCheck::reading_faults(screen);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     }
 }

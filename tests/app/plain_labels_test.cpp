@@ -1,7 +1,7 @@
 // Text from outside (a pupil's name, catalogue rows, a server's or an AI's words) is shown as
 // written: no label of any screen lets Qt guess that its text is markup. A label that is rich text
 // says so (the math label), and gets markup only from the converter, which escapes everything else.
-#include "support/AppFixture.h"
+#include "ScreenWalk.h"
 
 #include "app/Startup.h"
 #include "engine/Dialogs.h"
@@ -18,7 +18,7 @@ namespace {
 
 const QString NAME = QStringLiteral("<b>سارة</b><img src=\"x\">");
 
-class PlainLabelsTest : public StageFixture {
+class PlainLabelsTest : public ScreenWalk {
 protected:
     // Labels that leave Qt to guess whether their text is markup, named with their text.
     static QStringList guessing(QWidget* root) {
@@ -29,30 +29,12 @@ protected:
         }
         return found;
     }
-    void open(const QString& path) {
-        auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"));
-        nav->change_scene(QStringLiteral("ui/ParticleBackground"), false);
-        frames(3);
-        nav->change_scene(path, false);
-        frames(4);
-    }
 };
 
 TEST_F(PlainLabelsTest, NoLabelOfAnyScreenGuessesMarkup) {
-    Startup::register_screens();
-    stage->show();
     Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
         ->set_identity(NAME, QStringLiteral("3AS"), QStringLiteral("mathematics"));
-    for (const QString& path : ScreenRegistry::instance().paths()) {
-        const int pages = path == QLatin1String("ui/MainMenu") ? 4 : 1;
-        for (int page = 0; page < pages; ++page) {
-            SCOPED_TRACE(path.toStdString() + " " + std::to_string(page));
-            MainMenu::_last_tab = page;
-            open(path);
-            EXPECT_EQ(guessing(stage), QStringList());
-        }
-    }
-    MainMenu::_last_tab = 0;
+    each_screen([this] { EXPECT_EQ(guessing(stage), QStringList()); });
 
     // The learner's name reaches a label as written.
     open(QStringLiteral("ui/StudentDashboard"));

@@ -112,7 +112,7 @@ TEST_F(CertificateTest, ItPrintsTheNineLinesAndWritesItsOwnFile) {
     EXPECT_EQ(cert->share_text(), "🏆 أمين سجّل إتمام تمارين محور «الدوال» بالتقييم الذاتي على Qalamiro Mobile!\n"
                                   "حمّل التطبيق وتحدَّه: " + CommunityLinks::load().app_link);
     cert->findChild<QAbstractButton*>("CertificateSave")->click();
-    EXPECT_EQ(cert->status()->text(), "✔ حُفظت الشهادة:\n" + cert->capture()->path());
+    EXPECT_EQ(cert->status()->text(), "✔ حُفظت الشهادة:\n" + cert->capture()->saved_place());
     cert->findChild<QAbstractButton*>("CertificateImage")->click();
     EXPECT_EQ(cert->status()->text(), "الصورة محفوظة. أضفها من المعرض إلى إنستغرام.");
 }
@@ -156,6 +156,7 @@ TEST_F(CertificateTest, ItsLayoutHoldsOnAPhone) {
     ASSERT_FALSE(gone(cert));
     EXPECT_EQ(LayoutCheck::short_wrapped_labels(cert), QStringList());
     EXPECT_EQ(LayoutCheck::cut_off(cert), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(cert), QStringList());
     EXPECT_EQ(LayoutCheck::overlaps(cert), QStringList());
 }
 

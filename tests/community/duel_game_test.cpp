@@ -58,7 +58,7 @@ TEST_F(DuelGameTest, TheStartViewOffersTopicsModesAndTheOfflineNote) {
     EXPECT_EQ(entries, (QStringList{"🎲 كل المواضيع", "موضوع M1 (3)", "موضوع M2 (2)"}));
     EXPECT_EQ(label(duel, "StatusLine"), "🌐 وضع الأونلاين يتطلب تفعيل المزامنة السحابية من صفحة المزامنة.");
     EXPECT_EQ(duel->findChild<QWidget*>("CreateDuelButton"), nullptr);  // the app's backend has no configuration here
-    const QStringList faults = LayoutCheck::overlaps(duel) + LayoutCheck::cut_off(duel);
+    const QStringList faults = LayoutCheck::overlaps(duel) + LayoutCheck::cut_off(duel) + LayoutCheck::reading_faults(duel);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
@@ -152,7 +152,7 @@ TEST_F(DuelGameTest, AMatchAwardsTwentyXpOnceAndNamesTheWinner) {
     play(duel, "RW");  // player 1 right each time, player 2 wrong once
     EXPECT_EQ(label(duel, "Headline"), "★ الفائز: ليلى");
     EXPECT_EQ(label(duel, "ResultScore"), "ليلى 7  —  6 اللاعب 2");
-    EXPECT_EQ(label(duel, "XpLine"), "+20 XP للتدرّب ★");
+    EXPECT_EQ(label(duel, "XpLine"), "\u2066+20 XP\u2069 للتدرّب ★");
     EXPECT_EQ(profile()->student_xp(), before + 20);
     auto* share = duel->findChild<QAbstractButton*>("ShareButton");
     ASSERT_NE(share, nullptr);
@@ -389,7 +389,7 @@ TEST_F(DuelGameTest, EveryViewLaysOutWithoutOverlapsOrCuts) {
     ASSERT_NE(duel, nullptr);
     auto check = [&](const char* view) {
         frames(3);
-        const QStringList faults = LayoutCheck::overlaps(duel) + LayoutCheck::cut_off(duel);
+        const QStringList faults = LayoutCheck::overlaps(duel) + LayoutCheck::cut_off(duel) + LayoutCheck::reading_faults(duel);
         EXPECT_TRUE(faults.isEmpty()) << view << "\n" << faults.join('\n').toStdString();
     };
     start_match(duel, "safe", QStringLiteral("اسم طويل جدا للاعب الأول في المباراة"), QStringLiteral("ريم"));

@@ -162,7 +162,7 @@ TEST_F(DuelOnlineTest, HostAndGuestPlayTheSameCardsAndATieGivesFifteenXpOnce) {
     EXPECT_EQ(ids(duel->_qs), ids(DuelGame::seeded_questions(b_pool, joined.value("seed").toLongLong(),
                                                              joined.value("topic").toString())));
     EXPECT_EQ(duel->_qs.size(), 14u);
-    EXPECT_EQ(label(duel, "TurnLine"), "أنت — السؤال 1/14");
+    EXPECT_EQ(label(duel, "TurnLine"), "أنت — السؤال \u20661/14\u2069");
     EXPECT_EQ(label(duel, "ScoreLine"), "أنا: 0   ⚔   بلال: 0");  // B's name from the first question
 
     // B plays through first; the host sees it at the next poll.

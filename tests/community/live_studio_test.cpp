@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -85,8 +86,17 @@ TEST_F(LiveStudioTest, ARefusedLinkKeepsTheFieldAndNeverReachesThePlugin) {
         EXPECT_EQ(child<QLineEdit>(s, "LinkField")->text(), link);
     }
     EXPECT_TRUE(plugin.calls.isEmpty());
-    seconds(0.55);  // the next refresh rewrites the line from the state
+    // The refusal outlives the refreshes, so the pupil can read it; editing the link ends it.
+    seconds(2);
+    EXPECT_EQ(status(s), LiveStudio::REFUSED_TEXT);
+    QTest::keyClick(child<QLineEdit>(s, "LinkField"), Qt::Key_A);
+    seconds(0.55);
     EXPECT_EQ(status(s), QStringLiteral("جاهز للاتصال بعد إدخال الرابط."));
+    // So does a change of the broadcast's state.
+    press_start(s, bad[0]);
+    plugin.state = QStringLiteral("preparing");
+    seconds(0.55);
+    EXPECT_EQ(status(s), QStringLiteral("جارٍ تجهيز مشاركة الشاشة."));
 }
 
 TEST_F(LiveStudioTest, StartHandsOnTheTrimmedLinkOnceAndClearsTheField) {
@@ -193,6 +203,7 @@ TEST_F(LiveStudioTest, TheLayoutHoldsAtPhoneSize) {
     EXPECT_TRUE(LayoutCheck::short_wrapped_labels(s).isEmpty()) << LayoutCheck::short_wrapped_labels(s).join(", ").toStdString();
     EXPECT_TRUE(LayoutCheck::overlaps(s).isEmpty()) << LayoutCheck::overlaps(s).join(", ").toStdString();
     EXPECT_TRUE(LayoutCheck::cut_off(s).isEmpty()) << LayoutCheck::cut_off(s).join(", ").toStdString();
+    EXPECT_TRUE(LayoutCheck::reading_faults(s).isEmpty()) << LayoutCheck::reading_faults(s).join(", ").toStdString();
 }
 
 }  // namespace

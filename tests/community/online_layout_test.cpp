@@ -30,6 +30,7 @@ TEST_F(OnlineLayoutTest, ScreensWithRowsFitAPhone) {
         frames(3);
         EXPECT_EQ(LayoutCheck::overlaps(screen), QStringList());
         EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+        EXPECT_EQ(LayoutCheck::reading_faults(screen), QStringList());
         EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
     }
 }

@@ -190,6 +190,7 @@ TEST_F(ParentScreenTest, BothTabsHoldOnAPhone) {
         frames(2);
         EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
         EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+        EXPECT_EQ(LayoutCheck::reading_faults(screen), QStringList());
         EXPECT_EQ(LayoutCheck::overlaps(screen), QStringList());
     }
 }

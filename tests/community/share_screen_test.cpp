@@ -328,7 +328,9 @@ TEST_F(ShareScreenTest, AWriteThatFailsOnTheWorkerSharesNothingUntilASaveWritesI
     Files::set_rename_hook(nullptr);
     button(screen, "ShareSave")->click();
     frames(1);
-    EXPECT_EQ(screen->status()->text(), "✔ حُفظت الصورة:\n" + screen->capture()->path());
+    // Where the picture went, in words: the app's folder and the file's name, not a raw path.
+    EXPECT_EQ(screen->status()->text(), "✔ حُفظت الصورة:\nفي ملفات التطبيق، مجلد «shares»، باسم \u2066" +
+                                            QFileInfo(screen->capture()->path()).fileName() + "\u2069");
     button(screen, "ShareImage")->click();
     EXPECT_EQ(sheet.existed, QList<bool>{true});
 }
@@ -342,20 +344,34 @@ TEST_F(ShareScreenTest, ADamagedLinksFileLeavesTheLinkOutAndWhatsAppSaysItCouldN
     button(screen, "ShareWhatsApp")->click();
     frames(2);
     EXPECT_TRUE(links.opened.isEmpty());
-    EXPECT_EQ(screen->status()->text(), "ℹ\uFE0F تعذّر فتح واتساب تلقائياً — انسخ الرابط وشاركه يدوياً.");
+    // The message asks to copy the text by hand, so it shows it.
+    EXPECT_EQ(screen->status()->text(),
+              "ℹ\uFE0F تعذّر فتح واتساب تلقائياً — انسخ الرابط وشاركه يدوياً.\n" + screen->_share_text());
     Paths::set_packaged_override({});
 }
 
 TEST_F(ShareScreenTest, ItsLayoutHoldsOnAPhone) {
-    ShareScreen* screen = open();
-    ASSERT_TRUE(screen);
-    frames(2);
-    EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
-    EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
-    EXPECT_EQ(LayoutCheck::overlaps(screen), QStringList());
+    for (const QSize size : {QSize(412, 915), QSize(360, 640)}) {
+        SCOPED_TRACE(size.width());
+        stage->resize(size);
+        ShareScreen* screen = open();
+        ASSERT_TRUE(screen);
+        frames(2);
+        EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
+        EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+        EXPECT_EQ(LayoutCheck::reading_faults(screen), QStringList());
+        EXPECT_EQ(LayoutCheck::overlaps(screen), QStringList());
+        // The preview's "+N XP" stays inside its circle.
+        QWidget* preview = screen->findChild<QWidget*>("SharePreview");
+        ASSERT_TRUE(preview);
+        for (ShareCircle* circle : preview->findChildren<ShareCircle*>())
+            EXPECT_LE(QFontMetrics(circle->font()).horizontalAdvance(circle->text()),
+                      std::min(circle->width(), circle->height()))
+                << circle->text().toStdString();
+    }
 }
 
-TEST_F(ShareScreenTest, SaveShowsTheAbsolutePath) {
+TEST_F(ShareScreenTest, SaveSaysWhereThePictureWent) {
     ShareScreen* screen = open();
     ASSERT_TRUE(screen);
     frames(2);
@@ -363,7 +379,7 @@ TEST_F(ShareScreenTest, SaveShowsTheAbsolutePath) {
     button(screen, "ShareSave")->click();
     EXPECT_EQ(screen->status()->text(), "⏳ جارٍ تجهيز الصورة...");  // written again, on the worker
     frames(1);
-    EXPECT_EQ(screen->status()->text(), "✔ حُفظت الصورة:\n" + screen->capture()->path());
+    EXPECT_EQ(screen->status()->text(), "✔ حُفظت الصورة:\n" + screen->capture()->saved_place());
     EXPECT_TRUE(QFileInfo::exists(screen->capture()->path()));
 }
 
@@ -429,7 +445,7 @@ TEST_F(ShareCaptureTest, AButtonBeforeTheFirstCaptureWaitsForItsOwnOfUpToNinetyF
     frames(49);
     EXPECT_EQ(status, "waiting");
     frames(1);
-    EXPECT_EQ(status, "saved\n" + capture->path());
+    EXPECT_EQ(status, "saved\n" + capture->saved_place());
     EXPECT_TRUE(QFileInfo::exists(capture->path()));
 
     // Gone while waiting: nothing more runs.

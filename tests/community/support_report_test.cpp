@@ -17,6 +17,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextCursor>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QUrl>
@@ -130,7 +133,23 @@ TEST_F(SupportReportTest, TheCopyButtonsFillTheClipboardWhateverTheLength) {
 TEST_F(SupportReportTest, ItsLayoutHoldsOnAPhone) {
     EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
     EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(screen), QStringList());
     EXPECT_EQ(LayoutCheck::overlaps(screen), QStringList());
+}
+
+// Every line of the form starts at the right, the numbered steps too, with the text the mail sends.
+TEST_F(SupportReportTest, TheFormsLinesStartAtTheRight) {
+    QTextDocument* doc = screen->draft()->document();
+    const double width = screen->draft()->viewport()->width();
+    for (const char* text : {"1. ", "2. ", "وصف المشكلة:", "---"}) {
+        SCOPED_TRACE(text);
+        QTextBlock block = doc->begin();
+        while (block.isValid() && block.text() != QString::fromUtf8(text)) block = block.next();
+        ASSERT_TRUE(block.isValid());
+        // Where the caret stands before the line's first character.
+        const QRect start = screen->draft()->cursorRect(QTextCursor(block));
+        EXPECT_GT(start.x(), width / 2) << "starts at " << start.x() << " of " << width;
+    }
 }
 
 TEST_F(SupportReportTest, BackReturnsAndANewVisitStartsFromAFreshForm) {

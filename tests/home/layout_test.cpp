@@ -26,6 +26,7 @@ QStringList findings(const QWidget* root) {
     QStringList out = LayoutCheck::short_wrapped_labels(root);
     out += LayoutCheck::overlaps(root);
     out += LayoutCheck::cut_off(root);
+    out += LayoutCheck::reading_faults(root);
     return out;
 }
 

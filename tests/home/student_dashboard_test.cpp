@@ -116,6 +116,17 @@ TEST_F(DashboardTest, QuestionsKeepTheirPunctuationOutsideTheFormula) {
     const QString arabic(50, QChar(0x0628));
     const QString cut = Dash::short_question(arabic + " $x+1=2+3+4+5+6$.");
     EXPECT_EQ(cut, arabic + ' ' + lri + "x+1=2+3" + pdi + QStringLiteral("…"));
+    // A formula with brackets stays whole in its isolate, its brackets with it: "PGCD(a;b)=1", never
+    // "PGCD(a;b(" with the closing one mirrored outside.
+    const struct {
+        const char16_t* in;
+        const char16_t* out;
+    } formulas[] = {
+        {u"إذا كان $a$ يقسم $bc$ و $PGCD(a;b)=1$ فإن:", u"إذا كان\u2066 a \u2069يقسم\u2066 bc \u2069و\u2066 PGCD(a;b)=1 \u2069فإن:"},
+        {u"إذا كان العدد $b$ قاسمًا للعدد $a$ فإن $PGCD(a;b)$ يساوي:",
+         u"إذا كان العدد\u2066 b \u2069قاسمًا للعدد\u2066 a \u2069فإن\u2066 PGCD(a;b) \u2069يساوي:"},
+    };
+    for (const auto& f : formulas) EXPECT_EQ(Dash::short_question(QString::fromUtf16(f.in)), QString::fromUtf16(f.out));
 }
 
 TEST_F(DashboardTest, WithoutRecordsEveryBlockShowsItsEmptyState) {

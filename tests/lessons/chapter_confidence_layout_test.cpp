@@ -73,6 +73,7 @@ TEST_F(ChapterConfidenceLayoutTest, EveryPageFitsAndScrollsAtPhoneSizesInBothMod
                 EXPECT_EQ(LayoutCheck::short_wrapped_labels(prompt), QStringList());
                 EXPECT_EQ(LayoutCheck::overlaps(prompt), QStringList());
                 EXPECT_EQ(LayoutCheck::cut_off(prompt), QStringList());
+                EXPECT_EQ(LayoutCheck::reading_faults(prompt), QStringList());
                 // Wrapped button texts get the height they need too.
                 for (auto* button : prompt->findChildren<KitButton*>())
                     if (button->isVisible())

@@ -75,6 +75,20 @@ TEST_F(ComplexPlaneCanvasTest, OneScaleOnAWideFigureKeepsThreePlusFourIOnTheCirc
     EXPECT_LT(differing(image.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32)), 0.002);
 }
 
+// In a right-to-left app a point's label still reads left to right: drawn as written, it looks
+// exactly as the same label held left to right by an isolate.
+TEST_F(ComplexPlaneCanvasTest, LabelsReadLeftToRight) {
+    const auto drawn = [](const QString& label) {
+        ComplexPlaneCanvas canvas;
+        canvas.setLayoutDirection(Qt::RightToLeft);
+        canvas.set_points(json::array({{{"z", {-1, 2}}, {"label", label.toStdString()}}}));
+        return render(canvas, {300, 300}).convertToFormat(QImage::Format_ARGB32);
+    };
+    const QString label = QStringLiteral("-1+2i");
+    EXPECT_EQ(differing(drawn(label), drawn(QChar(0x2066) + label + QChar(0x2069))), 0.0);
+    EXPECT_GT(differing(drawn(label), drawn(QStringLiteral("1+2i-"))), 0.0);  // the check can see an order
+}
+
 TEST_F(ComplexPlaneCanvasTest, BadSegmentsAreSkippedAndTinyFiguresDrawNothing) {
     const json points = json::array({{{"z", {1, 1}}}, {{"z", {-2, 1}}}, {{"z", {0, -2}}}});
     ComplexPlaneCanvas good, with_bad;

@@ -56,6 +56,7 @@ TEST_P(ExerciseLayoutTest, FitsWithoutSqueezingOrClipping) {
     frames(4);
     EXPECT_EQ(LayoutCheck::short_wrapped_labels(root), QStringList());
     EXPECT_EQ(LayoutCheck::cut_off(root), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(root), QStringList());
     if (auto* panel = root->findChild<StepByStepPanel*>()) {
         EXPECT_EQ(LayoutCheck::overlaps(panel), QStringList());
     } else {

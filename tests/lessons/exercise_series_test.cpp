@@ -678,6 +678,7 @@ TEST_P(ExerciseSeriesLayoutTest, FitsWithoutSqueezingOrClipping) {
     frames(4);
     EXPECT_EQ(LayoutCheck::short_wrapped_labels(root), QStringList());
     EXPECT_EQ(LayoutCheck::cut_off(root), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(root), QStringList());
     EXPECT_EQ(LayoutCheck::overlaps(root), QStringList());
     for (auto* math : root->findChildren<MathTeXLabel*>())
         if (math->isVisible()) EXPECT_GE(math->height(), math->minimumHeight()) << math->objectName().toStdString();
@@ -708,6 +709,7 @@ TEST_P(PackagedSeriesLayoutTest, EveryCardOfAModuleFits) {
     ExerciseSeriesScreen* screen = open();
     ASSERT_TRUE(screen);
     EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(screen), QStringList());
     QAbstractButton* card = nullptr;
     for (auto* c : module_cards(screen))
         if (c->findChild<QLabel*>("SeriesModuleBadge")->text() == m.module) card = c;
@@ -722,6 +724,7 @@ TEST_P(PackagedSeriesLayoutTest, EveryCardOfAModuleFits) {
     EXPECT_EQ(std::size_t(exercise_cards(screen).size()), listed);
     EXPECT_EQ(LayoutCheck::short_wrapped_labels(screen), QStringList());
     EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(screen), QStringList());
     EXPECT_EQ(LayoutCheck::overlaps(screen), QStringList());
     for (auto* math : screen->findChildren<MathTeXLabel*>())
         if (math->isVisible()) EXPECT_GE(math->height(), math->minimumHeight()) << math->objectName().toStdString();

@@ -347,6 +347,7 @@ TEST_P(PresenterLayoutTest, FitsWithoutClipping) {
         SCOPED_TRACE(step);
         EXPECT_LE(column->width(), 760);
         EXPECT_EQ(LayoutCheck::cut_off(presenter), QStringList());
+        EXPECT_EQ(LayoutCheck::reading_faults(presenter), QStringList());
         EXPECT_EQ(LayoutCheck::overlaps(presenter), QStringList());
         EXPECT_EQ(LayoutCheck::short_wrapped_labels(presenter), QStringList());
     }
@@ -355,6 +356,7 @@ TEST_P(PresenterLayoutTest, FitsWithoutClipping) {
     EXPECT_TRUE(formula()->isVisible());
     EXPECT_GE(formula()->height(), formula()->minimumHeight());
     EXPECT_EQ(LayoutCheck::cut_off(presenter), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(presenter), QStringList());
     EXPECT_EQ(LayoutCheck::overlaps(presenter), QStringList());
 }
 

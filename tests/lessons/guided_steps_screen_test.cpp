@@ -138,7 +138,7 @@ protected:
     }
     static QStringList layout_faults(QWidget* screen) {
         frames(2);
-        return LayoutCheck::short_wrapped_labels(screen) + LayoutCheck::overlaps(screen) + LayoutCheck::cut_off(screen);
+        return LayoutCheck::short_wrapped_labels(screen) + LayoutCheck::overlaps(screen) + LayoutCheck::cut_off(screen) + LayoutCheck::reading_faults(screen);
     }
     static const GuidedStepsScreen* as_screen(const QWidget* w) { return qobject_cast<const GuidedStepsScreen*>(w); }
 };
@@ -296,6 +296,10 @@ TEST_F(GuidedStepsScreenTest, TheKeypadTypesAtTheCaret) {
     for (const char* key : {"(", ")", "/", "^", "-"}) EXPECT_NE(button(screen, QStringLiteral("StepKey_") + key), nullptr);
     EXPECT_EQ(f->maxLength(), 160);
     EXPECT_EQ(f->layoutDirection(), Qt::LeftToRight);
+    // A phone keyboard must not turn "x+1" into "X+1", which is refused: the hint stays once the
+    // field is in the tree.
+    frames(2);
+    EXPECT_TRUE(f->inputMethodHints() & Qt::ImhNoAutoUppercase);
 }
 
 TEST_F(GuidedStepsScreenTest, AChangeOfLearnerStopsThePageAndRefusesWhatCameBefore) {
@@ -455,6 +459,7 @@ TEST_F(GuidedStepsScreenTest, AHostileModuleFileShowsWhatItCanAndJudgesNothing) 
     EXPECT_FALSE(figure->values().has_value());
     frames(2);
     EXPECT_EQ(LayoutCheck::cut_off(screen), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(screen), QStringList());
 }
 
 TEST_F(GuidedStepsScreenTest, EveryViewLaysOutInLightAndDark) {

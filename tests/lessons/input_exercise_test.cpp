@@ -8,6 +8,7 @@
 #include "learner/progress/GamificationManager.h"
 #include "lessons/exercises/InputExercise.h"
 #include "lessons/solution/AnnalesSolutionPanel.h"
+#include "look/Palette.h"
 #include "look/PopupHintManager.h"
 #include "look/kit/KitButton.h"
 #include "math/MathTeXLabel.h"
@@ -17,6 +18,7 @@
 #include "teacher/SolutionFullscreenLayer.h"
 
 #include <QFileDialog>
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -418,13 +420,13 @@ TEST_F(InputExerciseTest, ProgressLine) {
     ex->set_progress(2, 0);
     EXPECT_TRUE(ex->progress_label()->isHidden());
     ex->set_progress(2, 5);
-    EXPECT_EQ(ex->progress_label()->text(), "تمرين 2 / 5");
+    EXPECT_EQ(ex->progress_label()->text(), "تمرين \u20662 / 5\u2069");
     EXPECT_FALSE(ex->progress_label()->isHidden());
     // A host that hides it keeps it hidden.
     ex->progress_label()->hide();
     ex->set_progress(3, 5);
     EXPECT_TRUE(ex->progress_label()->isHidden());
-    EXPECT_EQ(ex->progress_label()->text(), "تمرين 3 / 5");
+    EXPECT_EQ(ex->progress_label()->text(), "تمرين \u20663 / 5\u2069");
 }
 
 TEST_F(InputExerciseTest, NumEquals) {
@@ -515,6 +517,53 @@ TEST_F(InputExerciseTest, TheTeachersFileDialogBelongsToTheExerciseAndTakesTheBa
     nav->go_back();
     frames(2);
     EXPECT_TRUE(ex->findChildren<Layer*>(InputExercise::SMART_TEACHER_OVERLAY).isEmpty());
+}
+
+// WCAG's contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b) {
+    const auto lum = [](const QColor& c) {
+        const auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The colour painted behind a widget: its nearest ancestor that fills its background.
+QColor behind(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->autoFillBackground()) return p->palette().color(QPalette::Window);
+    return Qt::magenta;
+}
+
+// Opened from a practice card, the teacher's texts read on its panel in both modes, and the
+// statement moved onto the solution's dark card in full screen reads there.
+TEST_F(InputExerciseTest, TheTeachersTextsTakeTheInkOfTheirPanel) {
+    ScreenRegistry::instance().add(InputExercise::SMART_TEACHER_PATH, [] { return new SmartTeacher; });
+    auto* palette = Services::get<Palette>("Palette");
+    ASSERT_NE(palette, nullptr);
+    for (const bool light : {true, false}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        palette->set_light(light);
+        InputExercise* ex = show_card(undecidable_card());
+        ex->open_smart_teacher();
+        frames(2);
+        auto* teacher = ex->findChild<SmartTeacher*>();
+        ASSERT_NE(teacher, nullptr);
+        for (QLabel* text : {teacher->_status, teacher->_ready}) {
+            SCOPED_TRACE(text->objectName().toStdString());
+            EXPECT_GE(contrast(text->palette().color(QPalette::WindowText), behind(text)), 4.5);
+        }
+        EXPECT_GE(contrast(teacher->_statement_label->color(), behind(teacher->_statement_card)), 4.5);
+        teacher->enter_fullscreen();
+        frames(1);
+        EXPECT_GE(contrast(teacher->_statement_label->color(), behind(teacher->_statement_card)), 4.5);
+        teacher->leave_fullscreen();
+        EXPECT_GE(contrast(teacher->_statement_label->color(), behind(teacher->_statement_card)), 4.5);
+        Services::get<BackButtonManager>("BackButton")->go_back();
+        frames(2);
+    }
+    palette->set_light(true);
 }
 
 TEST_F(InputExerciseTest, BackKeyLeavesTheFullScreenSolutionThenTheTeacherThenTheExercise) {

@@ -309,6 +309,7 @@ TEST_F(LessonGateTest, PracticeEndsOnTheResultPage) {
     EXPECT_EQ(LayoutCheck::short_wrapped_labels(gate), QStringList());
     EXPECT_EQ(LayoutCheck::overlaps(gate), QStringList());
     EXPECT_EQ(LayoutCheck::cut_off(gate), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(gate), QStringList());
     button(page, "ResultBack")->click();
     frames(2);
     EXPECT_FALSE(gate);
@@ -368,6 +369,7 @@ TEST_F(LessonGateTest, QuizAndBackFindTheOverlayAsLeft) {
         EXPECT_EQ(LayoutCheck::short_wrapped_labels(shown), QStringList());
         EXPECT_EQ(LayoutCheck::overlaps(shown), QStringList());
         EXPECT_EQ(LayoutCheck::cut_off(shown), QStringList());
+        EXPECT_EQ(LayoutCheck::reading_faults(shown), QStringList());
     }
 
     // Two presses in one frame: one hand-off, one quiz.
@@ -485,6 +487,7 @@ TEST_F(LessonGateTest, SmallAndEmptyQuizzes) {
     EXPECT_EQ(options[0]->toolTip(), "رجوع");
     EXPECT_EQ(LayoutCheck::overlaps(quiz()), QStringList());
     EXPECT_EQ(LayoutCheck::cut_off(quiz()), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(quiz()), QStringList());
     options[0]->click();
     options[0]->click();  // twice in one frame: one return
     seconds(1.0);

@@ -392,6 +392,7 @@ TEST_P(LessonScreenLayoutTest, ReadingViewFits) {
         scroll->verticalScrollBar()->setValue(at);
         frames(1);
         EXPECT_EQ(LayoutCheck::cut_off(reader), QStringList());
+        EXPECT_EQ(LayoutCheck::reading_faults(reader), QStringList());
         EXPECT_EQ(LayoutCheck::overlaps(reader), QStringList());
         EXPECT_EQ(LayoutCheck::short_wrapped_labels(reader), QStringList());
     }

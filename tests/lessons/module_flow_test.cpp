@@ -77,7 +77,7 @@ TEST_F(ModuleFlowTest, FiveTypedCardsInBankOrderThenOneReport) {
         InputExercise* exercise = shown_exercise();
         ASSERT_NE(exercise, nullptr);
         EXPECT_EQ(QString::fromStdString(exercise->card()["id"].get<std::string>()), QStringLiteral("t%1").arg(i));
-        EXPECT_EQ(exercise->progress_label()->text(), QStringLiteral("تمرين %1 / 5").arg(i));
+        EXPECT_EQ(exercise->progress_label()->text(), QStringLiteral("تمرين \u2066%1 / 5\u2069").arg(i));
         answer(exercise, QString::number(i));
         EXPECT_TRUE(flow->waiting());
         // The success message stays for the pause; the same card is on show until it ends.
@@ -100,6 +100,7 @@ TEST_F(ModuleFlowTest, APackagedCardFitsInTheFlow) {
     frames(2);
     EXPECT_EQ(flow->exercise()->geometry(), flow->rect());
     EXPECT_EQ(LayoutCheck::cut_off(flow), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(flow), QStringList());
     EXPECT_EQ(LayoutCheck::overlaps(flow), QStringList());
     EXPECT_EQ(LayoutCheck::short_wrapped_labels(flow), QStringList());
 }
@@ -194,7 +195,7 @@ TEST_F(ModuleFlowTest, StartShowsTheReaderAndRunsItsPractice) {
     EXPECT_EQ(flow->index(), 0);
     frames(1);
     EXPECT_EQ(alive, nullptr);
-    EXPECT_EQ(flow->exercise()->progress_label()->text(), "تمرين 1 / 5");
+    EXPECT_EQ(flow->exercise()->progress_label()->text(), "تمرين \u20661 / 5\u2069");
 
     // Starting over removes the exercise and shows a reader again.
     flow->start("L");

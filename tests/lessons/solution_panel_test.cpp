@@ -137,6 +137,7 @@ TEST_F(SolutionPanelTest, TenStepsFitAPhone) {
         frames(3);
         EXPECT_EQ(LayoutCheck::short_wrapped_labels(panel), QStringList());
         EXPECT_EQ(LayoutCheck::cut_off(panel), QStringList());
+        EXPECT_EQ(LayoutCheck::reading_faults(panel), QStringList());
         EXPECT_EQ(LayoutCheck::overlaps(panel), QStringList());
     }
 }

@@ -29,6 +29,7 @@ TEST_P(ToolPagesTest, LayOutWithoutSqueezingOrClipping) {
 
     EXPECT_EQ(LayoutCheck::short_wrapped_labels(page), QStringList());
     EXPECT_EQ(LayoutCheck::cut_off(page), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(page), QStringList());
     // Taller than the window, so it must scroll to show all of it.
     auto* scroll = page->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -77,10 +78,17 @@ TEST_F(MathOrder, BracketsQuotesAndPunctuationAroundFormulas) {
         {"latin_word_in_brackets", u"انظر (x) ثم", u"ثم _ )* x (* _ انظر"},
         {"colon_inside_a_latin_run", u"انظر Note: a<b ثم", u"ثم _ Note : _ a<b _ انظر"},
         {"decimal_keeps_its_point", u"يساوي 3.5 تقريبا", u"تقريبا _ 3.5 _ يساوي"},
+        {"signed_number", u"ينعدم عند -1 فقط", u"فقط _ -1 _ عند _ ينعدم"},
+        {"interval_of_signed_numbers", u"خارج [-1;3] تماما", u"تماما _ ]* -1;3 [* _ خارج"},
+        {"unbounded_intervals", u"الحل ]-∞;-1[∪]3;+∞[", u"[* -∞;-1[∪]3;+∞ ]* _ الحل"},
+        {"formulas_joined_by_an_operator", u"$a$ + $b$ = $c$ لأن", u"لأن _ [a] _ + _ [b] _ = _ [c]"},
+        {"fractions_lead_the_line", u"$\\dfrac{1}{2} + \\dfrac{1}{3} = \\dfrac{5}{6}$ لأن المقام هو 6",
+         u"6 _ هو _ المقام _ لأن _ [12 + 13 = 56]"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(drawn(label(QString::fromUtf16(c.in), 2000)), QString::fromUtf16(c.out));
+        EXPECT_EQ(drawn(label(QString::fromUtf16(c.in), 412)), QString::fromUtf16(c.out));
     }
 }
 
@@ -91,6 +99,12 @@ struct Expected {
     std::vector<bool> in_latin_run;
 };
 
+bool is_operator(const MathAtom& a) {
+    static const QString operators = QStringLiteral("+-−=<>×÷±·≤≥≠≈");
+    if (a.is_math || a.is_space || !a.node || a.node->s.isEmpty()) return false;
+    return std::all_of(a.node->s.begin(), a.node->s.end(), [](QChar c) { return operators.contains(c); });
+}
+
 Expected expected_drawing(const std::vector<MathAtom>& line) {
     const size_t n = line.size();
     auto latin = [&](size_t k) { return !line[k].is_math && line[k].dir == MathDir::Ltr; };
@@ -100,7 +114,13 @@ Expected expected_drawing(const std::vector<MathAtom>& line) {
     for (size_t i = 0; i < n;) {
         size_t j = i + 1;
         if (line[i].is_math) {
-            while (j + 1 < n && line[j].is_space && line[j + 1].is_math) j += 2;
+            // Formulas joined by blanks and operators ("1/2 + 1/3") read as one run.
+            for (;;) {
+                size_t k = j;
+                while (k < n && (line[k].is_space || is_operator(line[k]))) ++k;
+                if (k == j || k >= n || !line[k].is_math) break;
+                j = k + 1;
+            }
         } else if (latin(i)) {
             for (size_t k = j; k < n; ++k) {
                 if (latin(k)) j = k + 1;

@@ -1,6 +1,7 @@
 #include "support/AppFixture.h"
 #include "support/FakeResultRoad.h"
 #include "support/LayoutCheck.h"
+#include "support/PaintedText.h"
 #include "support/TestScreens.h"
 
 #include "engine/Layer.h"
@@ -117,16 +118,16 @@ struct FinishCase {
 TEST_F(ArcadeTest, TheFinishAwardsRecordsAndShowsTheEndPanel) {
     use_fake_profile();
     const FinishCase cases[] = {
-        {"eight of ten with a run of five", 8, 10, 5, 101, 2, "النتيجة: 8 / 10", false},
-        {"nine of ten", 9, 10, 0, 108, 3, "النتيجة: 9 / 10", false},
-        {"six of ten", 6, 10, 0, 72, 2, "النتيجة: 6 / 10", false},
-        {"five of ten", 5, 10, 0, 60, 1, "النتيجة: 5 / 10", false},
-        {"more right than asked", 12, 10, 0, 120, 3, "النتيجة: 10 / 10", true},
-        {"one of one", 1, 1, 0, 120, 3, "النتيجة: 1 / 1", false},
-        {"two of two", 2, 2, 0, 120, 3, "النتيجة: 2 / 2", true},
-        {"nothing asked", 0, 0, 0, 0, 1, "النتيجة: 0 / 1", false},
-        {"a negative run adds nothing", 3, 4, -5, 90, 2, "النتيجة: 3 / 4", false},
-        {"a negative score counts zero", -3, 4, 0, 0, 1, "النتيجة: 0 / 4", false},
+        {"eight of ten with a run of five", 8, 10, 5, 101, 2, "النتيجة: \u20668 / 10\u2069", false},
+        {"nine of ten", 9, 10, 0, 108, 3, "النتيجة: \u20669 / 10\u2069", false},
+        {"six of ten", 6, 10, 0, 72, 2, "النتيجة: \u20666 / 10\u2069", false},
+        {"five of ten", 5, 10, 0, 60, 1, "النتيجة: \u20665 / 10\u2069", false},
+        {"more right than asked", 12, 10, 0, 120, 3, "النتيجة: \u206610 / 10\u2069", true},
+        {"one of one", 1, 1, 0, 120, 3, "النتيجة: \u20661 / 1\u2069", false},
+        {"two of two", 2, 2, 0, 120, 3, "النتيجة: \u20662 / 2\u2069", true},
+        {"nothing asked", 0, 0, 0, 0, 1, "النتيجة: \u20660 / 1\u2069", false},
+        {"a negative run adds nothing", 3, 4, -5, 90, 2, "النتيجة: \u20663 / 4\u2069", false},
+        {"a negative score counts zero", -3, 4, 0, 0, 1, "النتيجة: \u20660 / 4\u2069", false},
     };
     const QStringList stars{"⭐☆☆", "⭐⭐☆", "⭐⭐⭐"};
     const QStringList praise{"واصل التدرّب!", "جيّد جداً!", "ممتاز!"};
@@ -177,7 +178,7 @@ TEST_F(ArcadeTest, ASecondFinishChangesNothingAndFrameUpdatesStayStopped) {
     EXPECT_EQ(badges.log, marks);
     EXPECT_EQ(completed.size(), 1);
     EXPECT_EQ(game->findChildren<QWidget*>("EndLayer").size(), 1);
-    EXPECT_EQ(text(game, "EndScore"), "النتيجة: 8 / 10");
+    EXPECT_EQ(text(game, "EndScore"), "النتيجة: \u20668 / 10\u2069");
 }
 
 TEST_F(ArcadeTest, WithoutGamificationTheXpGoesToTheProfileAndMissingServicesAreSkipped) {
@@ -279,9 +280,40 @@ TEST_F(ArcadeTest, TheEndPanelIsLaidOutSoundlyInBothModes) {
         EXPECT_EQ(panel->width(), 340);
         EXPECT_TRUE(LayoutCheck::short_wrapped_labels(game).isEmpty()) << LayoutCheck::short_wrapped_labels(game).join(", ").toStdString();
         EXPECT_TRUE(LayoutCheck::cut_off(game).isEmpty()) << LayoutCheck::cut_off(game).join(", ").toStdString();
+        EXPECT_TRUE(LayoutCheck::reading_faults(game).isEmpty()) << LayoutCheck::reading_faults(game).join(", ").toStdString();
         EXPECT_TRUE(LayoutCheck::overlaps(panel).isEmpty()) << LayoutCheck::overlaps(panel).join(", ").toStdString();
         EXPECT_EQ(game->COL_BG, light ? QColor::fromRgbF(0.992f, 0.984f, 0.957f) : QColor::fromRgbF(0.102f, 0.094f, 0.078f));
     }
+}
+
+// A rising "+10 XP" reads as written in a right-to-left game; an Arabic one keeps its direction.
+TEST(RisingTextOrder, PaintsItsTextInItsOwnDirection) {
+    QWidget host;
+    host.setLayoutDirection(Qt::RightToLeft);
+    host.resize(300, 200);
+    const struct {
+        QString text, shown;
+    } cases[] = {{"+10 XP", "+10 XP"}, {"-5", "-5"}};
+    for (const auto& c : cases) {
+        auto* rising = new RisingText(&host, c.text, QFont(), Qt::black, QRect(0, 0, 200, 40));
+        EXPECT_EQ(PaintedText::lines(rising), QStringList{c.shown});
+        delete rising;
+    }
+}
+
+TEST(BadgeToastText, ABadgeWithoutIconOrTitleLeavesNoGap) {
+    QWidget host;
+    host.resize(412, 300);
+    const struct {
+        QVariantMap badge;
+        QString text;
+    } cases[] = {
+        {{{"icon", "🏅"}, {"title", "بطل"}}, "★ وسام جديد: 🏅 بطل"},
+        {{{"icon", ""}, {"title", "بطل"}}, "★ وسام جديد: بطل"},
+        {{{"title", "بطل"}}, "★ وسام جديد: بطل"},
+        {{{"icon", " "}, {"title", ""}}, "★ وسام جديد:"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BadgeToast::show(&host, c.badge)->text(), c.text);
 }
 
 TEST_F(ArcadeTest, TheBadgeToastShowsOverTheEndPanel) {

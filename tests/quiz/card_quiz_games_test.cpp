@@ -120,7 +120,7 @@ TEST_F(CardQuizGamesTest, IdentityOfEachGame) {
         EXPECT_EQ(game->stream_tags, c.streams);
         EXPECT_EQ(game->chapter_id, c.chapter);
         const QStringList faults =
-            LayoutCheck::short_wrapped_labels(game) + LayoutCheck::overlaps(game) + LayoutCheck::cut_off(game);
+            LayoutCheck::short_wrapped_labels(game) + LayoutCheck::overlaps(game) + LayoutCheck::cut_off(game) + LayoutCheck::reading_faults(game);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
         change_scene(QStringLiteral("test/Menu"));
     }

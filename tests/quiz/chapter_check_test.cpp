@@ -137,7 +137,7 @@ TEST_F(ChapterCheckTest, FourCardsMakeAnUngradedCheckWithItsAdviceUnderTheResult
     EXPECT_EQ(seen().size(), 4);
     frames(2);
     const QStringList faults =
-        LayoutCheck::short_wrapped_labels(check) + LayoutCheck::overlaps(check) + LayoutCheck::cut_off(check);
+        LayoutCheck::short_wrapped_labels(check) + LayoutCheck::overlaps(check) + LayoutCheck::cut_off(check) + LayoutCheck::reading_faults(check);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

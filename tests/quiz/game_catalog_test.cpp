@@ -9,6 +9,7 @@
 #include "quiz/MathGameCatalog.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <memory>
 
 namespace {
@@ -68,6 +69,25 @@ TEST_F(GameCatalogTest, WithoutAFileTheBuiltInTableServesInItsOrder) {
     EXPECT_EQ(entry(catalog, "2AS", "quad_forge").value("scene").toString(), "games/quad_forge/QuadForgeGame");
     EXPECT_EQ(entry(catalog, "1AS", "true_false_sprint").value("scene").toString(),
               "games/true_false_sprint/TrueFalseSprintGame");
+}
+
+// A pupil's build prints nothing of what loading found; a developer turns the lines on by rule.
+TEST_F(GameCatalogTest, LoadingIsQuietUnlessADeveloperAsks) {
+    package(R"({"1AS": [{"id": "a", "name": "A", "icon": "x", "scene": "s", "desc": "d", "theme": "t"}]})");
+    {
+        LogCapture log;
+        MathGameCatalog catalog;
+        ASSERT_EQ(catalog.all_years(), QStringList{"1AS"});
+        EXPECT_TRUE(log.lines().filter("year groups").isEmpty()) << log.lines().join("\n").toStdString();
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("qalamiro.load.debug=true"));
+    {
+        LogCapture log;
+        MathGameCatalog catalog;
+        EXPECT_EQ(log.lines().filter("year groups").size(), 1);
+    }
+    QLoggingCategory::setFilterRules(QString());
+    Paths::set_packaged_override({});
 }
 
 TEST_F(GameCatalogTest, TellingRowsStandAsTheTableGivesThem) {

@@ -474,7 +474,7 @@ TEST_F(GamesHubTest, SpeedRaceWrongAnswersAndPause) {
     EXPECT_FALSE(hub->speed_active());
     EXPECT_EQ(progress("speed_race").value("plays").toInt(), 1);
     EXPECT_TRUE(gamification.awards.isEmpty());  // 0 XP is not paid
-    EXPECT_EQ(text_of(hub, "ResultXp"), QStringLiteral("+0 XP ✨"));
+    EXPECT_EQ(text_of(hub, "ResultXp"), QStringLiteral("\u2066+0 XP\u2069 ✨"));
 }
 
 TEST_F(GamesHubTest, BackInsideTheSpeedRaceDropsIt) {
@@ -502,7 +502,7 @@ TEST_F(GamesHubTest, DailyChallenge) {
     EXPECT_EQ(gamification.awards.value(0).section('|', 0, 0), QStringLiteral("48"));
     EXPECT_EQ(progress("daily_hub").value("best_score").toInt(), 48);
     EXPECT_TRUE(profile()->daily_challenge_done_today());
-    EXPECT_EQ(text_of(hub, "ResultDetail"), QStringLiteral("نتيجتك: 4 / 5\n🔥 سلسلتك: %1 يوم").arg(profile()->current_streak()));
+    EXPECT_EQ(text_of(hub, "ResultDetail"), QStringLiteral("نتيجتك: \u20664 / 5\u2069\n🔥 سلسلتك: %1 يوم").arg(profile()->current_streak()));
     EXPECT_EQ(flawless(), 0);
 }
 
@@ -515,7 +515,7 @@ TEST_F(GamesHubTest, DailyNextTwiceAdvancesOnce) {
     next->click();  // the same frame: the old button is cleared and resolved is down
     EXPECT_EQ(text_of(hub, "ResultTitle"), QString());
     EXPECT_FALSE(hub->question_locked());
-    EXPECT_EQ(text_of(hub, "DailyCount"), QStringLiteral("السؤال 2 / 5"));
+    EXPECT_EQ(text_of(hub, "DailyCount"), QStringLiteral("السؤال \u20662 / 5\u2069"));
 }
 
 TEST_F(GamesHubTest, LadderEnds) {
@@ -539,7 +539,7 @@ TEST_F(GamesHubTest, LadderEnds) {
         press(hub, "NextStep");
     }
     EXPECT_EQ(hub->ladder_rung(), 9);
-    EXPECT_EQ(text_of(hub, "LadderRung"), QStringLiteral("المحطة 10 / 10"));
+    EXPECT_EQ(text_of(hub, "LadderRung"), QStringLiteral("المحطة \u206610 / 10\u2069"));
     const QString before = hub->ladder_question().text;
     answer(hub, false);
     press(hub, "NextStep");
@@ -565,7 +565,7 @@ TEST_F(GamesHubTest, PointsQuiz) {
         EXPECT_EQ(hub->quiz_points(), 60);
         answer(hub, false);
         EXPECT_EQ(text_of(hub, "ResultTitle"), QStringLiteral("❓ إجابة خاطئة"));
-        EXPECT_EQ(text_of(hub, "ResultXp"), QStringLiteral("+30 XP ✨"));
+        EXPECT_EQ(text_of(hub, "ResultXp"), QStringLiteral("\u2066+30 XP\u2069 ✨"));
         EXPECT_EQ(progress("quiz_points").value("best_score").toInt(), 60);
         hub->_close();
     }
@@ -611,7 +611,7 @@ TEST_F(GamesHubTest, FindTheMistake) {
         bool solve;
         const char* xp;
         int flawless;
-    } cases[] = {{true, "+40 XP ✨", 1}, {false, "+0 XP ✨", 0}};
+    } cases[] = {{true, "\u2066+40 XP\u2069 ✨", 1}, {false, "\u2066+0 XP\u2069 ✨", 0}};
     for (const Case& c : cases) {
         profile()->set_game_progress({});
         badges.log.clear();
@@ -666,7 +666,7 @@ TEST_F(GamesHubTest, Matching) {
             }
         }
         EXPECT_EQ(text_of(hub, "ResultDetail"), QStringLiteral("أكملت المطابقات في %1 محاولة").arg(5 + c.misses));
-        EXPECT_EQ(text_of(hub, "ResultXp"), QStringLiteral("+40 XP ✨"));
+        EXPECT_EQ(text_of(hub, "ResultXp"), QStringLiteral("\u2066+40 XP\u2069 ✨"));
         EXPECT_EQ(progress("matching").value("stars").toInt(), c.stars);
         EXPECT_FALSE(shown(hub, "ResultRecord"));
         press(hub, "PlayAgain");  // a second game is never a record either
@@ -754,6 +754,7 @@ TEST_F(GamesHubTest, LaysOutWithoutSqueezingOrClipping) {
             frames(3);
             EXPECT_EQ(LayoutCheck::short_wrapped_labels(hub), QStringList());
             EXPECT_EQ(LayoutCheck::cut_off(hub), QStringList());
+            EXPECT_EQ(LayoutCheck::reading_faults(hub), QStringList());
             EXPECT_EQ(LayoutCheck::overlaps(hub->root()), QStringList());
             hub->_close();
             frames(1);

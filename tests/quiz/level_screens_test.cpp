@@ -243,6 +243,7 @@ TEST_F(LevelScreensTest, LevelScreensAreLaidOutSoundlyInBothModes) {
                 << LayoutCheck::short_wrapped_labels(list).join(", ").toStdString();
             EXPECT_TRUE(LayoutCheck::overlaps(list).isEmpty()) << LayoutCheck::overlaps(list).join(", ").toStdString();
             EXPECT_TRUE(LayoutCheck::cut_off(screen).isEmpty()) << LayoutCheck::cut_off(screen).join(", ").toStdString();
+            EXPECT_TRUE(LayoutCheck::reading_faults(screen).isEmpty()) << LayoutCheck::reading_faults(screen).join(", ").toStdString();
             auto* score = screen->findChild<QLabel*>("ScoreLabel");
             auto* title = list->findChild<QLabel*>("LevelTitle");
             ASSERT_NE(score, nullptr);

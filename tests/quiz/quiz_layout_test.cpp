@@ -34,6 +34,7 @@ TEST_P(QuizLayoutTest, LaysOutWithoutSqueezingOrClipping) {
         for (QAbstractButton* b : quiz->option_buttons()) EXPECT_NE(b->findChild<MathTeXLabel*>("Formula"), nullptr);
         EXPECT_EQ(LayoutCheck::short_wrapped_labels(quiz), QStringList());
         EXPECT_EQ(LayoutCheck::cut_off(quiz), QStringList());
+        EXPECT_EQ(LayoutCheck::reading_faults(quiz), QStringList());
         EXPECT_EQ(LayoutCheck::overlaps(quiz->_scroll->widget()), QStringList());
     }
 }

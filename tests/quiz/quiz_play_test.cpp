@@ -39,7 +39,7 @@ TEST_F(QuizPlayTest, StartsInTheEngineOrderAndShowsTheFirstRound) {
     EXPECT_FALSE(quiz->_study_owner.isEmpty());
     EXPECT_TRUE(quiz->_result->isHidden());
     EXPECT_EQ(quiz->_progress->text(), "السؤال 1 من 3");
-    EXPECT_EQ(quiz->_hud_label->text(), "✔ 0 / 3");
+    EXPECT_EQ(quiz->_hud_label->text(), "\u200F✔ \u20660 / 3\u2069");
     EXPECT_EQ(quiz->_progress_bar->maximum(), 3);
     EXPECT_TRUE(quiz->_prompt->isHidden());
     EXPECT_EQ(quiz->_prompt_math->_source, "سؤال r1");
@@ -149,13 +149,13 @@ TEST_F(QuizPlayTest, RunsShowTheirMarkAndEarnBonusXp) {
         const char* line;
     };
     const Step steps[] = {
-        {true, 1, 0, "✔ 1 / 7"},
-        {true, 2, 4, "✔ 2 / 7        🔥 سلسلة ×2"},
-        {true, 3, 10, "✔ 3 / 7        🔥 سلسلة ×3"},
-        {true, 4, 18, "✔ 4 / 7        🔥 سلسلة ×4"},
-        {true, 5, 28, "✔ 5 / 7        🔥 سلسلة ×5"},
-        {false, 0, 28, "✔ 5 / 7"},
-        {true, 1, 28, "✔ 6 / 7"},
+        {true, 1, 0, "\u200F✔ \u20661 / 7\u2069"},
+        {true, 2, 4, "\u200F✔ \u20662 / 7\u2069        🔥 سلسلة \u2066×2\u2069"},
+        {true, 3, 10, "\u200F✔ \u20663 / 7\u2069        🔥 سلسلة \u2066×3\u2069"},
+        {true, 4, 18, "\u200F✔ \u20664 / 7\u2069        🔥 سلسلة \u2066×4\u2069"},
+        {true, 5, 28, "\u200F✔ \u20665 / 7\u2069        🔥 سلسلة \u2066×5\u2069"},
+        {false, 0, 28, "\u200F✔ \u20665 / 7\u2069"},
+        {true, 1, 28, "\u200F✔ \u20666 / 7\u2069"},
     };
     RoundQuizGame::Rounds rounds;
     for (int i = 0; i < 7; ++i) rounds << round(QStringLiteral("r%1").arg(i));
@@ -334,7 +334,7 @@ TEST_F(QuizPlayTest, ASkipShortensTheQuiz) {
     EXPECT_EQ(QuizRound::text(quiz->_rounds[0], "id"), "r2");
     EXPECT_EQ(quiz->_progress->text(), "السؤال 1 من 2");
     EXPECT_EQ(quiz->_progress_bar->maximum(), 2);
-    EXPECT_EQ(quiz->_hud_label->text(), "✔ 0 / 2");
+    EXPECT_EQ(quiz->_hud_label->text(), "\u200F✔ \u20660 / 2\u2069");
     EXPECT_EQ(quiz->_combo, 0);
     EXPECT_FALSE(quiz->_btn_skip->isEnabled());
     EXPECT_FALSE(quiz->steps.contains("learning"));
@@ -345,7 +345,7 @@ TEST_F(QuizPlayTest, SkippingTheOnlyRoundFinishesWithNoQuestions) {
     quiz->_btn_skip->click();
     EXPECT_TRUE(quiz->_finished);
     EXPECT_TRUE(quiz->_rounds.isEmpty());
-    EXPECT_EQ(quiz->_hud_label->text(), "✔ 0 / 0");
+    EXPECT_EQ(quiz->_hud_label->text(), "\u200F✔ \u20660 / 0\u2069");
     EXPECT_EQ(quiz->_progress_bar->maximum(), 1);
     EXPECT_EQ(quiz->_progress->text(), "اكتمل!");
     EXPECT_EQ(quiz->steps.count("finish"), 1);

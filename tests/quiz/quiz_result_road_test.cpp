@@ -1,5 +1,6 @@
 #include "QuizFixture.h"
 #include "support/FakeResultRoad.h"
+#include "support/PaintedText.h"
 
 #include "engine/Clock.h"
 #include "engine/Services.h"
@@ -69,17 +70,17 @@ struct FinishCase {
 
 TEST_F(ResultRoadTest, FinishAwardsRecordsAndTellsTheResult) {
     const FinishCase cases[] = {
-        {"seven of ten", "drill", "RWRRWRRWRR", true, true, 70, "⭐⭐☆  جيّد جداً!", "إجابات صحيحة: 7 / 10",
+        {"seven of ten", "drill", "RWRRWRRWRR", true, true, 70, "⭐⭐☆  جيّد جداً!", "إجابات صحيحة: \u20667 / 10\u2069",
          "game_completed|drill|1", "7|10", false},
         {"one of eight rounds half up", "drill", "RWWWWWWW", true, false, 13, "⭐☆☆  واصل التدرّب!",
-         "إجابات صحيحة: 1 / 8", "game_completed|drill|1", "1|8", false},
-        {"every round skipped", "drill", "S", true, false, 0, "⭐☆☆  واصل التدرّب!", "إجابات صحيحة: 0 / 0",
+         "إجابات صحيحة: \u20661 / 8\u2069", "game_completed|drill|1", "1|8", false},
+        {"every round skipped", "drill", "S", true, false, 0, "⭐☆☆  واصل التدرّب!", "إجابات صحيحة: \u20660 / 0\u2069",
          "game_completed|drill|1", "0|1", false},
-        {"one round right", "drill", "R", true, false, 100, "⭐⭐⭐  ممتاز!", "إجابات صحيحة: 1 / 1",
+        {"one round right", "drill", "R", true, false, 100, "⭐⭐⭐  ممتاز!", "إجابات صحيحة: \u20661 / 1\u2069",
          "game_completed|drill|1", "1|1", false},
         {"review of twelve", "review_today", "RRRRRRRRRRRR", true, false, 100, "⭐⭐⭐  ممتاز!",
-         "إجابات صحيحة: 12 / 12", "review_completed||12", "12|12", true},
-        {"no game id, no gamification", "", "RW", false, false, 50, "⭐☆☆  واصل التدرّب!", "إجابات صحيحة: 1 / 2",
+         "إجابات صحيحة: \u206612 / 12\u2069", "review_completed||12", "12|12", true},
+        {"no game id, no gamification", "", "RW", false, false, 50, "⭐☆☆  واصل التدرّب!", "إجابات صحيحة: \u20661 / 2\u2069",
          "", "", false},
     };
     for (const FinishCase& c : cases) {
@@ -115,11 +116,16 @@ TEST_F(ResultRoadTest, FinishAwardsRecordsAndTellsTheResult) {
         EXPECT_EQ(badges.log.last(), QStringLiteral("played|%1|").arg(c.game_id));
 
         QStringList lines = quiz->_result->text().split(QLatin1Char('\n'));
+        // As drawn, left to right: the XP with its sign in front, the run's "×" before its number.
+        const QStringList painted = PaintedText::lines(quiz->_result);
+        ASSERT_GE(painted.size(), 4);
+        EXPECT_EQ(painted[3], QStringLiteral("+%1 XP").arg(xp));
+        EXPECT_TRUE(painted[2].startsWith(QStringLiteral("×%1 ").arg(quiz->_best_combo))) << painted[2].toStdString();
         ASSERT_GE(lines.size(), 4);
         EXPECT_EQ(lines[0], c.stars_line);
         EXPECT_EQ(lines[1], c.correct_line);
-        EXPECT_EQ(lines[2], QStringLiteral("أطول سلسلة: ×%1").arg(quiz->_best_combo));
-        EXPECT_EQ(lines[3], QStringLiteral("+%1 XP").arg(xp));
+        EXPECT_EQ(lines[2], QStringLiteral("أطول سلسلة: \u2066×%1\u2069").arg(quiz->_best_combo));
+        EXPECT_EQ(lines[3], QStringLiteral("\u2066+%1 XP\u2069").arg(xp));
         EXPECT_EQ(lines.size() == 5 && lines[4] == QStringLiteral("🏆 رقم قياسي جديد!"), c.new_record);
         EXPECT_FALSE(quiz->_result->isHidden());
         EXPECT_EQ(quiz->_progress->text(), "اكتمل!");

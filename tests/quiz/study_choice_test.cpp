@@ -98,7 +98,7 @@ TEST_F(StudyChoiceTest, AnEmptyPoolOffersTheSkillsAndNoReview) {
     for (const char* absent : {"MixedReviewChoice", "TopicChoice", "DailyChallengeChoice"}) EXPECT_FALSE(has(screen, absent)) << absent;
     EXPECT_FALSE(screen->start_review(QString()));
     const QStringList faults =
-        LayoutCheck::short_wrapped_labels(screen) + LayoutCheck::overlaps(screen) + LayoutCheck::cut_off(screen);
+        LayoutCheck::short_wrapped_labels(screen) + LayoutCheck::overlaps(screen) + LayoutCheck::cut_off(screen) + LayoutCheck::reading_faults(screen);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
@@ -193,7 +193,7 @@ TEST_F(StudyChoiceTest, EachChoiceHasTheHeightOfBothItsLines) {
         }
     }
     const QStringList faults =
-        LayoutCheck::short_wrapped_labels(screen) + LayoutCheck::overlaps(screen) + LayoutCheck::cut_off(screen);
+        LayoutCheck::short_wrapped_labels(screen) + LayoutCheck::overlaps(screen) + LayoutCheck::cut_off(screen) + LayoutCheck::reading_faults(screen);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

@@ -17,4 +17,16 @@ QStringList overlaps(const QWidget* root);
 // sideways, since the rest scrolls into view.
 QStringList cut_off(const QWidget* root);
 
+// Labels and fields showing Arabic whose alignment, once their direction is applied, puts the text
+// against the left edge of a widget wider than it: Arabic starts at the right.
+QStringList left_hugging_arabic(const QWidget* root);
+// Buttons whose whole text is one bidi-mirrored character (≤, ∈, (, < …) not held left to right:
+// drawn in a right-to-left app it shows its mirror image, ≥ on the key that means ≤.
+QStringList mirrored_symbols(const QWidget* root);
+// Content wider than the screen: root wider than its window, a widget reaching past root's sides,
+// or a scroll view whose content is wider than its viewport.
+QStringList wider_than_screen(const QWidget* root);
+// The three above, as a pupil reading right to left on a phone would see them.
+QStringList reading_faults(const QWidget* root);
+
 }  // namespace LayoutCheck

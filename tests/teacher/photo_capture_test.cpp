@@ -1,5 +1,6 @@
 #include "AIFixture.h"
 
+#include "app/Startup.h"
 #include "engine/Dialogs.h"
 #include "engine/Plugins.h"
 #include "engine/Services.h"
@@ -12,6 +13,8 @@
 #include "teacher/TeacherDailyBudget.h"
 
 #include <QBuffer>
+#include <QComboBox>
+#include <QTreeView>
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
@@ -256,6 +259,7 @@ TEST_F(PhotoCaptureTest, CameraDialogTakesTheBackCamerasPicture) {
     EXPECT_EQ(LayoutCheck::short_wrapped_labels(camera_dialog()), QStringList());
     EXPECT_EQ(LayoutCheck::overlaps(camera_dialog()), QStringList());
     EXPECT_EQ(LayoutCheck::cut_off(camera_dialog()), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(camera_dialog()), QStringList());
     camera_dialog()->cancel();
     EXPECT_EQ(status(), QStringLiteral("تم إلغاء الكاميرا."));
     expect_released(p);
@@ -294,6 +298,33 @@ TEST_F(PhotoCaptureTest, ACameraThatWillNotStartLeadsToTheFileDialog) {
     EXPECT_TRUE(cameras.on);
     cameras.on = false;
     expect_released(p);
+}
+
+// Qt's own parts of the dialog speak Arabic, its filter reads in order and nothing is squeezed
+// out of a phone's width.
+TEST_F(PhotoCaptureTest, TheFileDialogSpeaksArabicAndFitsThePhone) {
+    if (!Startup::install_qt_translations()) GTEST_SKIP() << "Qt's Arabic translations are not installed";
+    online();
+    cameras.add(true)->can_start = false;
+    cameras.on = true;
+    SmartTeacher& p = open();
+    p._on_camera_pressed();
+    seconds(0.15);
+    ASSERT_TRUE(file_dialog());
+    frames(2);
+    auto* files = file_dialog()->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("الاسم"));
+    auto* sidebar = file_dialog()->findChild<QWidget*>(QStringLiteral("sidebar"));
+    EXPECT_TRUE(!sidebar || !sidebar->isVisibleTo(file_dialog()));
+    auto* types = file_dialog()->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->currentText(), QStringLiteral("صور"));
+    EXPECT_EQ(file_dialog()->nameFilters(), QStringList{QStringLiteral("صور (*.png *.jpg *.jpeg)")});
+    EXPECT_EQ(LayoutCheck::wider_than_screen(p._file_window->panel()), QStringList());
+    p._cancel_capture_button->click();
+    cameras.on = false;
+    Startup::remove_qt_translations();
 }
 
 TEST_F(PhotoCaptureTest, AndroidAsksForThePermissionOnlyWhenNeeded) {

@@ -10,6 +10,7 @@
 #include "look/UIFX.h"
 
 #include "support/LayoutCheck.h"
+#include "support/PaintedText.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -344,6 +345,37 @@ TEST_F(SmartTeacherTest, FullScreenLeavesOnBackAndItsCloseRemovesTheTeacher) {
     EXPECT_FALSE(host.findChild<SolutionFullscreenLayer*>());
 }
 
+// Each key shows the very symbol it types, left to right, so "≤" never shows as "≥".
+TEST_F(SmartTeacherTest, EveryKeyShowsWhatItTypes) {
+    online();
+    open(QString(), QStringLiteral("ex1"));
+    panel->_keypad->show();
+    const struct {
+        QString shown, typed;
+    } keys[] = {
+        {"÷", "÷"}, {"×", "×"}, {"√", "√()"}, {"π", "π"}, {"x²", "²"}, {"x³", "³"}, {"xⁿ", "^"}, {"x₁", "_"},
+        {"a/b", " / "}, {"≤", " ≤ "}, {"≥", " ≥ "}, {"≠", " ≠ "}, {"±", "±"}, {"∞", "∞"}, {"→", " → "},
+        {"∈", " ∈ "}, {"( )", "()"}, {"|x|", "||"},
+    };
+    ASSERT_EQ(panel->_keypad->findChildren<QPushButton*>().size(), int(std::size(keys)));
+    for (int i = 0; i < int(std::size(keys)); ++i) {
+        SCOPED_TRACE(keys[i].shown.toStdString());
+        auto* key = panel->_keypad->findChild<QPushButton*>(QStringLiteral("MathKey%1").arg(i));
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(PaintedText::lines(key), QStringList{keys[i].shown});  // in order, as a pupil reads it
+        panel->_answer->clear();
+        key->click();
+        EXPECT_EQ(panel->_answer->toPlainText(), keys[i].typed);
+    }
+    EXPECT_EQ(LayoutCheck::mirrored_symbols(panel->_keypad), QStringList());
+    // The zoom buttons read A− and A+, in the panel and in full screen.
+    for (const char* name : {"ZoomOut", "ZoomIn"}) {
+        auto* zoom = panel->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(zoom, nullptr);
+        EXPECT_EQ(PaintedText::lines(zoom), QStringList{name == std::string("ZoomOut") ? "A−" : "A+"});
+    }
+}
+
 TEST_F(SmartTeacherTest, LaysOutAtPhoneSizeWithAReplyAndTheKeypad) {
     online();
     open(QString(), QStringLiteral("ex1"));
@@ -360,6 +392,7 @@ TEST_F(SmartTeacherTest, LaysOutAtPhoneSizeWithAReplyAndTheKeypad) {
     EXPECT_EQ(LayoutCheck::short_wrapped_labels(panel.get()), QStringList());
     EXPECT_EQ(LayoutCheck::overlaps(panel.get()), QStringList());
     EXPECT_EQ(LayoutCheck::cut_off(panel.get()), QStringList());
+    EXPECT_EQ(LayoutCheck::reading_faults(panel.get()), QStringList());
     for (auto* button : panel->findChildren<QPushButton*>())
         if (button->isVisibleTo(panel.get())) EXPECT_GE(button->height(), 44) << button->objectName().toStdString();
 

@@ -46,7 +46,7 @@ void AchievementsScreen::build() {
     const QVariantList badges = service ? service->all_with_state() : QVariantList();
     int unlocked = 0;
     for (const QVariant& b : badges) unlocked += b.toMap().value(QStringLiteral("done")).toBool() ? 1 : 0;
-    auto* count = PageKit::label(QStringLiteral("%1 / %2 مفتوح").arg(unlocked).arg(badges.size()), u(16), false, muted);
+    auto* count = PageKit::label(PageKit::ltr(QStringLiteral("%1 / %2").arg(unlocked).arg(badges.size())) + QStringLiteral(" مفتوح"), u(16), false, muted);
     count->setObjectName(QStringLiteral("CountLine"));
     page.column->addWidget(count);
 

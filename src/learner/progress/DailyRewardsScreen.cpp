@@ -156,7 +156,7 @@ void DailyRewardsScreen::show_claim_state(bool just_claimed, int amount) {
     PlayerProfileManager* p = profile();
     const bool can_claim = !p || p->can_claim_daily_reward();
     if (can_claim) {
-        _claim->setText(QStringLiteral("🎁  استلم %1 XP").arg(p ? p->daily_reward_amount() : cycle().value(0)));
+        _claim->setText(QStringLiteral("🎁  استلم ") + PageKit::ltr(QStringLiteral("%1 XP").arg(p ? p->daily_reward_amount() : cycle().value(0))));
         _claim->setEnabled(true);
         _status->setText(QStringLiteral("مكافأتك بانتظارك اليوم!"));
         PageKit::set_colour(_status, look.gold);
@@ -164,7 +164,7 @@ void DailyRewardsScreen::show_claim_state(bool just_claimed, int amount) {
     }
     _claim->setText(QStringLiteral("✅  تم الاستلام اليوم"));
     _claim->setEnabled(false);
-    _status->setText(just_claimed ? QStringLiteral("🎉 +%1 XP! أحسنت — واصل غدًا!").arg(amount)
+    _status->setText(just_claimed ? QStringLiteral("🎉 ") + PageKit::ltr(QStringLiteral("+%1 XP!").arg(amount)) + QStringLiteral(" أحسنت — واصل غدًا!")
                                   : QStringLiteral("أحسنت! عُد غدًا لاستلام مكافأة أكبر."));
     PageKit::set_colour(_status, look.green);
 }

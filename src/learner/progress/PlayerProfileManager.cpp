@@ -2,6 +2,7 @@
 
 #include "learner/progress/Curriculum.h"
 #include "learner/progress/DayStreak.h"
+#include "engine/Log.h"
 #include "engine/Clock.h"
 #include "engine/JsonFile.h"
 #include "engine/JsonVariant.h"
@@ -85,7 +86,7 @@ void PlayerProfileManager::_load() {
     switch (StoreFile::load_store("PlayerProfile", path, root, MAX_FILE_BYTES, &_set_aside_path)) {
     case StoreFile::Load::Missing:
 #ifndef NDEBUG
-        qDebug("PlayerProfile: No save file found. Starting fresh.");
+        qCDebug(lcLoad, "PlayerProfile: No save file found. Starting fresh.");
 #endif
         return;
     case StoreFile::Load::Bad: return;
@@ -142,7 +143,7 @@ void PlayerProfileManager::_load() {
     // Keys of the wrong type keep their defaults; the original file is kept aside.
     if (StoreFile::set_aside_if_bad("PlayerProfile", path, f.bad(), &_set_aside_path)) save_progress();
 #ifndef NDEBUG
-    qDebug("PlayerProfile: Loaded. XP = %lld", _student_xp);
+    qCDebug(lcLoad, "PlayerProfile: Loaded. XP = %lld", _student_xp);
 #endif
 }
 

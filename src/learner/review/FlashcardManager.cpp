@@ -3,6 +3,7 @@
 #include "learner/progress/ContentTags.h"
 #include "learner/progress/ContentFilter.h"
 
+#include "engine/Log.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
@@ -150,7 +151,7 @@ FlashcardManager::Bank* FlashcardManager::_bank(const QString& file_name) {
         _s->order.erase(victim);
     }
 #ifndef QT_NO_DEBUG
-    qDebug("FlashcardManager: Loaded %s successfully.", qUtf8Printable(file_name));
+    qCDebug(lcLoad, "FlashcardManager: Loaded %s successfully.", qUtf8Printable(file_name));
 #endif
     return loaded;
 }

@@ -1,5 +1,6 @@
 #include "learner/review/LessonManager.h"
 
+#include "engine/Log.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
@@ -66,7 +67,7 @@ const json& LessonManager::load_lesson(const QString& lesson_file) {
         return empty_object();
     }
 #ifndef QT_NO_DEBUG
-    qDebug("LessonManager: loaded %s", qUtf8Printable(lesson_file));
+    qCDebug(lcLoad, "LessonManager: loaded %s", qUtf8Printable(lesson_file));
 #endif
     return _s->documents.emplace(lesson_file, std::move(document)).first->second;
 }

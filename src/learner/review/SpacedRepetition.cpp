@@ -1,5 +1,6 @@
 #include "learner/review/SpacedRepetition.h"
 
+#include "engine/Log.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
@@ -185,7 +186,7 @@ void SpacedRepetitionManager::_load() {
     _replay_journal();
     if (!_s->file_current && !held.isEmpty()) compact();
 #ifndef QT_NO_DEBUG
-    qDebug("SRS: loaded %d card records", int(_s->records.size()));
+    qCDebug(lcLoad, "SRS: loaded %d card records", int(_s->records.size()));
 #endif
 }
 

@@ -1,5 +1,6 @@
 #include "lessons/exercises/AcademyManager.h"
 
+#include "engine/Log.h"
 #include "engine/Paths.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ void AcademyManager::reload() {
         _scenes.emplace_back(QString::fromStdString(it.key()),
                              it.value().is_string() ? QString::fromStdString(it.value().get<std::string>()) : QString());
 #ifndef QT_NO_DEBUG
-    qDebug("AcademyManager: loaded %d exercises from registry.json", int(_scenes.size()));
+    qCDebug(lcLoad, "AcademyManager: loaded %d exercises from registry.json", int(_scenes.size()));
 #endif
 }
 

@@ -215,7 +215,7 @@ void InputExercise::setup(const json& card) {
 
 void InputExercise::set_progress(int n, int total) {
     if (total <= 0) return;
-    _progress_label->setText(QStringLiteral("تمرين %1 / %2").arg(n).arg(total));
+    _progress_label->setText(QStringLiteral("تمرين ") + PageKit::ltr(QStringLiteral("%1 / %2").arg(n).arg(total)));
     if (!_progress_shown_once) _progress_label->show();  // a host that hid it afterwards keeps it hidden
     _progress_shown_once = true;
 }
@@ -401,10 +401,11 @@ void InputExercise::open_smart_teacher() {
     auto* overlay = new Layer(SMART_TEACHER_LAYER, this);
     overlay->setObjectName(SMART_TEACHER_OVERLAY);
     const auto [frame, column] = ExerciseLook::overlay_frame(overlay, QStringLiteral("SmartTeacherFrame"), _unit, 10);
-    // Opaque and dark in either mode: the teacher's panel is drawn for a dark room.
+    // Opaque, in the mode's page colour: the teacher's texts take the mode's ink.
     frame->setAutoFillBackground(true);
     QPalette colours = frame->palette();
-    colours.setColor(QPalette::Window, Palette::BG_DARK);
+    auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
+    colours.setColor(QPalette::Window, palette ? palette->background_color() : Palette::BG_DARK);
     frame->setPalette(colours);
     QPointer<Layer> guard(overlay);
     const auto close = [guard] {

@@ -85,9 +85,15 @@ void MathLines::append_word_atoms(std::vector<MathAtom>& atoms, const QString& w
         atoms.push_back(word_atom(word, false));
         return;
     }
+    // A sign stays with its number ("-1", "+∞"): apart from it, it would read "1-".
+    const auto signs_a_number = [&word](qsizetype i) {
+        static const QString signs = QStringLiteral("+-−±"), numbers = QStringLiteral("0123456789∞");
+        return signs.contains(word[i]) && i + 1 < word.size() && numbers.contains(word[i + 1]);
+    };
+    const QChar infinity(0x221E);  // a number here, not a mark
     qsizetype start = 0, end = word.size();
-    while (start < end && edge_punctuation(word[start])) ++start;
-    while (end > start && edge_punctuation(word[end - 1])) --end;
+    while (start < end && edge_punctuation(word[start]) && word[start] != infinity && !signs_a_number(start)) ++start;
+    while (end > start && edge_punctuation(word[end - 1]) && word[end - 1] != infinity) --end;
     if (start > 0) atoms.push_back(word_atom(word.left(start), false));
     atoms.push_back(word_atom(word.mid(start, end - start), false));
     if (end < word.size()) atoms.push_back(word_atom(word.mid(end), false));
@@ -278,7 +284,13 @@ void MathLines::_reorder_rtl(std::vector<MathAtom>& line) {
         math[i] = line[i].is_math;
     }
     // A neutral run joins left-to-right neighbours of one kind on both sides, else reads right to
-    // left. Between two formulas only blanks join: a bracket or a comma there belongs to the prose.
+    // left. Between two formulas only blanks and operators join ("1/2 + 1/3" is one expression): a
+    // bracket or a comma there belongs to the prose.
+    static const QString operators = QStringLiteral("+-−=<>×÷±·≤≥≠≈");
+    const auto is_operator = [](const MathAtom& a) {
+        if (a.is_math || !a.node || a.node->t != MathKind::Text || a.node->s.isEmpty()) return false;
+        return std::all_of(a.node->s.begin(), a.node->s.end(), [](QChar c) { return operators.contains(c); });
+    };
     for (size_t i = 0; i < n;) {
         if (level[i] != 0) {
             ++i;
@@ -286,7 +298,7 @@ void MathLines::_reorder_rtl(std::vector<MathAtom>& line) {
         }
         size_t j = i;
         bool blanks_only = true;
-        for (; j < n && level[j] == 0; ++j) blanks_only = blanks_only && line[j].is_space;
+        for (; j < n && level[j] == 0; ++j) blanks_only = blanks_only && (line[j].is_space || is_operator(line[j]));
         const bool joins = i > 0 && j < n && level[i - 1] == 2 && level[j] == 2 && math[i - 1] == math[j] &&
                            (!math[j] || blanks_only);
         for (size_t k = i; k < j; ++k) {

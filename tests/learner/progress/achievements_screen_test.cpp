@@ -31,7 +31,7 @@ protected:
 
 TEST_F(AchievementsScreenTest, WithNothingUnlockedEveryCardShowsTheLockAndItsGoal) {
     AchievementsScreen* screen = open();
-    EXPECT_EQ(count(screen), QStringLiteral("0 / 24 مفتوح"));
+    EXPECT_EQ(count(screen), QStringLiteral("\u20660 / 24\u2069 مفتوح"));
     const auto& table = AchievementManager::table();
     ASSERT_EQ(table.size(), 24u);
     for (const auto& badge : table) {
@@ -56,15 +56,15 @@ TEST_F(AchievementsScreenTest, CardsFollowTheUnlockRecordNotTheValue) {
     } cases[] = {
         {"XP given to the profile directly, not yet evaluated",
          [] { Services::get<PlayerProfileManager>("Profile")->add_xp(6000); }, "xp_5000", QStringLiteral("🔒"),
-         QStringLiteral("5000 / 5000"), 100, QStringLiteral("0 / 24 مفتوح")},
+         QStringLiteral("5000 / 5000"), 100, QStringLiteral("\u20660 / 24\u2069 مفتوح")},
         {"unlocked badge with an empty icon",
          [] { Services::get<AchievementManager>("Achievements")->record_answer({}, true); }, "first_steps", QString(),
-         QStringLiteral("✔"), 100, QStringLiteral("1 / 24 مفتوح")},
+         QStringLiteral("✔"), 100, QStringLiteral("\u20661 / 24\u2069 مفتوح")},
         {"unlocked badge with its icon",
          [] { Services::get<AchievementManager>("Achievements")->note_combo(12); }, "combo_10", QStringLiteral("🔥"),
-         QStringLiteral("✔"), 100, QStringLiteral("1 / 24 مفتوح")},
+         QStringLiteral("✔"), 100, QStringLiteral("\u20661 / 24\u2069 مفتوح")},
         {"partial progress", [] { Services::get<AchievementManager>("Achievements")->note_combo(4); }, "combo_10",
-         QStringLiteral("🔒"), QStringLiteral("4 / 10"), 40, QStringLiteral("0 / 24 مفتوح")},
+         QStringLiteral("🔒"), QStringLiteral("4 / 10"), 40, QStringLiteral("\u20660 / 24\u2069 مفتوح")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +84,7 @@ TEST_F(AchievementsScreenTest, CardsFollowTheUnlockRecordNotTheValue) {
 TEST_F(AchievementsScreenTest, WithoutTheBadgeServiceOnlyTheHeadingShows) {
     Services::remove(QStringLiteral("Achievements"));
     AchievementsScreen* screen = open();
-    EXPECT_EQ(count(screen), QStringLiteral("0 / 0 مفتوح"));
+    EXPECT_EQ(count(screen), QStringLiteral("\u20660 / 0\u2069 مفتوح"));
     EXPECT_EQ(screen->findChild<QLabel*>("Title")->text(), QStringLiteral("★ الأوسمة"));
     EXPECT_TRUE(screen->findChildren<QProgressBar*>().isEmpty());
 }

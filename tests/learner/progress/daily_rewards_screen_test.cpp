@@ -51,10 +51,10 @@ TEST_F(DailyRewardsTest, TilesAndTheOfferFollowTheCycle) {
         const char* after;
         int amount;
     } cases[] = {
-        {"first visit", 0, 1, "T------", "🎁  استلم 10 XP", "D------", 10},
-        {"fourth day of a run", 3, 1, "DDDT---", "🎁  استلم 25 XP", "DDDD---", 25},
-        {"after a missed day", 3, 2, "T------", "🎁  استلم 10 XP", "D------", 10},
-        {"the day after day 7", 7, 1, "T------", "🎁  استلم 10 XP", "D------", 10},
+        {"first visit", 0, 1, "T------", "🎁  استلم \u206610 XP\u2069", "D------", 10},
+        {"fourth day of a run", 3, 1, "DDDT---", "🎁  استلم \u206625 XP\u2069", "DDDD---", 25},
+        {"after a missed day", 3, 2, "T------", "🎁  استلم \u206610 XP\u2069", "D------", 10},
+        {"the day after day 7", 7, 1, "T------", "🎁  استلم \u206610 XP\u2069", "D------", 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,7 +72,7 @@ TEST_F(DailyRewardsTest, TilesAndTheOfferFollowTheCycle) {
         EXPECT_EQ(profile()->student_xp(), xp + c.amount);
         EXPECT_FALSE(claim(screen)->isEnabled());
         EXPECT_EQ(claim(screen)->text(), QStringLiteral("✅  تم الاستلام اليوم"));
-        EXPECT_EQ(status(screen), QStringLiteral("🎉 +%1 XP! أحسنت — واصل غدًا!").arg(c.amount));
+        EXPECT_EQ(status(screen), QStringLiteral("🎉 \u2066+%1 XP!\u2069 أحسنت — واصل غدًا!").arg(c.amount));
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(DailyRewardsTest, AfterDaySevenEveryTileIsDoneUntilTomorrow) {
     claim_run(6, 1);
     DailyRewardsScreen* screen = open();
     EXPECT_EQ(states(screen), QStringLiteral("DDDDDDT"));
-    EXPECT_EQ(claim(screen)->text(), QStringLiteral("🎁  استلم 60 XP"));
+    EXPECT_EQ(claim(screen)->text(), QStringLiteral("🎁  استلم \u206660 XP\u2069"));
     claim(screen)->click();
     EXPECT_EQ(states(screen), QStringLiteral("DDDDDDD"));
 }
@@ -100,7 +100,7 @@ TEST_F(DailyRewardsTest, WithoutTheProfileTheCycleStartsAndPressingDoesNothing) 
     Services::remove(QStringLiteral("Profile"));
     DailyRewardsScreen* screen = open();
     EXPECT_EQ(states(screen), QStringLiteral("T------"));
-    EXPECT_EQ(claim(screen)->text(), QStringLiteral("🎁  استلم 10 XP"));
+    EXPECT_EQ(claim(screen)->text(), QStringLiteral("🎁  استلم \u206610 XP\u2069"));
     claim(screen)->click();
     EXPECT_EQ(states(screen), QStringLiteral("T------"));
     EXPECT_TRUE(claim(screen)->isEnabled());
