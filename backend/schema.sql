@@ -159,6 +159,7 @@ as $$
 $$;
 
 -- Privileges: nothing for anonymous callers; signed-in callers get only the columns they write.
+-- (The platform grants every request role all on the owner's new tables; that is revoked first.)
 revoke all on profiles, leaderboard, game_scores, duels, classes, class_members, assignments,
   assignment_results, solutions from public, anon, authenticated;
 
@@ -184,20 +185,20 @@ alter table assignment_results enable row level security;
 alter table solutions enable row level security;
 
 -- A learner reads and writes only its own rows; rankings come through the procedures below.
-create policy profiles_own_read on profiles for select to authenticated using (student_id = auth.uid());
-create policy profiles_own_insert on profiles for insert to authenticated with check (student_id = auth.uid());
+create policy profiles_own_read on profiles for select to authenticated using (student_id = (select auth.uid()));
+create policy profiles_own_insert on profiles for insert to authenticated with check (student_id = (select auth.uid()));
 create policy profiles_own_update on profiles for update to authenticated
-  using (student_id = auth.uid()) with check (student_id = auth.uid());
+  using (student_id = (select auth.uid())) with check (student_id = (select auth.uid()));
 
-create policy leaderboard_own_read on leaderboard for select to authenticated using (student_id = auth.uid());
-create policy leaderboard_own_insert on leaderboard for insert to authenticated with check (student_id = auth.uid());
+create policy leaderboard_own_read on leaderboard for select to authenticated using (student_id = (select auth.uid()));
+create policy leaderboard_own_insert on leaderboard for insert to authenticated with check (student_id = (select auth.uid()));
 create policy leaderboard_own_update on leaderboard for update to authenticated
-  using (student_id = auth.uid()) with check (student_id = auth.uid());
+  using (student_id = (select auth.uid())) with check (student_id = (select auth.uid()));
 
-create policy game_scores_own_read on game_scores for select to authenticated using (student_id = auth.uid());
-create policy game_scores_own_insert on game_scores for insert to authenticated with check (student_id = auth.uid());
+create policy game_scores_own_read on game_scores for select to authenticated using (student_id = (select auth.uid()));
+create policy game_scores_own_insert on game_scores for insert to authenticated with check (student_id = (select auth.uid()));
 create policy game_scores_own_update on game_scores for update to authenticated
-  using (student_id = auth.uid()) with check (student_id = auth.uid());
+  using (student_id = (select auth.uid())) with check (student_id = (select auth.uid()));
 
 -- The app reads the week's best and then writes the larger, so two overlapping submissions can
 -- both read the old best and the lower one land last; the stored best never goes down.
@@ -215,12 +216,12 @@ create trigger game_scores_keep_best before update on game_scores
 
 -- A duel is seen and played by its two players; the host creates it open and without a guest.
 create policy duels_players_read on duels for select to authenticated
-  using (auth.uid() = host_id or auth.uid() = guest_id);
+  using ((select auth.uid()) = host_id or (select auth.uid()) = guest_id);
 create policy duels_host_create on duels for insert to authenticated
-  with check (host_id = auth.uid() and status = 'open');
+  with check (host_id = (select auth.uid()) and status = 'open');
 create policy duels_players_update on duels for update to authenticated
-  using (auth.uid() = host_id or auth.uid() = guest_id)
-  with check (auth.uid() = host_id or auth.uid() = guest_id);
+  using ((select auth.uid()) = host_id or (select auth.uid()) = guest_id)
+  with check ((select auth.uid()) = host_id or (select auth.uid()) = guest_id);
 
 -- Which side a player may write is a matter of the old row, which policies cannot compare with;
 -- so a trigger keeps each side to its own player, the status moving forward only, and a finished
@@ -247,6 +248,15 @@ begin
   if new.status is distinct from old.status and not (old.status = 'active' and new.status = 'done') then
     raise exception 'a duel ends only once it is active' using errcode = '42501';
   end if;
+  -- "done" is set by the second player to finish: both have answered, and the other side's index
+  -- has reached the setter's own, so one player cannot end the duel under the other.
+  if new.status is distinct from old.status then
+    if coalesce(new.host_idx, 0) <= 0 or coalesce(new.guest_idx, 0) <= 0
+       or (auth.uid() = old.host_id and new.guest_idx < new.host_idx)
+       or (auth.uid() = old.guest_id and new.host_idx < new.guest_idx) then
+      raise exception 'a duel ends only when the other player has finished' using errcode = '42501';
+    end if;
+  end if;
   return new;
 end
 $$;
@@ -255,28 +265,28 @@ create trigger duels_guard_sides before update on duels
   for each row execute function ql_guard_duel_sides();
 
 -- Class data is seen by the class's teacher and members only; the teacher alone writes assignments.
-create policy classes_teacher_create on classes for insert to authenticated with check (teacher_id = auth.uid());
+create policy classes_teacher_create on classes for insert to authenticated with check (teacher_id = (select auth.uid()));
 create policy classes_people_read on classes for select to authenticated
-  using (teacher_id = auth.uid() or ql_is_class_member(code));
+  using (teacher_id = (select auth.uid()) or ql_is_class_member(code));
 
 create policy class_members_people_read on class_members for select to authenticated
   using (ql_is_class_member(class_code) or ql_is_class_teacher(class_code));
 create policy class_members_own_update on class_members for update to authenticated
-  using (student_id = auth.uid()) with check (student_id = auth.uid());
+  using (student_id = (select auth.uid())) with check (student_id = (select auth.uid()));
 
 create policy assignments_people_read on assignments for select to authenticated
   using (ql_is_class_member(class_code) or ql_is_class_teacher(class_code));
 create policy assignments_teacher_create on assignments for insert to authenticated
-  with check (teacher_id = auth.uid() and ql_is_class_teacher(class_code));
+  with check (teacher_id = (select auth.uid()) and ql_is_class_teacher(class_code));
 
 -- A result is read by the class's teacher and by the pupil whose row it is, never by classmates.
 create policy assignment_results_people_read on assignment_results for select to authenticated
-  using (student_id = auth.uid() or ql_is_class_teacher(ql_assignment_class(assignment_id)));
+  using (student_id = (select auth.uid()) or ql_is_class_teacher(ql_assignment_class(assignment_id)));
 create policy assignment_results_member_insert on assignment_results for insert to authenticated
-  with check (student_id = auth.uid() and ql_is_class_member(ql_assignment_class(assignment_id)));
+  with check (student_id = (select auth.uid()) and ql_is_class_member(ql_assignment_class(assignment_id)));
 create policy assignment_results_member_update on assignment_results for update to authenticated
-  using (student_id = auth.uid())
-  with check (student_id = auth.uid() and ql_is_class_member(ql_assignment_class(assignment_id)));
+  using (student_id = (select auth.uid()))
+  with check (student_id = (select auth.uid()) and ql_is_class_member(ql_assignment_class(assignment_id)));
 
 create policy solutions_read on solutions for select to authenticated using (true);
 
@@ -411,11 +421,14 @@ begin
 end
 $$;
 
--- ql_signed_in_user serves the procedures only, which run as their owner.
+-- The platform lets every request role execute what the owner makes; only what is granted below
+-- stays callable. ql_signed_in_user serves the procedures only, which run as their owner, and the
+-- triggers are no one's to call (ql_day_map_ok stays open: the profiles' checks call it as the caller).
 revoke all on function ql_signed_in_user(), ql_is_class_member(text), ql_is_class_teacher(text),
   ql_assignment_class(text), ql_weekly_leaderboard(text, text, text), ql_global_leaderboard(text, text),
   ql_game_leaderboard(text, text, text), ql_class_challenge(), ql_join_duel(text, text, text),
-  ql_join_class(text) from public, anon;
+  ql_join_class(text), ql_keep_best(), ql_guard_duel_sides()
+  from public, anon, authenticated;
 grant execute on function ql_is_class_member(text), ql_is_class_teacher(text), ql_assignment_class(text),
   ql_weekly_leaderboard(text, text, text), ql_global_leaderboard(text, text),
   ql_game_leaderboard(text, text, text), ql_class_challenge(), ql_join_duel(text, text, text),

@@ -1,6 +1,7 @@
 // Any bytes as one of the learner's files, read by its store as the app reads it at start, then one
 // change saved: each must end without a fault, keep what it could not use aside byte for byte, and
-// hold every number it reads to its range. The first byte picks the store.
+// hold every number it reads to its range. The stores that refuse a file they cannot trust must
+// never write over it, and what any store saves must load again. The first byte picks the store.
 #include "engine/Clock.h"
 #include "engine/ConfigFile.h"
 #include "engine/Files.h"
@@ -15,8 +16,16 @@
 #include "learner/reminders/ReminderScheduler.h"
 #include "learner/review/AdaptiveChainStore.h"
 #include "learner/review/SpacedRepetition.h"
+#include "adaptive/LearningJourneyStore.h"
+#include "adaptive/TevDailyPractice.h"
+#include "engine/Stage.h"
+#include "lessons/ChapterConfidenceStore.h"
+#include "lessons/SeriesCompletionStore.h"
+#include "quiz/StudyAdviceStore.h"
+#include "shell/SessionState.h"
+#include "teacher/AIServiceManager.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,9 +60,113 @@ void use_review_records() {
 }
 
 struct Target {
-    QString file;
+    QString file;  // under the data folder
     std::function<void()> run;
 };
+
+QByteArray slurp(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The learner every per-learner store is keyed by, and its context key.
+QObject* g_profile = nullptr;
+Stage* g_stage = nullptr;
+QString owner() { return AdaptiveChainStore::context(nullptr); }
+QString in_data(const QString& absolute) { return QDir(Paths::user_file(QString())).relativeFilePath(absolute); }
+
+// A store that refuses a file never replaces it: the bytes stay as they were.
+void kept_when_refused(bool refused, const QString& file, const QByteArray& before) {
+    if (refused) check(slurp(file) == before);
+}
+
+const nlohmann::json ADVICE_ROW = {{"module", "M3"}, {"topic", "t"},  {"total", 1},         {"independent", 1},
+                                   {"correct", 1},   {"wrong", 0},    {"basic_wrong", 0},   {"fresh", 1},
+                                   {"fresh_correct", 1}, {"assisted", 0}, {"skipped", 0}, {"limited", 0},
+                                   {"updated_at", 1789462800}};
+
+void use_study_advice() {
+    const QString file = StudyAdviceStore::file_path(owner());
+    const QByteArray before = slurp(file);
+    const bool refused = StudyAdviceStore::load_rows().value("ok", false) != true;
+    const bool saved = StudyAdviceStore::save(nullptr, owner(), nlohmann::json::array({ADVICE_ROW}),
+                                              {QString(64, QLatin1Char('e'))});
+    check(!(refused && saved));
+    kept_when_refused(refused, file, before);
+    if (saved) {
+        const nlohmann::json after = StudyAdviceStore::load_rows();
+        check(after.value("ok", false) == true && !after["rows"].empty());
+    }
+}
+
+void use_chapter_confidence() {
+    const QString file = ChapterConfidenceStore::path_for(owner(), QStringLiteral("2AS"), QStringLiteral("M3"));
+    const QByteArray before = slurp(file);
+    const bool refused =
+        ChapterConfidenceStore::load_rating(nullptr, QStringLiteral("2AS"), QStringLiteral("M3")).value("ok", false) != true;
+    const bool saved = ChapterConfidenceStore::save(nullptr, owner(), QStringLiteral("2AS"), QStringLiteral("M3"), 3);
+    check(!(refused && saved));
+    kept_when_refused(refused, file, before);
+    if (saved) {
+        const nlohmann::json after = ChapterConfidenceStore::load_rating(nullptr, QStringLiteral("2AS"), QStringLiteral("M3"));
+        check(after.value("ok", false) == true && after["data"].value("rating", 0) == 3);
+    }
+}
+
+void use_series_completion() {
+    const QString file = SeriesCompletionStore::file_path(owner());
+    const QByteArray before = slurp(file);
+    const bool refused = SeriesCompletionStore::load_state(owner()).value("ok", false) != true;
+    const bool saved = SeriesCompletionStore::record(owner(), QStringLiteral("M3"), QStringLiteral("c1"), true);
+    check(!(refused && saved));
+    kept_when_refused(refused, file, before);
+    if (saved) {
+        const nlohmann::json after = SeriesCompletionStore::load_state(owner());
+        check(after.value("ok", false) == true && after["modules"]["M3"].value("c1", false) == true);
+    }
+}
+
+// The ledger as read, written back, reads the same.
+void use_learning_journey() {
+    const nlohmann::json read = LearningJourneyStore::_load(nullptr);
+    if (read.value("ok", false) != true) return;
+    if (LearningJourneyStore::_save(nullptr, owner(), read["state"]))
+        check(LearningJourneyStore::_load(nullptr)["state"] == read["state"]);
+}
+
+void use_daily_practice() {
+    const nlohmann::json read = TevDailyPractice::load_data(nullptr);
+    if (read.value("ok", false) == true) check(read["data"].is_object() && read["data"]["sessions"].is_array());
+    (void)TevDailyPractice::selected(nullptr);
+}
+
+// The reply cache and the solutions bank: whatever they save, a new start reads again.
+void use_ai_stores() {
+    {
+        AIServiceManager ai;
+        (void)ai.cache_size();
+        (void)ai.get_saved_solution(QStringLiteral("ex1"));
+        ai._cache_put(QStringLiteral("k"), QStringLiteral("reply"));
+        ai._save_cache();
+        ai.save_solution(QStringLiteral("ex1"), QStringLiteral("solution"), QStringLiteral("statement"));
+    }
+    Files::flush_writes();
+    AIServiceManager again;
+    check(again._cache_get(QStringLiteral("k")) == QStringLiteral("reply"));
+    check(again.get_saved_solution(QStringLiteral("ex1"), QStringLiteral("statement")) == QStringLiteral("solution"));
+}
+
+// The resume point: an instant no clock shows is never, and what is saved is read again.
+void use_session_state() {
+    QVariantMap lesson{{QStringLiteral("type"), QStringLiteral("lesson")}, {QStringLiteral("lesson_file"), QStringLiteral("L1")}};
+    {
+        SessionState state(g_stage);
+        check(state.updated_at() >= 0 && state.updated_at() <= Numbers::MAX_UNIX);
+        state.set_context(lesson);
+    }
+    SessionState again(g_stage);
+    check(again.context().value(QStringLiteral("lesson_file")) == QStringLiteral("L1"));
+}
 
 const std::vector<Target>& targets() {
     static const std::vector<Target> all = {
@@ -102,25 +215,52 @@ const std::vector<Target>& targets() {
              c.set_value(QStringLiteral("ui"), QStringLiteral("light_mode"), true);
              check(c.save(Paths::user_file(QStringLiteral("ui_prefs.cfg"))));
          }},
-        {SpacedRepetitionManager::JOURNAL_PATH, use_review_records},  // last: the seeds' first bytes pick rows
+        {SpacedRepetitionManager::JOURNAL_PATH, use_review_records},  // the seeds' first bytes pick rows
+        // Appended, so the older seeds keep their stores.
+        {in_data(StudyAdviceStore::file_path(owner())), use_study_advice},
+        {in_data(ChapterConfidenceStore::path_for(owner(), QStringLiteral("2AS"), QStringLiteral("M3"))), use_chapter_confidence},
+        {in_data(SeriesCompletionStore::file_path(owner())), use_series_completion},
+        {in_data(LearningJourneyStore::file_path(owner())), use_learning_journey},
+        {in_data(TevDailyPractice::file_path(owner())), use_daily_practice},
+        {AIServiceManager::CACHE_FILE, use_ai_stores},
+        {AIServiceManager::BANK_FILE, use_ai_stores},
+        {SessionState::FILE_NAME, use_session_state},
     };
     return all;
 }
 
-QByteArray slurp(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    new QCoreApplication(*argc, *argv);  // never destroyed: Qt must outlive libFuzzer's exit
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(*argc, *argv);  // never destroyed: Qt must outlive libFuzzer's exit
     g_data = new QTemporaryDir(QStringLiteral("/dev/shm/qalamiro-fuzz-XXXXXX"));
     if (!g_data->isValid()) g_data = new QTemporaryDir;
     Paths::set_data_dir(g_data->path());
     Clock::instance().set_manual(1789462800000LL, QTimeZone("Africa/Algiers"));
     g_curriculum = new Curriculum;
     Services::add(QStringLiteral("Curriculum"), g_curriculum);
+    g_profile = new QObject;
+    g_profile->setProperty("selected_year", QStringLiteral("2AS"));
+    g_profile->setProperty("stream", QStringLiteral("mathematics"));
+    g_profile->setProperty("effective_stream", QStringLiteral("mathematics"));
+    g_profile->setProperty("student_id", QStringLiteral("stu_0123456789abcdef01234567"));
+    Services::add(QStringLiteral("Profile"), g_profile);
+    g_stage = new Stage;
+    // QALAMIRO_FUZZ_WRITE_SEEDS=<folder>: each store's own file, as it writes it from nothing, becomes
+    // a seed <index>.bin (the index byte, then the file) in that folder; then the run ends.
+    if (const QByteArray seeds = qgetenv("QALAMIRO_FUZZ_WRITE_SEEDS"); !seeds.isEmpty()) {
+        for (size_t i = 0; i < targets().size(); ++i) {
+            QDir(g_data->path()).removeRecursively();
+            QDir().mkpath(g_data->path());
+            targets()[i].run();
+            Files::flush_writes();
+            const QByteArray bytes = slurp(Paths::user_file(targets()[i].file));
+            QFile seed(QDir(QString::fromLocal8Bit(seeds)).filePath(QString::number(i) + QStringLiteral(".bin")));
+            if (!bytes.isEmpty() && seed.open(QIODevice::WriteOnly)) seed.write(char(i) + bytes);
+        }
+        std::exit(0);
+    }
     return 0;
 }
 

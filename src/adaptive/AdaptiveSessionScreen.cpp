@@ -12,6 +12,7 @@
 #include "adaptive/SkillDiagram.h"
 #include "adaptive/SkillQuestionSequence.h"
 #include "adaptive/TevDailyPractice.h"
+#include "engine/Numbers.h"
 #include "engine/Clock.h"
 #include "engine/Containers.h"
 #include "engine/FrameClock.h"
@@ -492,7 +493,7 @@ void AdaptiveSessionScreen::_summary() {
         line(QStringLiteral("تنبيه: تعذر حفظ ملخص الجلسة؛ لا نعتمد هذه النتيجة كتقدم محفوظ."), 17,
              QStringLiteral("SummarySaveFailed"));
     }
-    const qint64 due = qint64(number(state, "review_due"));
+    const qint64 due = Numbers::checked(number(state, "review_due"), Numbers::UNIX).value_or(0);
     if (due > 0) {
         const QDateTime at = QDateTime::fromSecsSinceEpoch(due, QTimeZone::utc());
         line(QStringLiteral("موعد المراجعة حسب ساعة الجهاز (UTC): %1").arg(at.toString(QStringLiteral("yyyy-MM-dd HH:mm"))),

@@ -2,6 +2,7 @@
 
 #include "adaptive/AdaptiveRead.h"
 #include "adaptive/AdaptiveSkillLibrary.h"
+#include "engine/Numbers.h"
 #include "engine/Clock.h"
 #include "engine/Crypto.h"
 #include "engine/Files.h"
@@ -30,7 +31,7 @@ const QStringList YEARS{QStringLiteral("1AM"), QStringLiteral("2AM"), QStringLit
                         QStringLiteral("1AS"), QStringLiteral("2AS"), QStringLiteral("3AS")};
 const std::set<std::string> TYPES{"practice", "independent", "review", "guided_proof"};
 
-qint64 whole_value(const json& v) { return v.is_number_integer() ? v.get<qint64>() : qint64(v.get<double>()); }
+qint64 whole_value(const json& v) { return Numbers::whole(v, Numbers::SIGNED); }
 
 QString item_key(const QString& text) { return Crypto::sha256_hex(text.toUtf8()); }
 

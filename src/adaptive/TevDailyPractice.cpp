@@ -4,6 +4,7 @@
 #include "adaptive/AdaptiveRead.h"
 #include "adaptive/LearningEvidence.h"
 #include "adaptive/LearningJourneyStore.h"
+#include "engine/Numbers.h"
 #include "engine/Clock.h"
 #include "engine/Crypto.h"
 #include "engine/Files.h"
@@ -24,7 +25,7 @@ using nlohmann::json;
 const QString TevDailyPractice::DIRECTORY = QStringLiteral("tev_daily_v1");
 
 namespace {
-qint64 whole_of(const json& v) { return v.is_number_integer() ? v.get<qint64>() : qint64(v.get<double>()); }
+qint64 whole_of(const json& v) { return Numbers::whole(v, Numbers::SIGNED); }
 
 bool valid(const json& data, const QString& owner) {
     if (!data.is_object()) return false;

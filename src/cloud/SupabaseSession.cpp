@@ -6,6 +6,7 @@
 #include "engine/Files.h"
 #include "engine/Http.h"
 #include "engine/JsonFile.h"
+#include "engine/Numbers.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "cloud/BackendSettings.h"
@@ -30,11 +31,13 @@ QString text_of(const json& object, const char* key) {
     return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
-qint64 int_of(const json& object, const char* key) {
+// A time field in seconds: 0 when absent or no number; nothing when it is a number no instant or
+// lifetime can be (1e308, 2^64), which makes the reply or cache that holds it damaged.
+std::optional<qint64> seconds_of(const json& object, const char* key) {
     if (!object.is_object()) return 0;
     auto it = object.find(key);
     if (it == object.end() || !it->is_number()) return 0;
-    return it->is_number_float() ? qint64(it->get<double>()) : it->get<qint64>();
+    return Numbers::checked(*it, Numbers::UNIX);
 }
 
 bool is_uuid(const QString& text) {
@@ -114,7 +117,13 @@ void SupabaseSession::_load_cache() {
     _refresh_token = text_of(record, "refresh_token");
     _user_id = text_of(record, "user_id");
     _google_subject = text_of(record, "google_subject");
-    _expires_at = int_of(record, "expires_at");
+    const std::optional<qint64> expires_at = seconds_of(record, "expires_at");
+    if (!expires_at) {
+        _forget_tokens();
+        _cache_invalid = true;
+        return;
+    }
+    _expires_at = *expires_at;
     const auto account = google_account_id();
     if (_user_id.isEmpty() || _refresh_token.isEmpty() || _google_subject.isEmpty() || !account ||
         *account != _google_subject) {
@@ -136,7 +145,7 @@ bool SupabaseSession::_save_cache() {
     if (password.isEmpty()) return false;
     const QByteArray sealed = Crypto::seal(JsonFile::dump_compact(record), password);
     if (sealed.isEmpty()) return false;
-    // Written to <name>.tmp, then renamed over the cache.
+    // Written to a temporary file of its own, then renamed over the cache.
     return Files::atomic_write(cache_path(), sealed);
 }
 
@@ -190,8 +199,14 @@ bool SupabaseSession::_accept_session(const json& reply) {
     if (!is_uuid(id)) return false;
     if (!_user_id.isEmpty() && id != _user_id) return false;
 
-    qint64 expiry = int_of(reply, "expires_at");
-    if (expiry <= 0) expiry = now_s() + int_of(reply, "expires_in");
+    const std::optional<qint64> expires_at = seconds_of(reply, "expires_at");
+    if (!expires_at) return false;
+    qint64 expiry = *expires_at;
+    if (expiry <= 0) {
+        const std::optional<qint64> expires_in = seconds_of(reply, "expires_in");
+        if (!expires_in) return false;
+        expiry = now_s() + *expires_in;
+    }
     const QString access = text_of(reply, "access_token");
     const QString refresh = text_of(reply, "refresh_token");
     if (access.isEmpty() || refresh.isEmpty() || expiry <= now_s() + ACCEPT_MARGIN_SECONDS) return false;
@@ -350,7 +365,7 @@ void SupabaseSession::clear_session() {
     const QString path = cache_path();
     if (!path.isEmpty()) {
         QFile::remove(path);
-        QFile::remove(path + QStringLiteral(".tmp"));
+        Files::remove_temporaries(path);
     }
     emit session_ready(false);
 }

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // The sanitizers' runtime stops a process that asks for deep binding.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -111,13 +113,25 @@ const Libcrypto* load(const QString& file) {
     return api.release();
 }
 
+// Every table loaded, by the file it came from, kept for the process's life (the library stays
+// loaded), so naming a file again (tests do) finds its table rather than making another.
+// Allocated and never destroyed, as the statics above. Used under load_mutex.
+std::vector<std::pair<QString, const Libcrypto*>>& tables() {
+    static auto* all = new std::vector<std::pair<QString, const Libcrypto*>>;
+    return *all;
+}
+
 // The library, loaded once for each file named (once for the run outside tests); null when it
 // cannot be used. Stores hash on worker threads, so the first need may come from any thread.
 const Libcrypto* libcrypto() {
     if (load_tried.load(std::memory_order_acquire)) return loaded.load(std::memory_order_acquire);
     QMutexLocker lock(&load_mutex);
     if (!load_tried.load(std::memory_order_relaxed)) {
-        loaded.store(load(library_file_setting()), std::memory_order_release);
+        const QString& file = library_file_setting();
+        const auto known = std::find_if(tables().begin(), tables().end(), [&](const auto& t) { return t.first == file; });
+        const Libcrypto* table = known != tables().end() ? known->second : load(file);
+        if (table && known == tables().end()) tables().emplace_back(file, table);
+        loaded.store(table, std::memory_order_release);
         load_tried.store(true, std::memory_order_release);
     }
     return loaded.load(std::memory_order_acquire);

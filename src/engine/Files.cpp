@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringList>
 
 #include <atomic>
 #include <cerrno>
@@ -11,9 +12,11 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
+#include <signal.h>
 #include <thread>
 #include <unistd.h>
 
@@ -149,6 +152,52 @@ bool write_all(int fd, const QByteArray& bytes, QString* error) {
 }
 }  // namespace
 
+namespace {
+// A temporary file of this write's own beside dst, <dst>.tmp-<pid>-<serial> (as QSaveFile, each
+// write its own name): two writers of one store (two instances of the app, two threads) never
+// write into each other's file. The process id tells later writers whose leftover it is.
+std::atomic<quint64> g_temporary_serial{0};
+
+int open_temporary(const QByteArray& dst, QByteArray* tmp) {
+    const QByteArray stem = dst + TEMPORARY_INFIX + QByteArray::number(qint64(::getpid())) + '-';
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        *tmp = stem + QByteArray::number(++g_temporary_serial);
+        const int fd = ::open(tmp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;  // EEXIST: left by an earlier process of this id
+    }
+    return -1;
+}
+
+// The process id in a temporary file's name after prefix; 0 when the name is not one of ours.
+pid_t writer_of(const char* name, size_t prefix) {
+    const char* at = name + prefix;
+    pid_t pid = 0;
+    for (; *at >= '0' && *at <= '9'; ++at) {
+        if (pid > 100000000) return 0;
+        pid = pid * 10 + (*at - '0');
+    }
+    return *at == '-' ? pid : 0;
+}
+
+// Temporary files of dst left by writers that are gone (killed before their rename): another
+// live writer's file is never touched, as its rename is still to come.
+void remove_leftovers(const QByteArray& dst) {
+    const int slash = dst.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : dst.left(std::max(slash, 1));
+    const QByteArray prefix = dst.mid(slash + 1) + TEMPORARY_INFIX;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) != 0) continue;
+        const pid_t pid = writer_of(entry->d_name, size_t(prefix.size()));
+        if (pid <= 0 || pid == self || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+}  // namespace
+
 bool append_synced(const QString& path, const QByteArray& bytes, QString* error) {
     if (!target_ok(path, error)) return false;
     const bool is_new = !QFileInfo::exists(path);
@@ -183,9 +232,19 @@ void before_rename(const QString& path) {
 
 bool atomic_write(const QString& path, const QByteArray& bytes, QString* error) {
     if (!target_ok(path, error)) return false;
-    const QByteArray tmp = QFile::encodeName(path + QStringLiteral(".tmp"));
     const QByteArray dst = QFile::encodeName(path);
-    if (!write_synced(path + QStringLiteral(".tmp"), bytes, error)) return false;
+    QByteArray tmp;
+    const int fd = open_temporary(dst, &tmp);
+    if (fd < 0) return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!write_all(fd, bytes, error)) {
+        ::close(fd);
+        ::unlink(tmp.constData());
+        return false;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(tmp.constData());
+        return fail(error, QStringLiteral("cannot flush ") + path);
+    }
     before_rename(path);
     if (std::rename(tmp.constData(), dst.constData()) != 0) {
         QString msg = QString::fromLocal8Bit(std::strerror(errno));
@@ -194,7 +253,22 @@ bool atomic_write(const QString& path, const QByteArray& bytes, QString* error) 
     }
     // The new name is on disk only once the folder's entry is; the new content already is.
     sync_folder(QFileInfo(path).absolutePath());
+    remove_leftovers(dst);
     return true;
+}
+
+QStringList temporaries_of(const QString& path) {
+    const QFileInfo info(path);
+    QStringList found;
+    const QString prefix = info.fileName() + QLatin1String(TEMPORARY_INFIX);
+    for (const QString& name : QDir(info.absolutePath()).entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden))
+        if (writer_of(QFile::encodeName(name).constData(), size_t(QFile::encodeName(prefix).size())) > 0)
+            found << info.absoluteDir().filePath(name);
+    return found;
+}
+
+void remove_temporaries(const QString& path) {
+    for (const QString& file : temporaries_of(path)) QFile::remove(file);
 }
 
 bool can_write(const QString& path, QString* error) { return target_ok(path, error); }

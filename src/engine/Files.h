@@ -2,16 +2,25 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QtCore/qcontainerfwd.h>
+
 namespace Files {
 
 // Reads a whole file when it is at most max_bytes long; the size is checked before reading.
 enum class ReadStatus { Ok, Missing, TooLarge, Unreadable };
 ReadStatus read_capped(const QString& path, qint64 max_bytes, QByteArray* out);
 
-// Writes <path>.tmp, flushes and syncs it, renames it over path and syncs the folder: a reader
-// sees the old file or the new one, never a half-written one, and a power cut cannot undo the
-// rename. Refuses when a folder on the way is a file.
+// Writes a temporary file of its own beside path (<path>.tmp-<process>-<serial>), flushes and syncs
+// it, renames it over path and syncs the folder: a reader sees the old file or the new one, never
+// a half-written one, a power cut cannot undo the rename, and two writers of one path never share
+// a temporary file. A write that lands removes what writers killed before their rename left.
+// Refuses when a folder on the way is a file.
+inline constexpr char TEMPORARY_INFIX[] = ".tmp-";
 bool atomic_write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The temporary files of path's writes left behind (by a write killed before its rename).
+QStringList temporaries_of(const QString& path);
+// Removes them, as when what path held must be gone (a session signed out).
+void remove_temporaries(const QString& path);
 
 // Writes path whole (created or truncated) and syncs it, with no rename: for stores that move their
 // own temporary, backup and target files. They call before_rename() before their first rename.

@@ -86,6 +86,27 @@ qint64 whole(const QVariant& value, Range range, qint64 fallback, bool* changed)
     return ok ? whole(d, range, fallback, changed) : fallback;
 }
 
+std::optional<qint64> checked(double value, Range range) {
+    bool changed = false;
+    const qint64 held = whole(value, range, 0, &changed);
+    if (changed) return std::nullopt;
+    return held;
+}
+
+namespace {
+template <class J>
+std::optional<qint64> checked_of(const J& value, Range range) {
+    if (!value.is_number()) return std::nullopt;
+    bool changed = false;
+    const qint64 held = whole_of(value, range, 0, &changed);
+    if (changed) return std::nullopt;
+    return held;
+}
+}  // namespace
+
+std::optional<qint64> checked(const nlohmann::json& value, Range range) { return checked_of(value, range); }
+std::optional<qint64> checked(const nlohmann::ordered_json& value, Range range) { return checked_of(value, range); }
+
 double real(double value, double low, double high, double fallback, bool* changed) {
     if (std::isnan(value)) {
         if (changed) *changed = true;

@@ -2,6 +2,8 @@
 #include <QtGlobal>
 #include <nlohmann/json_fwd.hpp>
 
+#include <optional>
+
 class QVariant;
 
 // Numbers read from files and from the server, held to what they can mean: nothing infinite,
@@ -31,6 +33,15 @@ qint64 whole(const nlohmann::json& value, Range range, qint64 fallback = 0, bool
 qint64 whole(const nlohmann::ordered_json& value, Range range, qint64 fallback = 0, bool* changed = nullptr);
 // A field of a server row: numbers and numeric texts (booleans are no numbers); else fallback.
 qint64 whole(const QVariant& value, Range range, qint64 fallback = 0, bool* changed = nullptr);
+
+// The whole number a value from outside stands for, when it is one within range: integers as
+// they are, reals with their decimals cut off; nothing for NaN, for a value past an end of range
+// (1e308, 2^64 + 1) or one that is no number, so the caller decides it as a damaged file or a
+// refused reply. Every number from outside becomes an integer through here or whole() above: a
+// cast of a double past its type's range is undefined.
+std::optional<qint64> checked(double value, Range range);
+std::optional<qint64> checked(const nlohmann::json& value, Range range);
+std::optional<qint64> checked(const nlohmann::ordered_json& value, Range range);
 
 // A real number within [low, high]; NaN gives fallback, infinities become the ends.
 double real(double value, double low, double high, double fallback, bool* changed = nullptr);

@@ -1,5 +1,6 @@
 #include "lessons/ExerciseSeriesScreen.h"
 
+#include "engine/Numbers.h"
 #include "engine/FrameClock.h"
 #include "engine/JsonFile.h"
 #include "engine/JsonVariant.h"
@@ -53,11 +54,7 @@ qint64 integer_of(const json& object, const char* key, qint64 fallback) {
     if (!object.is_object()) return fallback;
     auto it = object.find(key);
     if (it == object.end()) return fallback;
-    if (it->is_number_integer() || it->is_number_unsigned()) return it->get<qint64>();
-    if (it->is_number_float()) {
-        const double d = it->get<double>();
-        return std::isfinite(d) ? qint64(std::clamp(d, -1e15, 1e15)) : fallback;
-    }
+    if (it->is_number()) return Numbers::whole(*it, {-1000000000000000, 1000000000000000}, fallback);
     if (it->is_string()) {
         bool ok = false;
         const qint64 v = QString::fromStdString(it->get<std::string>()).trimmed().toLongLong(&ok);

@@ -1,5 +1,7 @@
 #include "lessons/GuidedStepsEngine.h"
 
+#include "engine/Numbers.h"
+
 #include "lessons/GuidedStepsCatalog.h"
 #include "lessons/StepMath.h"
 
@@ -46,7 +48,7 @@ bool flag(const json& object, const char* key) {
 qint64 whole(const json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_number()) return 0;
-    return it->is_number_float() ? qint64(it->get<double>()) : it->get<qint64>();
+    return Numbers::checked(*it, Numbers::SIGNED).value_or(0);
 }
 
 const json& steps_of(const json& task) {
@@ -124,7 +126,7 @@ json GuidedStepsEngine::current() const {
     if (steps.empty() || transfer == t->end() || !transfer->is_object()) return json::object();
     qint64 index = qint64(steps.size()) - 1;
     if (auto at = transfer->find("support_index"); at != transfer->end() && at->is_number_integer()) {
-        const qint64 asked = at->get<qint64>();
+        const qint64 asked = Numbers::checked(*at, Numbers::COUNT).value_or(-1);
         if (asked >= 0 && asked < qint64(steps.size())) index = asked;
     }
     json step = steps[size_t(index)].is_object() ? steps[size_t(index)] : json::object();

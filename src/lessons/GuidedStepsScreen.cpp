@@ -1,5 +1,6 @@
 #include "lessons/GuidedStepsScreen.h"
 
+#include "engine/Numbers.h"
 #include "engine/Clock.h"
 #include "engine/Containers.h"
 #include "engine/FrameClock.h"
@@ -64,7 +65,7 @@ const json& array_of(const json& object, const char* key) {
 qint64 whole(const json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_number()) return 0;
-    return it->is_number_float() ? qint64(it->get<double>()) : it->get<qint64>();
+    return Numbers::checked(*it, Numbers::SIGNED).value_or(0);
 }
 
 const char* const FATAL_READ = "تعذر قراءة التقدم بأمان. لم نستبدل الملف المحفوظ.";

@@ -1,5 +1,7 @@
 #include "quiz/QuizRound.h"
 
+#include "engine/Numbers.h"
+
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
@@ -21,16 +23,18 @@ QString as_text(const json* value) {
 
 QString text_of(const json& card, const char* key) { return as_text(field(card, key)); }
 
-// Whole numbers as stages are stored: numbers truncate, numeric texts parse, anything else is 0.
+constexpr Numbers::Range INT_RANGE{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+
+// Whole numbers as stages are stored: numbers truncate, numeric texts parse, anything else (also a
+// number no int holds) is 0.
 int as_int(const json& value) {
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    if (value.is_number_integer()) return int(value.get<qint64>());
-    if (value.is_number()) return int(value.get<double>());
+    if (value.is_number()) return int(Numbers::checked(value, INT_RANGE).value_or(0));
     if (value.is_string()) {
         const QString s = QString::fromStdString(value.get_ref<const std::string&>()).trimmed();
         bool whole = false;
         const int n = s.toInt(&whole);
-        return whole ? n : int(s.toDouble());
+        return whole ? n : int(Numbers::checked(s.toDouble(), INT_RANGE).value_or(0));
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "quiz/StudyAdviceStore.h"
 
+#include "engine/Numbers.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/Node.h"
@@ -64,7 +65,7 @@ bool whole_counter(const json& row, const char* key) {
 // Only for counters already checked by whole_counter.
 qint64 counter(const json& row, const char* key) {
     const json& v = row.at(key);
-    return v.is_number_float() ? qint64(v.get<double>()) : v.get<qint64>();
+    return Numbers::whole(v, Numbers::COUNT);
 }
 
 bool hex64(const std::string& text) {

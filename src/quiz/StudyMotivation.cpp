@@ -1,5 +1,6 @@
 #include "quiz/StudyMotivation.h"
 
+#include "engine/Numbers.h"
 #include "engine/Clock.h"
 #include "engine/MetaCall.h"
 #include "engine/Services.h"
@@ -41,7 +42,7 @@ const QStringList kCorrect{
 qint64 count(const json& row, const char* key) {
     if (!row.is_object()) return 0;
     const auto it = row.find(key);
-    return it != row.end() && it->is_number() ? it->get<qint64>() : 0;
+    return it != row.end() ? Numbers::checked(*it, Numbers::COUNT).value_or(0) : 0;
 }
 
 QString text(const json& row, const char* key) {

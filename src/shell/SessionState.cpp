@@ -7,6 +7,7 @@
 #include "engine/Layer.h"
 #include "engine/MetaCall.h"
 #include "engine/Node.h"
+#include "engine/Numbers.h"
 #include "engine/Paths.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
@@ -55,8 +56,9 @@ void SessionState::_load() {
     }
     if (auto it = doc.find("scene_path"); it != doc.end() && it->is_string())
         _scene_path = QString::fromStdString(it->get<std::string>());
-    if (auto it = doc.find("updated_at"); it != doc.end() && it->is_number())
-        _updated_at = qint64(JsonFile::number_or(doc, "updated_at", 0));
+    // An instant no clock can show is no instant: the point counts as never touched.
+    if (auto it = doc.find("updated_at"); it != doc.end())
+        _updated_at = Numbers::checked(*it, Numbers::UNIX).value_or(0);
 }
 
 void SessionState::_save() {

@@ -4,6 +4,7 @@
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "teacher/AICrypto.h"
+#include "teacher/AISettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -130,6 +131,10 @@ void AIServiceManager::_load_key() {
 void AIServiceManager::_load_baked_proxy() {
     const nlohmann::json config = read_packaged();
     if (!config.is_object() || text_of(config, "proxy_url").isEmpty()) return;
+    if (!AISettings::is_secure(text_of(config, "proxy_url"))) {
+        qWarning("ai: the packaged proxy address is not https; it is not used");
+        return;
+    }
     _proxy_url = text_of(config, "proxy_url");
     _proxy_token = text_of(config, "proxy_token");
 }

@@ -2,6 +2,8 @@
 
 #include "TeacherBuildSettings.h"
 
+#include <QUrl>
+
 namespace AISettings {
 
 namespace {
@@ -20,5 +22,10 @@ QString openrouter_base() { return base(QALAMIRO_AI_OPENROUTER_URL_SETTING); }
 QString site_url() { return QString::fromUtf8(QALAMIRO_AI_SITE_URL_SETTING); }
 
 void set_base_url_for_tests(const QString& url) { test_url() = url; }
+
+bool is_secure(const QString& url) {
+    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    return parsed.isValid() && parsed.scheme() == QLatin1String("https") && !parsed.host().isEmpty();
+}
 
 }  // namespace AISettings

@@ -14,4 +14,8 @@ QString site_url();  // the app's web site, sent to OpenRouter
 // Every provider's host at url (a loopback server); tests only. Empty restores the build's.
 void set_base_url_for_tests(const QString& url);
 
+// True for an https address with a host: provider and proxy addresses carry keys, the app token
+// and the learner's id, so nothing goes to an address that would carry them in the clear.
+bool is_secure(const QString& url);
+
 }  // namespace AISettings

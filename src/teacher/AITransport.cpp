@@ -71,6 +71,12 @@ void run_tries(QObject* owner, const std::shared_ptr<Tries>& tries) {
 
 void post(QObject* owner, const QUrl& url, Http::Headers headers, QByteArray body, int max, double timeout,
           bool doubling, AIServiceManager::ResultFn done) {
+    if (!AISettings::is_secure(QString::fromUtf8(url.toEncoded()))) {
+        // Refused before anything is sent; answered as a request that got no reply.
+        qWarning("ai: refused a request to an address that is not https");
+        FrameTimer::once(owner, 0.0, [done = std::move(done)] { done(AIServiceManager::Result{}); });
+        return;
+    }
     auto tries = std::make_shared<Tries>();
     tries->url = url;
     tries->headers = std::move(headers);

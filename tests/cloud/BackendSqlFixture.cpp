@@ -15,8 +15,8 @@ void BackendSqlFixture::SetUp() {
         insert into leaderboard (student_id, week_id, year, stream, name, xp) values ('{A}', 'W140', '1AS', 'science_core', 'Amina', 40);
         insert into game_scores (student_id, game_id, week_id, name, year, best) values ('{A}', 'g1', 'W140', 'Amina', '1AS', 12);
         insert into duels (code, seed, host_id, host_name, status, topic) values ('OPEN01', 77, '{A}', 'Amina', 'open', 'limits');
-        insert into duels (code, seed, host_id, host_name, status, guest_id, guest_name)
-          values ('LIVE01', 78, '{A}', 'Amina', 'active', '{B}', 'Bilal');
+        insert into duels (code, seed, host_id, host_name, status, guest_id, guest_name, host_idx)
+          values ('LIVE01', 78, '{A}', 'Amina', 'active', '{B}', 'Bilal', 10);
         insert into classes (code, name, teacher_id, teacher_name) values ('CLS001', 'Class one', '{T}', 'Tarek');
         insert into class_members (class_code, student_id, name, xp) values ('CLS001', '{M}', 'Maya', 20);
         insert into assignments (id, class_code, title, teacher_id) values ('asg_1', 'CLS001', 'Homework', '{T}');

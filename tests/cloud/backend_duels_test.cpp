@@ -160,6 +160,34 @@ TEST_F(DuelTest, TheSecondToFinishEndsTheDuel) {
     }
 }
 
+// A guest's client that ends the duel while the host plays is refused, and the host plays on.
+TEST_F(DuelTest, AGuestCannotEndTheDuelUnderThePlayingHost) {
+    const struct {
+        const char* name;
+        int host_idx;
+        const char* patch;
+    } cases[] = {
+        {"host_not_started", 0, R"({"guest_score":10,"guest_idx":10,"status":"done"})"},
+        {"host_behind", 4, R"({"guest_score":10,"guest_idx":10,"status":"done"})"},
+        {"status_alone", 4, R"({"status":"done"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sql(QStringLiteral("delete from duels")).ok);
+        seed_duel(QStringLiteral("active"), c.host_idx);
+        std::optional<RestResult> patched;
+        as(B)->_rest(QStringLiteral("PATCH"), QStringLiteral("duels?code=eq.DUEL01"), c.patch,
+                     {QStringLiteral("Prefer: return=representation")}, [&](const RestResult& r) { patched = r; });
+        ASSERT_TRUE(wait_until([&] { return patched.has_value(); }));
+        EXPECT_EQ(patched->code, 403);
+        EXPECT_EQ(duel_column("status"), QStringLiteral("active"));
+
+        const auto [ok, row] = push(A, QStringLiteral("DUEL01"), 8, 10, true);
+        ASSERT_TRUE(ok) << "the host's pushes still land";
+        EXPECT_EQ(row.value(QStringLiteral("host_idx")).toInt(), 10);
+    }
+}
+
 TEST_F(DuelTest, ATableWithoutIndexesGetsTheScoreAlone) {
     seed_duel(QStringLiteral("active"));
     // A server from before the index columns (and before the guard that names them).

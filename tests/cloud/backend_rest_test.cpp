@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 namespace {
 
@@ -170,6 +172,115 @@ TEST_F(RestTest, PatchAndProceduresAnswerAsTheClientReadsThem) {
         rest(QStringLiteral("POST"), QStringLiteral("rpc/ql_join_class"), R"({"p_code":"NOPE00"})");
     EXPECT_FALSE(joined.ok);
     EXPECT_EQ(joined.code, 404);
+}
+
+// A raw request to the loopback backend as the signed-in learner: status, the headers and the body.
+struct RawReply {
+    int status = 0;
+    QByteArray content_range;
+    nlohmann::json body;
+};
+
+class HostedFormsTest : public RestTest {
+protected:
+    RawReply raw(const QByteArray& method, const QString& path, const QByteArray& body = {},
+                 const QByteArray& prefer = {}, bool signed_in = true) {
+        QNetworkRequest request(QUrl(server->url() + path));
+        request.setRawHeader("apikey", server->anon_key().toUtf8());
+        if (signed_in) request.setRawHeader("Authorization", "Bearer " + backend->session()->access_token().toUtf8());
+        request.setRawHeader("Content-Type", "application/json");
+        if (!prefer.isEmpty()) request.setRawHeader("Prefer", prefer);
+        QNetworkReply* reply = net.sendCustomRequest(request, method, body);
+        EXPECT_TRUE(wait_until([&] { return reply->isFinished(); }));
+        RawReply out;
+        out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        out.content_range = reply->rawHeader("Content-Range");
+        out.body = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
+        reply->deleteLater();
+        return out;
+    }
+    QNetworkAccessManager net;
+};
+
+// What the hosted REST and auth services answer for forms the next screens will send, so what
+// passes here passes there.
+TEST_F(HostedFormsTest, RepliesHaveTheHostedServicesForms) {
+    ASSERT_TRUE(rest(QStringLiteral("POST"), QStringLiteral("profiles?on_conflict=student_id"),
+                     profile_row(me, QStringLiteral("Amina"), 10), UPSERT)
+                    .ok);
+    // Three duels of this learner, one still without a guest.
+    ASSERT_TRUE(PgConnection(PgServer::shared()->conninfo())
+                    .exec(QStringLiteral("insert into duels (code, seed, host_id, status, guest_id) values "
+                                         "('DUEL0A', 1, $1, 'open', null), "
+                                         "('DUEL0B', 2, $1, 'active', '00000000-0000-0000-0000-000000000001'), "
+                                         "('DUEL0C', 3, $1, 'active', '00000000-0000-0000-0000-000000000002')"),
+                          {me})
+                    .ok);
+    const struct {
+        const char* name;
+        QByteArray prefer;
+        QString path;
+        const char* range;
+    } reads[] = {
+        {"one row", {}, "/rest/v1/profiles?select=student_id", "0-0/*"},
+        {"one row counted", "count=exact", "/rest/v1/profiles?select=student_id", "0-0/1"},
+        {"none", {}, "/rest/v1/profiles?select=student_id&name=eq.nobody", "*/*"},
+        {"none counted", "count=exact", "/rest/v1/profiles?select=student_id&name=eq.nobody", "*/0"},
+        {"limited, counted", "count=exact", "/rest/v1/duels?select=code&limit=2", "0-1/3"},
+    };
+    for (const auto& c : reads) {
+        SCOPED_TRACE(c.name);
+        const RawReply r = raw("GET", c.path, {}, c.prefer);
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.content_range, c.range);
+    }
+    // Descending puts nulls first, as the database does unless told otherwise.
+    EXPECT_EQ(raw("GET", "/rest/v1/duels?select=code&order=guest_id.desc").body,
+              nlohmann::json::parse(R"([{"code":"DUEL0A"},{"code":"DUEL0C"},{"code":"DUEL0B"}])"));
+    EXPECT_EQ(raw("GET", "/rest/v1/duels?select=code&order=guest_id.desc.nullslast").body,
+              nlohmann::json::parse(R"([{"code":"DUEL0C"},{"code":"DUEL0B"},{"code":"DUEL0A"}])"));
+    EXPECT_EQ(raw("GET", "/rest/v1/duels?select=code&order=guest_id").body,
+              nlohmann::json::parse(R"([{"code":"DUEL0B"},{"code":"DUEL0C"},{"code":"DUEL0A"}])"));
+
+    // A write that asks for its row back gets the columns of select= only.
+    const RawReply patched = raw("PATCH", "/rest/v1/profiles?select=streak&student_id=eq." + me, R"({"streak":6})",
+                                 "return=representation");
+    EXPECT_EQ(patched.status, 200);
+    EXPECT_EQ(patched.body, nlohmann::json::parse(R"([{"streak":6}])"));
+
+    const struct {
+        const char* name;
+        QByteArray method;
+        QString path;
+        QByteArray body;
+        int status;
+        const char* code;
+    } refusals[] = {
+        {"delete goes to the grants", "DELETE", "/rest/v1/profiles?student_id=eq." + me, {}, 403, "42501"},
+        {"unknown column written", "POST", "/rest/v1/duels", R"([{"code":"ZZZZZZ","seed":5,"no_such_column":1}])",
+         400, "PGRST204"},
+        {"unknown column patched", "PATCH", "/rest/v1/profiles?student_id=eq." + me, R"({"no_such_column":1})", 400,
+         "PGRST204"},
+        {"procedure with an unknown argument", "POST", "/rest/v1/rpc/ql_join_class", R"({"p_nothing":"x"})", 404,
+         "PGRST202"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        const RawReply r = raw(c.method, c.path, c.body);
+        EXPECT_EQ(r.status, c.status);
+        ASSERT_TRUE(r.body.is_object());
+        EXPECT_EQ(r.body.value("code", ""), c.code);
+    }
+    EXPECT_EQ(PgConnection(PgServer::shared()->conninfo()).exec(QStringLiteral("select count(*)::text from profiles")).value(),
+              "1")
+        << "the delete changed nothing";
+
+    // The auth service's refusals: a status, a code for programs, a message.
+    const RawReply refresh =
+        raw("POST", "/auth/v1/token?grant_type=refresh_token", R"({"refresh_token":"never-issued"})", {}, false);
+    EXPECT_EQ(refresh.status, 400);
+    EXPECT_EQ(refresh.body, nlohmann::json::parse(R"({"code":400,"error_code":"refresh_token_not_found",)"
+                                                  R"("msg":"Invalid Refresh Token: Refresh Token Not Found"})"));
 }
 
 TEST_F(RestTest, QueryValuesArePercentEncoded) {

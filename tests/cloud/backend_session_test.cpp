@@ -83,6 +83,22 @@ const BadReply BAD_REPLIES[] = {
          r["expires_at"] = 0;
          r["expires_in"] = 20;
      }},
+    // Numbers no 64-bit integer holds, or no instant can be.
+    {"expires_at_1e308", [](nlohmann::json& r) { r["expires_at"] = 1e308; }},
+    {"expires_at_minus_1e308", [](nlohmann::json& r) { r["expires_at"] = -1e308; }},
+    {"expires_at_2_pow_63", [](nlohmann::json& r) { r["expires_at"] = nlohmann::json::parse("9223372036854775808"); }},
+    {"expires_at_2_pow_64_plus_1",
+     [](nlohmann::json& r) { r["expires_at"] = nlohmann::json::parse("18446744073709551617"); }},
+    {"expires_in_1e308",
+     [](nlohmann::json& r) {
+         r["expires_at"] = 0;
+         r["expires_in"] = 1e308;
+     }},
+    {"expires_in_2_pow_63",
+     [](nlohmann::json& r) {
+         r["expires_at"] = 0;
+         r["expires_in"] = nlohmann::json::parse("9223372036854775807");
+     }},
 };
 
 void PrintTo(const BadReply& c, std::ostream* os) { *os << c.name; }
@@ -245,7 +261,22 @@ TEST_F(SessionTest, TheCacheRestoresTheSessionOnTheSameDevice) {
     EXPECT_EQ(server->refresh_requests, 0);
 }
 
-// Caches that must not open: written on another device, or changed on disk.
+// Rewrites the sealed cache with an edited record, sealed as the app seals it.
+void reseal(const QString& path, const std::function<void(nlohmann::json&)>& edit) {
+    const QByteArray password = Device::sealing_password(BackendSettings::session_key_prefix());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray plain;
+    ASSERT_TRUE(Crypto::open_sealed(file.readAll(), password, &plain));
+    file.close();
+    nlohmann::json record = nlohmann::json::parse(plain.toStdString());
+    edit(record);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(Crypto::seal(QByteArray::fromStdString(record.dump()), password));
+}
+
+// Caches that must not open: written on another device, changed on disk, or holding a number no
+// instant can be.
 struct UnusableCache {
     const char* name;
     std::function<void(const QString& path)> spoil;
@@ -263,6 +294,11 @@ const UnusableCache UNUSABLE_CACHES[] = {
          file.write(bytes);
      }},
     {"truncated", [](const QString& path) { QFile::resize(path, 20); }},
+    {"expiry_1e308", [](const QString& path) { reseal(path, [](nlohmann::json& r) { r["expires_at"] = 1e308; }); }},
+    {"expiry_2_pow_64_plus_1",
+     [](const QString& path) {
+         reseal(path, [](nlohmann::json& r) { r["expires_at"] = nlohmann::json::parse("18446744073709551617"); });
+     }},
 };
 
 void PrintTo(const UnusableCache& c, std::ostream* os) { *os << c.name; }

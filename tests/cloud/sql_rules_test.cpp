@@ -35,7 +35,8 @@ const OwnerCase OWNER_CASES[] = {
     {"duel_host_side", "{A}", "{B}", "update duels set host_score = 3, host_idx = 4 where code = 'LIVE01' returning 1"},
     {"duel_guest_side", "{B}", "{A}",
      "update duels set guest_score = 2, guest_idx = 4 where code = 'LIVE01' returning 1"},
-    {"duel_end_by_player", "{B}", "{M}", "update duels set status = 'done' where code = 'LIVE01' returning 1"},
+    {"duel_end_by_second_to_finish", "{B}", "{M}",
+     "update duels set guest_idx = 10, status = 'done' where code = 'LIVE01' returning 1"},
     {"class_create_as_teacher", "{T}", "{B}",
      "insert into classes (code, name, teacher_id) values ('NEWCLS', 'c', '{T}') returning 1"},
     {"class_read_by_member", "{M}", "{B}", "select 1 from classes where code = 'CLS001'"},
@@ -101,6 +102,12 @@ const RefusedCase REFUSED_CASES[] = {
     {"class_created_for_another", "{B}",
      "insert into classes (code, name, teacher_id) values ('NEWCL2', 'c', '{T}') returning 1"},
     {"anonymous_joins_class", "", "select ql_join_class('CLS001')"},
+    // "done" is the second finisher's to set: never before the other side has caught up.
+    {"guest_ends_before_answering", "{B}", "update duels set status = 'done' where code = 'LIVE01' returning 1"},
+    {"guest_ends_ahead_of_host", "{B}",
+     "update duels set guest_idx = 11, status = 'done' where code = 'LIVE01' returning 1"},
+    {"host_ends_before_guest_answers", "{A}", "update duels set status = 'done' where code = 'LIVE01' returning 1"},
+    {"signed_in_caller_asks_for_its_id", "{A}", "select ql_signed_in_user()"},
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }

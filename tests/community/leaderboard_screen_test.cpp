@@ -59,9 +59,10 @@ TEST_F(LeaderboardTest, GamePickerTakesTheCatalogThenTheQuickModesOnce) {
     EXPECT_EQ(labels[1], QStringLiteral("no_title"));
     EXPECT_EQ(labels.last(), QStringLiteral("🃏 لعبة المطابقة"));
 
+    QObject* kept = Services::find(QStringLiteral("MathGameCatalog"));
     Services::remove(QStringLiteral("MathGameCatalog"));
     EXPECT_EQ(LeaderboardScreen::game_choices().size(), 6) << "without the catalog, the quick modes alone";
-    Services::add(QStringLiteral("MathGameCatalog"), new MathGameCatalog);
+    Services::add(QStringLiteral("MathGameCatalog"), kept);  // the fixture's, which it deletes
 }
 
 TEST_F(LeaderboardTest, WeeklyTopThreeAreStarredAndTheOwnRowMarked) {

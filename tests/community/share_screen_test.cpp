@@ -49,7 +49,7 @@ QString plain(const QString& text) { return QString(text).remove(QChar(0x200F));
 
 // Runs on the capture's thread between the synced temporary file and the rename.
 void lose_the_temporary_file(const QString& path) {
-    if (path.endsWith(ShareScreen::FILE_NAME)) QFile::remove(path + ".tmp");
+    if (path.endsWith(ShareScreen::FILE_NAME)) Files::remove_temporaries(path);
 }
 std::counting_semaphore<16> rename_entered{0}, rename_allowed{0};
 void hold_the_rename(const QString& path) {

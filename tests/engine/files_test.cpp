@@ -14,6 +14,10 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 using FilesTest = AppFixture;
@@ -28,7 +32,49 @@ TEST_F(FilesTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
     ASSERT_TRUE(Files::atomic_write(path, "first"));
     ASSERT_TRUE(Files::atomic_write(path, "second, longer"));
     EXPECT_EQ(slurp(path), "second, longer");
-    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+    EXPECT_TRUE(Files::temporaries_of(path).isEmpty());
+}
+
+// Two writers of one store (two instances of the app, two threads) write at once: every write
+// lands, and the file is always one of them whole.
+TEST_F(FilesTest, TwoWritersOfOneFileNeverFailEachOther) {
+    const QString path = data_path("progress.json");
+    const QByteArray values[] = {QByteArray(3000, 'a'), QByteArray(5000, 'b')};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> writers;
+    for (const QByteArray& value : values)
+        writers.emplace_back([&, value] {
+            for (int i = 0; i < 150; ++i) failed += !Files::atomic_write(path, value);
+        });
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(failed, 0);
+    const QByteArray now = slurp(path);
+    EXPECT_TRUE(now == values[0] || now == values[1]);
+    EXPECT_TRUE(Files::temporaries_of(path).isEmpty());
+}
+
+// What a writer killed before its rename left is removed by the next write that lands; a live
+// writer's temporary file is left to its writer.
+TEST_F(FilesTest, AWriteRemovesTheLeftoversOfWritersThatAreGone) {
+    const QString path = data_path("profile.json");
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const QString dead = path + Files::TEMPORARY_INFIX + QString::number(gone) + "-1";
+    const QString live = path + Files::TEMPORARY_INFIX + QString::number(getppid()) + "-1";
+    const QString other = path + Files::TEMPORARY_INFIX + "notes";
+    for (const QString& file : {dead, live, other}) ASSERT_TRUE(Files::atomic_write(file, "left"));
+    QStringList both = Files::temporaries_of(path);
+    both.sort();
+    QStringList expected{dead, live};
+    expected.sort();
+    EXPECT_EQ(both, expected);
+    ASSERT_TRUE(Files::atomic_write(path, "new"));
+    EXPECT_EQ(Files::temporaries_of(path), QStringList{live});
+    EXPECT_TRUE(QFile::exists(other)) << "not a temporary file of ours";
+    Files::remove_temporaries(path);
+    EXPECT_TRUE(Files::temporaries_of(path).isEmpty());
 }
 
 TEST_F(FilesTest, AtomicWriteRefusesWhenAFolderOnTheWayIsAFile) {
@@ -226,7 +272,7 @@ TEST_F(FilesTest, LaterWritesLandInOrderAndTheNewestWaitingOneWins) {
     Files::flush_writes();
     EXPECT_EQ(slurp(b), "b1");
     EXPECT_EQ(g_renames, 3);  // v1, b1, v3
-    EXPECT_FALSE(QFile::exists(a + ".tmp"));
+    EXPECT_TRUE(Files::temporaries_of(a).isEmpty());
 }
 
 void block_target(const QString& path) { QDir().mkpath(path + "/in-the-way"); }

@@ -107,3 +107,38 @@ TEST(NumbersTest, RealsAndSums) {
 }
 
 }  // namespace
+
+namespace {
+// Values from outside that no integer type holds, or that only a checked read may take.
+TEST(NumbersTest, CheckedReadsTakeOnlyWholeNumbersInRange) {
+    const struct {
+        const char* text;
+        Numbers::Range range;
+        std::optional<qint64> expected;
+    } cases[] = {
+        {"1e308", Numbers::UNIX, std::nullopt},
+        {"-1e308", Numbers::SIGNED, std::nullopt},
+        {"9223372036854775808", Numbers::SIGNED, std::nullopt},   // 2^63
+        {"18446744073709551617", Numbers::SIGNED, std::nullopt},  // 2^64 + 1, read as a double
+        {"18446744073709551615", Numbers::COUNT, std::nullopt},   // 2^64 - 1, read unsigned
+        {"-1", Numbers::COUNT, std::nullopt},
+        {"\"12\"", Numbers::COUNT, std::nullopt},
+        {"true", Numbers::COUNT, std::nullopt},
+        {"null", Numbers::COUNT, std::nullopt},
+        {"1735689600", Numbers::UNIX, 1735689600},
+        {"12.75", Numbers::COUNT, 12},
+        {"-3", Numbers::SIGNED, -3},
+        {"253402300799", Numbers::UNIX, Numbers::MAX_UNIX},
+        {"253402300800", Numbers::UNIX, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Numbers::checked(nlohmann::json::parse(c.text), c.range), c.expected);
+        EXPECT_EQ(Numbers::checked(nlohmann::ordered_json::parse(c.text), c.range), c.expected);
+    }
+    for (const double d : {NaN, INF, -INF, 1e308, -1e308, 9223372036854775808.0}) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(Numbers::checked(d, Numbers::SIGNED), std::nullopt);
+    }
+}
+}  // namespace

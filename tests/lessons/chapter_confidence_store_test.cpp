@@ -70,7 +70,7 @@ TEST_F(ChapterConfidenceStoreTest, TheFileIsNamedByLearnerYearAndChapterAndHolds
     ASSERT_TRUE(rate(2));
     const QByteArray bytes = slurp(path());
     EXPECT_FALSE(bytes.contains('\n'));
-    EXPECT_FALSE(QFile::exists(path() + ".tmp"));
+    EXPECT_TRUE(Files::temporaries_of(path()).isEmpty());
     const json stored = load();
     EXPECT_EQ(stored["ok"], true);
     EXPECT_EQ(stored["data"], row({{"kind", "self_report"}, {"rating", 2}, {"updated_at", Clock::instance().unix_seconds()}}));
@@ -198,7 +198,7 @@ TEST_F(ChapterConfidenceStoreTest, AWriteStoppedBeforeItsRenameLeavesTheRowWhole
     EXPECT_EQ(load()["data"]["rating"], 1);
     ASSERT_TRUE(rate(3));  // over the leftover temporary file
     EXPECT_EQ(load()["data"]["rating"], 3);
-    EXPECT_FALSE(QFile::exists(path() + ".tmp"));
+    EXPECT_TRUE(Files::temporaries_of(path()).isEmpty());
 }
 
 }  // namespace

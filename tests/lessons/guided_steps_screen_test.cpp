@@ -335,7 +335,9 @@ TEST_F(GuidedStepsScreenTest, AFailedSaveShowsTheFatalTextAndKeepsTheFormerState
     auto* screen = open("equations_4am");
     ASSERT_NE(screen, nullptr);
     const json before = screen->engine().state();
-    ASSERT_TRUE(QDir().mkpath(path() + ".tmp"));  // the temporary file cannot be written
+    // A folder where the file goes: the write cannot land.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QDir().mkpath(path()));
     type(screen, "2x+2");
     EXPECT_EQ(screen->view(), View::Fatal);
     EXPECT_TRUE(texts(screen).contains(QString::fromUtf8(FATAL_SAVE)));

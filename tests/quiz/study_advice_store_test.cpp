@@ -103,7 +103,7 @@ TEST_F(StudyAdviceStoreTest, AFirstSaveMakesTheFolderAndTheFile) {
     EXPECT_FALSE(bytes.contains('\n'));  // compact
     const json file = on_disk();
     EXPECT_EQ(file, file_of({row("الاشتقاقية", T0, 3)}, json::array({fingerprint(7).toStdString()})));  // proposal keys dropped
-    EXPECT_FALSE(QFile::exists(path() + ".tmp"));
+    EXPECT_TRUE(Files::temporaries_of(path()).isEmpty());
 
     const json loaded = StudyAdviceStore::load_rows();
     EXPECT_EQ(loaded["ok"], true);
@@ -375,11 +375,11 @@ TEST_F(StudyAdviceStoreTest, AnInterruptedSaveLeavesTheOldFileOrTheNewOne) {
     write_and_die([&] { save({row("الاشتقاقية", T0 + DAY, 0, 2)}, {fingerprint(2)}); });
     EXPECT_EQ(slurp(path()), old_bytes);
     EXPECT_EQ(StudyAdviceStore::load_rows(), old_rows);
-    EXPECT_TRUE(QFile::exists(path() + ".tmp"));
+    EXPECT_EQ(Files::temporaries_of(path()).size(), 1);
 
     // The leftover temporary file is overwritten by the next save, which lands whole.
     ASSERT_TRUE(save({row("الاشتقاقية", T0 + DAY, 0, 2)}, {fingerprint(2)}));
-    EXPECT_FALSE(QFile::exists(path() + ".tmp"));
+    EXPECT_TRUE(Files::temporaries_of(path()).isEmpty());
     const json now = StudyAdviceStore::load_rows();
     EXPECT_EQ(now["rows"], json::array({row("الاشتقاقية", T0 + DAY, 0, 2)}));
     EXPECT_EQ(now["seen"], json::array({fingerprint(1).toStdString(), fingerprint(2).toStdString()}));

@@ -198,6 +198,26 @@ TEST_F(SessionStateTest, ReadsOnlyWhatTheFileCanMean) {
     EXPECT_EQ(stored()["context"]["lesson_file"], "L1");
 }
 
+// An instant no integer or clock holds is read as never, and the rest of the file still counts.
+TEST_F(SessionStateTest, AnInstantPastAnyClockIsReadAsNever) {
+    const struct {
+        const char* updated_at;
+        qint64 expected;
+    } cases[] = {
+        {"1e308", 0}, {"-1e308", 0}, {"9223372036854775808", 0}, {"18446744073709551617", 0},
+        {"253402300800", 0}, {"-7", 0}, {"1735689600", 1735689600}, {"1735689600.9", 1735689600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.updated_at);
+        ASSERT_TRUE(Files::atomic_write(data_path(SessionState::FILE_NAME),
+                                        QByteArray(R"({"context": {}, "scene_path": "games/a", "updated_at": )") +
+                                            c.updated_at + "}"));
+        SessionState* s = restart();
+        EXPECT_EQ(s->updated_at(), c.expected);
+        EXPECT_EQ(s->scene_path(), "games/a");
+    }
+}
+
 TEST_F(SessionStateTest, SafeLessonNames) {
     const struct Case {
         QString name;

@@ -110,6 +110,19 @@ QByteArray GoogleTestIssuer::id_token(const QString& sub, const QString& raw_non
                       _key);
 }
 
+QByteArray GoogleTestIssuer::id_token_with_nonce_claim(const QString& sub, const QString& nonce_claim) const {
+    const qint64 now = Clock::instance().unix_seconds();
+    return Jwt::rs256({{"iss", "https://accounts.google.com"},
+                       {"aud", CLIENT_ID},
+                       {"sub", sub.toStdString()},
+                       {"email", (sub + QStringLiteral("@example.com")).toStdString()},
+                       {"name", "Amina"},
+                       {"iat", now},
+                       {"exp", now + 3600},
+                       {"nonce", nonce_claim.toStdString()}},
+                      _key);
+}
+
 nlohmann::json GoogleTestIssuer::verify(const QByteArray& token) const { return Jwt::verify_rs256(token, _key); }
 
 FacebookTestIssuer::FacebookTestIssuer() {

@@ -43,6 +43,8 @@ public:
     // An id token for sub, bound to the SHA-256 of raw_nonce, expiring lifetime seconds from now.
     QByteArray id_token(const QString& sub, const QString& raw_nonce, qint64 lifetime = 3600,
                         const QString& audience = QString::fromLatin1(CLIENT_ID)) const;
+    // The id token Google answers a consent request with: the request's nonce copied as it was.
+    QByteArray id_token_with_nonce_claim(const QString& sub, const QString& nonce_claim) const;
     // The claims of a token this issuer signed, or null.
     nlohmann::json verify(const QByteArray& token) const;
 

@@ -68,6 +68,7 @@ struct Query {
     QStringList where;  // conditions with $n placeholders
     std::vector<std::optional<QString>> params;
     QString select = QStringLiteral("*");
+    QStringList select_columns;  // quoted; empty for every column
     QString order;
     QString limit;
     QStringList on_conflict;
@@ -81,14 +82,26 @@ Query parse_query(const QUrlQuery& query, const QString& table, int first_param)
             QStringList cols;
             if (value.trimmed() != QLatin1String("*") && !identifier_list(value, &cols)) q.error = key;
             if (!cols.isEmpty()) q.select = cols.join(QLatin1String(", "));
+            q.select_columns = cols;
         } else if (key == QLatin1String("order")) {
             QStringList terms;
+            // As the hosted service: column[.asc|.desc][.nullsfirst|.nullslast], with the
+            // database's own null order when none is named (nulls first when descending).
             for (const QString& term : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                const QStringList bits = term.trimmed().split(QLatin1Char('.'));
-                const bool desc = bits.size() == 2 && bits[1] == QLatin1String("desc");
-                const bool asc = bits.size() == 1 || (bits.size() == 2 && bits[1] == QLatin1String("asc"));
-                if (!is_identifier(bits[0]) || (!desc && !asc)) q.error = key;
-                terms << quoted(bits[0]) + (desc ? QStringLiteral(" desc nulls last") : QStringLiteral(" asc"));
+                QStringList bits = term.trimmed().split(QLatin1Char('.'));
+                QString sql = quoted(bits[0]);
+                if (!is_identifier(bits.takeFirst())) q.error = key;
+                if (!bits.isEmpty() && (bits[0] == QLatin1String("asc") || bits[0] == QLatin1String("desc")))
+                    sql += QLatin1Char(' ') + bits.takeFirst();
+                if (!bits.isEmpty() && bits[0] == QLatin1String("nullsfirst")) {
+                    sql += QStringLiteral(" nulls first");
+                    bits.removeFirst();
+                } else if (!bits.isEmpty() && bits[0] == QLatin1String("nullslast")) {
+                    sql += QStringLiteral(" nulls last");
+                    bits.removeFirst();
+                }
+                if (!bits.isEmpty()) q.error = key;
+                terms << sql;
             }
             q.order = terms.join(QLatin1String(", "));
         } else if (key == QLatin1String("limit")) {
@@ -158,11 +171,15 @@ void LoopbackBackend::send(const QHttpServerRequest& request, QTcpSocket* socket
         _held.push_back({std::move(responder), QPointer<QTcpSocket>(socket), response});
         return;
     }
-    const auto status = QHttpServerResponder::StatusCode(response.status);
-    if (response.body.isEmpty())
-        responder->write(status);
-    else
-        responder->write(response.body, "application/json", status);
+    write_response(*responder, response);
+}
+
+void LoopbackBackend::write_response(QHttpServerResponder& responder, const Response& response) {
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(response.status));
+    for (const auto& [name, value] : response.headers) responder.writeHeader(name, value);
+    if (!response.body.isEmpty()) responder.writeHeader("Content-Type", "application/json; charset=utf-8");
+    responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
+    responder.writeBody(response.body);
 }
 
 void LoopbackBackend::write_held(Held& h) {
@@ -171,11 +188,7 @@ void LoopbackBackend::write_held(Held& h) {
         (void)h.responder.release();
         return;
     }
-    const auto status = QHttpServerResponder::StatusCode(h.response.status);
-    if (h.response.body.isEmpty())
-        h.responder->write(status);
-    else
-        h.responder->write(h.response.body, "application/json", status);
+    write_response(*h.responder, h.response);
 }
 
 void LoopbackBackend::release_held() {
@@ -224,21 +237,22 @@ LoopbackBackend::Response LoopbackBackend::grant_reply(const QString& user_id, c
 }
 
 LoopbackBackend::Response LoopbackBackend::auth(const QHttpServerRequest& request) {
-    auto refuse = [](int status, const char* error, const char* description) {
-        return Response{status,
-                        QByteArray::fromStdString(json{{"error", error}, {"error_description", description}}.dump())};
+    // As the hosted auth service words a refusal: the status, a code for programs, a message.
+    auto refuse = [](int status, const char* error_code, const char* message) {
+        return Response{status, QByteArray::fromStdString(
+                                    json{{"code", status}, {"error_code", error_code}, {"msg", message}}.dump())};
     };
-    if (request.method() != QHttpServerRequest::Method::Post) return refuse(405, "invalid_request", "POST only");
-    if (QString::fromUtf8(header(request, "apikey")) != _anon_key) return refuse(401, "invalid_api_key", "bad apikey");
+    if (request.method() != QHttpServerRequest::Method::Post) return refuse(405, "method_not_allowed", "POST only");
+    if (QString::fromUtf8(header(request, "apikey")) != _anon_key) return refuse(401, "no_authorization", "Invalid API key");
     const json body = json::parse(request.body().toStdString(), nullptr, false);
-    if (!body.is_object()) return refuse(400, "invalid_request", "body is not an object");
+    if (!body.is_object()) return refuse(400, "bad_json", "Could not parse request body as JSON");
     const QString grant = request.query().queryItemValue(QStringLiteral("grant_type"));
 
     if (grant == QLatin1String("refresh_token")) {
         ++refresh_requests;
         const QString token = QString::fromStdString(body.value("refresh_token", ""));
         auto used = _refresh_tokens.find(token);
-        if (used == _refresh_tokens.end()) return refuse(400, "invalid_grant", "Invalid Refresh Token");
+        if (used == _refresh_tokens.end()) return refuse(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
         const Refresh owner = *used;
         if (owner.successor.isEmpty()) {
             const Response reply = grant_reply(owner.user_id, owner.sub, owner.provider.constData());
@@ -250,7 +264,7 @@ LoopbackBackend::Response LoopbackBackend::auth(const QHttpServerRequest& reques
         }
         const auto next = _refresh_tokens.constFind(owner.successor);
         if (next == _refresh_tokens.constEnd() || !next->successor.isEmpty())
-            return refuse(400, "invalid_grant", "Invalid Refresh Token: Already Used");
+            return refuse(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
         return grant_reply(owner.user_id, owner.sub, owner.provider.constData(), owner.successor);
     }
     if (grant == QLatin1String("id_token")) {
@@ -258,25 +272,31 @@ LoopbackBackend::Response LoopbackBackend::auth(const QHttpServerRequest& reques
         if (body.value("provider", "") == "facebook") {
             const QString user_id = _facebook.check(QByteArray::fromStdString(body.value("id_token", "")),
                                                     QString::fromStdString(body.value("nonce", "")));
-            if (user_id.isEmpty()) return refuse(400, "invalid_grant", "Bad ID token");
+            if (user_id.isEmpty()) return refuse(400, "bad_jwt", "Bad ID token");
             QString& user = _users_by_sub[QStringLiteral("facebook:") + user_id];
             if (user.isEmpty()) user = QUuid::createUuid().toString(QUuid::WithoutBraces);
             return grant_reply(user, user_id, "facebook");
         }
-        if (body.value("provider", "") != "google") return refuse(400, "invalid_request", "unknown provider");
+        if (body.value("provider", "") != "google") return refuse(400, "validation_failed", "Custom OIDC provider not allowed");
         const json claims = _issuer.verify(QByteArray::fromStdString(body.value("id_token", "")));
-        const std::string nonce_hash =
-            Crypto::sha256_hex(QByteArray::fromStdString(body.value("nonce", ""))).toStdString();
         if (!claims.is_object() || claims.value("iss", "") != "https://accounts.google.com" ||
             claims.value("aud", "") != GoogleTestIssuer::CLIENT_ID || claims.value("exp", qint64(0)) <= now_s() ||
-            claims.value("nonce", "") != nonce_hash || claims.value("sub", "").empty())
-            return refuse(400, "invalid_grant", "Bad ID token");
+            claims.value("sub", "").empty())
+            return refuse(400, "bad_jwt", "Bad ID token");
+        // As the hosted service: a nonce is given exactly when the token has one, and the token's
+        // claim is the SHA-256 (lower-case hex) of the nonce given.
+        const std::string given = body.value("nonce", "");
+        const std::string claim = claims.contains("nonce") && claims["nonce"].is_string() ? claims["nonce"].get<std::string>() : "";
+        if (given.empty() != claim.empty())
+            return refuse(400, "validation_failed", "Passed nonce and nonce in id_token should either both exist or not.");
+        if (!given.empty() && Crypto::sha256_hex(QByteArray::fromStdString(given)).toStdString() != claim)
+            return refuse(400, "validation_failed", "Nonces mismatch");
         const QString sub = QString::fromStdString(claims.value("sub", ""));
         QString& user = _users_by_sub[QStringLiteral("google:") + sub];
         if (user.isEmpty()) user = QUuid::createUuid().toString(QUuid::WithoutBraces);
         return grant_reply(user, sub);
     }
-    return refuse(400, "unsupported_grant_type", "unsupported grant");
+    return refuse(400, "validation_failed", "unsupported_grant_type");
 }
 
 namespace {
@@ -286,6 +306,7 @@ struct Statement {
     std::vector<std::optional<QString>> params;
     int success_status = 200;
     bool empty_reply = false;
+    bool read = false;  // a GET: the reply is {rows, total} and tells its range
     int error_status = 0;  // set when the request cannot be turned into SQL
     QByteArray error;
 };
@@ -332,11 +353,15 @@ Statement rpc_statement(PgConnection& db, const QString& function, const json& b
     return s;
 }
 
-Statement select_statement(const QString& table, const Query& q, const QString& where) {
+// The rows, and with "Prefer: count=exact" how many match without the limit.
+Statement select_statement(const QString& table, const Query& q, const QString& where, bool count) {
     Statement s;
     s.params = q.params;
-    s.sql = QStringLiteral("select coalesce(json_agg(_row), '[]'::json)::text from (select ") + q.select +
-            QStringLiteral(" from ") + quoted(table) + where +
+    s.read = true;
+    const QString total = count ? QStringLiteral("(select count(*) from ") + quoted(table) + where + QLatin1Char(')')
+                                : QStringLiteral("null");
+    s.sql = QStringLiteral("select json_build_object('rows', coalesce(json_agg(_row), '[]'::json), 'total', ") + total +
+            QStringLiteral(")::text from (select ") + q.select + QStringLiteral(" from ") + quoted(table) + where +
             (q.order.isEmpty() ? QString() : QStringLiteral(" order by ") + q.order) +
             (q.limit.isEmpty() ? QString() : QStringLiteral(" limit ") + q.limit) + QStringLiteral(") _row");
     return s;
@@ -385,23 +410,35 @@ Statement table_statement(const QHttpServerRequest& request, const QString& tabl
                           const QStringList& prefer) {
     const auto method = request.method();
     // The body, when there is one, is parameter $1; the filters follow it.
-    const Query q = parse_query(request.query(), table, method == QHttpServerRequest::Method::Get ? 1 : 2);
+    const bool bodiless = method == QHttpServerRequest::Method::Get || method == QHttpServerRequest::Method::Delete;
+    const Query q = parse_query(request.query(), table, bodiless ? 1 : 2);
     if (!q.error.isEmpty()) return refused(400, "PGRST100", QStringLiteral("unsupported query part ") + q.error);
     const QString where =
         q.where.isEmpty() ? QString() : QStringLiteral(" where ") + q.where.join(QLatin1String(" and "));
-    if (method == QHttpServerRequest::Method::Get) return select_statement(table, q, where);
+    if (method == QHttpServerRequest::Method::Get)
+        return select_statement(table, q, where, prefer.contains(QStringLiteral("count=exact")));
 
     Statement s;
-    if (method == QHttpServerRequest::Method::Post)
+    if (method == QHttpServerRequest::Method::Post) {
         s = insert_statement(table, q, body, prefer.contains(QStringLiteral("resolution=merge-duplicates")));
-    else if (method == QHttpServerRequest::Method::Patch)
+    } else if (method == QHttpServerRequest::Method::Patch) {
         s = update_statement(table, q, where, body);
-    else
+    } else if (method == QHttpServerRequest::Method::Delete) {
+        // Let the grants and policies answer, as the hosted service does.
+        s.params = q.params;
+        s.sql = QStringLiteral("delete from ") + quoted(table) + where;
+        s.success_status = 204;
+    } else {
         return refused(405, "PGRST117", QStringLiteral("unsupported method"));
+    }
     if (s.error_status) return s;
     if (prefer.contains(QStringLiteral("return=representation"))) {
-        s.sql = QStringLiteral("with _changed as (") + s.sql + QStringLiteral(" returning ") + quoted(table) +
-                QStringLiteral(".*) select coalesce(json_agg(_changed), '[]'::json)::text from _changed");
+        // The columns of select=, taken from the table's row (an update also sees its body's).
+        QStringList returned;
+        for (const QString& c : q.select_columns) returned << quoted(table) + QLatin1Char('.') + c;
+        const QString columns = returned.isEmpty() ? quoted(table) + QStringLiteral(".*") : returned.join(QLatin1String(", "));
+        s.sql = QStringLiteral("with _changed as (") + s.sql + QStringLiteral(" returning ") + columns +
+                QStringLiteral(") select coalesce(json_agg(_changed), '[]'::json)::text from _changed");
         if (s.success_status == 204) s.success_status = 200;
     } else {
         s.empty_reply = true;
@@ -443,9 +480,31 @@ LoopbackBackend::Response LoopbackBackend::rest(const QHttpServerRequest& reques
     if (s.error_status) return {s.error_status, s.error};
 
     const PgResult r = _db->exec_with_claims(role, QString::fromStdString(claims.dump()), s.sql, s.params);
-    if (!r.ok)
+    if (!r.ok) {
+        // Names the hosted service finds missing in its schema cache before the database is asked.
+        static const QRegularExpression missing_column(QStringLiteral(R"(column "?(?:_body\.)?([a-z0-9_]+))"));
+        if (r.sqlstate == QLatin1String("42703") && !rpc && request.method() != QHttpServerRequest::Method::Get) {
+            const auto m = missing_column.match(r.message);
+            const QString column = m.captured(1);
+            return {400, error_body("PGRST204", QStringLiteral("Could not find the '%1' column of '%2' in the schema cache")
+                                                    .arg(column, target))};
+        }
+        if (r.sqlstate == QLatin1String("42883") && rpc)
+            return {404, error_body("PGRST202", QStringLiteral("Could not find the function public.%1 in the schema cache")
+                                                    .arg(target))};
         return {status_for(r.sqlstate, role != QLatin1String("authenticated")),
                 error_body(r.sqlstate.toLatin1().constData(), r.message)};
+    }
     if (s.empty_reply) return {s.success_status, {}};
+    if (s.read) {
+        // The range of rows sent, and the total when it was asked for ("*" when not).
+        const json reply = json::parse(r.value().toStdString(), nullptr, false);
+        const json rows = reply.is_object() && reply.contains("rows") ? reply["rows"] : json::array();
+        const QByteArray total = reply.is_object() && reply.contains("total") && reply["total"].is_number()
+                                     ? QByteArray::number(reply["total"].get<qint64>())
+                                     : QByteArray("*");
+        const QByteArray range = rows.empty() ? QByteArray("*") : "0-" + QByteArray::number(qint64(rows.size()) - 1);
+        return {s.success_status, QByteArray::fromStdString(rows.dump()), {{"Content-Range", range + '/' + total}}};
+    }
     return {s.success_status, r.value().toUtf8()};
 }

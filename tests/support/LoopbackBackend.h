@@ -3,6 +3,8 @@
 
 #include <QAbstractHttpServer>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -53,7 +55,9 @@ private:
     struct Response {
         int status = 200;
         QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;  // besides Content-Type and Content-Length
     };
+    static void write_response(QHttpServerResponder& responder, const Response& response);
     struct Held {
         std::unique_ptr<QHttpServerResponder> responder;
         QPointer<QTcpSocket> socket;

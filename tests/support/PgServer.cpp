@@ -150,13 +150,20 @@ bool PgServer::start(QString* why) {
         *why = QStringLiteral("cannot connect: ") + admin.error();
         return false;
     }
+    // The platform's part as a superuser; the schema as the hosted project's owner, who is none.
     for (const QString& file : {QStringLiteral("backend/tests/platform.sql"), QStringLiteral("backend/schema.sql")}) {
+        const bool as_owner = file.endsWith(QLatin1String("schema.sql"));
+        if (as_owner && !admin.exec(QStringLiteral("set role postgres")).ok) {
+            *why = QStringLiteral("cannot act as the owner");
+            return false;
+        }
         const QString sql = sql_file(file);
         const PgResult applied = admin.exec(sql);
         if (sql.isEmpty() || !applied.ok) {
             *why = file + QStringLiteral(" does not apply: ") + applied.message;
             return false;
         }
+        if (as_owner) admin.exec(QStringLiteral("reset role"));
     }
     return true;
 }

@@ -415,6 +415,32 @@ TEST_F(TransportTest, ProxyBases) {
     EXPECT_TRUE(ai->_proxy_provider_url(QStringLiteral("groq")).toEncoded().startsWith("https://ai.example.org/?provider=groq&token=t&uid="));
 }
 
+// Keys, the app token and the learner's id never travel in the clear: a proxy address that is not
+// https is not used, and no request goes to a provider address that is not.
+TEST_F(TransportTest, AddressesThatAreNotHttpsAreRefused) {
+    for (const char* proxy : {"http://ai.example.org/gate", "ftp://ai.example.org", "https://", "ai.example.org"}) {
+        SCOPED_TRACE(proxy);
+        configure({{"proxy_url", proxy}, {"proxy_token", "t"}});
+        EXPECT_FALSE(ai->using_proxy());
+    }
+    QString plain = server->url();
+    plain.replace(QStringLiteral("https://"), QStringLiteral("http://"));
+    AISettings::set_base_url_for_tests(plain);
+    for (const json& config : {json{{"api_key", "gk"}}, json{{"groq_key", "gq"}}}) {
+        SCOPED_TRACE(config.dump());
+        configure(config);
+        ai->clear_cache();
+        heard.clear();
+        LogCapture log;
+        ai->solve_text(QStringLiteral("s"));
+        ASSERT_TRUE(settle_one());
+        EXPECT_TRUE(server->requests.empty());
+        EXPECT_FALSE(ai->is_busy());
+        EXPECT_GE(log.count(QStringLiteral("ai: refused a request to an address that is not https")), 1);
+    }
+    AISettings::set_base_url_for_tests(server->url());
+}
+
 TEST_F(TransportTest, RepliesAreReadOnlyInTheirShapes) {
     struct Case {
         const char* body;

@@ -1,5 +1,6 @@
 #include "TeacherFixture.h"
 
+#include "engine/Files.h"
 #include "engine/Clock.h"
 #include "engine/ConfigFile.h"
 #include "engine/Crypto.h"
@@ -66,7 +67,7 @@ TEST_F(BudgetTest, TwoAttemptsADayThenNone) {
     EXPECT_EQ(TeacherDailyBudget::remaining(), 0);
     EXPECT_FALSE(TeacherDailyBudget::reserve());
     EXPECT_EQ(budget_file(), record(TODAY.toStdString(), 2, now()));
-    EXPECT_FALSE(QFile::exists(data_path(budget_name()) + QStringLiteral(".tmp")));
+    EXPECT_TRUE(Files::temporaries_of(data_path(budget_name())).isEmpty());
 }
 
 TEST_F(BudgetTest, YesterdaysCountRestartsInMemoryAndChangesTheFileAtTheNextSpend) {

@@ -21,6 +21,12 @@ QString random_token(int bytes) {
     return QString::fromLatin1(raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+// Google copies the nonce it is shown into the token; the backend's id-token grant is given the raw
+// nonce and compares its SHA-256 (lower-case hex) with that claim. So Google is shown the hash.
+QString nonce_hash(const QString& raw) {
+    return QString::fromLatin1(QCryptographicHash::hash(raw.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
 const char* PAGE =
     "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n\r\n"
     "<!doctype html><html dir=\"rtl\" lang=\"ar\"><meta charset=\"utf-8\"><body style=\"font-family:sans-serif;"
@@ -79,7 +85,7 @@ void DesktopGoogleSignIn::signInWithGoogleButton() {
     q.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code"));
     q.addQueryItem(QStringLiteral("scope"), QStringLiteral("openid email profile"));
     q.addQueryItem(QStringLiteral("state"), _state);
-    q.addQueryItem(QStringLiteral("nonce"), _nonce);
+    q.addQueryItem(QStringLiteral("nonce"), nonce_hash(_nonce));
     q.addQueryItem(QStringLiteral("code_challenge"), QString::fromLatin1(challenge));
     q.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
     q.addQueryItem(QStringLiteral("prompt"), QStringLiteral("select_account"));
@@ -126,7 +132,7 @@ void DesktopGoogleSignIn::exchange(const QString& code) {
         }
         const QJsonObject claims = Jwt::claims(token);
         // The token must be bound to this attempt's nonce, or it was not issued for this sign-in.
-        if (claims.value(QStringLiteral("nonce")).toString() != _nonce) {
+        if (claims.value(QStringLiteral("nonce")).toString() != nonce_hash(_nonce)) {
             fail(QStringLiteral("nonce mismatch"));
             return;
         }

@@ -11,7 +11,8 @@ class QTimer;
 
 // Google sign-in where no native plugin exists (desktop): the installed-app flow in the system
 // browser with a loopback redirect, PKCE and an OpenID nonce. It answers like the native plugin:
-// the id token bound to the nonce it made, or a failure with a message.
+// the id token bound to the hash of the nonce it made, with the raw nonce for the backend's grant,
+// or a failure with a message.
 class DesktopGoogleSignIn : public QObject {
     Q_OBJECT
 public:

@@ -65,13 +65,13 @@ TEST_F(InterruptedWriteTest, AKillBetweenTemporaryAndRenameLeavesTheOldFileWhole
         write_and_die(s.write_new);
         EXPECT_EQ(slurp(s.file), old_bytes);
         EXPECT_EQ(s.read_back(), old_value);
-        EXPECT_TRUE(QFile::exists(s.file + ".tmp"));
+        EXPECT_EQ(Files::temporaries_of(s.file).size(), 1);
 
         // The next write replaces the leftover temporary and lands whole.
         s.write_new();
         EXPECT_NE(slurp(s.file), old_bytes);
         EXPECT_NE(s.read_back(), old_value);
-        EXPECT_FALSE(QFile::exists(s.file + ".tmp"));
+        EXPECT_TRUE(Files::temporaries_of(s.file).isEmpty());
     }
 }
 

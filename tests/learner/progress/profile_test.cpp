@@ -1,5 +1,6 @@
 #include "ProgressFixture.h"
 
+#include "engine/Files.h"
 #include "engine/Clock.h"
 #include "engine/Numbers.h"
 #include "engine/Services.h"
@@ -65,7 +66,7 @@ TEST_F(ProfileTest, FileKeepsItsKeysInOrderWithTabIndentation) {
     EXPECT_TRUE(read_file(FILE_NAME).contains("\n\t\"xp\": 30,\n"));
     EXPECT_TRUE(read_file(FILE_NAME).contains("\n\t\t\"2026-09-15\": 30\n"));
     EXPECT_EQ(file["unlocked_chapters"].size(), 5u);
-    EXPECT_FALSE(QFile::exists(data_path(FILE_NAME + ".tmp")));
+    EXPECT_TRUE(Files::temporaries_of(data_path(FILE_NAME)).isEmpty());
 }
 
 TEST_F(ProfileTest, OtherComponentsReachEveryFieldByItsKeyName) {

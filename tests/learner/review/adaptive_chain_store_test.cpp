@@ -178,7 +178,7 @@ TEST_F(AdaptiveChainStoreTest, SaveWritesSortedTabbedJsonThatLoadsBack) {
     ASSERT_TRUE(AdaptiveChainStore::save_state(KEY, state));
     const QByteArray text = slurp(path());
     EXPECT_TRUE(text.startsWith("{\n\t\"alpha\": {\n\t\t\"a\": 2,\n\t\t\"b\": 1\n\t},\n\t\"history\""));
-    EXPECT_FALSE(QFile::exists(path() + ".tmp"));
+    EXPECT_TRUE(Files::temporaries_of(path()).isEmpty());
     EXPECT_EQ(AdaptiveChainStore::load_state(KEY)["state"], state);
     EXPECT_EQ(AdaptiveChainStore::load_state(KEY, QStringLiteral("adaptive_skills_v2"))["state"], json::object());
 }

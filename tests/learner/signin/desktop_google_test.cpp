@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/FakeTokenEndpoint.h"
 #include "support/UnusableModules.h"
 
 #include "engine/plugins/NetModule.h"
@@ -7,43 +8,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
 namespace {
-
-// A token endpoint on loopback: answers each POST with the reply the test set, and keeps the form.
-class FakeTokenEndpoint : public QObject {
-public:
-    QTcpServer server;
-    QByteArray status = "200 OK";
-    QByteArray body;
-    QUrlQuery last_form;
-    FakeTokenEndpoint() {
-        server.listen(QHostAddress::LocalHost, 0);
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* s = server.nextPendingConnection();
-            connect(s, &QTcpSocket::readyRead, this, [this, s] {
-                buffer += s->readAll();
-                const int head_end = buffer.indexOf("\r\n\r\n");
-                if (head_end < 0) return;
-                const QByteArray head = buffer.left(head_end).toLower();
-                const int at = head.indexOf("content-length:");
-                const int length = at < 0 ? 0 : head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toInt();
-                if (buffer.size() < head_end + 4 + length) return;
-                last_form = QUrlQuery(QString::fromLatin1(buffer.mid(head_end + 4, length)));
-                buffer.clear();
-                s->write("HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
-                         QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                s->disconnectFromHost();
-            });
-        });
-    }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/token").arg(server.serverPort())); }
-    QByteArray buffer;
-};
 
 QString jwt(const QJsonObject& claims) {
     auto enc = [](const QByteArray& b) { return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals); };
@@ -54,14 +22,7 @@ class DesktopGoogleTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        DesktopGoogleSignIn::Endpoints e;
-        e.authorize = QUrl("https://accounts.example/auth");
-        e.token = endpoint.url();
-        plugin = std::make_unique<DesktopGoogleSignIn>(e, [this](const QUrl& url) {
-            opened = url;
-            return true;
-        });
-        plugin->initialize("id.apps.googleusercontent.com");
+        plugin = desktop_sign_in(endpoint, &opened, QStringLiteral("id.apps.googleusercontent.com"));
     }
     QUrlQuery consent() const { return QUrlQuery(opened.query()); }
     // Plays the browser coming back to the loopback redirect.
@@ -93,7 +54,11 @@ TEST_F(DesktopGoogleTest, TheBrowserFlowReturnsATokenBoundToItsNonce) {
     ASSERT_TRUE(ok.count() == 1 || ok.wait(5000));
     EXPECT_EQ(ok.at(0).at(1).toString(), "pupil@example.com");
     EXPECT_EQ(ok.at(0).at(2).toString(), "Amina");
-    EXPECT_EQ(ok.at(0).at(3).toString(), q.queryItemValue("nonce"));
+    // Google is shown the SHA-256 (lower-case hex) of the nonce; the raw one goes on to the backend.
+    const QString raw_nonce = ok.at(0).at(3).toString();
+    EXPECT_NE(raw_nonce, q.queryItemValue("nonce"));
+    EXPECT_EQ(QString::fromLatin1(QCryptographicHash::hash(raw_nonce.toUtf8(), QCryptographicHash::Sha256).toHex()),
+              q.queryItemValue("nonce"));
     // The verifier sent matches the challenge shown to the browser.
     const QByteArray verifier = endpoint.last_form.queryItemValue("code_verifier").toLatin1();
     EXPECT_EQ(QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
