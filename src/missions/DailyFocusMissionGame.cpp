@@ -763,7 +763,7 @@ void DailyFocusMissionGame::_append_mission_message() {
     if (!_result) return;
     const int total = int(_rounds.size());
     QString text = _result->text();
-    text.replace(QStringLiteral("إجابات صحيحة: %1 / %2").arg(_correct_count).arg(total),
+    text.replace(QStringLiteral("إجابات صحيحة: ") + PageKit::ltr(QStringLiteral("%1 / %2").arg(_correct_count).arg(total)),
                  QStringLiteral("إجابات صحيحة: %1 من %2").arg(_correct_count).arg(total));
     if (_corrected_old_mistakes > 0)
         text += QStringLiteral("\n") + QString::fromUtf8("\xF0\x9F\x9B\xA0\xEF\xB8\x8F") + QStringLiteral(" صحّحت خطأً سابقًا — هذا أهم من النقاط.");

@@ -203,10 +203,16 @@ TEST_F(EscapeStoreTest, ADamagedBackupIsKeptAsideAndRefreshed) {
 TEST_F(EscapeStoreTest, AFailedBackupLeavesTheSaveAlone) {
     ASSERT_TRUE(EscapeModel::store(EscapeModel::fresh(1)));
     const QByteArray before = slurp(save_path());
-    ASSERT_TRUE(QDir().mkpath(backup_path() + QStringLiteral(".tmp")));  // the backup's temporary cannot be made
+    // The backup's temporary vanishes just before its rename, so the backup cannot be written.
+    static QString backup;
+    backup = backup_path();
+    Files::set_rename_hook([](const QString& path) {
+        if (path == backup) Files::remove_temporaries(path);
+    });
     json next = EscapeModel::fresh(1);
     next["steps"][3] = 1;
     EXPECT_FALSE(EscapeModel::store(next));
+    Files::set_rename_hook(nullptr);
     EXPECT_EQ(slurp(save_path()), before);
 }
 

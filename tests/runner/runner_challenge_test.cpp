@@ -102,6 +102,10 @@ void play(C& c, M& m, double fps, const std::array<bool, 6>& right, int skip_gat
 
 class RunnerChallengeTest : public AppFixture {
 protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        challenge = C();  // its folder under this test's own data folder, not the user's
+    }
     bool begin(C& c, M& m, const QString& year = "4AM", bool reflex = false, std::vector<int> topics = {0, 2}) {
         return c.begin(m, year, reflex, topics);
     }
