@@ -1,6 +1,7 @@
 #include "engine/Clock.h"
 #include "escape/RouteLabBoard.h"
 #include "support/AppFixture.h"
+#include "support/GoldenImage.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -281,6 +282,49 @@ TEST_F(RouteLabBoardTest, MapStations) {
     // What was done when the map was set up stays shown.
     map.completed.clear();
     EXPECT_TRUE(map.buttons()[0]->property("done").toBool());
+}
+
+QImage render(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+TEST_F(RouteLabBoardTest, GoldenPictures) {
+    struct Case {
+        const char* name;
+        int mission;
+        double a, c;
+        bool probe, reveal;
+        double travel;
+    };
+    const Case cases[] = {
+        {"valley", 1, 0, 2, false, false, 0},
+        {"tangent_probe", 3, 0.5, 0, true, false, 0.3},
+        {"energy_probe", 4, 0.5, 0.5, true, false, 0.5},
+        {"reactor_failed", 5, 0.5, 2, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        board->probe_visible = c.probe;
+        board->probe_x = 1.5;
+        board->reveal = c.reveal;
+        board->win = false;
+        board->travel = c.travel;
+        design(c.mission, c.a, c.c);
+        const QString golden = source_path(QStringLiteral("tests/fixtures/route_lab/board_%1.png").arg(c.name));
+        EXPECT_LT(GoldenImage::against(render(*board), golden), 0.002) << golden.toStdString();
+    }
+
+    RouteLabMap map(window.get());
+    map.completed.insert(QStringLiteral("relay"), {});
+    map.completed.insert(QStringLiteral("valley"), {});
+    map.archive_clues = 3;
+    map.resize(380, 250);
+    map.setup();
+    map.show();
+    const QString golden = source_path(QStringLiteral("tests/fixtures/route_lab/map.png"));
+    EXPECT_LT(GoldenImage::against(render(map), golden), 0.002) << golden.toStdString();
 }
 
 }  // namespace
