@@ -354,23 +354,19 @@ bool RouteLabBoard::eventFilter(QObject* watched, QEvent* e) {
     return false;
 }
 
-void RouteLabBoard::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+void RouteLabBoard::draw_plane(QPainter& p) const {
     const double u = unit;
     const QRectF r = plot();
     const auto [lo, hi] = limits();
-    const RouteLevel& level = RouteLabModel::LEVELS[std::clamp(mission, 0, RouteLabModel::COUNT - 1)];
     const auto line = [&](QPointF a, QPointF b) {
         if (const auto piece = clipped(a, b)) p.drawLine(piece->first, piece->second);
     };
-
-    // 1. background
+    // background
     p.setPen(QPen(rgb(0x2b4a6f), std::max(1.0, u)));
     p.setBrush(rgb(0x0f1d33));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12 * u, 12 * u);
 
-    // 2. grid, labels and axes
+    // grid, labels and axes
     p.setFont(board_font(11 * u));
     p.setPen(QPen(rgb(0xffffff, 26), 1));
     for (int x = 0; x <= 4; ++x) line(point(x, lo), point(x, hi));
@@ -390,7 +386,34 @@ void RouteLabBoard::paintEvent(QPaintEvent*) {
     p.setPen(rgb(0xa8bfd8));
     p.drawText(QRectF(r.right() - 14 * u, r.bottom() + 19 * u, 14 * u, 14 * u), Qt::AlignCenter, QStringLiteral("x"));
     p.drawText(QRectF(r.left() + 3 * u, r.top(), 14 * u, 14 * u), Qt::AlignCenter, QStringLiteral("y"));
+}
 
+void RouteLabBoard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double u = unit;
+    const QRectF r = plot();
+    const auto [lo, hi] = limits();
+    const RouteLevel& level = RouteLabModel::LEVELS[std::clamp(mission, 0, RouteLabModel::COUNT - 1)];
+    const auto line = [&](QPointF a, QPointF b) {
+        if (const auto piece = clipped(a, b)) p.drawLine(piece->first, piece->second);
+    };
+
+    // 1-2. the plane changes only with the size, the unit and the y range: drawn once and kept.
+    const QString plane_key = QStringLiteral("%1x%2|%3|%4").arg(width()).arg(height()).arg(unit, 0, 'g', 17).arg(hi);
+    if (plane_key != _plane_key) {
+        _plane_key = plane_key;
+        const qreal ratio = devicePixelRatioF();
+        _plane = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        _plane.setDevicePixelRatio(ratio);
+        _plane.fill(Qt::transparent);
+        QPainter q(&_plane);
+        q.setRenderHint(QPainter::Antialiasing);
+        draw_plane(q);
+    }
+    p.drawImage(QPointF(0, 0), _plane);
+
+    if (values.size() < 2) return;  // no design yet
     p.setClipRect(r);
     // 3. the area of energy, and the probe's share of it
     if (mission == 4) {

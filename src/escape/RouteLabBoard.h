@@ -1,11 +1,14 @@
 #pragma once
 #include "escape/RouteLabModel.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
 #include <QWidget>
+
+class QPainter;
 #include <optional>
 #include <utility>
 
@@ -71,6 +74,7 @@ protected:
 private:
     double f(double x) const;
     QString curve_key() const;
+    void draw_plane(QPainter& p) const;
     bool press(int pointer, QPointF pos);
     bool drag(int pointer, QPointF pos);
     void release(int pointer);
@@ -83,6 +87,8 @@ private:
     QString _draw_key;
     QString _curve_key;
     QList<QPolygonF> _routes;
+    QString _plane_key;
+    QImage _plane;  // panel, grid, labels and axes
 };
 
 // The lobby's picture of the six stations, with the signal lights of the escape room's clues.

@@ -164,23 +164,23 @@ QList<double> RouteLabModel::initial(int index) {
 
 double RouteLabModel::height(int index, const QList<double>& p, double x) {
     switch (index) {
-    case 1: return 0.5 * (x - p[0]) * (x - p[0]) + p[1];
-    case 3: return p[0] * x * x + p[1];
-    case 5: return p[0] * (x - 2) * (x - 2) + p[1];
-    default: return p[0] * x + p[1];
+    case 1: return 0.5 * (x - p.value(0)) * (x - p.value(0)) + p.value(1);
+    case 3: return p.value(0) * x * x + p.value(1);
+    case 5: return p.value(0) * (x - 2) * (x - 2) + p.value(1);
+    default: return p.value(0) * x + p.value(1);
     }
 }
 
 double RouteLabModel::slope(int index, const QList<double>& p, double x) {
     switch (index) {
-    case 1: return x - p[0];
-    case 3: return 2 * p[0] * x;
-    case 5: return 2 * p[0] * (x - 2);
-    default: return p[0];
+    case 1: return x - p.value(0);
+    case 3: return 2 * p.value(0) * x;
+    case 5: return 2 * p.value(0) * (x - 2);
+    default: return p.value(0);
     }
 }
 
-double RouteLabModel::partial_area(const QList<double>& p, double x) { return p[0] * x * x / 2 + p[1] * x; }
+double RouteLabModel::partial_area(const QList<double>& p, double x) { return p.value(0) * x * x / 2 + p.value(1) * x; }
 
 double RouteLabModel::area(const QList<double>& p) { return partial_area(p, 2); }
 
@@ -192,8 +192,8 @@ int RouteLabModel::comparison(double value, double target) {
 int RouteLabModel::expected(int index, const QList<double>& p) {
     switch (index) {
     case 0: return comparison(height(0, p, 2), 3);
-    case 1: return comparison(p[0], 2);
-    case 2: return comparison(p[0], 0);
+    case 1: return comparison(p.value(0), 2);
+    case 2: return comparison(p.value(0), 0);
     case 3: return comparison(slope(3, p, 1), 2);
     case 4: return comparison(area(p), 4);
     default: return comparison(height(5, p, 2), 1);
@@ -248,10 +248,10 @@ QString RouteLabModel::evidence(int index, const QList<double>& p) {
         return QStringLiteral("عند \u2066x\u00A0=\u00A02\u2069، ارتفاع المسار = ") + f(2) +
                QStringLiteral(". ارتفاع البوابة = 3؛ استعمل \u2066f(2)\u00A0=\u00A02a\u00A0+\u00A0c\u2069.");
     case 1:
-        return QStringLiteral("رأس المنحنى الحالي: \u2066(") + number(p[0]) + QStringLiteral(", ") + number(p[1]) +
+        return QStringLiteral("رأس المنحنى الحالي: \u2066(") + number(p.value(0)) + QStringLiteral(", ") + number(p.value(1)) +
                QStringLiteral(")\u2069. المطلوب \u2066(2,\u00A01)\u2069.");
     case 2:
-        return QStringLiteral("الميل \u2066a = ") + number(p[0]) + QStringLiteral("\u2069؛ والارتفاع عند البوابة \u2066f(2) = ") +
+        return QStringLiteral("الميل \u2066a = ") + number(p.value(0)) + QStringLiteral("\u2069؛ والارتفاع عند البوابة \u2066f(2) = ") +
                f(2) + QStringLiteral("\u2069. نحتاج ميلاً موجباً وارتفاعاً يساوي 3.");
     case 3:
         return QStringLiteral("ميل المماس \u2066f′(1) = ") + number(slope(3, p, 1)) + QStringLiteral("\u2069؛ و\u2066f(2) = ") +

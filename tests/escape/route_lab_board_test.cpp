@@ -316,6 +316,13 @@ TEST_F(RouteLabBoardTest, GoldenPictures) {
         EXPECT_LT(GoldenImage::against(render(*board), golden), 0.002) << golden.toStdString();
     }
 
+    // A board given no design yet draws its plane only.
+    board->values.clear();
+    board->refresh();
+    EXPECT_TRUE(board->handles().isEmpty());
+    EXPECT_TRUE(board->routes().isEmpty());
+    EXPECT_FALSE(render(*board).isNull());
+
     RouteLabMap map(window.get());
     map.completed.insert(QStringLiteral("relay"), {});
     map.completed.insert(QStringLiteral("valley"), {});

@@ -148,6 +148,9 @@ TEST(RouteLabModelTest, CurvesAndAreas) {
     EXPECT_DOUBLE_EQ(RouteLabModel::height(4, {0.5, 1.5}, 2), 2.5);
     EXPECT_DOUBLE_EQ(RouteLabModel::partial_area({1, 1}, 1), 1.5);
     EXPECT_DOUBLE_EQ(RouteLabModel::area({1, 1}), 4);
+    // A design missing its values reads them as 0 rather than past the list.
+    EXPECT_DOUBLE_EQ(RouteLabModel::height(5, {1}, 0), 4);
+    EXPECT_EQ(RouteLabModel::expected(0, {}), 0);
 }
 
 TEST(RouteLabModelTest, NumbersAndEvidence) {
