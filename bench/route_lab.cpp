@@ -2,6 +2,7 @@
 // reduced_motion over a 64 KiB save at most 1 ms (the save is read at every call); record (two
 // synced writes) at most 5 ms; the route polylines rebuilt at most 0.2 ms; a board repaint at most
 // 3 ms at 1048 px wide; placing the robot at most 0.3 ms.
+#include "support/bench_learner.h"
 #include "support/bench_main.h"
 
 #include "engine/Files.h"
@@ -20,19 +21,6 @@
 using json = nlohmann::json;
 
 namespace {
-
-struct Learner {
-    QTemporaryDir dir;
-    PlayerProfileManager profile;
-    ContentFilter filter;
-    Learner() {
-        Paths::set_data_dir(dir.path());
-        Services::add(QStringLiteral("Profile"), &profile);
-        Services::add(QStringLiteral("ContentFilter"), &filter);
-        profile.set_identity(QStringLiteral("Amina"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
-    }
-    ~Learner() { Services::clear(); }
-};
 
 // A save full to its cap: the current key among many others of the same shape.
 void full_save() {
@@ -57,21 +45,21 @@ void BM_EvaluateWithConditions(benchmark::State& state) {
 BENCHMARK(BM_EvaluateWithConditions)->Unit(benchmark::kMicrosecond);
 
 void BM_CompletedFullSave(benchmark::State& state) {
-    Learner learner;
+    BenchLearner learner;
     full_save();
     for (auto _ : state) benchmark::DoNotOptimize(RouteLabModel::completed());
 }
 BENCHMARK(BM_CompletedFullSave)->Unit(benchmark::kMicrosecond);
 
 void BM_ReducedMotionFullSave(benchmark::State& state) {
-    Learner learner;
+    BenchLearner learner;
     full_save();
     for (auto _ : state) benchmark::DoNotOptimize(RouteLabModel::reduced_motion());
 }
 BENCHMARK(BM_ReducedMotionFullSave)->Unit(benchmark::kMicrosecond);
 
 void BM_Record(benchmark::State& state) {
-    Learner learner;
+    BenchLearner learner;
     int attempts = 1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(RouteLabModel::record(0, {1.0, 1.0}, 1, false, attempts));
