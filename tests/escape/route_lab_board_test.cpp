@@ -1,7 +1,9 @@
 #include "engine/Clock.h"
+#include "engine/Services.h"
 #include "escape/RouteLabBoard.h"
 #include "support/AppFixture.h"
 #include "support/GoldenImage.h"
+#include "shell/AppLifecycle.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -204,6 +206,20 @@ TEST_F(RouteLabBoardTest, PointerRules) {
     EXPECT_EQ(board->dragged(), 0);
     board->cancel_drag();
     EXPECT_EQ(board->dragged(), -1);
+}
+
+TEST_F(RouteLabBoardTest, GoingToTheBackgroundEndsADrag) {
+    AppLifecycle life(nullptr);
+    Services::add(QStringLiteral("AppLifecycle"), &life);
+    RouteLabBoard watched(window.get());
+    watched.setGeometry(board->geometry());
+    watched.values = {1, 1};
+    watched.refresh();
+    mouse(&watched, QEvent::MouseButtonPress, watched.handles()[0]);
+    ASSERT_EQ(watched.dragged(), 0);
+    emit life.app_paused();
+    EXPECT_EQ(watched.dragged(), -1);
+    Services::remove(QStringLiteral("AppLifecycle"));
 }
 
 TEST_F(RouteLabBoardTest, MissMarkerAndRobot) {
