@@ -1,6 +1,7 @@
 // The escape room's rules and save on a phone. Goals: a clue puzzle built in at most 30 µs; an
 // answer (which rebuilds the puzzle) at most 50 µs; loading the session from a 64 KiB save at most
 // 1 ms; a store (two synced writes) at most 5 ms.
+#include "support/bench_learner.h"
 #include "support/bench_main.h"
 
 #include "engine/Files.h"
@@ -16,20 +17,6 @@
 using json = nlohmann::json;
 
 namespace {
-
-// A data folder with a 3AS mathematics learner, for the store's reads and writes.
-struct Learner {
-    QTemporaryDir dir;
-    PlayerProfileManager profile;
-    ContentFilter filter;
-    Learner() {
-        Paths::set_data_dir(dir.path());
-        Services::add(QStringLiteral("Profile"), &profile);
-        Services::add(QStringLiteral("ContentFilter"), &filter);
-        profile.set_identity(QStringLiteral("Amina"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
-    }
-    ~Learner() { Services::clear(); }
-};
 
 void BM_Puzzle(benchmark::State& state) {
     qint64 seed = 1;
@@ -53,7 +40,7 @@ BENCHMARK(BM_Answer)->Unit(benchmark::kMicrosecond);
 
 // A save full to its cap: the current context among many others of the same shape.
 void BM_LoadSessionFullSave(benchmark::State& state) {
-    Learner learner;
+    BenchLearner learner;
     json root{{"contexts", json::object()}};
     root["contexts"]["3AS/mathematics"] = EscapeModel::fresh(7);
     for (int i = 0; JsonFile::dump_compact(root).size() < EscapeModel::MAX_BYTES - 600; ++i)
@@ -65,7 +52,7 @@ void BM_LoadSessionFullSave(benchmark::State& state) {
 BENCHMARK(BM_LoadSessionFullSave)->Unit(benchmark::kMicrosecond);
 
 void BM_Store(benchmark::State& state) {
-    Learner learner;
+    BenchLearner learner;
     json session = EscapeModel::fresh(99);
     EscapeModel::store(session);
     int step = 0;

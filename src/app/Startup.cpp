@@ -103,6 +103,8 @@
 #include "teacher/TeacherDailyBudget.h"
 #include "arcade/QuizArcadeGames.h"
 #include "arcade/ShooterGames.h"
+#include "escape/RouteLabModel.h"
+#include "quiz/GameSessionGuard.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -286,9 +288,12 @@ void start_services(Stage* stage) {
     start(QStringLiteral("AdaptiveStudyBridge"), new StudyBridgeService);
     start(QStringLiteral("PathLearningResources"), new PathResourcesService);
     start(QStringLiteral("MathRunnerModel"), new MathRunnerService);
+    // The app-wide reduced-motion switch is kept in the route lab's save.
+    GameSessionGuard::reduced_motion_source = RouteLabModel::reduced_motion;
 }
 
 void stop_services() {
+    GameSessionGuard::reduced_motion_source = nullptr;
     auto& services = started();
     while (!services.empty()) {
         auto [name, service] = services.back();

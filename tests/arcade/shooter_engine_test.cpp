@@ -1,6 +1,7 @@
 #include "ShooterFixture.h"
 
 #include "arcade/asteroid_smasher/AsteroidSmasherGame.h"
+#include "engine/Files.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "learner/progress/PlayerProfileManager.h"
@@ -223,6 +224,21 @@ TEST_F(ShooterEngineTest, NineAsteroidsInARowEarnTheBaseAndTheRun) {
     EXPECT_EQ(learner->log, QStringList{"record|asteroid_smasher|9|9|139"});
     EXPECT_EQ(backend.scores, QStringList{"asteroid_smasher|139"});
     EXPECT_TRUE(badges.log.contains("flawless"));
+}
+
+// The app-wide reduce-motion switch is kept in the route lab's save; a game started after it was
+// set reads it and skips its confetti, and with no save it plays them.
+TEST_F(ShooterEngineTest, StoredReducedMotionSkipsConfetti) {
+    for (bool reduced : {false, true}) {
+        if (reduced) ASSERT_TRUE(Files::atomic_write(data_path(QStringLiteral("route_lab_v1.json")), "{\"reduced_motion\":true}"));
+        ActionArcadeBase* game = open();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->findChild<GameSessionGuard*>(GameSessionGuard::NAME)->reduced_motion, reduced);
+        ShooterTarget* right = wait_for(game, true);
+        ASSERT_TRUE(right);
+        game->shoot(right);
+        EXPECT_EQ(game->findChildren<ConfettiBurst*>().size(), reduced ? 0u : 1u) << reduced;
+    }
 }
 
 TEST_F(ShooterEngineTest, AfterARightShotNothingElseCanBeShot) {

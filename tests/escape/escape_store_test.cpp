@@ -2,6 +2,7 @@
 #include "engine/JsonFile.h"
 #include "engine/Services.h"
 #include "escape/EscapeModel.h"
+#include "escape/LearnerFixture.h"
 #include "learner/progress/ContentFilter.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "support/AppFixture.h"
@@ -16,27 +17,8 @@ using json = nlohmann::json;
 
 namespace {
 
-class EscapeStoreTest : public AppFixture {
+class EscapeStoreTest : public LearnerFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        _profile = std::make_unique<PlayerProfileManager>();  // once the data folder is the test's
-        _filter = std::make_unique<ContentFilter>();
-        Services::add(QStringLiteral("Profile"), _profile.get());
-        Services::add(QStringLiteral("ContentFilter"), _filter.get());
-        learner("3AS", "mathematics");
-    }
-    static void learner(const char* year, const char* stream) {
-        Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
-            ->set_identity(QStringLiteral("Amina"), QString::fromLatin1(year), QString::fromLatin1(stream));
-    }
-    void TearDown() override {
-        _filter.reset();
-        _profile.reset();  // while its data folder is still there
-        AppFixture::TearDown();
-    }
-    std::unique_ptr<PlayerProfileManager> _profile;
-    std::unique_ptr<ContentFilter> _filter;
     QString save_path() const { return data_path(EscapeModel::SAVE); }
     QString backup_path() const { return data_path(EscapeModel::BACKUP); }
     static QByteArray slurp(const QString& path) {
