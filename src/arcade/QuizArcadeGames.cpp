@@ -13,10 +13,11 @@
 #include "arcade/space_engineer/SpaceEngineerGame.h"
 #include "arcade/stat_detective/StatDetectiveGame.h"
 #include "arcade/stat_lab/StatLabGame.h"
+#include "arcade/true_false_sprint/TrueFalseSprintGame.h"
 
 void QuizArcadeGames::register_screens(ScreenRegistry& screens) {
     ArcadeScreens::add<CipherBreakerGame, GemMineGame, InequalityBalanceGame, LinearMazeGame, SpaceEngineerGame,
                        StatDetectiveGame>(screens);
     ArcadeScreens::add<AnalyticRadarGame, DerivativesGateGame, FunctionForgeGame, QuadForgeGame, SequenceRacingGame,
-                       StatLabGame>(screens);
+                       StatLabGame, TrueFalseSprintGame>(screens);
 }

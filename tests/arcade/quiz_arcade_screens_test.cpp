@@ -24,6 +24,12 @@ protected:
         Startup::register_screens();
     }
 
+    // The game's row in its year's list of the built-in catalog.
+    static QVariantMap row_of(const QuizArcadeSettings& settings) {
+        for (const QVariant& e : MathGameCatalog::builtin_entries(QString::fromUtf8(settings.academic_year)))
+            if (MathGameCatalog::entry_id(e.toMap()) == QString::fromUtf8(settings.game_id)) return e.toMap();
+        return {};
+    }
     QuizArcadeBase* current_game() { return qobject_cast<QuizArcadeBase*>(stage->current_screen()); }
     // The game is who its row says, and plays its eight questions: five right, a run of two at best.
     void plays_eight(QuizArcadeBase* game, const QuizArcadeSettings& settings, int base_xp) {
@@ -50,7 +56,7 @@ TEST_F(QuizArcadeScreensTest, TheCatalogRowsCarryTheGamesOwnTitlesAndChapters) {
     for (const char* year : {"1AS", "2AS"})
     for (const QuizArcadeSettings& game : QuizArcadeSettings::all(year)) {
         SCOPED_TRACE(game.game_id);
-        const QVariantMap row = catalog_row(QString::fromUtf8(game.game_id));
+        const QVariantMap row = row_of(game);
         ASSERT_FALSE(row.isEmpty());
         EXPECT_EQ(MathGameCatalog::entry_title(row), QString::fromUtf8(game.game_title));
         EXPECT_EQ(row.value("chapter_id").toString(), QString::fromUtf8(game.chapter_id));
@@ -67,7 +73,7 @@ TEST_F(QuizArcadeScreensTest, EachGameOf2ASPlaysEightQuestionsForItsYear) {
     for (const QuizArcadeSettings& settings : QuizArcadeSettings::all("2AS")) {
         const QString id = QString::fromUtf8(settings.game_id);
         SCOPED_TRACE(id.toStdString());
-        nav()->change_scene(MathGameCatalog::entry_scene(catalog_row(id)));
+        nav()->change_scene(MathGameCatalog::entry_scene(row_of(settings)));
         frames(30);
         QuizArcadeBase* game = current_game();
         ASSERT_NE(game, nullptr);
@@ -110,8 +116,7 @@ TEST_F(QuizArcadeScreensTest, TheGamesHubListsAndOpensThem) {
     hub->show();
     hub->open();
     frames(2);
-    for (const char* year : {"1AS", "2AS"})
-    for (const QuizArcadeSettings& settings : QuizArcadeSettings::all(year)) {
+    for (const QuizArcadeSettings& settings : QuizArcadeSettings::all()) {
         QWidget* card = hub->root()->findChild<QWidget*>(QStringLiteral("Level_%1").arg(settings.game_id));
         ASSERT_NE(card, nullptr) << settings.game_id;
         EXPECT_EQ(text(card, "CardTitle"), QString::fromUtf8(settings.game_title));
@@ -148,7 +153,7 @@ TEST_F(QuizArcadeScreensTest, TheScreensAreLaidOutSoundlyInBothModesAndEverySize
                 const QString where = QStringLiteral("%1 %2x%3 %4").arg(settings.game_id).arg(size.width()).arg(size.height())
                                           .arg(light ? "light" : "dark");
                 SCOPED_TRACE(where.toStdString());
-                nav()->change_scene(MathGameCatalog::entry_scene(catalog_row(settings.game_id)));
+                nav()->change_scene(MathGameCatalog::entry_scene(row_of(settings)));
                 seconds(0.5);
                 QuizArcadeBase* game = current_game();
                 ASSERT_NE(game, nullptr);
