@@ -1,10 +1,13 @@
 #include "QuizArcadeFixture.h"
 
+#include "support/LayoutCheck.h"
+
 #include "arcade/true_false_sprint/TrueFalseSprintGame.h"
 #include "engine/Paths.h"
 #include "shell/AppLifecycle.h"
 #include "shell/BackButtonManager.h"
 #include "engine/Services.h"
+#include "look/Palette.h"
 #include "engine/Stage.h"
 #include "engine/ScreenRegistry.h"
 #include "math/MathTeXLabel.h"
@@ -239,6 +242,29 @@ TEST_F(TrueFalseSprintTest, AnEntryComesInEitherFormAndKeysItLacksReadEmpty) {
         forms << pool[0].ok;
     }
     EXPECT_EQ(forms.size(), 2);
+}
+
+TEST_F(TrueFalseSprintTest, TheScreenIsLaidOutSoundlyAskingAndExplainingInBothModesAndEverySize) {
+    for (const QSize size : {QSize(412, 915), QSize(360, 800), QSize(1080, 2400)}) {
+        stage->resize(size);
+        for (bool light : {true, false}) {
+            Services::get<Palette>(QStringLiteral("Palette"))->set_light(light);
+            SCOPED_TRACE(QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height()).arg(light ? "light" : "dark").toStdString());
+            TrueFalseSprintGame* game = open_sprint("3AS");
+            ASSERT_NE(game, nullptr);
+            frames(2);
+            auto faults = [](QWidget* w) {
+                return LayoutCheck::short_wrapped_labels(w) + LayoutCheck::cut_off(w) + LayoutCheck::overlaps(w);
+            };
+            QStringList found = faults(game);
+            EXPECT_TRUE(found.isEmpty()) << "asking\n" << found.join("\n").toStdString();
+            press_right(game);
+            seconds(1.0);  // once the flash has passed
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            found = faults(game);
+            EXPECT_TRUE(found.isEmpty()) << "explaining\n" << found.join("\n").toStdString();
+        }
+    }
 }
 
 }  // namespace

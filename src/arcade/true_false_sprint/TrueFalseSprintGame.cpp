@@ -6,6 +6,7 @@
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
+#include "engine/Theme.h"
 #include "look/Palette.h"
 #include "look/PageKit.h"
 #include "look/kit/KitButton.h"
@@ -103,10 +104,9 @@ void TrueFalseSprintGame::_build_screen() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background: transparent;}"));
     auto* body = new QWidget(scroll);
     body->setObjectName(QStringLiteral("SprintBody"));
-    body->setAttribute(Qt::WA_TranslucentBackground);
+    body->setAutoFillBackground(false);  // the page colour shows through
     scroll->setWidget(body);
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
@@ -155,7 +155,8 @@ void TrueFalseSprintGame::_build_screen() {
         button->setFont(PageKit::font(22, true));
         button->setMinimumHeight(72);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+        for (const char* state : {"font_color", "font_hover_color", "font_pressed_color", "font_focus_color"})
+            Themes::set_color_override(button, QString::fromLatin1(state), colour);
         connect(button, &QAbstractButton::clicked, this, [this, value] { _answer(value); });
         buttons->addWidget(button, 1);
         return button;
