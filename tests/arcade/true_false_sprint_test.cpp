@@ -4,6 +4,7 @@
 
 #include "arcade/true_false_sprint/TrueFalseSprintGame.h"
 #include "engine/Paths.h"
+#include "learner/progress/PlayerProfileManager.h"
 #include "shell/AppLifecycle.h"
 #include "shell/BackButtonManager.h"
 #include "engine/Services.h"
@@ -32,8 +33,10 @@ protected:
             game->seed_random(seed);
             return game;
         });
+        real_profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile"));
         use_fake_profile();
     }
+    QPointer<PlayerProfileManager> real_profile;
     void TearDown() override {
         Paths::set_packaged_override({});
         QuizArcadeFixture::TearDown();
@@ -191,6 +194,30 @@ TEST_F(TrueFalseSprintTest, APressTwiceCountsOnceAndAPauseKeepsTheTimeLeft) {
     game->_answer(0);
     EXPECT_EQ(game->score(), score);
     EXPECT_EQ(game->index(), 1);
+}
+
+TEST_F(TrueFalseSprintTest, AfterAChangeOfLearnerNothingCountsAndNoResultIsReported) {
+    ASSERT_TRUE(real_profile);
+    Services::add(QStringLiteral("Profile"), real_profile);
+    real_profile->set_identity(QStringLiteral("أمين"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
+    nav()->change_scene(TrueFalseSprintGame::PATH);
+    frames(2);
+    auto* game = qobject_cast<TrueFalseSprintGame*>(stage->current_screen());
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->statements().size(), 4u);
+    press_right(game);
+    press_next(game);
+    press_right(game);
+    EXPECT_EQ(game->correct_count(), 2);
+    real_profile->set_identity(QStringLiteral("سارة"), QStringLiteral("2AS"), QStringLiteral("mathematics"));
+    press_next(game);  // the next button, the answers and the clock are all refused now
+    EXPECT_TRUE(game->busy());
+    EXPECT_EQ(game->index(), 2);
+    game->_answer(1);
+    seconds(5);
+    EXPECT_EQ(game->correct_count(), 2);
+    EXPECT_FALSE(game->ended());
+    EXPECT_TRUE(gamification.awards.isEmpty());
 }
 
 TEST_F(TrueFalseSprintTest, ADamagedBankGivesNoStatementsAndTheGameEndsAtOnce) {
