@@ -24,3 +24,10 @@ std::vector<int> ArcadeRound::shuffled_kinds(std::mt19937& random, std::initiali
     std::shuffle(kinds.begin(), kinds.end(), random);
     return kinds;
 }
+
+std::vector<ArcadeRound> ArcadeRound::in_turn(std::mt19937& random, std::initializer_list<Generator> kinds, size_t count) {
+    std::vector<ArcadeRound> out;
+    if (kinds.size() == 0) return out;
+    for (size_t i = 0; i < count; ++i) out.push_back(kinds.begin()[i % kinds.size()](random));
+    return out;
+}

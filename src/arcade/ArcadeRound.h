@@ -29,6 +29,10 @@ struct ArcadeRound {
     // The kinds of a game's questions in a random order: kind k as often as counts[k] says.
     static std::vector<int> shuffled_kinds(std::mt19937& random, std::initializer_list<int> counts);
 
+    using Generator = ArcadeRound (*)(std::mt19937&);
+    // `count` questions, question i of kind i mod the number of kinds, in the order given.
+    static std::vector<ArcadeRound> in_turn(std::mt19937& random, std::initializer_list<Generator> kinds, size_t count);
+
     // The correct value first, then the distractors in their order as texts, each left out when an
     // equal text is already there, until four; then a uniform shuffle. Nothing pads a round whose
     // generator ran out of distinct distractors.

@@ -60,26 +60,30 @@ void QuizArcadeBase::_start_game() {
     _load_round();
 }
 
+QWidget* QuizArcadeBase::header_row(ArcadeGameBase& game, QWidget* parent, QLabel*& progress, QLabel*& score) {
+    auto* header = new QWidget(parent);
+    header->setObjectName(QStringLiteral("HeaderRow"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(8);
+    progress = game._big_label(QString(), 20, game.COL_MUTE, true);
+    progress->setObjectName(QStringLiteral("ProgressLabel"));
+    progress->setWordWrap(false);
+    score = game._big_label(ArcadeText::score_line(0, 0), 20, game.COL_GOLD);
+    score->setObjectName(QStringLiteral("ScoreLabel"));
+    score->setWordWrap(false);
+    row->addWidget(progress, 1);
+    row->addWidget(score);
+    return header;
+}
+
 void QuizArcadeBase::_build_screen() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 16);
     column->setSpacing(12);
     column->addWidget(make_top_bar(game_title));
 
-    auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("HeaderRow"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(4, 0, 4, 0);
-    row->setSpacing(8);
-    _progress = _big_label(QString(), 20, COL_MUTE, true);
-    _progress->setObjectName(QStringLiteral("ProgressLabel"));
-    _progress->setWordWrap(false);
-    _score_label = _big_label(ArcadeText::score_line(0, 0), 20, COL_GOLD);
-    _score_label->setObjectName(QStringLiteral("ScoreLabel"));
-    _score_label->setWordWrap(false);
-    row->addWidget(_progress, 1);
-    row->addWidget(_score_label);
-    column->addWidget(header);
+    column->addWidget(header_row(*this, this, _progress, _score_label));
 
     if (!intro_text.isEmpty()) {
         QLabel* intro = _big_label(intro_text, 16, COL_MUTE, true);

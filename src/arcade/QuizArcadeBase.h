@@ -33,6 +33,9 @@ public:
     // The points a right answer brings with the run it makes.
     static int points_for(int combo) { return 12 + 2 * combo; }
 
+    // The header every arcade quiz shows: the progress, then the score line.
+    static QWidget* header_row(ArcadeGameBase& game, QWidget* parent, QLabel*& progress, QLabel*& score);
+
     // The pupil's tap on option `choice`; one per question, however fast the taps come.
     void _on_answer(int choice);
     bool answer_current(bool right) override;

@@ -2,7 +2,7 @@
 
 class ScreenRegistry;
 
-// The six 1AS arcade quizzes, registered under their catalog screens (games/<id>/<Id>Game).
+// The arcade quizzes of 1AS and 2AS and the true-false sprint, registered under their catalog screens (games/<id>/<Id>Game).
 namespace QuizArcadeGames {
 void register_screens(ScreenRegistry& screens);
 }

@@ -22,16 +22,37 @@ const QuizArcadeSettings kQuizzes[] = {
      "الوسط والوسيط والمنوال"},
 };
 
+const QuizArcadeSettings k2AS[] = {
+    {"analytic_radar", "2as-analytic-geometry", "📡 رادار الهندسة التحليلية", "التقط الإحداثيات الصحيحة على شبكة المعلم!",
+     "الهندسة التحليلية", "2AS", "2as", QuizArcadeSettings::BASE_XP_2AS},
+    {"derivatives_gate", "2as-derivatives", "🚪 بوابة الاشتقاق", "اعبر البوابة بإجابات اشتقاق صحيحة!", "الاشتقاقية",
+     "2AS", "2as", QuizArcadeSettings::BASE_XP_2AS},
+    {"function_forge", "2as-functions", "🔧 مسبك الدوال", "افحص الدالة: زوجية أم فردية؟ متزايدة أم متناقصة؟",
+     "عموميات على الدوال", "2AS", "2as", QuizArcadeSettings::BASE_XP_2AS},
+    {"quad_forge", "2as-quadratic", "⚒\uFE0F مسبك الدرجة الثانية", "اصهر كثيرة الحدود واستخرج جذورها!",
+     "المعادلات من الدرجة الثانية", "2AS", "2as", QuizArcadeSettings::BASE_XP_2AS},
+    {"sequence_racing", "2as-sequences", "🏎\uFE0F سباق المتتاليات", "تجاوز الحدود بسرعة قبل نهاية المسار!",
+     "المتتاليات العددية", "2AS", "2as", QuizArcadeSettings::BASE_XP_2AS},
+    {"stat_lab", "2as-statistics", "🧪 مخبر الإحصاء", "حلّل السلاسل الإحصائية كعالم بيانات حقيقي!", "الإحصاء", "2AS",
+     "2as", QuizArcadeSettings::BASE_XP_2AS},
+};
+
 }  // namespace
 
-std::span<const QuizArcadeSettings> QuizArcadeSettings::all() { return kQuizzes; }
+std::span<const QuizArcadeSettings> QuizArcadeSettings::all(const char* academic_year) {
+    if (std::strcmp(academic_year, "1AS") == 0) return kQuizzes;
+    if (std::strcmp(academic_year, "2AS") == 0) return k2AS;
+    return {};
+}
 
 const QuizArcadeSettings& QuizArcadeSettings::of(const char* game_id) {
-    for (const QuizArcadeSettings& row : kQuizzes)
-        if (std::strcmp(row.game_id, game_id) == 0) return row;
+    for (const char* year : {"1AS", "2AS"})
+        for (const QuizArcadeSettings& row : all(year))
+            if (std::strcmp(row.game_id, game_id) == 0) return row;
     return kQuizzes[0];  // every caller names a row of the table
 }
 
 void QuizArcadeSettings::apply(QuizArcadeBase& game) const {
-    apply_arcade_identity(game, game_id, chapter_id, game_title, module_title, intro_text, BASE_XP);
+    apply_arcade_identity(game, game_id, chapter_id, game_title, module_title, intro_text, base_xp, academic_year,
+                          stream_tag);
 }

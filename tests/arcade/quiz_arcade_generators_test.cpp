@@ -1,4 +1,5 @@
 #include "ReadBack.h"
+#include "RoundChecks.h"
 
 #include "arcade/cipher_breaker/CipherBreakerGame.h"
 #include "arcade/gem_mine/GemMineGame.h"
@@ -238,12 +239,7 @@ TEST(QuizArcadeGeneratorsTest, EveryQuestionAsksWhatItsCorrectOptionAnswers) {
             ASSERT_EQ(rounds.size(), 8u);
             QString order;
             for (const ArcadeRound& r : rounds) {
-                ASSERT_GE(r.options.size(), 1);
-                ASSERT_LE(r.options.size(), 4);
-                ASSERT_GE(r.correct, 0);
-                ASSERT_LT(r.correct, r.options.size());
-                EXPECT_EQ(options_of(r).size(), r.options.size());
-                EXPECT_FALSE(r.hint.isEmpty());
+                expect_sound_round(r);
                 order += game.check(r);
             }
             orders << order;
@@ -255,17 +251,9 @@ TEST(QuizArcadeGeneratorsTest, EveryQuestionAsksWhatItsCorrectOptionAnswers) {
     }
 }
 
-struct Row {
-    const char* name;
-    std::function<ArcadeRound(std::mt19937&)> make;
-    const char* correct;
-    QStringList others;
-    const char* prompt = nullptr;
-};
-
 TEST(QuizArcadeGeneratorsTest, QuestionsFromGivenNumbersOfferTheirOptionsWithRepeatsLeftOut) {
     using Solid = SpaceEngineerGame::Solid;
-    const Row rows[] = {
+    const GivenRound rows[] = {
         {"factor x^2 - 1", [](std::mt19937& r) { return CipherBreakerGame::factor_diff(r, 1); }, "(x - 1)(x + 1)",
          {"(x - 1)(x - 1)", "(x + 1)^2", "(x - 1)^2"}, "حلّل إلى جداء عاملين: x^2 - 1"},
         {"factor x^2 + 6x + 9", [](std::mt19937& r) { return CipherBreakerGame::factor_square(r, 3); }, "(x + 3)^2",
@@ -319,22 +307,7 @@ TEST(QuizArcadeGeneratorsTest, QuestionsFromGivenNumbersOfferTheirOptionsWithRep
         {"mode beside its neighbour", [](std::mt19937& r) { return StatDetectiveGame::mode_round(r, {7, 8, 7, 2, 7}, 7, 8); },
          "7", {"8", "6", "9"}, "أدلّة في مسرح الجريمة:\n7, 8, 7, 2, 7\nما المنوال؟"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        QSet<QString> firsts;
-        for (quint32 seed = 1; seed <= 30; ++seed) {
-            std::mt19937 random(seed);
-            const ArcadeRound r = row.make(random);
-            EXPECT_EQ(r.correct_text(), row.correct);
-            QStringList others = r.options;
-            others.removeAt(r.correct);
-            EXPECT_EQ(QSet<QString>(others.begin(), others.end()), QSet<QString>(row.others.begin(), row.others.end()));
-            EXPECT_EQ(r.options.size(), row.others.size() + 1);
-            if (row.prompt) EXPECT_EQ(r.prompt, QString::fromUtf8(row.prompt));
-            firsts << r.options.first();
-        }
-        EXPECT_EQ(firsts.size(), row.others.size() + 1);  // shuffled
-    }
+    expect_given_rounds(rows);
 }
 
 TEST(QuizArcadeGeneratorsTest, TheTermsAreWrittenAsAPupilWritesThem) {
