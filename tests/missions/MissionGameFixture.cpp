@@ -13,6 +13,7 @@
 #include "learner/review/SpacedRepetition.h"
 #include "missions/DailyFocusMissionGame.h"
 #include "missions/DreamPracticeGame.h"
+#include "missions/FocusDiagnosticGame.h"
 #include "missions/SchoolMissionPlanner.h"
 #include "quiz/QuizRound.h"
 #include "shell/BackButtonManager.h"
@@ -37,6 +38,7 @@ void MissionGameFixture::SetUp() {
     auto& screens = ScreenRegistry::instance();
     screens.add(DailyFocusMissionGame::PATH, [] { return new DailyFocusMissionGame; });
     screens.add(DreamPracticeGame::PATH, [] { return new DreamPracticeGame; });
+    screens.add(FocusDiagnosticGame::PATH, [] { return new FocusDiagnosticGame; });
     Services::add(QStringLiteral("Gamification"), &gamification);
     Services::add(QStringLiteral("Achievements"), &badges);
     Services::add(QStringLiteral("Backend"), &backend);
