@@ -79,6 +79,7 @@
 #include "missions/DreamPlanService.h"
 #include "missions/FocusDiagnosticGame.h"
 #include "missions/FocusDiagnosticService.h"
+#include "missions/FocusQuizGame.h"
 #include "missions/DreamPracticeGame.h"
 #include "missions/DreamStudyPlan.h"
 #include "missions/StudyEncouragement.h"
@@ -163,6 +164,7 @@ void register_screens() {
     screens.add(DailyFocusMissionGame::PATH, [](QWidget* parent) { return new DailyFocusMissionGame(parent); });
     screens.add(DreamPracticeGame::PATH, [](QWidget* parent) { return new DreamPracticeGame(parent); });
     screens.add(FocusDiagnosticGame::PATH, [](QWidget* parent) { return new FocusDiagnosticGame(parent); });
+    screens.add(FocusQuizGame::PATH, [](QWidget* parent) { return new FocusQuizGame(parent); });
     HubLinks::links().focus_mission_done_today = [](const QString& year) { return DailyFocusMissionGame::is_done_today(year); };
     HubLinks::links().dream_goal = []() -> QVariantMap {
         const nlohmann::json goal = DreamStudyPlan::goal();

@@ -14,6 +14,7 @@
 #include "missions/DailyFocusMissionGame.h"
 #include "missions/DreamPracticeGame.h"
 #include "missions/FocusDiagnosticGame.h"
+#include "missions/FocusQuizGame.h"
 #include "missions/SchoolMissionPlanner.h"
 #include "quiz/QuizRound.h"
 #include "shell/BackButtonManager.h"
@@ -39,6 +40,7 @@ void MissionGameFixture::SetUp() {
     screens.add(DailyFocusMissionGame::PATH, [] { return new DailyFocusMissionGame; });
     screens.add(DreamPracticeGame::PATH, [] { return new DreamPracticeGame; });
     screens.add(FocusDiagnosticGame::PATH, [] { return new FocusDiagnosticGame; });
+    screens.add(FocusQuizGame::PATH, [] { return new FocusQuizGame; });
     Services::add(QStringLiteral("Gamification"), &gamification);
     Services::add(QStringLiteral("Achievements"), &badges);
     Services::add(QStringLiteral("Backend"), &backend);
