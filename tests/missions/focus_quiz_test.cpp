@@ -8,6 +8,7 @@
 #include "missions/FocusJourneyTracker.h"
 #include "missions/FocusQuizGame.h"
 #include "quiz/QuizRound.h"
+#include "shell/BackButtonManager.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -202,4 +203,17 @@ TEST_F(FocusQuizTest, A3ASFinishCountsAJourneySession) {
         EXPECT_EQ(after["modules"][c.module], 1);
         EXPECT_GE(after["seconds"].get<int>() - before["seconds"].get<int>(), 90);
     }
+}
+
+TEST_F(FocusQuizTest, LeavingWhileThePickerWaitsLeavesNothingWaiting) {
+    deck("4AM_FOCUS_M5", deck_of("k", {{2, 2}}, "4AM"));
+    Services::remove(QStringLiteral("ChapterConfidence"));  // its page would take the first back
+    QPointer<Quiz> quiz = start(QStringLiteral("4AM"), QStringLiteral("M5"));
+    answer(quiz, false);
+    ASSERT_NE(wait_for(quiz, QStringLiteral("Reason_concept")), nullptr);
+    Clock::instance().advance_ms(1000);  // past the back key's debounce
+    Services::get<BackButtonManager>(QStringLiteral("BackButton"))->go_back();
+    seconds(1.0);
+    EXPECT_NE(current(), static_cast<QWidget*>(quiz.data()));
+    EXPECT_TRUE(quiz.isNull()) << "the quiz and its wait are gone";
 }
