@@ -20,6 +20,8 @@
 #include "math/MathTeXLabel.h"
 #include "lessons/ChapterConfidence.h"
 #include "lessons/ChapterConfidenceStore.h"
+#include "missions/FocusDiagnosticGame.h"
+#include "missions/FocusQuizGame.h"
 #include "quiz/ChapterCheckRequest.h"
 #include "quiz/StudyAdviceStore.h"
 #include "engine/Clock.h"
@@ -75,6 +77,7 @@ int usage() {
                  "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n"
                  "       qalamiro-snap --screen PATH --no-plugin NAME ... (the screen without that platform plugin)\n"
                  "       qalamiro-snap --screen ui/ParentScreen [--tab 1] ...\n"
+                 "       qalamiro-snap --screen core/FocusQuizGame [--focus YEAR:MODULE] [--packaged DIR] ...\n"
                  "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...]\n"
                  "                     [--teacher open|reply|fullscreen|camera|file] ...\n"
                  "       qalamiro-snap --screen games/duel/DuelGame [--duel start|match|lobby|waiting|result|online-result] ...\n"
@@ -152,6 +155,7 @@ int main(int argc, char** argv) {
     QString path_goal;      // the progression path's saved goal
     QString skill_shot;     // a skill session, "skill[:question id]"
     QString plot;           // a scene of the plot canvas alone
+    QString focus;          // YEAR:MODULE of the focus quiz, set as the module screens set it
     bool argand = false;
     int tab = 0;
     quint32 random_seed = 7;
@@ -185,6 +189,7 @@ int main(int argc, char** argv) {
         else if (a == "--overlay") overlay = value();
         else if (a == "--lesson") lesson = value();
         else if (a == "--plot") plot = value();
+        else if (a == "--focus") focus = value();
         else if (a == "--lesson-mode") lesson_mode = value();
         else if (a == "--gate") gate_page = value();
         else if (a == "--arcade-end") arcade_end = value();
@@ -296,6 +301,9 @@ int main(int argc, char** argv) {
         if (!year.isEmpty())
             if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
                 profile->set_identity(name, year, stream);
+        if (!focus.isEmpty())
+            FocusQuizGame::select(focus.section(':', 0, 0), focus.section(':', 1),
+                                  FocusDiagnosticGame::module_title(focus.section(':', 1)));
         // A chapter check handed over for this learner, as the study advice card hands it.
         if (!module.isEmpty())
             ChapterCheckRequest::pending = {AdaptiveChainStore::context(stage),

@@ -80,6 +80,9 @@
 #include "home/HubLinks.h"
 #include "missions/DailyFocusMissionGame.h"
 #include "missions/DreamPlanService.h"
+#include "missions/FocusDiagnosticGame.h"
+#include "missions/FocusDiagnosticService.h"
+#include "missions/FocusQuizGame.h"
 #include "missions/DreamPracticeGame.h"
 #include "missions/DreamStudyPlan.h"
 #include "missions/StudyEncouragement.h"
@@ -190,6 +193,8 @@ void register_screens() {
     };
     screens.add(DailyFocusMissionGame::PATH, [](QWidget* parent) { return new DailyFocusMissionGame(parent); });
     screens.add(DreamPracticeGame::PATH, [](QWidget* parent) { return new DreamPracticeGame(parent); });
+    screens.add(FocusDiagnosticGame::PATH, [](QWidget* parent) { return new FocusDiagnosticGame(parent); });
+    screens.add(FocusQuizGame::PATH, [](QWidget* parent) { return new FocusQuizGame(parent); });
     HubLinks::links().focus_mission_done_today = [](const QString& year) { return DailyFocusMissionGame::is_done_today(year); };
     HubLinks::links().dream_goal = []() -> QVariantMap {
         const nlohmann::json goal = DreamStudyPlan::goal();
@@ -282,6 +287,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("TeacherDailyBudget"), new TeacherDailyBudgetService);
     start(QStringLiteral("ChapterConfidence"), new ChapterConfidenceService);
     start(QStringLiteral("DreamStudyPlan"), new DreamPlanService);
+    start(QStringLiteral("FocusDiagnosticStore"), new FocusDiagnosticService);
     start(QStringLiteral("AdaptiveSkillLibrary"), new SkillLibraryService);
     start(QStringLiteral("LearningJourneyStore"), new LearningJourneyService);
     start(QStringLiteral("Beginner2AS"), new Beginner2ASService);

@@ -4,6 +4,7 @@
 #include "adaptive/AdaptiveSkillsScreen.h"
 #include "adaptive/ProgressionPath.h"
 #include "learner/review/AdaptiveChainStore.h"
+#include "missions/FocusQuizGame.h"
 #include "look/kit/PremiumColumns.h"
 #include "shell/AppLifecycle.h"
 
@@ -141,6 +142,9 @@ TEST_F(SkillsScreenTest, TheModuleQuizButtonIsForThreeASNumberedModulesOnce) {
     EXPECT_EQ(Node::get_meta(loop, AdaptiveSkillsScreen::FOCUS_LEVEL).toString(), QStringLiteral("3AS"));
     EXPECT_EQ(Node::get_meta(loop, AdaptiveSkillsScreen::FOCUS_MODULE).toString(), QStringLiteral("M1"));
     EXPECT_EQ(Node::get_meta(loop, AdaptiveSkillsScreen::FOCUS_TITLE).toString(), QStringLiteral("المتتاليات"));
+    // The quiz reads the same slots.
+    EXPECT_EQ(FocusQuizGame::selected_level() + FocusQuizGame::selected_module() + FocusQuizGame::selected_title(),
+              QStringLiteral("3ASM1المتتاليات"));
 
     // Another year never sees it.
     nlohmann::ordered_json moved = catalog;

@@ -3,6 +3,8 @@
 #include "adaptive/AdaptiveStudyBridge.h"
 #include "learner/review/AdaptiveChainStore.h"
 #include "learner/review/RevisionEngine.h"
+#include "missions/FocusDiagnosticService.h"
+#include "missions/FocusDiagnosticStore.h"
 
 #include <algorithm>
 #include <functional>
@@ -237,3 +239,18 @@ TEST(StudyBridgeOrder, EqualPrioritiesSortUnderAStrictWeakOrder) {
 }
 
 }  // namespace
+
+TEST_F(StudyBridgeTest, TheSavedDiagnosticReportAddsItsFollowUp) {
+    FocusDiagnosticService store;
+    Services::add(QStringLiteral("FocusDiagnosticStore"), &store);
+    const QString owner = AdaptiveChainStore::context();
+    const json row = FocusDiagnosticStore::classify({{"total", 4}, {"correct", 3}, {"basic_total", 2}, {"basic_correct", 2},
+                                                     {"applied_total", 2}, {"applied_correct", 1},
+                                                     {"question_ids", {"q1", "q2", "q3", "q4"}}});
+    ASSERT_TRUE(FocusDiagnosticStore::save(nullptr, owner, {{"schema", 2}, {"owner", owner.toStdString()}, {"completed", true},
+                                                             {"updated_at", now - 86400}, {"modules", {{"M2", row}}}}));
+    const std::vector<std::string> got = ranked(AdaptiveStudyBridge::live(nullptr, now));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.front(), "sk_c diagnostic_followup 35");
+    Services::add(QStringLiteral("FocusDiagnosticStore"), &diagnostic);
+}

@@ -13,6 +13,8 @@
 #include "learner/review/SpacedRepetition.h"
 #include "missions/DailyFocusMissionGame.h"
 #include "missions/DreamPracticeGame.h"
+#include "missions/FocusDiagnosticGame.h"
+#include "missions/FocusQuizGame.h"
 #include "missions/SchoolMissionPlanner.h"
 #include "quiz/QuizRound.h"
 #include "shell/BackButtonManager.h"
@@ -37,6 +39,8 @@ void MissionGameFixture::SetUp() {
     auto& screens = ScreenRegistry::instance();
     screens.add(DailyFocusMissionGame::PATH, [] { return new DailyFocusMissionGame; });
     screens.add(DreamPracticeGame::PATH, [] { return new DreamPracticeGame; });
+    screens.add(FocusDiagnosticGame::PATH, [] { return new FocusDiagnosticGame; });
+    screens.add(FocusQuizGame::PATH, [] { return new FocusQuizGame; });
     Services::add(QStringLiteral("Gamification"), &gamification);
     Services::add(QStringLiteral("Achievements"), &badges);
     Services::add(QStringLiteral("Backend"), &backend);
