@@ -168,6 +168,22 @@ int open_temporary(const QByteArray& dst, QByteArray* tmp) {
     return -1;
 }
 
+// Writes bytes to the file just opened as fd (named name), syncs and closes it; on any failure
+// the file is removed, so no half-written file is left for a rename.
+bool fill_and_sync(int fd, const QByteArray& name, const QString& path, const QByteArray& bytes, QString* error) {
+    if (fd < 0) return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!write_all(fd, bytes, error)) {
+        ::close(fd);
+        ::unlink(name.constData());
+        return false;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(name.constData());
+        return fail(error, QStringLiteral("cannot flush ") + path);
+    }
+    return true;
+}
+
 // The process id in a temporary file's name after prefix; 0 when the name is not one of ours.
 pid_t writer_of(const char* name, size_t prefix) {
     const char* at = name + prefix;
@@ -212,18 +228,7 @@ bool append_synced(const QString& path, const QByteArray& bytes, QString* error)
 
 bool write_synced(const QString& path, const QByteArray& bytes, QString* error) {
     const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
-    if (!write_all(fd, bytes, error)) {
-        ::close(fd);
-        ::unlink(name.constData());
-        return false;
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(name.constData());
-        return fail(error, QStringLiteral("cannot flush ") + path);
-    }
-    return true;
+    return fill_and_sync(::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), name, path, bytes, error);
 }
 
 void before_rename(const QString& path) {
@@ -235,16 +240,7 @@ bool atomic_write(const QString& path, const QByteArray& bytes, QString* error) 
     const QByteArray dst = QFile::encodeName(path);
     QByteArray tmp;
     const int fd = open_temporary(dst, &tmp);
-    if (fd < 0) return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
-    if (!write_all(fd, bytes, error)) {
-        ::close(fd);
-        ::unlink(tmp.constData());
-        return false;
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(tmp.constData());
-        return fail(error, QStringLiteral("cannot flush ") + path);
-    }
+    if (!fill_and_sync(fd, tmp, path, bytes, error)) return false;
     before_rename(path);
     if (std::rename(tmp.constData(), dst.constData()) != 0) {
         QString msg = QString::fromLocal8Bit(std::strerror(errno));
