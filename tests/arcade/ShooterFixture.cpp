@@ -8,6 +8,7 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "learner/progress/PlayerProfileManager.h"
+#include "quiz/GamesArcadeScreen.h"
 #include "quiz/MathGameCatalog.h"
 #include "shell/BackButtonManager.h"
 
@@ -102,4 +103,13 @@ QVariantMap ShooterFixture::catalog_row(const QString& id) {
     for (const QVariant& e : MathGameCatalog::builtin_entries(QStringLiteral("1AS")))
         if (MathGameCatalog::entry_id(e.toMap()) == id) return e.toMap();
     return {};
+}
+
+QWidget* ShooterFixture::open_games_hub() {
+    auto* hub = new GamesArcadeScreen(stage->current_screen());
+    hub->setGeometry(stage->current_screen()->rect());
+    hub->show();
+    hub->open();
+    frames(2);
+    return hub->root();
 }

@@ -5,6 +5,7 @@
 #include "arcade/ActionArcadeBase.h"
 #include "arcade/ShooterTarget.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QVariantMap>
 #include <memory>
@@ -54,6 +55,21 @@ protected:
     static BackButtonManager* nav();
     // The game's row in the 1AS list of the built-in catalog.
     static QVariantMap catalog_row(const QString& id);
+    // The games hub over the current screen; its list's root.
+    QWidget* open_games_hub();
+    // On the games hub, every game of the table has its card titled as the game; the card of
+    // play_id is then played.
+    template <class Table>
+    void play_from_games_hub(const Table& games, const char* play_id) {
+        QWidget* list = open_games_hub();
+        for (const auto& settings : games) {
+            QWidget* card = list->findChild<QWidget*>(QStringLiteral("Level_%1").arg(settings.game_id));
+            ASSERT_NE(card, nullptr) << settings.game_id;
+            EXPECT_EQ(text(card, "CardTitle"), QString::fromUtf8(settings.game_title));
+        }
+        list->findChild<QWidget*>(QStringLiteral("Level_%1").arg(play_id))->findChild<QAbstractButton*>("CardPlay")->click();
+        frames(30);
+    }
 
     std::unique_ptr<FakeResultProfile> learner;
     FakeGamification gamification;

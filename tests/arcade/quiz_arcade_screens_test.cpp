@@ -9,7 +9,6 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "look/Palette.h"
-#include "quiz/GamesArcadeScreen.h"
 #include "quiz/Level1ASManager.h"
 #include "quiz/MathGameCatalog.h"
 #include "shell/BackButtonManager.h"
@@ -111,18 +110,8 @@ TEST_F(QuizArcadeScreensTest, EachGameOpensFromTheLevelScreenAndPlaysEightQuesti
 }
 
 TEST_F(QuizArcadeScreensTest, TheGamesHubListsAndOpensThem) {
-    auto* hub = new GamesArcadeScreen(stage->current_screen());
-    hub->setGeometry(stage->current_screen()->rect());
-    hub->show();
-    hub->open();
-    frames(2);
-    for (const QuizArcadeSettings& settings : QuizArcadeSettings::all()) {
-        QWidget* card = hub->root()->findChild<QWidget*>(QStringLiteral("Level_%1").arg(settings.game_id));
-        ASSERT_NE(card, nullptr) << settings.game_id;
-        EXPECT_EQ(text(card, "CardTitle"), QString::fromUtf8(settings.game_title));
-    }
-    hub->root()->findChild<QWidget*>("Level_stat_detective")->findChild<QAbstractButton*>("CardPlay")->click();
-    frames(30);
+    play_from_games_hub(QuizArcadeSettings::all(), "stat_detective");
+    if (HasFatalFailure()) return;
     QuizArcadeBase* game = current_game();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->game_id, "stat_detective");

@@ -10,7 +10,6 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "look/Palette.h"
-#include "quiz/GamesArcadeScreen.h"
 #include "quiz/Level1ASManager.h"
 #include "quiz/MathGameCatalog.h"
 #include "shell/BackButtonManager.h"
@@ -103,18 +102,8 @@ TEST_F(ShooterScreensTest, EachGameOpensFromTheLevelScreenAsItself) {
 }
 
 TEST_F(ShooterScreensTest, TheGamesHubListsAndOpensThem) {
-    auto* hub = new GamesArcadeScreen(stage->current_screen());
-    hub->setGeometry(stage->current_screen()->rect());
-    hub->show();
-    hub->open();
-    frames(2);
-    for (const ShooterSettings& settings : ShooterSettings::all()) {
-        QWidget* card = hub->root()->findChild<QWidget*>(QStringLiteral("Level_%1").arg(settings.game_id));
-        ASSERT_NE(card, nullptr) << settings.game_id;
-        EXPECT_EQ(text(card, "CardTitle"), QString::fromUtf8(settings.game_title));
-    }
-    hub->root()->findChild<QWidget*>("Level_vector_radar")->findChild<QAbstractButton*>("CardPlay")->click();
-    frames(30);
+    play_from_games_hub(ShooterSettings::all(), "vector_radar");
+    if (HasFatalFailure()) return;
     ActionArcadeBase* game = current_game();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->game_id, "vector_radar");
