@@ -329,6 +329,7 @@ TEST_F(DuelOnlineTest, AnswersWhileTheNetworkHangsGoOutInOrderOnceItAnswers) {
     const QString code = duel->_online_code();
     b_join(code);
     poll_once([&] { return duel->_phase == QLatin1String("playing"); });
+    frames(1);  // a layout shows new option buttons on the next pass of the event loop, before a pupil can tap
     server->hold_rest = true;
     for (int i = 0; i < 5; ++i) {
         answer(duel, true);
