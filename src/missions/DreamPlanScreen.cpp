@@ -62,20 +62,20 @@ QString DreamPlanScreen::shorten_title(const QString& title, const QFont& font, 
     const QFontMetrics metrics(font);
     if (metrics.horizontalAdvance(title) <= max_width) return title;
     // Whole characters (graphemes), so an emoji or a letter with its marks is never split.
+    QList<qsizetype> ends;  // where each character ends
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, title);
-    finder.toEnd();
-    qsizetype end = title.size();
-    while (true) {
-        const qsizetype previous = finder.toPreviousBoundary();
-        if (previous <= 0) break;  // one character stays
-        end = previous;
-        if (metrics.horizontalAdvance(title.left(end) + ELLIPSIS) <= max_width) break;
-    }
-    if (end == title.size()) {  // a single character that does not fit
-        finder.toStart();
-        end = std::max<qsizetype>(1, finder.toNextBoundary());
-    }
-    return title.left(end) + ELLIPSIS;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) ends.append(at);
+    if (ends.size() <= 1) return title + ELLIPSIS;  // one character stays, however wide
+    auto fits = [&](qsizetype n) { return metrics.horizontalAdvance(title.left(ends[n - 1]) + ELLIPSIS) <= max_width; };
+    // The longest start that fits, one character at least. Shaping is not additive, so the
+    // guess from the whole title's width is only where the count starts: it walks down while
+    // the start does not fit, then up while the next one still does.
+    const int whole = std::max(1, metrics.horizontalAdvance(title));
+    const int room = std::max(0, max_width - metrics.horizontalAdvance(ELLIPSIS));
+    qsizetype low = std::clamp<qsizetype>(qsizetype(double(ends.size()) * room / whole), 1, ends.size() - 1);
+    while (low > 1 && !fits(low)) --low;
+    while (low + 1 < ends.size() && fits(low + 1)) ++low;
+    return title.left(ends[low - 1]) + ELLIPSIS;
 }
 
 QString DreamPlanScreen::topic_menu_title(const QString& text) const {
