@@ -453,3 +453,28 @@ TEST_F(FocusScreensTest, StepFourNeedsAFinishedBacQuiz) {
     back();
     EXPECT_TRUE(open(StudyJourneyScreen::PATH)->findChild<QWidget*>("Step4")->property("done").toBool());
 }
+
+TEST_F(FocusScreensTest, WithoutACurriculumEveryModuleIsOpen) {
+    learner(QStringLiteral("3AS"), QStringLiteral("lettres_philo"));
+    Services::remove(QStringLiteral("Curriculum"));
+    QWidget* screen = open(FocusModuleScreen::PATH);
+    EXPECT_EQ(module_ids(screen), QStringList({"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9", "MR"}));
+    EXPECT_NE(screen->findChild<QAbstractButton*>("SkillsButton"), nullptr);
+    EXPECT_NE(screen->findChild<QAbstractButton*>("ChainButton"), nullptr);
+}
+
+TEST_F(FocusScreensTest, LaysOutOnASmallPhoneInBothModes) {
+    deck("3AS_FOCUS_M1", focus_cards("M1", 4));
+    review("M1-0", 3, 1);
+    reasons("M1-0", {{"concept", 2}});
+    save_report(m3_row());
+    journey(900, {{"mastery", 1}}, {{"MR", 1}});
+    stage->resize(360, 800);
+    for (const bool light : {true, false}) {
+        Services::get<Palette>(QStringLiteral("Palette"))->set_light(light);
+        for (const QString& path : {FocusModuleScreen::PATH, FocusMasteryScreen::PATH, StudyJourneyScreen::PATH}) {
+            SCOPED_TRACE((path + (light ? " light" : " dark")).toStdString());
+            expect_sound(open(path));
+        }
+    }
+}
