@@ -16,7 +16,7 @@ FEATURES = {
     "adaptive": {"quiz", "lessons"},
     "teacher": {"lessons"},
     "community": {"quiz", "lessons"},
-    "missions": {"quiz"},
+    "missions": {"quiz", "adaptive"},  # the mastery map shows the chain-rule label
     "exams": {"quiz", "lessons"},
     "arcade": {"quiz"},
     "explainers": {"quiz"},

@@ -38,6 +38,7 @@
 #include "SeriesShot.h"
 #include "SkillShot.h"
 #include "DuelShot.h"
+#include "FocusShot.h"
 #include "TeacherShot.h"
 #include "WidgetsPage.h"
 
@@ -78,6 +79,7 @@ int usage() {
                  "       qalamiro-snap --screen PATH --no-plugin NAME ... (the screen without that platform plugin)\n"
                  "       qalamiro-snap --screen ui/ParentScreen [--tab 1] ...\n"
                  "       qalamiro-snap --screen core/FocusQuizGame [--focus YEAR:MODULE] [--packaged DIR] ...\n"
+                 "       qalamiro-snap --screen ui/FocusModuleScreen|ui/StudyJourneyScreen [--focus-data report|journey:SECONDS] ...\n"
                  "       qalamiro-snap --screen ui/ExerciseSeriesScreen [--packaged DIR] [--series MODULE [--argand] [--answer mastered|review]...]\n"
                  "                     [--teacher open|reply|fullscreen|camera|file] ...\n"
                  "       qalamiro-snap --screen games/duel/DuelGame [--duel start|match|lobby|waiting|result|online-result] ...\n"
@@ -156,6 +158,7 @@ int main(int argc, char** argv) {
     QString skill_shot;     // a skill session, "skill[:question id]"
     QString plot;           // a scene of the plot canvas alone
     QString focus;          // YEAR:MODULE of the focus quiz, set as the module screens set it
+    QStringList focus_data;  // the focus screens' learner files to write (FocusShot)
     bool argand = false;
     int tab = 0;
     quint32 random_seed = 7;
@@ -190,6 +193,7 @@ int main(int argc, char** argv) {
         else if (a == "--lesson") lesson = value();
         else if (a == "--plot") plot = value();
         else if (a == "--focus") focus = value();
+        else if (a == "--focus-data") focus_data << value();
         else if (a == "--lesson-mode") lesson_mode = value();
         else if (a == "--gate") gate_page = value();
         else if (a == "--arcade-end") arcade_end = value();
@@ -301,6 +305,8 @@ int main(int argc, char** argv) {
         if (!year.isEmpty())
             if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
                 profile->set_identity(name, year, stream);
+        for (const QString& spec : focus_data)
+            if (!FocusShot::prepare(spec, stage)) return 1;
         if (!focus.isEmpty())
             FocusQuizGame::select(focus.section(':', 0, 0), focus.section(':', 1),
                                   FocusDiagnosticGame::module_title(focus.section(':', 1)));

@@ -13,9 +13,8 @@
 #include <QPointer>
 #include <benchmark/benchmark.h>
 
-inline void build_screen(benchmark::State& state, const QString& path) {
-    LearnerApp app;
-    Stage* stage = app.stage();
+// On a stage the caller has set up (its learner files and packaged folder).
+inline void build_screen_on(benchmark::State& state, Stage* stage, const QString& path) {
     QImage picture(stage->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPointer<QWidget> screen = ScreenRegistry::instance().instantiate(path, stage);  // as the app makes it
@@ -36,4 +35,9 @@ inline void build_screen(benchmark::State& state, const QString& path) {
         QCoreApplication::sendPostedEvents();
         state.ResumeTiming();
     }
+}
+
+inline void build_screen(benchmark::State& state, const QString& path) {
+    LearnerApp app;
+    build_screen_on(state, app.stage(), path);
 }

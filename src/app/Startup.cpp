@@ -83,6 +83,10 @@
 #include "missions/FocusDiagnosticGame.h"
 #include "missions/FocusDiagnosticService.h"
 #include "missions/FocusQuizGame.h"
+#include "missions/DreamPlanScreen.h"
+#include "missions/FocusMasteryScreen.h"
+#include "missions/FocusModuleScreen.h"
+#include "missions/StudyJourneyScreen.h"
 #include "missions/DreamPracticeGame.h"
 #include "missions/DreamStudyPlan.h"
 #include "missions/StudyEncouragement.h"
@@ -195,6 +199,10 @@ void register_screens() {
     screens.add(DreamPracticeGame::PATH, [](QWidget* parent) { return new DreamPracticeGame(parent); });
     screens.add(FocusDiagnosticGame::PATH, [](QWidget* parent) { return new FocusDiagnosticGame(parent); });
     screens.add(FocusQuizGame::PATH, [](QWidget* parent) { return new FocusQuizGame(parent); });
+    screens.add(FocusModuleScreen::PATH, [](QWidget* parent) { return new FocusModuleScreen(parent); });
+    screens.add(FocusMasteryScreen::PATH, [](QWidget* parent) { return new FocusMasteryScreen(parent); });
+    screens.add(StudyJourneyScreen::PATH, [](QWidget* parent) { return new StudyJourneyScreen(parent); });
+    screens.add(DreamPlanScreen::PATH, [](QWidget* parent) { return new DreamPlanScreen(parent); });
     HubLinks::links().focus_mission_done_today = [](const QString& year) { return DailyFocusMissionGame::is_done_today(year); };
     HubLinks::links().dream_goal = []() -> QVariantMap {
         const nlohmann::json goal = DreamStudyPlan::goal();
