@@ -80,6 +80,7 @@ GeometryCanvas::GeometryCanvas(QWidget* parent) : QWidget(parent) {
 GeometryCanvas::~GeometryCanvas() { qApp->removeEventFilter(this); }
 
 void GeometryCanvas::pick_colours() {
+    _backdrop = QImage();
     auto* palette = Services::get<Palette>(QStringLiteral("Palette"));
     const auto pick = [palette](const QColor& dark, const QColor& light) { return palette ? palette->pick(dark, light) : light; };
     C_TEXT = pick(QColor::fromRgbF(0.925f, 0.937f, 0.988f), QColor::fromRgbF(0.176f, 0.176f, 0.176f));
@@ -295,6 +296,22 @@ bool GeometryCanvas::eventFilter(QObject* watched, QEvent* e) {
 
 // ---------------------------------------------------------------- drawing
 
+// The lines x = k and y = k of whole units, 1 px, then the axes at 2 px: crisp, without anti-aliasing.
+void GeometryCanvas::draw_grid(BoardPainter& board, QPainter& p, bool axes) const {
+    const double w = width(), h = height();
+    const int hw = int(std::ceil(w / 2 / unit)), hh = int(std::ceil(h / 2 / unit));
+    QVarLengthArray<QLineF, 128> grid;
+    for (int k = -hw; k <= hw; ++k) grid.append(QLineF(board.screen({double(k), double(-hh)}), board.screen({double(k), double(hh)})));
+    for (int k = -hh; k <= hh; ++k) grid.append(QLineF(board.screen({double(-hw), double(k)}), board.screen({double(hw), double(k)})));
+    QPen grid_pen(C_GRID, 1);
+    grid_pen.setCosmetic(true);
+    p.setPen(grid_pen);
+    p.drawLines(grid.constData(), int(grid.size()));
+    if (!axes) return;
+    board.line({double(-hw), 0}, {double(hw), 0}, C_AXIS, 2);
+    board.line({0, double(-hh)}, {0, double(hh)}, C_AXIS, 2);
+}
+
 void GeometryCanvas::paintEvent(QPaintEvent*) {
     const double w = width(), h = height();
     if (w < 2 || h < 2) return;
@@ -304,19 +321,23 @@ void GeometryCanvas::paintEvent(QPaintEvent*) {
     BoardPainter board(p, QSizeF(w, h), unit, {C_TEXT, C_GRID, C_AXIS}, _font);
     const BoardMode* m = current();
 
-    // The grid of whole units, then the axes; crisp one- and two-pixel lines.
-    const int hw = int(std::ceil(w / 2 / unit)), hh = int(std::ceil(h / 2 / unit));
-    QVarLengthArray<QLineF, 128> grid;
-    for (int k = -hw; k <= hw; ++k) grid.append(QLineF(board.screen({double(k), double(-hh)}), board.screen({double(k), double(hh)})));
-    for (int k = -hh; k <= hh; ++k) grid.append(QLineF(board.screen({double(-hw), double(k)}), board.screen({double(hw), double(k)})));
-    QPen grid_pen(C_GRID, 1);
-    grid_pen.setCosmetic(true);
-    p.setPen(grid_pen);
-    p.drawLines(grid.constData(), int(grid.size()));
-    if (!m || m->axes) {
-        board.line({double(-hw), 0}, {double(hw), 0}, C_AXIS, 2);
-        board.line({0, double(-hh)}, {0, double(hh)}, C_AXIS, 2);
+    const bool axes = !m || m->axes;
+    const qreal ratio = devicePixelRatioF();
+    if (_backdrop.size() != size() * ratio || _backdrop_unit != unit || _backdrop_axes != axes) {
+        // The grid and the axes change only with the size and the unit: drawn once, then copied.
+        _backdrop = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        _backdrop.setDevicePixelRatio(ratio);
+        _backdrop.fill(Qt::transparent);
+        _backdrop_unit = unit;
+        _backdrop_axes = axes;
+        QPainter q(&_backdrop);
+        BoardPainter back(q, QSizeF(w, h), unit, {C_TEXT, C_GRID, C_AXIS}, _font);
+        draw_grid(back, q, axes);
+    }
+    p.drawImage(QPointF(0, 0), _backdrop);
+    if (axes) {
         // Where the frame's edge would put a letter outside the canvas, it is drawn just inside.
+        const int hw = int(std::ceil(w / 2 / unit)), hh = int(std::ceil(h / 2 / unit));
         QFont letter_font = _font;
         letter_font.setPixelSize(15);
         const QFontMetricsF fm(letter_font);

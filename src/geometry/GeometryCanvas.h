@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -26,6 +27,8 @@ struct InfoLine {
 using BoardPoints = std::map<char, QVector2D>;
 
 struct BoardMode;
+class BoardPainter;
+class QPainter;
 
 // The drawing surface of the interactive geometry board: one figure in one of eleven modes, its
 // named points dragged by a finger or the mouse, its measures reported as display lines at every
@@ -95,6 +98,7 @@ private:
     const BoardMode* current() const;
     void enter();
     void pick_colours();
+    void draw_grid(BoardPainter& board, QPainter& p, bool axes) const;
     void emit_lines();
     bool pick(QPointF at, double radius, int pointer);
     void drag_step(QPointF at);
@@ -108,4 +112,7 @@ private:
     qint64 _ignore_mouse_until = std::numeric_limits<qint64>::min();
     bool _entered = false;
     QFont _font;
+    QImage _backdrop;  // the grid and axes of the last size and unit
+    double _backdrop_unit = 0;
+    bool _backdrop_axes = false;
 };

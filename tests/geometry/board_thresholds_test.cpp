@@ -276,3 +276,26 @@ TEST_F(BoardThresholds, FarPointsStayFinite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The grid and axes are drawn once per size and unit and kept: they must follow a change of
+// mode (axes or none) and of size.
+TEST_F(BoardThresholds, TheGridFollowsTheModeAndTheSize) {
+    const auto axis_drawn = [&](QPointF at) { return picture(canvas.get()).pixelColor(at.toPoint()).lightness() < 120; };
+    canvas->set_mode(C::THALES);
+    EXPECT_FALSE(axis_drawn({205, 150}));
+    canvas->set_mode(C::REPERE);
+    EXPECT_TRUE(axis_drawn({205, 150}));
+    canvas->set_mode(C::MIDSEG);
+    EXPECT_FALSE(axis_drawn({205, 150}));
+    canvas->set_mode(C::DOT);
+    canvas->resize(800, 600);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(canvas->unit, 44);
+    EXPECT_TRUE(axis_drawn({420, 300}));
+    EXPECT_TRUE(axis_drawn({400, 560}));
+    EXPECT_FALSE(axis_drawn({205, 150}));
+}
+
+}  // namespace
