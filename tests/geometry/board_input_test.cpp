@@ -42,6 +42,17 @@ TEST_F(BoardInput, PressesPickWithinTheirReach) {
     }
 }
 
+// Qt turns the second press of a quick pair into a double click: it picks all the same.
+TEST_F(BoardInput, ADoubleClickStillPicks) {
+    mode(M::COMPLEX);
+    const QPointF m = screen_of('M');
+    mouse(QEvent::MouseButtonPress, m);
+    mouse(QEvent::MouseButtonRelease, m);
+    mouse(QEvent::MouseButtonDblClick, m);
+    EXPECT_EQ(canvas->held(), 'M');
+    EXPECT_EQ(canvas->bubble_text(), QStringLiteral("z = 2.5 + 1.5i"));
+}
+
 // With O and A both in reach the nearer wins; at one distance the earlier in pick order, O.
 TEST_F(BoardInput, TheNearerPointWinsAndOBreaksTies) {
     mode(M::THALES);
@@ -93,6 +104,13 @@ TEST_F(BoardInput, ASecondFingerLeavesTheFirstFingersDragAlone) {
     EXPECT_EQ(canvas->holder(), 0);
     EXPECT_EQ(point('B'), QPointF(4, -1));
     EXPECT_EQ(emitted, 0);
+    // Nor does the mouse take it over, once its window is past.
+    Clock::instance().advance_ms(700);
+    mouse(QEvent::MouseButtonPress, b);
+    mouse(QEvent::MouseMove, b + QPointF(60, 60));
+    mouse(QEvent::MouseButtonRelease, b + QPointF(60, 60));
+    EXPECT_EQ(canvas->holder(), 0);
+    EXPECT_EQ(point('B'), QPointF(4, -1));
     finger_move(0, canvas->to_screen({1, 1}));
     EXPECT_EQ(point('A'), QPointF(1, 1));
     EXPECT_EQ(emitted, 1);
