@@ -32,6 +32,7 @@
 #include "PresenterSnap.h"
 #include "ArcadeShot.h"
 #include "PlotShot.h"
+#include "BoardShot.h"
 #include "QuizShot.h"
 #include "GateShot.h"
 #include "GuidedStepsShot.h"
@@ -86,6 +87,8 @@ int usage() {
                  "       qalamiro-snap --screen ui/PathResourceHost --path-resource KIND:GOAL [--year YEAR --stream STREAM] ...\n"
                  "       qalamiro-snap --screen ui/ProgressionPathScreen --path-goal GOAL [--year YEAR --stream STREAM] ...\n"
                  "       qalamiro-snap --plot fit-trace|reciprocal|integral|solutions|asymptotes ...\n"
+                 "       qalamiro-snap --board thales|pythagore|repere|vecteurs|trig|line|dot|cosinus|midseg|circum|complex\n"
+                 "                     [--hold POINT] ... (the geometry board's canvas alone, a point held)\n"
                  "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n");
     return 2;
 }
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
     QString path_goal;      // the progression path's saved goal
     QString skill_shot;     // a skill session, "skill[:question id]"
     QString plot;           // a scene of the plot canvas alone
+    QString board, hold;    // a mode of the geometry board's canvas alone, and the point held
     QString focus;          // YEAR:MODULE of the focus quiz, set as the module screens set it
     QStringList focus_data;  // the focus screens' learner files to write (FocusShot)
     bool argand = false;
@@ -192,6 +196,8 @@ int main(int argc, char** argv) {
         else if (a == "--overlay") overlay = value();
         else if (a == "--lesson") lesson = value();
         else if (a == "--plot") plot = value();
+        else if (a == "--board") board = value();
+        else if (a == "--hold") hold = value();
         else if (a == "--focus") focus = value();
         else if (a == "--focus-data") focus_data << value();
         else if (a == "--lesson-mode") lesson_mode = value();
@@ -234,7 +240,8 @@ int main(int argc, char** argv) {
         screen = FixtureArcadeGame::PATH;
     // Exactly one thing to shoot.
     if (out.isEmpty() || frames < 0 ||
-        int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz) + int(!plot.isEmpty()) != 1)
+        int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz) + int(!plot.isEmpty()) +
+            int(!board.isEmpty()) != 1)
         return usage();
     // How a quiz is answered: for --quiz, or for a round-quiz screen answered in one of its ways.
     const QString answer = quiz || (answers.size() == 1 && QuizShot::ANSWERS.contains(answers.value(0))) ? answers.value(0) : QString();
@@ -244,6 +251,7 @@ int main(int argc, char** argv) {
         return usage();
     if (has_tex && (width < 40 || font_size < 6)) return usage();
     if (!plot.isEmpty() && !PlotShot::SCENES.contains(plot)) return usage();
+    if ((!board.isEmpty() && !BoardShot::MODES.contains(board)) || (!hold.isEmpty() && board.isEmpty())) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
     if (!teacher.isEmpty() && (!TeacherShot::MODES.contains(teacher) || series.isEmpty())) return usage();
     if (!LessonSnap::MODES.contains(lesson_mode)) return usage();
@@ -286,6 +294,16 @@ int main(int argc, char** argv) {
         clock.step();
         QCoreApplication::processEvents();
         page->shown();
+    } else if (!board.isEmpty()) {
+        auto* page = new BoardShot::BoardPage(board, hold);
+        stage->add_screen(page);
+        stage->set_current_screen(page);
+        clock.step();
+        QCoreApplication::processEvents();
+        if (!page->shown()) {
+            std::fprintf(stderr, "qalamiro-snap: no point %s in %s\n", qPrintable(hold), qPrintable(board));
+            return 1;
+        }
     } else if (kit || widgets) {
         Screen* page = kit ? static_cast<Screen*>(new KitPage) : new WidgetsPage;
         stage->add_screen(page);
