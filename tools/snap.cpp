@@ -2,6 +2,7 @@
 #include "app/AppFonts.h"
 #include "app/Startup.h"
 #include "community/ParentScreen.h"
+#include "explainers/ExplainerPlayer.h"
 #include "engine/FrameClock.h"
 #include "engine/Paths.h"
 #include "engine/Plugins.h"
@@ -84,7 +85,8 @@ int usage() {
                  "       qalamiro-snap --screen ui/PathResourceHost --path-resource KIND:GOAL [--year YEAR --stream STREAM] ...\n"
                  "       qalamiro-snap --screen ui/ProgressionPathScreen --path-goal GOAL [--year YEAR --stream STREAM] ...\n"
                  "       qalamiro-snap --plot fit-trace|reciprocal|integral|solutions|asymptotes ...\n"
-                 "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n");
+                 "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n"
+                 "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--no-profile] ...\n");
     return 2;
 }
 
@@ -156,6 +158,8 @@ int main(int argc, char** argv) {
     QString skill_shot;     // a skill session, "skill[:question id]"
     QString plot;           // a scene of the plot canvas alone
     QString focus;          // YEAR:MODULE of the focus quiz, set as the module screens set it
+    QString explainer_topic;  // the topic asked of the explainer screen
+    bool no_profile = false;  // the screen as it is without a profile service
     bool argand = false;
     int tab = 0;
     quint32 random_seed = 7;
@@ -190,6 +194,8 @@ int main(int argc, char** argv) {
         else if (a == "--lesson") lesson = value();
         else if (a == "--plot") plot = value();
         else if (a == "--focus") focus = value();
+        else if (a == "--explainer-topic") explainer_topic = value();
+        else if (a == "--no-profile") no_profile = true;
         else if (a == "--lesson-mode") lesson_mode = value();
         else if (a == "--gate") gate_page = value();
         else if (a == "--arcade-end") arcade_end = value();
@@ -301,6 +307,8 @@ int main(int argc, char** argv) {
         if (!year.isEmpty())
             if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
                 profile->set_identity(name, year, stream);
+        if (no_profile) Services::remove(QStringLiteral("Profile"));
+        if (!explainer_topic.isEmpty()) ExplainerPlayer::requested_topic = explainer_topic;
         if (!focus.isEmpty())
             FocusQuizGame::select(focus.section(':', 0, 0), focus.section(':', 1),
                                   FocusDiagnosticGame::module_title(focus.section(':', 1)));
