@@ -147,18 +147,22 @@ bool ExplainerPlayer::consume_system_back() {
     return MetaCall::value(_lab, "consume_system_back", {}, false).toBool();
 }
 
+QByteArray ExplainerPlayer::_progress_bytes() const {
+    ordered_json record = ordered_json::object();
+    StoreFile::append(record, "topic", _topic.toStdString());
+    StoreFile::append(record, "t", _t);
+    StoreFile::append(record, "watched", JsonVariant::from_variant(_watched));
+    StoreFile::append(record, "speed_idx", _speed_idx);
+    return JsonFile::dump_compact(record);
+}
+
 void ExplainerPlayer::_save_progress() {
     const QString path = save_file();
     if (_unsaved_aside) {
         if (QFileInfo::exists(path) && StoreFile::set_aside(path).isEmpty()) return;
         _unsaved_aside = false;
     }
-    ordered_json record = ordered_json::object();
-    StoreFile::append(record, "topic", _topic.toStdString());
-    StoreFile::append(record, "t", _t);
-    StoreFile::append(record, "watched", JsonVariant::from_variant(_watched));
-    StoreFile::append(record, "speed_idx", _speed_idx);
     QString error;
-    if (!Files::atomic_write(path, JsonFile::dump_compact(record), &error))
+    if (!Files::atomic_write(path, _progress_bytes(), &error))
         qWarning("%s: Failed to save progress: %s", COMPONENT, qPrintable(error));
 }

@@ -89,6 +89,8 @@ public:
     Q_INVOKABLE void _on_topic(const QString& id);
     Q_INVOKABLE void _on_back();
     Q_INVOKABLE void _save_progress();
+    // The compact record a save writes: topic, t, watched, speed_idx, in this order.
+    QByteArray _progress_bytes() const;
     bool consume_system_back() override;
 
     GameSessionGuard* session() const;
