@@ -62,10 +62,10 @@ void ExplainerPlayer::ready() {
     _topic = _visible_topics().constFirst().id;
     _apply_progress(_read_progress());
 
+    // Without a profile service the year is empty: the classic player.
     const QString year = profile_year();
-    const bool has_profile = Services::find(QStringLiteral("Profile")) != nullptr;
-    if (has_profile && year == QLatin1String("3AS")) return _hand_over(LAB_3AS_PATH);
-    if (has_profile && (year == QLatin1String("4AM") || year == QLatin1String("1AS") || year == QLatin1String("2AS")))
+    if (year == QLatin1String("3AS")) return _hand_over(LAB_3AS_PATH);
+    if (year == QLatin1String("4AM") || year == QLatin1String("1AS") || year == QLatin1String("2AS"))
         return _hand_over(LAB_SCHOOL_PATH);
     _build_classic();
 }

@@ -57,7 +57,7 @@ protected:
             frames(3);
         }
         nav()->change_scene(QStringLiteral("ui/MainMenu"));
-        frames(4);
+        seconds(2.0);  // the transition and the cards' entrance settled
         return qobject_cast<MainMenu*>(stage->current_screen());
     }
     static QStringList explainer_buttons(QWidget* page) {
@@ -88,7 +88,10 @@ TEST_F(ExplainerLinksTest, TheHubsTabListsTheYearsTopicsAndOpensThePlayerOnOne) 
         const QString first = home->findChild<QAbstractButton*>(QStringLiteral("Explainer_") + expected.front())->text();
         EXPECT_FALSE(first.isEmpty());
         EXPECT_TRUE(ExplainerPlayer::title_of(expected.front()).endsWith(first)) << first.toStdString();
-        EXPECT_EQ(LayoutCheck::reading_faults(home->page(2)), QStringList());
+        QWidget* page = home->page(2);
+        EXPECT_EQ(LayoutCheck::reading_faults(page) + LayoutCheck::overlaps(page) + LayoutCheck::cut_off(page) +
+                      LayoutCheck::short_wrapped_labels(page),
+                  QStringList());
     }
     // A topic button: the screen opens on that topic and has taken the request.
     home->findChild<QAbstractButton*>(QStringLiteral("Explainer_thales"))->click();

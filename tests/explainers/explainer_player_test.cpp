@@ -256,7 +256,8 @@ TEST_F(ExplainerPlayerTest, WithoutTheLabTheScreenShowsNothingAndTheBackKeyLeave
         EXPECT_EQ(player->hosted_lab(), nullptr);
         EXPECT_TRUE(player->findChildren<QWidget*>().isEmpty());
         EXPECT_FALSE(player->consume_system_back());
-        EXPECT_TRUE(LayoutCheck::reading_faults(player).isEmpty());
+        EXPECT_EQ(LayoutCheck::reading_faults(player) + LayoutCheck::overlaps(player) + LayoutCheck::cut_off(player),
+                  QStringList());
         back();
         EXPECT_EQ(current_path(), QStringLiteral("test/Menu"));
     }
