@@ -94,7 +94,7 @@ const QHash<QString, QList<ExplainerPlayer::Checkpoint>>& ExplainerPlayer::CHECK
            QStringLiteral("المقام يكبر فالكسر يصغر نحو 0 — لذلك lim f(x) = 2.")}}},
         {QStringLiteral("sequences"),
          {{0.45, QStringLiteral("كم يزيد كلّ عمود على العمود الذي قبله؟"),
-           {QStringLiteral("يزيد بالمقدار نفسه 1"), QStringLiteral("يتضاعف في كلّ مرة")}, 0,
+           {QStringLiteral("بالمقدار نفسه: 1"), QStringLiteral("يتضاعف في كلّ مرة")}, 0,
            QStringLiteral("في المتتالية الحسابية نضيف الأساس نفسه كلّ مرة: uₙ = u₀ + n·r مع r = 1.")}}},
         {QStringLiteral("trig_circle"),
          {{0.55, QStringLiteral("النقطة M تدور على الدائرة المثلثية. ما هي فاصلتها؟"),
