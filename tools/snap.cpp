@@ -2,6 +2,7 @@
 #include "app/AppFonts.h"
 #include "app/Startup.h"
 #include "community/ParentScreen.h"
+#include "explainers/ExplainerPlayer.h"
 #include "engine/FrameClock.h"
 #include "engine/Paths.h"
 #include "engine/Plugins.h"
@@ -89,7 +90,8 @@ int usage() {
                  "       qalamiro-snap --plot fit-trace|reciprocal|integral|solutions|asymptotes ...\n"
                  "       qalamiro-snap --board thales|pythagore|repere|vecteurs|trig|line|dot|cosinus|midseg|circum|complex\n"
                  "                     [--hold POINT] ... (the geometry board's canvas alone, a point held)\n"
-                 "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n");
+                 "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n"
+                 "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--no-profile] ...\n");
     return 2;
 }
 
@@ -163,6 +165,8 @@ int main(int argc, char** argv) {
     QString board, hold;    // a mode of the geometry board's canvas alone, and the point held
     QString focus;          // YEAR:MODULE of the focus quiz, set as the module screens set it
     QStringList focus_data;  // the focus screens' learner files to write (FocusShot)
+    QString explainer_topic;  // the topic asked of the explainer screen
+    bool no_profile = false;  // the screen as it is without a profile service
     bool argand = false;
     int tab = 0;
     quint32 random_seed = 7;
@@ -200,6 +204,8 @@ int main(int argc, char** argv) {
         else if (a == "--hold") hold = value();
         else if (a == "--focus") focus = value();
         else if (a == "--focus-data") focus_data << value();
+        else if (a == "--explainer-topic") explainer_topic = value();
+        else if (a == "--no-profile") no_profile = true;
         else if (a == "--lesson-mode") lesson_mode = value();
         else if (a == "--gate") gate_page = value();
         else if (a == "--arcade-end") arcade_end = value();
@@ -325,6 +331,8 @@ int main(int argc, char** argv) {
                 profile->set_identity(name, year, stream);
         for (const QString& spec : focus_data)
             if (!FocusShot::prepare(spec, stage)) return 1;
+        if (no_profile) Services::remove(QStringLiteral("Profile"));
+        if (!explainer_topic.isEmpty()) ExplainerPlayer::requested_topic = explainer_topic;
         if (!focus.isEmpty())
             FocusQuizGame::select(focus.section(':', 0, 0), focus.section(':', 1),
                                   FocusDiagnosticGame::module_title(focus.section(':', 1)));

@@ -111,6 +111,7 @@
 #include "arcade/QuizArcadeGames.h"
 #include "arcade/ShooterGames.h"
 #include "escape/RouteLabModel.h"
+#include "explainers/ExplainerPlayer.h"
 #include "quiz/GameSessionGuard.h"
 
 #include <QApplication>
@@ -233,6 +234,11 @@ void register_screens() {
     screens.add(Bac3ASMathGame::PATH, [](QWidget* parent) { return new Bac3ASMathGame(parent); });
     screens.add(Bac3ASTMGame::PATH, [](QWidget* parent) { return new Bac3ASTMGame(parent); });
     screens.add(Olympiade3ASGame::PATH, [](QWidget* parent) { return new Olympiade3ASGame(parent); });
+    screens.add(ExplainerPlayer::PATH, [](QWidget* parent) { return new ExplainerPlayer(parent); });
+    HubLinks::links().explainer_topics = [] { return ExplainerPlayer::topic_rows(); };
+    HubLinks::links().explainer_topic_levels = [] { return ExplainerPlayer::topic_levels_map(); };
+    HubLinks::links().request_explainer_topic = [](const QString& id) { ExplainerPlayer::requested_topic = id; };
+    HubLinks::links().restrict_explainer_topics = [](const QStringList& ids) { ExplainerPlayer::lesson_topics = ids; };
 }
 
 namespace {

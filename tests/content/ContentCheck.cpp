@@ -1,6 +1,7 @@
 #include "ContentCheck.h"
 
 #include "engine/Paths.h"
+#include "explainers/ExplainerPlayer.h"
 #include "lessons/answers/GlobalMathValidator.h"
 
 #include <QDir>
@@ -42,12 +43,11 @@ QStringList streams_3as(const QString& module) {
 const QStringList HANDLED_TYPES = {"number", "fraction", "expression", "set",
                                    "interval", "point", "vector", "boolean"};
 // The explainer player's topics, which a lesson's `explainers` list names.
-const QSet<QString> EXPLAINER_TOPICS = {
-    "graphical_discussion", "pythagore", "thales", "derivative", "vectors", "sign", "identity", "limits",
-    "integral", "sequences", "trig_circle", "exp_log", "stats", "affine", "systems", "sets", "scalar_product",
-    "homothety", "barycenter", "complex", "probability", "space_geo", "trig_right", "diff_squares",
-    "inscribed_angle", "central_symmetry", "linear", "second_degree", "prob_tree", "func_comp", "quadratic",
-    "oriented_angles"};
+bool is_explainer_topic(const QString& id) {
+    for (const ExplainerPlayer::Topic& topic : ExplainerPlayer::TOPICS())
+        if (topic.id == id) return true;
+    return false;
+}
 const double SAMPLES[] = {0.3, 1.7, 2.5, 3.9, 5.1, -0.8, -2.6};
 const double EPS = 1e-6;
 
@@ -537,7 +537,7 @@ struct Walker {
             const QJsonArray list = o.value("explainers").toArray();
             if (!o.value("explainers").isArray() || list.isEmpty()) fault(file, "", "\"explainers\" must be a non-empty list of topic ids");
             for (const QJsonValue& t : list) {
-                if (!EXPLAINER_TOPICS.contains(t.toString())) fault(file, "", QString("explainer topic \"%1\" is not in the explainer catalogue").arg(t.toString()));
+                if (!is_explainer_topic(t.toString())) fault(file, "", QString("explainer topic \"%1\" is not in the explainer catalogue").arg(t.toString()));
                 if (topics.contains(t.toString())) fault(file, "", QString("explainer topic \"%1\" is listed twice").arg(t.toString()));
                 topics.insert(t.toString());
             }
