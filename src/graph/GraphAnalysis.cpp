@@ -32,6 +32,9 @@ bool opposite(double p, double q) { return (p < 0.0 && q > 0.0) || (p > 0.0 && q
 // Sample i of n on [a, b]; computed from the ends so both ends and whole points land exactly.
 double grid(double a, double b, int i, int n) { return i == n ? b : a + (b - a) * i / n; }
 
+// Ends from which a grid can be laid: finite, and not so far apart that b - a overflows.
+bool scannable(double a, double b) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(b - a); }
+
 std::vector<double> samples(const Expr& tree, double a, double b, int n) {
     std::vector<double> ys(size_t(n) + 1);
     for (int i = 0; i <= n; ++i) ys[size_t(i)] = at(tree, grid(a, b, i, n));
@@ -158,7 +161,7 @@ double GraphAnalysis::bisect(const Expr& tree, double lo, double hi) {
 
 std::vector<double> GraphAnalysis::find_roots(const Expr& tree, double a, double b) {
     std::vector<double> roots;
-    if (!tree) return roots;
+    if (!tree || !scannable(a, b)) return roots;
     const int n = ROOT_STEPS;
     const std::vector<double> ys = samples(tree, a, b, n);
     for (int i = 0; i <= n; ++i) {
@@ -184,7 +187,7 @@ std::vector<double> GraphAnalysis::find_roots(const Expr& tree, double a, double
 }
 
 std::vector<double> GraphAnalysis::find_poles(const Expr& tree, double a, double b) {
-    if (!tree) return {};
+    if (!tree || !scannable(a, b)) return {};
     return poles_on_grid(tree, a, b, POLE_STEPS, samples(tree, a, b, POLE_STEPS), false);
 }
 
@@ -203,7 +206,7 @@ double GraphAnalysis::refine_pole(const Expr& tree, double lo, double hi) {
 }
 
 double GraphAnalysis::numeric_integral(const Expr& tree, double a, double b) {
-    if (!tree) return NaN;
+    if (!tree || !scannable(a, b)) return NaN;
     const int n = SIMPSON_STEPS;
     const std::vector<double> ys = samples(tree, a, b, n);
     double s = ys.front() + ys.back();
@@ -254,7 +257,7 @@ void GraphAnalysis::_punch_poles(Domain& pieces, const std::vector<double>& pole
 }
 
 Domain GraphAnalysis::compute_domain(const Expr& tree, double lo, double hi) {
-    if (!tree || !std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo)) return {};
+    if (!tree || !scannable(lo, hi) || !(hi > lo)) return {};
     const int n = DOMAIN_STEPS;
     const double dx = (hi - lo) / n;
     auto defined = [&](double x) { return std::isfinite(at(tree, x)); };
@@ -325,6 +328,7 @@ QString GraphAnalysis::pieces_to_union_latex(const Domain& pieces) {
 
 Domain GraphAnalysis::clip_to_domain(const Domain& dom, double a, double b, bool neg_inf, bool pos_inf) {
     double ua = neg_inf ? -FAR : a, ub = pos_inf ? FAR : b;
+    if (std::isnan(ua) || std::isnan(ub)) return {};
     if (ua > ub) std::swap(ua, ub);
     Domain cut;
     for (const DomainPiece& piece : dom) {

@@ -106,7 +106,13 @@ TEST(GraphRoots, HostileTreesGiveOnlyFiniteRoots) {
         for (const double r : GraphAnalysis::find_roots(parsed(formula), -10, 10)) EXPECT_TRUE(std::isfinite(r));
     }
     EXPECT_TRUE(GraphAnalysis::find_roots(nullptr, -1, 1).empty());
-    EXPECT_TRUE(GraphAnalysis::find_roots(parsed("x"), NaN, 1).empty());
+    // Ends no grid can be laid between; a constant 0 would otherwise be "zero" at every sample.
+    for (const auto& [a, b] : {std::pair{NaN, 1.0}, {0.0, INF}, {-1e308, 1e308}}) {
+        EXPECT_TRUE(GraphAnalysis::find_roots(parsed("0"), a, b).empty());
+        EXPECT_TRUE(GraphAnalysis::find_poles(parsed("1/x"), a, b).empty());
+        EXPECT_TRUE(std::isnan(GraphAnalysis::numeric_integral(parsed("3"), a, b)));
+        EXPECT_TRUE(GraphAnalysis::compute_domain(parsed("3"), a, b).empty());
+    }
 }
 
 TEST(GraphPoles, OddAndEvenPolesOnAndOffTheGrid) {
@@ -242,6 +248,7 @@ TEST(GraphDomain, ClipToTheStudyIntervalAndExcludedPoints) {
     // The domain of ln(x) has no point where pieces touch.
     EXPECT_TRUE(GraphAnalysis::forbidden_points_of(GraphAnalysis::compute_domain(parsed("sqrt(x^2-1)"))).empty());
     EXPECT_EQ(GraphAnalysis::pieces_to_union_latex({}), QStringLiteral("\\varnothing"));
+    EXPECT_TRUE(GraphAnalysis::clip_to_domain(reciprocal, NaN, 3).empty());
 }
 
 }  // namespace
