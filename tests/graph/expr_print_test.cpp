@@ -224,6 +224,7 @@ TEST(ExprPrinters, LatexUsesOnlyCommandsTheMathLabelKnows) {
         outputs << GraphAnalysis::domain_to_latex(GraphAnalysis::compute_domain(parsed(f), -10, 10));
     static const QRegularExpression command(QStringLiteral("\\\\([A-Za-z]+|.)"));
     for (const QString& tex : outputs) {
+        EXPECT_TRUE(MathParser::_parse_string(tex)) << tex.toStdString();
         for (const QRegularExpressionMatch& m : command.globalMatch(tex)) {
             const QString name = m.captured(1);
             EXPECT_TRUE(layout.contains(name) || MathSymbols::SYMBOLS().contains(name) ||

@@ -164,4 +164,10 @@ TEST(GraphDomainHeldOut, AgreesWithADenseScanAndItsWrittenAnswer) {
     }
 }
 
+TEST(GraphDomainHeldOut, TangentExcludesExactlyItsPoles) {
+    const std::vector<double> excluded = GraphAnalysis::forbidden_points_of(GraphAnalysis::compute_domain(parsed("tan(x)"), -10, 10));
+    ASSERT_EQ(excluded.size(), 6u);
+    for (size_t i = 0; i < excluded.size(); ++i) EXPECT_NEAR(excluded[i], (2.0 * double(i) - 5.0) * PI / 2, 1e-9) << i;
+}
+
 }  // namespace
