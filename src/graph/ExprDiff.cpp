@@ -1,26 +1,15 @@
 // The symbolic derivative in x, built unsimplified; simplify tidies it for the pupil.
 #include "graph/ExprParser.h"
 
+#include "graph/ExprBuild.h"
+
 namespace {
 
-using Op = ExprNode::Op;
-using F = ExprNode::Func;
+using namespace ExprBuild;
 
-Expr num(double v) { return ExprNode::num(v); }
-Expr add(Expr a, Expr b) { return ExprNode::bin(Op::Add, std::move(a), std::move(b)); }
-Expr sub(Expr a, Expr b) { return ExprNode::bin(Op::Sub, std::move(a), std::move(b)); }
-Expr mul(Expr a, Expr b) { return ExprNode::bin(Op::Mul, std::move(a), std::move(b)); }
-Expr div(Expr a, Expr b) { return ExprNode::bin(Op::Div, std::move(a), std::move(b)); }
-Expr pow(Expr a, Expr b) { return ExprNode::bin(Op::Pow, std::move(a), std::move(b)); }
-Expr fn(F function, Expr u) { return ExprNode::call(function, std::move(u)); }
 Expr square(const Expr& u) { return pow(u, num(2)); }
 
 Expr derivative(const Expr& node);
-
-bool has_var(const Expr& node) {
-    if (!node) return false;
-    return node->t == ExprNode::Kind::Var || has_var(node->a) || has_var(node->b);
-}
 
 // The power rule chosen by the operands' kinds, not their values.
 Expr diff_pow(const Expr& a, const Expr& b) {

@@ -2,6 +2,7 @@
 #include "graph/ExprNode.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -43,6 +44,26 @@ public:
     static Expr differentiate(const Expr& node);
     // One bottom-up pass of folding and identities; the number 0 for a null tree.
     static Expr simplify(const Expr& node);
+    // Printers, each of the whole tree; a null tree or a node of no known kind prints "0".
+    // Plain text that reads back to the same values (constants to 4 decimals).
+    static QString expr_to_string(const Expr& node);
+    // Unicode for rich-text labels: true minus signs, superscripts, 3x² and 2sin(x).
+    static QString expr_to_display(const Expr& node);
+    // TeX for the math label, with the decimal comma "{,}".
+    static QString expr_to_latex(const Expr& node);
+    // Arabic lines, mixed with TeX, naming the rule that builds each part of the derivative.
+    static QStringList derivative_steps(const Expr& node);
+    // An antiderivative by the school roads, unsimplified, or null; one is returned only when its
+    // derivative agrees with the integrand at fixed sample points.
+    static Expr integrate(const Expr& node);
+
+    // The printers' precedence levels: 1 sums, 2 products, 3 negation, 4 powers, 5 the rest.
+    static int _node_prec(const Expr& node);
+    static QString _num_str(double v);
+    static QString _num_disp(double v);
+    static QString _num_tex(double v);
+    static QString _sup_int(double n);
+
     // A deep copy, no node shared with the original.
     static Expr _clone(const Expr& node);
 

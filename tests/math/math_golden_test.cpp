@@ -1,6 +1,7 @@
 #include "TeXCases.h"
 
 #include "math/MathTeXLabel.h"
+#include "support/MathLabelShot.h"
 
 #include <QDir>
 #include <QImage>
@@ -34,20 +35,10 @@ const Golden CATALOGUE[] = {
 };
 
 QImage draw(const Golden& g) {
-    QWidget page;
-    page.setAutoFillBackground(true);
-    QPalette p = page.palette();
-    p.setColor(QPalette::Window, Qt::white);
-    page.setPalette(p);
-    auto* label = new MathTeXLabel(&page);
-    label->set_color(Qt::black);
-    label->clear_radical = g.clear_radical;
-    label->compact_accent_bars = g.compact_accent_bars;
-    label->resize(g.width, 10);
-    label->set_source(QString::fromUtf16(g.text));
-    label->resize(g.width, label->minimumHeight());
-    page.resize(g.width, label->minimumHeight());
-    return page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return math_label_image(QString::fromUtf16(g.text), g.width, [&g](MathTeXLabel& label) {
+        label.clear_radical = g.clear_radical;
+        label.compact_accent_bars = g.compact_accent_bars;
+    });
 }
 
 // Share of pixels that differ clearly; antialiasing may move a few by a shade.
