@@ -106,6 +106,7 @@
 #include "teacher/TeacherDailyBudget.h"
 #include "arcade/QuizArcadeGames.h"
 #include "arcade/ShooterGames.h"
+#include "arcade/TimedGames.h"
 #include "escape/RouteLabModel.h"
 #include "quiz/GameSessionGuard.h"
 
@@ -220,6 +221,7 @@ void register_screens() {
     ShooterGames::register_screens(screens);
     screens.add(FunctionCoasterGame::PATH, [](QWidget* parent) { return new FunctionCoasterGame(parent); });
     QuizArcadeGames::register_screens(screens);
+    TimedGames::register_screens(screens);
     screens.add(MockExamScreen::PATH, [](QWidget* parent) { return new MockExamScreen(parent); });
     screens.add(MockExamHistoryScreen::PATH, [](QWidget* parent) { return new MockExamHistoryScreen(parent); });
     screens.add(Bac3ASMathGame::PATH, [](QWidget* parent) { return new Bac3ASMathGame(parent); });
