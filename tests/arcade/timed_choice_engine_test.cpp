@@ -2,6 +2,7 @@
 
 #include "arcade/TimedChoiceBase.h"
 #include "arcade/liquid_factory/LiquidFactoryGame.h"
+#include "arcade/pyramid_shadows/PyramidShadowsGame.h"
 #include "engine/Services.h"
 #include "engine/StyleBox.h"
 #include "learner/progress/PlayerProfileManager.h"
@@ -81,6 +82,21 @@ TEST_F(TimedChoiceEngineTest, AWrongPickLeavesTheQuestionOpenWithItsClockRunning
     EXPECT_EQ(game->score(), 10 + 2 + 1 + 5);
     EXPECT_EQ(badges.log, QStringList({"answer||0", "answer||1"}));
     EXPECT_EQ(badges.infos.value(0), QVariantMap({{"module_title", "الهندسة الفراغية"}}));
+}
+
+TEST_F(TimedChoiceEngineTest, AParallelCheckLeavesOnlyTheRightAnswerAfterAWrongPick) {
+    TimedChoiceBase* game = open_game<TimedChoiceBase>(PyramidShadowsGame::PATH);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->time_full(), 12.0);
+    play(game, "rrrrrr", 0.7);
+    seconds(0.7);
+    ASSERT_EQ(text(game, "ProgressLabel"), "7 / 9");
+    ASSERT_EQ(game->option_buttons().size(), 2);
+    tap_wrong(game);
+    EXPECT_TRUE(game->round_active());
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(game->option_buttons()[i]->isEnabled(), i == game->round().correct);
+    tap_right(game);
+    EXPECT_EQ(game->correct_count(), 7);
 }
 
 TEST_F(TimedChoiceEngineTest, TheTimeoutCostsAHeartShowsTheRightOptionAndMovesOn) {
