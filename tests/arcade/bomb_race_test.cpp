@@ -86,6 +86,8 @@ TEST_F(BombRaceTest, ARightCutScoresTheFuseLeftAndLocksTheBomb) {
     tap_right(game);
     EXPECT_EQ(game->score(), 27 + 15 + 4);
     EXPECT_EQ(text(game, "ScoreLabel"), "⭐ 46  🔥×2");
+    seconds(0.5);  // the fuse that would have burnt out meanwhile stands still
+    EXPECT_EQ(game->hearts(), 3);
     EXPECT_EQ(BombDefuseGame::points_for(1, 8.6), 25);
 }
 
