@@ -71,7 +71,7 @@ int usage() {
                  "       qalamiro-snap --screen PATH [--overlay PATH] --answer STEP... (a screen's invokable steps by name)\n"
                  "       qalamiro-snap --screen PATH --overlay ui/LessonGate --open LESSON [--gate guided|reading|result|empty|picker|quiz] ...\n"
                  "       qalamiro-snap [--screen games/ID/IdGame] --arcade-end CORRECT/TOTAL[/BONUS] --out FILE.png ...\n"
-                 "       qalamiro-snap --screen games/ID/IdGame [--seed N] [--answer right|wrong] --out FILE.png ...\n"
+                 "       qalamiro-snap --screen games/ID/IdGame [--seed N] [--answer right|wrong]... --out FILE.png ...\n"
                  "       qalamiro-snap --app --out FILE.png [--frames N]\n"
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
@@ -450,6 +450,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames; ++i) {
         clock.step();
         QCoreApplication::processEvents();
+        // An arcade game takes several answers right or wrong in turn, each once it can take it.
+        if (i == 1 && answers.size() > 1 && qobject_cast<ArcadeGameBase*>(stage->current_screen()) &&
+            std::all_of(answers.begin(), answers.end(), [](const QString& a) { return a == "right" || a == "wrong"; }))
+            for (const QString& step : answers)
+                if (!ArcadeShot::answer(stage->current_screen(), step == QLatin1String("right"))) {
+                    std::fprintf(stderr, "qalamiro-snap: the arcade game takes no answer %s now\n", qPrintable(step));
+                    return 1;
+                }
         if (!answer.isEmpty() && i == 1) {
             if (qobject_cast<ArcadeGameBase*>(stage->current_screen())) {
                 if ((answer != QLatin1String("right") && answer != QLatin1String("wrong")) ||

@@ -110,6 +110,7 @@
 #include "teacher/TeacherDailyBudget.h"
 #include "arcade/QuizArcadeGames.h"
 #include "arcade/ShooterGames.h"
+#include "arcade/TimedGames.h"
 #include "escape/RouteLabModel.h"
 #include "explainers/ExplainerPlayer.h"
 #include "quiz/GameSessionGuard.h"
@@ -229,6 +230,7 @@ void register_screens() {
     ShooterGames::register_screens(screens);
     screens.add(FunctionCoasterGame::PATH, [](QWidget* parent) { return new FunctionCoasterGame(parent); });
     QuizArcadeGames::register_screens(screens);
+    TimedGames::register_screens(screens);
     screens.add(MockExamScreen::PATH, [](QWidget* parent) { return new MockExamScreen(parent); });
     screens.add(MockExamHistoryScreen::PATH, [](QWidget* parent) { return new MockExamHistoryScreen(parent); });
     screens.add(Bac3ASMathGame::PATH, [](QWidget* parent) { return new Bac3ASMathGame(parent); });

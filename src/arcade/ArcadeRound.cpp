@@ -31,3 +31,10 @@ std::vector<ArcadeRound> ArcadeRound::in_turn(std::mt19937& random, std::initial
     for (size_t i = 0; i < count; ++i) out.push_back(kinds.begin()[i % kinds.size()](random));
     return out;
 }
+
+std::vector<ArcadeRound> ArcadeRound::in_blocks(std::mt19937& random, std::initializer_list<Generator> kinds, size_t each) {
+    std::vector<ArcadeRound> out;
+    for (Generator kind : kinds)
+        for (size_t i = 0; i < each; ++i) out.push_back(kind(random));
+    return out;
+}

@@ -32,6 +32,8 @@ struct ArcadeRound {
     using Generator = ArcadeRound (*)(std::mt19937&);
     // `count` questions, question i of kind i mod the number of kinds, in the order given.
     static std::vector<ArcadeRound> in_turn(std::mt19937& random, std::initializer_list<Generator> kinds, size_t count);
+    // `each` questions of every kind in a row, the kinds in the order given.
+    static std::vector<ArcadeRound> in_blocks(std::mt19937& random, std::initializer_list<Generator> kinds, size_t each);
 
     // The correct value first, then the distractors in their order as texts, each left out when an
     // equal text is already there, until four; then a uniform shuffle. Nothing pads a round whose

@@ -1,14 +1,11 @@
 #include "arcade/QuizArcadeBase.h"
 
+#include "arcade/ArcadeButtons.h"
 #include "arcade/ArcadeText.h"
 #include "engine/FrameClock.h"
 #include "engine/Services.h"
-#include "engine/StyleBox.h"
-#include "engine/Theme.h"
-#include "look/PageKit.h"
 #include "look/UIFX.h"
 #include "look/kit/KitButton.h"
-#include "look/kit/PremiumUI.h"
 #include "math/TeXEngine.h"
 #include "quiz/ArcadeGameRandom.h"
 #include "quiz/GameSessionGuard.h"
@@ -20,7 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int BUTTON_RADIUS = 16;
 const QString RIGHT_MARK = QStringLiteral("✔ ");
 const QString WRONG_MARK = QStringLiteral("✖ ");
 
@@ -77,6 +73,22 @@ QWidget* QuizArcadeBase::header_row(ArcadeGameBase& game, QWidget* parent, QLabe
     return header;
 }
 
+QWidget* QuizArcadeBase::prompt_card(ArcadeGameBase& game, QWidget* parent, QLabel*& prompt) {
+    auto* card = new QWidget(parent);
+    card->setObjectName(QStringLiteral("PromptCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    QColor line = game.COL_MUTE;
+    line.setAlphaF(0.35f);
+    card->setStyleSheet(QStringLiteral("#PromptCard{background: %1; border: 1px solid %2; border-radius: 18px;}")
+                            .arg(game.COL_CARD.name(QColor::HexArgb), line.name(QColor::HexArgb)));
+    auto* inside = new QVBoxLayout(card);
+    inside->setContentsMargins(16, 18, 16, 18);
+    prompt = game._big_label(QString(), 24, game.COL_TEXT, true);
+    prompt->setObjectName(QStringLiteral("PromptLabel"));
+    inside->addWidget(prompt);
+    return card;
+}
+
 void QuizArcadeBase::_build_screen() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 16);
@@ -93,19 +105,7 @@ void QuizArcadeBase::_build_screen() {
 
     // The question stands a little above the middle, within reach of the thumb on a tall screen.
     column->addStretch(1);
-    auto* card = new QWidget(this);
-    card->setObjectName(QStringLiteral("PromptCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    QColor line = COL_MUTE;
-    line.setAlphaF(0.35f);
-    card->setStyleSheet(QStringLiteral("#PromptCard{background: %1; border: 1px solid %2; border-radius: 18px;}")
-                            .arg(COL_CARD.name(QColor::HexArgb), line.name(QColor::HexArgb)));
-    auto* inside = new QVBoxLayout(card);
-    inside->setContentsMargins(16, 18, 16, 18);
-    _prompt = _big_label(QString(), 24, COL_TEXT, true);
-    _prompt->setObjectName(QStringLiteral("PromptLabel"));
-    inside->addWidget(_prompt);
-    column->addWidget(card);
+    column->addWidget(prompt_card(*this, this, _prompt));
 
     _options = new QVBoxLayout;
     _options->setSpacing(10);
@@ -144,13 +144,8 @@ void QuizArcadeBase::_load_round() {
     _buttons.clear();
     auto* fx = Services::get<UIFX>(QStringLiteral("UIFX"));
     for (int i = 0; i < question.options.size(); ++i) {
-        auto* button = new KitButton(shown(question.options[i]), this);
+        KitButton* button = ArcadeButtons::option(shown(question.options[i]), this);
         button->setObjectName(QStringLiteral("Option%1").arg(i));
-        PremiumUI::button(button, 1.0, false);
-        button->setFont(PageKit::font(20, true));
-        button->set_autowrap(true);
-        button->setMinimumHeight(56);
-        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QAbstractButton::clicked, this, [this, i] { _on_answer(i); });
         if (fx) fx->bind_button(button);
         _options->addWidget(button);
@@ -241,19 +236,7 @@ bool QuizArcadeBase::answer_current(bool right) {
 
 void QuizArcadeBase::_refresh_hud() { _score_label->setText(ArcadeText::score_line(_score, _combo)); }
 
-void QuizArcadeBase::_tint_button(QAbstractButton* button, const QColor& colour) {
-    if (!button) return;
-    StyleBox box;
-    box.bg_color = colour;
-    box.set_corner_radius_all(BUTTON_RADIUS);
-    if (const auto normal = Themes::get_stylebox(button, QStringLiteral("normal"), QStringLiteral("Button")))
-        for (int side = 0; side < 4; ++side) box.content_margin[side] = normal->content_margin[side];
-    for (const char* state : {"normal", "hover", "pressed", "disabled", "focus"})
-        Themes::set_stylebox_override(button, QString::fromLatin1(state), box);
-    for (const char* name : {"font_color", "font_hover_color", "font_pressed_color", "font_focus_color", "font_disabled_color"})
-        Themes::set_color_override(button, QString::fromLatin1(name), Qt::white);
-    button->update();
-}
+void QuizArcadeBase::_tint_button(QAbstractButton* button, const QColor& colour) { ArcadeButtons::tint(button, colour); }
 
 void QuizArcadeBase::_end_game() {
     if (ended()) return;

@@ -35,6 +35,8 @@ public:
 
     // The header every arcade quiz shows: the progress, then the score line.
     static QWidget* header_row(ArcadeGameBase& game, QWidget* parent, QLabel*& progress, QLabel*& score);
+    // The question on its card, large, centred and wrapping.
+    static QWidget* prompt_card(ArcadeGameBase& game, QWidget* parent, QLabel*& prompt);
 
     // The pupil's tap on option `choice`; one per question, however fast the taps come.
     void _on_answer(int choice);

@@ -64,14 +64,14 @@ const Game kGames[] = {
     {"sqrt_ninja", "🥷 نينجا الجذور"},
     {"bridge_builder", "🌉 باني الجسور"},
     {"equation_balance", "⚖️ ميزان المعادلات"},
-    {"bomb_defuse", "💣 تفكيك القنبلة"},
+    {"bomb_defuse", "💣 تفكيك القنابل"},
     {"vault_gate", "🏦 بوابة الخزنة"},
     {"angle_sniper", "🎯 قنّاص الزوايا"},
     {"laser_beam", "🔦 شعاع الليزر"},
-    {"pyramid_shadows", "🔺 ظلال الأهرام"},
-    {"stats_detective", "🕵️ محقّق الإحصاء"},
-    {"liquid_factory", "🧴 مصنع السوائل"},
-    {"trillion_race", "🔢 سباق التريليون"},
+    {"pyramid_shadows", "🏛\uFE0F ظلال الأهرامات"},
+    {"stats_detective", "🕵\uFE0F المحقق الإحصائي"},
+    {"liquid_factory", "🧪 مصنع السوائل"},
+    {"trillion_race", "🚀 سباق التريليون"},
 };
 
 // One row of a year's list; streams are blank-separated, empty for an entry without the key.
