@@ -2,7 +2,7 @@
 #include "support/LoopbackFixture.h"
 
 #include "learner/progress/PlayerProfileManager.h"
-#include "support/PgServer.h"
+#include "server/PgServer.h"
 
 #include <optional>
 #include <tuple>
