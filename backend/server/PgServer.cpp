@@ -152,6 +152,14 @@ std::unique_ptr<PgServer> PgServer::open_persistent(const QString& folder, QStri
     if (!server_user(&server->_run_as, why)) return nullptr;
     server->_dir = folder;
     server->_data = QDir(folder).filePath(QStringLiteral("pgdata"));
+    if (!server->_run_as.isEmpty() &&
+        QProcess::execute(QStringLiteral("runuser"), {QStringLiteral("-u"), server->_run_as, QStringLiteral("--"),
+                                                      QStringLiteral("test"), QStringLiteral("-x"), folder}) != 0) {
+        *why = QStringLiteral("the %1 user that runs PostgreSQL cannot pass through %2; choose a folder it can reach "
+                              "with --data")
+                   .arg(server->_run_as, folder);
+        return nullptr;
+    }
     const bool fresh = !QFile::exists(server->_data + QStringLiteral("/PG_VERSION"));
     if (fresh) {
         QDir(server->_data).removeRecursively();  // what a first run stopped half-way left
