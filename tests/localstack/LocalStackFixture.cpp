@@ -1,6 +1,7 @@
 #include "LocalStackFixture.h"
 
 #include "engine/LocalStack.h"
+#include "server/PgServer.h"
 
 #include <QFile>
 #include <QNetworkReply>
@@ -128,7 +129,10 @@ void LocalStackFixture::SetUp() {
     AppFixture::SetUp();
     BackendProgram* p = program();
     // Without PostgreSQL the tests skip, as the other database tests do; any other failure fails.
-    if (!p && why().contains(QLatin1String("not installed"))) GTEST_SKIP() << why().toStdString();
+    if (!p && why().contains(QLatin1String("not installed"))) {
+        PgServer::shared();  // fails as well, so the binary exits as skipped, not passed
+        GTEST_SKIP() << why().toStdString();
+    }
     ASSERT_TRUE(p) << "qalamiro-backend did not start: " << why().toStdString();
     LocalStack::set_file_for_tests(p->settings);
 }
