@@ -270,6 +270,7 @@ BackendServer::Response LocalBackend::authorize_submit(const QHttpServerRequest&
         save();
     }
     if (!person) return authorize_page(form, MSG_BAD_PERSON);
+    prune_codes();
     const QString code = random_code();
     _codes.insert(code, {person->sub, v("client_id"), v("redirect_uri"), v("nonce"), v("code_challenge"),
                          now_s() + CODE_SECONDS});
@@ -279,6 +280,10 @@ BackendServer::Response LocalBackend::authorize_submit(const QHttpServerRequest&
     back.addQueryItem(QStringLiteral("state"), v("state"));
     target.setQuery(back);
     return {302, {}, {{"Location", target.toEncoded()}}};
+}
+
+void LocalBackend::prune_codes() {
+    for (auto it = _codes.begin(); it != _codes.end();) it = it->expires <= now_s() ? _codes.erase(it) : std::next(it);
 }
 
 BackendServer::Response LocalBackend::token(const QHttpServerRequest& request) {
@@ -293,7 +298,7 @@ BackendServer::Response LocalBackend::token(const QHttpServerRequest& request) {
     if (found == _codes.constEnd()) return refuse("invalid_grant", "unknown or used code");
     const Code code = *found;
     _codes.remove(v("code"));
-    for (auto it = _codes.begin(); it != _codes.end();) it = it->expires <= now_s() ? _codes.erase(it) : std::next(it);
+    prune_codes();
     const QByteArray challenge = QCryptographicHash::hash(v("code_verifier").toLatin1(), QCryptographicHash::Sha256)
                                      .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     if (code.expires <= now_s() || code.client_id != v("client_id") || code.redirect_uri != v("redirect_uri") ||

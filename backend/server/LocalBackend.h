@@ -56,6 +56,7 @@ private:
     Response authorize_submit(const QHttpServerRequest& request);
     Response token(const QHttpServerRequest& request);
     static bool valid_authorize(const QUrlQuery& params);
+    void prune_codes();  // drops the expired ones
     bool save();
 
     QString _state_path;
