@@ -7,7 +7,7 @@
 // and a push) at most 3 ms beyond its two; turning a reply of 100 ranking rows into rows at most
 // 0.5 ms.
 #include "support/LoopbackBackend.h"
-#include "support/PgServer.h"
+#include "server/PgServer.h"
 
 #include "engine/Clock.h"
 #include "engine/Device.h"

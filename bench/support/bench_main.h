@@ -1,5 +1,6 @@
 #pragma once
 // A benchmark main with a Qt application on the offscreen platform, so widgets can be built.
+#include "engine/LocalStack.h"
 #include "engine/plugins/NetModule.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
             qputenv("QT_QPA_PLATFORM", "offscreen");                             \
         QApplication app(argc, argv);                                           \
         NetModule::set_file(QStringLiteral(QALAMIRO_NET_MODULE));               \
+        LocalStack::set_file_for_tests({});                                     \
         benchmark::Initialize(&argc, argv);                                     \
         if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;       \
         benchmark::RunSpecifiedBenchmarks();                                    \

@@ -6,6 +6,7 @@
 #include "engine/Crypto.h"
 #include "engine/Http.h"
 #include "engine/JsonFile.h"
+#include "engine/LocalStack.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "cloud/BackendSettings.h"
@@ -52,6 +53,11 @@ BackendService::BackendService(QObject* parent)
 BackendService::~BackendService() = default;
 
 void BackendService::_load_config() {
+    if (const LocalStack::Settings* local = LocalStack::settings()) {
+        _url = local->url;
+        _anon_key = local->anon_key;
+        return;
+    }
     bool ok = false;
     const QByteArray bytes = Paths::read_packaged(QStringLiteral("backend_default.json"), &ok);
     nlohmann::json config;

@@ -6,7 +6,10 @@
 // packaged configuration and session cache. They come from the build settings, not from code.
 namespace BackendSettings {
 
+// The build's project, or the local stack's backend when its settings file is present.
 QString expected_project_url();
+// https, or plain http to a loopback address (the local stack).
+bool is_secure_url(const QString& url);
 QByteArray config_key();          // de-obfuscates `anon_key_enc` of backend_default.json
 QByteArray session_key_prefix();  // part of the session cache password
 

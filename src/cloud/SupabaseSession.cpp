@@ -234,7 +234,7 @@ void SupabaseSession::ensure_session(Done done) {
     auto finish = [done](bool ok) {
         if (done) done(ok);
     };
-    if (!_project_url.startsWith(QLatin1String("https://")) || _public_key.isEmpty()) {
+    if (!BackendSettings::is_secure_url(_project_url) || _public_key.isEmpty()) {
         _last_error = QStringLiteral("auth_not_configured");
         return finish(false);
     }
@@ -329,7 +329,7 @@ void SupabaseSession::sign_in_google(const QString& token, const QString& nonce,
 
 void SupabaseSession::check_facebook_token(const QString& token, const QString& nonce, const QString& expected_id,
                                            std::function<void(const QString&)> done) {
-    if (token.isEmpty() || expected_id.isEmpty() || !_project_url.startsWith(QLatin1String("https://")) ||
+    if (token.isEmpty() || expected_id.isEmpty() || !BackendSettings::is_secure_url(_project_url) ||
         _public_key.isEmpty() || _project_url != BackendSettings::expected_project_url()) {
         if (done) done({});
         return;

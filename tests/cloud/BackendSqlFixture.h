@@ -1,6 +1,6 @@
 #pragma once
 #include "support/AppFixture.h"
-#include "support/PgServer.h"
+#include "server/PgServer.h"
 
 #include <memory>
 

@@ -6,6 +6,7 @@
 #include "engine/Files.h"
 #include "engine/Http.h"
 #include "engine/JsonFile.h"
+#include "engine/LocalStack.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "cloud/BackendService.h"
@@ -71,6 +72,36 @@ TEST_F(BackendConfigTest, ConfiguredOnlyForTheExpectedProjectWithAKey) {
         EXPECT_EQ(backend.is_configured(), c.configured) << c.name;
         EXPECT_EQ(backend.anon_key(), c.key) << c.name;
     }
+}
+
+// The local stack's settings stand over the packaged file and the build's project; plain http is
+// let through to loopback alone.
+TEST_F(BackendConfigTest, TheLocalStacksSettingsStandOverThePackagedProject) {
+    BackendSettings::set_expected_project_url_for_tests({});
+    write(R"({"url":"https://project.example","anon_key":"packaged"})");
+    const QString local = QDir(_packaged.path()).filePath(QStringLiteral("local_backend.json"));
+    const QByteArray settings =
+        R"({"url":"http://127.0.0.1:54321/","anon_key":"local-key","google":{"web_client_id":"qalamiro-local",)"
+        R"("authorize":"http://127.0.0.1:54321/oidc/authorize","token":"http://127.0.0.1:54321/oidc/token"}})";
+    ASSERT_TRUE(Files::atomic_write(local, settings));
+    LocalStack::set_file_for_tests(local);
+    {
+        BackendService backend;
+        EXPECT_TRUE(backend.is_configured());
+        EXPECT_EQ(backend.anon_key(), QStringLiteral("local-key"));
+        EXPECT_EQ(BackendSettings::expected_project_url(), QStringLiteral("http://127.0.0.1:54321"));
+    }
+    LocalStack::set_file_for_tests({});
+    BackendService packaged;
+    EXPECT_FALSE(packaged.is_configured()) << "the build's own project again";
+    EXPECT_EQ(packaged.anon_key(), QStringLiteral("packaged"));
+
+    const std::pair<const char*, bool> urls[] = {
+        {"https://project.example", true},        {"http://127.0.0.1:54321", true},
+        {"http://localhost:54321", true},         {"http://project.example", false},
+        {"http://127.0.0.1.example.com", false},  {"ftp://127.0.0.1", false},
+    };
+    for (const auto& [url, secure] : urls) EXPECT_EQ(BackendSettings::is_secure_url(QString::fromLatin1(url)), secure) << url;
 }
 
 TEST_F(BackendConfigTest, AnUnconfiguredServiceSendsNothing) {

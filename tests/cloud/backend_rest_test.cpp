@@ -2,7 +2,7 @@
 // running as the signed-in learner so that the row-level security answers.
 #include "support/LoopbackFixture.h"
 
-#include "support/PgServer.h"
+#include "server/PgServer.h"
 
 #include "cloud/SupabaseSession.h"
 

@@ -3,7 +3,7 @@
 #include "DuelFixture.h"
 #include "support/FakeGoogleAuth.h"
 #include "support/LoopbackBackend.h"
-#include "support/PgServer.h"
+#include "server/PgServer.h"
 
 #include "cloud/BackendService.h"
 #include "cloud/BackendSettings.h"

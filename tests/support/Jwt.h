@@ -5,32 +5,9 @@
 
 #include <memory>
 
+#include "server/Jwt.h"
+
 struct evp_pkey_st;
-
-// JSON web tokens for the loopback backend: HS256 for its own access tokens, RS256 for the test
-// Google issuer's id tokens.
-namespace Jwt {
-
-QByteArray base64url(const QByteArray& bytes);
-// The decoded parts of a token and the text its signature covers; false when malformed.
-struct Parts {
-    QByteArray signing_input;
-    nlohmann::json header;
-    nlohmann::json claims;
-    QByteArray signature;
-};
-bool split(const QByteArray& token, Parts* out);
-QByteArray hs256(const nlohmann::json& claims, const QByteArray& secret);
-// The claims of a well-signed HS256 token, or null.
-nlohmann::json verify_hs256(const QByteArray& token, const QByteArray& secret);
-
-}  // namespace Jwt
-
-// RS256 signing and checking with an issuer's key.
-namespace Jwt {
-QByteArray rs256(const nlohmann::json& claims, evp_pkey_st* key);
-nlohmann::json verify_rs256(const QByteArray& token, evp_pkey_st* key);  // the claims, or null
-}  // namespace Jwt
 
 // Stands for Google's sign-in: signs id tokens with a key of its own that the loopback backend
 // checks them against, as the hosted auth service checks Google's.

@@ -1,8 +1,9 @@
 #pragma once
 #include "support/LoopbackFixture.h"
+#include "support/ReplyWait.h"
 
 #include "learner/progress/PlayerProfileManager.h"
-#include "support/PgServer.h"
+#include "server/PgServer.h"
 
 #include <optional>
 #include <tuple>
@@ -24,10 +25,7 @@ protected:
     // Starts an operation with a reply owned by the test and waits for that reply.
     template <class... A, class Start>
     std::tuple<std::decay_t<A>...> wait_for(Start start) {
-        std::optional<std::tuple<std::decay_t<A>...>> out;
-        start(BackendReply<A...>(&owner, [&out](A... args) { out.emplace(args...); }));
-        EXPECT_TRUE(wait_until([&] { return out.has_value(); }));
-        return out.value_or(std::tuple<std::decay_t<A>...>{});
+        return wait_for_reply<A...>(&owner, &AppFixture::wait_until, start);
     }
     PgResult sql(const QString& statement, const std::vector<std::optional<QString>>& params = {});
     // The learners' ids in place of {A}, {B} and {T}.

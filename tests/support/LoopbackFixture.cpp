@@ -1,6 +1,6 @@
 #include "support/LoopbackFixture.h"
 
-#include "support/PgServer.h"
+#include "server/PgServer.h"
 
 #include "engine/Device.h"
 #include "engine/Files.h"

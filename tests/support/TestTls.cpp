@@ -1,5 +1,7 @@
 #include "support/TestTls.h"
 
+#include "server/Jwt.h"
+
 #include <QSslConfiguration>
 
 #include <openssl/evp.h>
@@ -61,15 +63,7 @@ QByteArray pem(X509* cert) {
     return out;
 }
 
-QByteArray pem(EVP_PKEY* key) {
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
-    char* data = nullptr;
-    const long n = BIO_get_mem_data(bio, &data);
-    QByteArray out(data, int(n));
-    BIO_free(bio);
-    return out;
-}
+QByteArray pem(EVP_PKEY* key) { return Jwt::private_key_pem(key); }
 }  // namespace
 
 const TestTls& TestTls::shared() {

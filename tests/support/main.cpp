@@ -1,8 +1,9 @@
 // Every test binary runs inside one offscreen QApplication.
 #include <gtest/gtest.h>
 
-#include "support/PgServer.h"
+#include "server/PgServer.h"
 
+#include "engine/LocalStack.h"
 #include "engine/plugins/DesktopLiveBroadcaster.h"
 #include "engine/plugins/MediaModule.h"
 #include "engine/plugins/NetModule.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     DesktopLiveBroadcaster::set_module_file(QStringLiteral(QALAMIRO_LIVE_MODULE));
     MediaModule::set_file(QStringLiteral(QALAMIRO_MEDIA_MODULE));
     NetModule::set_file(QStringLiteral(QALAMIRO_NET_MODULE));
+    // A local stack the developer runs must not reach into the tests.
+    LocalStack::set_file_for_tests({});
     ::testing::InitGoogleTest(&argc, argv);
     // Servers started on first use by some tests stop here, while the application still runs.
     struct StopServers : ::testing::Environment {

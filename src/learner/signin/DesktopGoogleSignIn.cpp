@@ -2,6 +2,7 @@
 
 #include "engine/Http.h"
 #include "engine/JsonFile.h"
+#include "engine/LocalStack.h"
 #include "engine/Jwt.h"
 #include "engine/plugins/NetModule.h"
 
@@ -48,6 +49,12 @@ DesktopGoogleSignIn::~DesktopGoogleSignIn() = default;
 
 DesktopGoogleSignIn::Endpoints DesktopGoogleSignIn::default_endpoints() {
     Endpoints e;
+    if (const LocalStack::Settings* local = LocalStack::settings()) {
+        // The local stack's provider stands where Google stands.
+        e.authorize = local->authorize;
+        e.token = local->token;
+        return e;
+    }
     e.client_secret = qEnvironmentVariable("QALAMIRO_GOOGLE_CLIENT_SECRET");
     return e;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ConfigFile.h"
 #include "engine/Jwt.h"
+#include "engine/LocalStack.h"
 #include "engine/Paths.h"
 #include "engine/MetaCall.h"
 #include "engine/Plugins.h"
@@ -21,6 +22,7 @@ GoogleAuthManager::GoogleAuthManager(QObject* parent) : QObject(parent) {
         const QJsonDocument doc = QJsonDocument::fromJson(config);
         if (doc.isObject()) _web_client_id = doc.object().value(QStringLiteral("web_client_id")).toString().trimmed();
     }
+    if (const LocalStack::Settings* local = LocalStack::settings()) _web_client_id = local->web_client_id;
 
     _plugin = Plugins::find_first(PLUGIN_NAMES);
     if (_plugin) {
@@ -41,7 +43,9 @@ GoogleAuthManager::GoogleAuthManager(QObject* parent) : QObject(parent) {
 
 bool GoogleAuthManager::_initialize_plugin() {
     if (_initialized) return true;
-    if (!_plugin || !_web_client_id.endsWith(CLIENT_ID_SUFFIX)) return false;
+    const LocalStack::Settings* local = LocalStack::settings();
+    const bool known_client = local ? _web_client_id == local->web_client_id : _web_client_id.endsWith(CLIENT_ID_SUFFIX);
+    if (!_plugin || !known_client) return false;
     _initialized = true;
     QByteArray method = MetaCall::first_method(
         _plugin, {"initialize", "init", "setup", "configure", "setServerClientId", "setWebClientId"});

@@ -8,11 +8,22 @@
 
 struct pg_conn;
 
-// A throw-away PostgreSQL 15 for the backend tests: its own data folder, a free loopback port, a
-// non-root owner (the system's `postgres` user when the tests run as root), the platform roles
-// and the app's schema applied. Started once per test binary on first use, stopped at exit.
+// Debian's PostgreSQL 15 with the platform roles and the app's schema, on a free loopback port, run
+// by a non-root owner (the system's `postgres` user when run as root). Either throw-away, for the
+// tests (a temporary folder, started once per test binary on first use, stopped at exit), or on a
+// data folder that outlives it, for the local backend (made on first use, then reused).
 class PgServer {
 public:
+    // The server on folder/pgdata: initdb and the schema on first use, then the rows kept there.
+    // Null with *why set when it cannot start.
+    static std::unique_ptr<PgServer> open_persistent(const QString& folder, QString* why);
+    // Set after open_persistent: whether this start made the database, and the schema version
+    // the folder holds when it differs from the packaged schema's (empty when they match).
+    bool created = false;
+    QString older_schema;
+    static QString schema_version();  // of the packaged schema
+    int port() const { return _port; }
+
     // The shared server, or null when none can be started (see unavailable_reason()).
     static PgServer* shared();
     static QString unavailable_reason();
@@ -29,8 +40,12 @@ public:
 private:
     PgServer() = default;
     bool start(QString* why);
+    bool start_server(const QString& data, const QString& extra_options, QString* why);
+    bool apply_schema(QString* why);
     void start_watchdog() const;
     QString _dir;
+    QString _data;
+    bool _persistent = false;
     QString _run_as;  // empty: this process's user
     int _port = 0;
     bool _running = false;

@@ -1,6 +1,7 @@
-#include "support/PgServer.h"
+#include "server/PgServer.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -58,12 +59,44 @@ bool run_tool(const QString& run_as, const QString& tool, const QStringList& arg
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// The SQL is built in, so the local backend runs from any folder.
 QString sql_file(const QString& relative) {
-    QString root = qEnvironmentVariable("QALAMIRO_SOURCE_DIR");
-    if (root.isEmpty()) root = QStringLiteral(QALAMIRO_SOURCE_DIR_FALLBACK);
-    QFile file(QDir(root).filePath(relative));
+    QFile file(QStringLiteral(":/backend/") + relative);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
+}
+
+bool hand_to(const QString& run_as, const QByteArray& path) {
+    if (run_as.isEmpty()) return true;
+    const passwd* pw = getpwnam(run_as.toLocal8Bit().constData());
+    return pw && chown(path.constData(), pw->pw_uid, pw->pw_gid) == 0;
+}
+
+// initdb and postgres refuse root; the Debian package's own service user runs them.
+bool server_user(QString* run_as, QString* why) {
+    if (!QFile::exists(PG_BIN + QStringLiteral("/initdb"))) {
+        *why = QStringLiteral("PostgreSQL 15 is not installed (run scripts/setup)");
+        return false;
+    }
+    if (geteuid() == 0) {
+        if (!getpwnam("postgres")) {
+            *why = QStringLiteral("running as root and there is no 'postgres' user to run PostgreSQL");
+            return false;
+        }
+        *run_as = QStringLiteral("postgres");
+    }
+    return true;
+}
+
+bool init_cluster(const QString& run_as, const QString& data, QString* why) {
+    QString output;
+    if (run_tool(run_as, QStringLiteral("initdb"),
+                 {QStringLiteral("-D"), data, QStringLiteral("-U"), ADMIN, QStringLiteral("--auth=trust"),
+                  QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-locale"), QStringLiteral("-N")},
+                 &output))
+        return true;
+    *why = QStringLiteral("initdb failed: ") + output;
+    return false;
 }
 }  // namespace
 
@@ -92,18 +125,7 @@ void PgServer::stop_shared() {
 }
 
 bool PgServer::start(QString* why) {
-    if (!QFile::exists(PG_BIN + QStringLiteral("/initdb"))) {
-        *why = QStringLiteral("PostgreSQL 15 is not installed (run scripts/setup)");
-        return false;
-    }
-    if (geteuid() == 0) {
-        // initdb and postgres refuse root; the Debian package's own service user runs them.
-        if (!getpwnam("postgres")) {
-            *why = QStringLiteral("running as root and there is no 'postgres' user to run PostgreSQL");
-            return false;
-        }
-        _run_as = QStringLiteral("postgres");
-    }
+    if (!server_user(&_run_as, why)) return false;
     // The postgres user must reach the folder, which a root-only TMPDIR would not let it.
     const QString base = _run_as.isEmpty() ? QDir::tempPath() : QStringLiteral("/tmp");
     QByteArray templ = QDir(base).filePath(QStringLiteral("qalamiro-pg-XXXXXX")).toLocal8Bit();
@@ -112,32 +134,91 @@ bool PgServer::start(QString* why) {
         return false;
     }
     _dir = QString::fromLocal8Bit(templ);
-    if (!_run_as.isEmpty()) {
-        const passwd* pw = getpwnam("postgres");
-        if (chown(templ.constData(), pw->pw_uid, pw->pw_gid) != 0) {
-            *why = QStringLiteral("cannot hand the temporary folder to the postgres user");
-            return false;
-        }
-    }
-    const QString data = _dir + QStringLiteral("/data");
-    QString output;
-    if (!run_tool(_run_as, QStringLiteral("initdb"),
-                  {QStringLiteral("-D"), data, QStringLiteral("-U"), ADMIN, QStringLiteral("--auth=trust"),
-                   QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-locale"), QStringLiteral("-N")},
-                  &output)) {
-        *why = QStringLiteral("initdb failed: ") + output;
+    if (!hand_to(_run_as, templ)) {
+        *why = QStringLiteral("cannot hand the temporary folder to the postgres user");
         return false;
     }
+    _data = _dir + QStringLiteral("/data");
+    if (!init_cluster(_run_as, _data, why)) return false;
+    // Throw-away rows need no durability.
+    if (!start_server(_data, QStringLiteral("-c fsync=off -c synchronous_commit=off -c full_page_writes=off"), why))
+        return false;
+    return apply_schema(why);
+}
+
+std::unique_ptr<PgServer> PgServer::open_persistent(const QString& folder, QString* why) {
+    std::unique_ptr<PgServer> server(new PgServer);
+    server->_persistent = true;
+    if (!server_user(&server->_run_as, why)) return nullptr;
+    server->_dir = folder;
+    server->_data = QDir(folder).filePath(QStringLiteral("pgdata"));
+    if (!server->_run_as.isEmpty() &&
+        QProcess::execute(QStringLiteral("runuser"), {QStringLiteral("-u"), server->_run_as, QStringLiteral("--"),
+                                                      QStringLiteral("test"), QStringLiteral("-x"), folder}) != 0) {
+        *why = QStringLiteral("the %1 user that runs PostgreSQL cannot pass through %2; choose a folder it can reach "
+                              "with --data")
+                   .arg(server->_run_as, folder);
+        return nullptr;
+    }
+    const bool fresh = !QFile::exists(server->_data + QStringLiteral("/PG_VERSION"));
+    if (fresh) {
+        QDir(server->_data).removeRecursively();  // what a first run stopped half-way left
+        if (!QDir().mkpath(server->_data) || !QFile::setPermissions(server->_data, QFileDevice::ReadOwner |
+                                                                                       QFileDevice::WriteOwner |
+                                                                                       QFileDevice::ExeOwner) ||
+            !hand_to(server->_run_as, server->_data.toLocal8Bit())) {
+            *why = QStringLiteral("cannot create the database folder ") + server->_data;
+            return nullptr;
+        }
+        if (!init_cluster(server->_run_as, server->_data, why)) return nullptr;
+    }
+    if (!server->start_server(server->_data, {}, why)) return nullptr;
+    PgConnection admin(server->conninfo());
+    const PgResult version = admin.exec(QStringLiteral("select version from local_stack.schema_version"));
+    if (!version.ok || version.rows.empty()) {
+        if (!fresh) {
+            // No version row: a first run stopped before the backend ever answered, so no learner
+            // wrote here. Start that first run again.
+            server.reset();
+            QDir(QDir(folder).filePath(QStringLiteral("pgdata"))).removeRecursively();
+            return open_persistent(folder, why);
+        }
+        if (!server->apply_schema(why)) return nullptr;
+        const PgResult recorded = admin.exec(
+            QStringLiteral("create schema local_stack; create table local_stack.schema_version (version text not null); "
+                           "insert into local_stack.schema_version values ('") +
+            schema_version() + QStringLiteral("')"));
+        if (!recorded.ok) {
+            *why = QStringLiteral("cannot record the schema version: ") + recorded.message;
+            return nullptr;
+        }
+        server->created = true;
+    } else if (version.value() != schema_version()) {
+        server->older_schema = version.value();
+    }
+    return server;
+}
+
+QString PgServer::schema_version() {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(sql_file(QStringLiteral("schema.sql")).toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16));
+}
+
+bool PgServer::start_server(const QString& data, const QString& extra_options, QString* why) {
+    QString output;
+    const QString log = (_persistent ? _data : _dir) + QStringLiteral("/server.log");
+    // Only loopback TCP, no socket file: nothing else on the machine or the network reaches it.
     // A port taken between the probe and the start makes pg_ctl fail; try a few.
     for (int attempt = 0; attempt < 5 && !_running; ++attempt) {
         _port = free_port();
-        const QString options = QStringLiteral(
-                                    "-c listen_addresses=127.0.0.1 -p %1 -c unix_socket_directories='' "
-                                    "-c fsync=off -c synchronous_commit=off -c full_page_writes=off")
-                                    .arg(_port);
+        const QString options =
+            QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -c unix_socket_directories='' ").arg(_port) +
+            extra_options;
         _running = run_tool(_run_as, QStringLiteral("pg_ctl"),
                             {QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-w"),
-                             QStringLiteral("-l"), _dir + QStringLiteral("/server.log"), QStringLiteral("start")},
+                             QStringLiteral("-l"), log, QStringLiteral("start")},
                             &output);
     }
     if (!_running) {
@@ -145,14 +226,18 @@ bool PgServer::start(QString* why) {
         return false;
     }
     start_watchdog();
+    return true;
+}
+
+bool PgServer::apply_schema(QString* why) {
     PgConnection admin(conninfo());
     if (!admin.ok()) {
         *why = QStringLiteral("cannot connect: ") + admin.error();
         return false;
     }
     // The platform's part as a superuser; the schema as the hosted project's owner, who is none.
-    for (const QString& file : {QStringLiteral("backend/tests/platform.sql"), QStringLiteral("backend/schema.sql")}) {
-        const bool as_owner = file.endsWith(QLatin1String("schema.sql"));
+    for (const QString& file : {QStringLiteral("tests/platform.sql"), QStringLiteral("schema.sql")}) {
+        const bool as_owner = file == QLatin1String("schema.sql");
         if (as_owner && !admin.exec(QStringLiteral("set role postgres")).ok) {
             *why = QStringLiteral("cannot act as the owner");
             return false;
@@ -174,23 +259,30 @@ void PgServer::start_watchdog() const {
     const QString pg_ctl =
         (_run_as.isEmpty() ? QString() : QStringLiteral("runuser -u ") + _run_as + QStringLiteral(" -- ")) + PG_BIN +
         QStringLiteral("/pg_ctl");
-    const QString script = QStringLiteral(
-                               "while kill -0 %1 2>/dev/null; do sleep 1; done; "
-                               "if [ -d '%2/data' ]; then %3 -D '%2/data' -m immediate stop >/dev/null 2>&1; "
-                               "rm -rf '%2'; fi")
-                               .arg(QCoreApplication::applicationPid())
-                               .arg(_dir, pg_ctl);
+    // A kept folder is only stopped, never removed.
+    const QString script =
+        _persistent ? QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                                     "%3 -D '%2' -m fast status >/dev/null 2>&1 && %3 -D '%2' -m fast stop >/dev/null 2>&1")
+                          .arg(QCoreApplication::applicationPid())
+                          .arg(_data, pg_ctl)
+                    : QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                                     "if [ -d '%2/data' ]; then %3 -D '%2/data' -m immediate stop >/dev/null 2>&1; "
+                                     "rm -rf '%2'; fi")
+                          .arg(QCoreApplication::applicationPid())
+                          .arg(_dir, pg_ctl);
     QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), script});
 }
 
 PgServer::~PgServer() {
+    // Kept rows are stopped cleanly; throw-away ones at once, with their folder.
     if (_running) {
         run_tool(_run_as, QStringLiteral("pg_ctl"),
-                 {QStringLiteral("-D"), _dir + QStringLiteral("/data"), QStringLiteral("-m"),
-                  QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
+                 {QStringLiteral("-D"), _data, QStringLiteral("-m"),
+                  _persistent ? QStringLiteral("fast") : QStringLiteral("immediate"), QStringLiteral("-w"),
+                  QStringLiteral("stop")},
                  nullptr);
     }
-    if (!_dir.isEmpty()) QDir(_dir).removeRecursively();
+    if (!_persistent && !_dir.isEmpty()) QDir(_dir).removeRecursively();
 }
 
 QString PgServer::conninfo() const {
