@@ -42,6 +42,9 @@
 #include "exams/MockExamGame.h"
 #include "exams/MockExamHistoryScreen.h"
 #include "exams/MockExamScreen.h"
+#include "exams/ProgressMapScreen.h"
+#include "exams/StudyPlanScreen.h"
+#include "exams/WeeklyRevisionScreen.h"
 #include "engine/plugins/DesktopLiveBroadcaster.h"
 #include "learner/progress/DailyRewardsScreen.h"
 #include "learner/progress/AchievementsScreen.h"
@@ -225,6 +228,9 @@ void register_screens() {
     screens.add(Bac3ASMathGame::PATH, [](QWidget* parent) { return new Bac3ASMathGame(parent); });
     screens.add(Bac3ASTMGame::PATH, [](QWidget* parent) { return new Bac3ASTMGame(parent); });
     screens.add(Olympiade3ASGame::PATH, [](QWidget* parent) { return new Olympiade3ASGame(parent); });
+    screens.add(StudyPlanScreen::PATH, [](QWidget* parent) { return new StudyPlanScreen(parent); });
+    screens.add(ProgressMapScreen::PATH, [](QWidget* parent) { return new ProgressMapScreen(parent); });
+    screens.add(WeeklyRevisionScreen::PATH, [](QWidget* parent) { return new WeeklyRevisionScreen(parent); });
 }
 
 namespace {
