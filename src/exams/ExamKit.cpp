@@ -119,6 +119,16 @@ void paint_page(QWidget* page) {
     page->setLayoutDirection(Qt::RightToLeft);
 }
 
+PageKit::ScrollBody scroll_page(QWidget* page, int spacing, int margin, const QString& name) {
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, int(top_inset()), 0, int(bottom_inset()));
+    const PageKit::ScrollBody scroll = PageKit::scroll_body(page, spacing);
+    scroll.scroll->setObjectName(name);
+    outer->addWidget(scroll.scroll);
+    scroll.column->setContentsMargins(margin, margin, margin, margin);
+    return scroll;
+}
+
 QWidget* layer_page(Layer* layer) {
     auto* fill = new QVBoxLayout(layer);
     fill->setContentsMargins(0, 0, 0, 0);

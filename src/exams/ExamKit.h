@@ -9,6 +9,9 @@ class MathTeXLabel;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
+namespace PageKit {
+struct ScrollBody;
+}
 
 // Builders the exam screens share: the mode's colours, wrapping right-to-left labels, buttons that
 // act only while they are enabled, typeset statements, cards, the page frame inside the safe area
@@ -40,6 +43,10 @@ Card card(QWidget* parent, double unit, bool highlight = false, double margin = 
 
 // Fills a widget with the mode's background and the theme in force.
 void paint_page(QWidget* page);
+
+// A page's vertical scroll view inside the safe area, named name, its column `margin` pixels in
+// from every side.
+PageKit::ScrollBody scroll_page(QWidget* page, int spacing, int margin, const QString& name);
 
 // A layer shows only where it has children: this child fills it with the page, and the layer's
 // content goes into it.

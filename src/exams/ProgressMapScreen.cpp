@@ -57,13 +57,8 @@ void ProgressMapScreen::ready() {
 void ProgressMapScreen::build() {
     const auto size = [this](double px) { return int(std::lround(px * _unit)); };
     ExamKit::paint_page(this);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, int(ExamKit::top_inset()), 0, int(ExamKit::bottom_inset()));
-    const PageKit::ScrollBody scroll = PageKit::scroll_body(this, size(12));
-    scroll.scroll->setObjectName(QStringLiteral("MapScroll"));
-    page->addWidget(scroll.scroll);
+    const PageKit::ScrollBody scroll = ExamKit::scroll_page(this, size(12), size(16), QStringLiteral("MapScroll"));
     QVBoxLayout* column = scroll.column;
-    column->setContentsMargins(size(16), size(16), size(16), size(16));
     QWidget* body = scroll.body;
 
     QLabel* title = ExamKit::label(QStringLiteral("خريطة التقدّم"), size(22), ExamKit::text(), body, true);

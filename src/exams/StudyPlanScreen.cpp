@@ -322,13 +322,8 @@ QComboBox* choice_list(QWidget* parent, int px_font, int px_pad, int px_radius, 
 
 void StudyPlanScreen::_build() {
     ExamKit::paint_page(this);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, int(ExamKit::top_inset()), 0, int(ExamKit::bottom_inset()));
-    const PageKit::ScrollBody scroll = PageKit::scroll_body(this, _px(10));
-    scroll.scroll->setObjectName(QStringLiteral("PlanScroll"));
-    page->addWidget(scroll.scroll);
+    const PageKit::ScrollBody scroll = ExamKit::scroll_page(this, _px(10), _px(16), QStringLiteral("PlanScroll"));
     QVBoxLayout* column = scroll.column;
-    column->setContentsMargins(_px(16), _px(16), _px(16), _px(16));
     _body = scroll.body;
     const auto add_label = [&](const QString& text, int size, const QColor& colour, const char* name, bool bold) {
         QLabel* l = ExamKit::label(text, _px(size), colour, _body, bold);

@@ -132,13 +132,8 @@ void WeeklyRevisionScreen::ready() {
 void WeeklyRevisionScreen::build() {
     const auto size = [this](double px) { return int(std::lround(px * _unit)); };
     ExamKit::paint_page(this);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, int(ExamKit::top_inset()), 0, int(ExamKit::bottom_inset()));
-    const PageKit::ScrollBody scroll = PageKit::scroll_body(this, size(10));
-    scroll.scroll->setObjectName(QStringLiteral("RevisionScroll"));
-    page->addWidget(scroll.scroll);
+    const PageKit::ScrollBody scroll = ExamKit::scroll_page(this, size(10), size(16), QStringLiteral("RevisionScroll"));
     QVBoxLayout* column = scroll.column;
-    column->setContentsMargins(size(16), size(16), size(16), size(16));
     QWidget* body = scroll.body;
     const auto add_label = [&](const QString& text, int px, const QColor& colour, const char* name, bool bold) {
         QLabel* l = ExamKit::label(text, size(px), colour, body, bold);
