@@ -57,9 +57,10 @@ QLabel* label(const QString& text, int size, const QColor& colour, QWidget* pare
     return l;
 }
 
-MathTeXLabel* math(const QString& source, int size, QWidget* parent) {
+MathTeXLabel* math(const QString& source, int size, QWidget* parent, const QString& halign) {
     auto* label = new MathTeXLabel(parent);
     label->font_size = size;
+    label->halign = halign;
     label->setFont(QApplication::font());
     label->set_color(text());
     label->set_source(source);

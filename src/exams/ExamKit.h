@@ -30,7 +30,8 @@ double top_inset();
 double bottom_inset();
 
 QLabel* label(const QString& text, int px, const QColor& colour, QWidget* parent, bool bold = false);
-MathTeXLabel* math(const QString& source, int px, QWidget* parent);
+// halign as the label takes it: "auto" follows the text, "right" holds a formula-only line to the right.
+MathTeXLabel* math(const QString& source, int px, QWidget* parent, const QString& halign = QStringLiteral("auto"));
 KitButton* button(const QString& text, double unit, QWidget* parent, bool primary = false);
 void set_colour(QWidget* widget, const QColor& colour);
 

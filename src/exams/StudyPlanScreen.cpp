@@ -389,7 +389,7 @@ void StudyPlanScreen::_build_rows() {
         const int index = int(i);
         const ExamKit::Card card = ExamKit::card(_body, _unit, false, 12.0);
         card.panel->setObjectName(QStringLiteral("PlanRow"));
-        QLabel* head = ExamKit::label(QStringLiteral("اليوم %1 · %2").arg(row.day).arg(row.date_key), _px(16),
+        QLabel* head = ExamKit::label(QStringLiteral("اليوم %1 · %2").arg(row.day).arg(PageKit::ltr(row.date_key)), _px(16),
                                       ExamKit::text(), card.panel, true);
         head->setObjectName(QStringLiteral("DayLabel"));
         card.column->addWidget(head);

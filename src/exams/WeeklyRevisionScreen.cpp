@@ -169,7 +169,7 @@ void WeeklyRevisionScreen::build() {
         question->setAccessibleName(asked);
         card.column->addWidget(question);
         const QString answered = QStringLiteral("✔ ") + either(row, "a_math", "a");
-        MathTeXLabel* answer = ExamKit::math(answered, size(16), card.panel);
+        MathTeXLabel* answer = ExamKit::math(answered, size(16), card.panel, QStringLiteral("right"));
         answer->setObjectName(QStringLiteral("AnswerMath"));
         answer->setAccessibleName(answered);
         answer->set_color(ExamKit::success());

@@ -8,6 +8,7 @@
 #include "engine/Stage.h"
 #include "exams/StudyPlanScreen.h"
 #include "exams/StudyPlanStore.h"
+#include "look/PageKit.h"
 #include "shell/BackButtonManager.h"
 #include "support/LayoutCheck.h"
 #include "support/TestScreens.h"
@@ -356,7 +357,7 @@ TEST_F(StudyPlanScreenTest, ASavedChapterNoLongerOfferedStaysTheRowsOwn) {
     EXPECT_EQ(lists(s)[0]->currentIndex(), 3);
     EXPECT_EQ(lists(s)[1]->count(), 3);
     EXPECT_TRUE(ticks(s)[0]->isChecked());
-    EXPECT_EQ(label(s, "DayLabel"), QStringLiteral("اليوم 1 · 2026-09-01"));
+    EXPECT_EQ(label(s, "DayLabel"), QStringLiteral("اليوم 1 · ") + PageKit::ltr(QStringLiteral("2026-09-01")));
     EXPECT_EQ(label(s, "RowLine"), QStringLiteral("7 بطاقة تقريبًا · 10 دقيقة مخططة"));
     // Picked by hand, it is stored and marked so.
     pick(lists(s)[1], 0);
