@@ -5,6 +5,8 @@
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/ScreenRegistry.h"
+#include "engine/Theme.h"
+#include "exams/ChapterChoice.h"
 #include "exams/ExamKit.h"
 #include "exams/StudyPlanStore.h"
 #include "learner/review/RevisionEngine.h"
@@ -31,11 +33,6 @@ using nlohmann::json;
 namespace {
 const QString ADAPTIVE_CARD = QStringLiteral("ui/AdaptiveStudyCard");
 
-int text_index(const QComboBox* box, const QString& text) {
-    for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i) == text) return i;
-    return -1;
-}
 }  // namespace
 
 StudyPlanScreen::StudyPlanScreen(QWidget* parent) : Screen(parent) {
@@ -286,33 +283,20 @@ void StudyPlanScreen::_reset_choices() {
 
 void StudyPlanScreen::_show_module(int index) {
     if (std::size_t(index) >= _module_boxes.size() || std::size_t(index) >= _plan.size()) return;
-    QComboBox* box = _module_boxes[std::size_t(index)];
-    if (!box) return;
-    const QSignalBlocker quiet(box);
-    const QString module = _plan[std::size_t(index)].module;
     // A chapter no longer offered stays the row's own, as the last entry.
-    if (text_index(box, module) < 0) box->addItem(module);
-    box->setCurrentIndex(text_index(box, module));
+    if (ChapterChoice* box = _module_boxes[std::size_t(index)]) box->show_entry(_plan[std::size_t(index)].module);
 }
 
 namespace {
-QComboBox* choice_list(QWidget* parent, int px_font, int px_pad, int px_radius, int px_height, const QString& name) {
+// The theme's option-button look; a style sheet of its own per list would be parsed for each row.
+QComboBox* choice_list(QWidget* parent, int px_font, int px_height, const QString& name) {
     auto* box = new RTLOptionButton(parent);
     box->setObjectName(name);
-    const QString fg = PremiumUI::ink().name(), bg = PremiumUI::surface().name(), border = PremiumUI::border().name();
-    box->setStyleSheet(QStringLiteral("QComboBox { color: %1; background: %2; border: 1px solid %3; border-radius: %4px;"
-                                      " padding: %5px; font-size: %6px; min-height: %7px; }"
-                                      " QComboBox QAbstractItemView { color: %1; background: %2; border: 1px solid %3;"
-                                      " font-size: %6px; selection-background-color: %3; }")
-                           .arg(fg, bg, border)
-                           .arg(px_radius)
-                           .arg(px_pad)
-                           .arg(px_font)
-                           .arg(px_height));
     const QFont font = PageKit::font(px_font);
     box->setFont(font);
     box->view()->setFont(font);
     box->setFocusPolicy(Qt::NoFocus);
+    box->setMinimumHeight(px_height);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     box->setMinimumContentsLength(6);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -344,9 +328,9 @@ void StudyPlanScreen::_build() {
 
     auto* choices = new QHBoxLayout;
     choices->setSpacing(_px(8));
-    _day_choice = choice_list(_body, _px(16), _px(8), _px(12), _px(40), QStringLiteral("DaysChoice"));
+    _day_choice = choice_list(_body, _px(16), _px(40), QStringLiteral("DaysChoice"));
     for (int d : StudyPlanStore::DAY_CHOICES) _day_choice->addItem(QStringLiteral("%1 يومًا").arg(d), d);
-    _minute_choice = choice_list(_body, _px(16), _px(8), _px(12), _px(40), QStringLiteral("MinutesChoice"));
+    _minute_choice = choice_list(_body, _px(16), _px(40), QStringLiteral("MinutesChoice"));
     for (int m : StudyPlanStore::MIN_CHOICES) _minute_choice->addItem(QStringLiteral("%1 دقيقة/يوم").arg(m), m);
     _reset_choices();
     connect(_day_choice, &QComboBox::activated, this,
@@ -404,9 +388,17 @@ void StudyPlanScreen::_build_rows() {
         card.column->addWidget(done);
         _done_boxes.emplace_back(done);
 
-        QComboBox* module = choice_list(card.panel, _px(15), _px(6), _px(10), _px(36), QStringLiteral("ModuleChoice"));
-        module->addItems(_module_titles);
-        connect(module, &QComboBox::activated, this, [this, index, module](int i) { choose_module(index, module->itemText(i)); });
+        auto* module = new ChapterChoice(_module_titles, card.panel);
+        module->setObjectName(QStringLiteral("ModuleChoice"));
+        PremiumUI::button(module, _unit, false);
+        module->set_autowrap(true);
+        module->set_start_aligned(true);
+        module->setFont(PageKit::font(_px(15)));
+        Themes::set_font_size_override(module, QStringLiteral("font_size"), _px(15));
+        module->setMinimumHeight(_px(40));
+        module->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        module->setFocusPolicy(Qt::NoFocus);
+        connect(module, &ChapterChoice::chosen, this, [this, index](const QString& title) { choose_module(index, title); });
         card.column->addWidget(module);
         _module_boxes.emplace_back(module);
         _show_module(index);

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+class ChapterChoice;
 class FrameTimer;
 class QCheckBox;
 class QComboBox;
@@ -107,7 +108,7 @@ private:
     QPointer<QComboBox> _minute_choice;
     QPointer<QVBoxLayout> _rows;
     std::vector<QPointer<QCheckBox>> _done_boxes;
-    std::vector<QPointer<QComboBox>> _module_boxes;
+    std::vector<QPointer<ChapterChoice>> _module_boxes;
     QWidget* _body = nullptr;
     FrameTimer* _learner_check = nullptr;
 };

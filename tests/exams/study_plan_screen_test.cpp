@@ -6,6 +6,7 @@
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
+#include "exams/ChapterChoice.h"
 #include "exams/StudyPlanScreen.h"
 #include "exams/StudyPlanStore.h"
 #include "look/PageKit.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 
 using nlohmann::json;
 using Row = StudyPlanScreen::Row;
@@ -56,7 +58,7 @@ protected:
         return out;
     }
     static QList<QCheckBox*> ticks(QWidget* s) { return s->findChildren<QCheckBox*>(QStringLiteral("DoneBox")); }
-    static QList<QComboBox*> lists(QWidget* s) { return s->findChildren<QComboBox*>(QStringLiteral("ModuleChoice")); }
+    static QList<ChapterChoice*> lists(QWidget* s) { return s->findChildren<ChapterChoice*>(QStringLiteral("ModuleChoice")); }
     static QString label(QWidget* s, const char* name) {
         auto* l = s->findChild<QLabel*>(QString::fromLatin1(name));
         return l ? l->text() : QStringLiteral("<none>");
@@ -65,6 +67,7 @@ protected:
         box->setCurrentIndex(index);
         emit box->activated(index);
     }
+    static void pick(ChapterChoice* list, int index) { list->choose(index); }
     void pick_settings(StudyPlanScreen* s, int days, int minutes) {
         auto* d = s->findChild<QComboBox*>(QStringLiteral("DaysChoice"));
         auto* m = s->findChild<QComboBox*>(QStringLiteral("MinutesChoice"));
@@ -106,8 +109,8 @@ TEST_F(StudyPlanScreenTest, AFirstOpeningPlansFromTheWeakestChapterAndSavesIt) {
     EXPECT_EQ(s->message(), QString());
     EXPECT_EQ(ticks(s).size(), 30);
     ASSERT_EQ(lists(s).size(), 30);
-    EXPECT_EQ(lists(s)[0]->count(), 3);
-    EXPECT_EQ(lists(s)[0]->currentText(), WEAK);
+    EXPECT_EQ(lists(s)[0]->entries().size(), 3);
+    EXPECT_EQ(lists(s)[0]->current_text(), WEAK);
     ASSERT_NE(s->findChild<QWidget*>(QStringLiteral("AdaptivePlanCard")), nullptr);
     frames(3);
     EXPECT_EQ(LayoutCheck::overlaps(s), QStringList());
@@ -128,9 +131,9 @@ TEST_F(StudyPlanScreenTest, WithoutChaptersEveryDayIsTheGeneralReview) {
     StudyPlanScreen* s = open();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(modules(s), QStringList(30, StudyPlanScreen::GENERAL));
-    for (QComboBox* list : lists(s)) {
-        EXPECT_EQ(list->count(), 1);
-        EXPECT_EQ(list->currentText(), StudyPlanScreen::GENERAL);
+    for (ChapterChoice* list : lists(s)) {
+        EXPECT_EQ(list->entries().size(), 1);
+        EXPECT_EQ(list->current_text(), StudyPlanScreen::GENERAL);
     }
 }
 
@@ -204,7 +207,7 @@ TEST_F(StudyPlanScreenTest, ReRankingLeavesDoneAndHandPickedDaysAlone) {
     StudyPlanScreen* s = open();
     ASSERT_NE(s, nullptr);
     ticks(s)[0]->click();
-    pick(lists(s)[1], lists(s)[1]->findText(STRONG));
+    pick(lists(s)[1], int(lists(s)[1]->entries().indexOf(STRONG)));
     const Row day1 = s->plan()[0], day2 = s->plan()[1];
     s->findChild<QAbstractButton*>(QStringLiteral("RerankButton"))->click();
     EXPECT_EQ(s->message(), StudyPlanScreen::RERANKED);
@@ -245,7 +248,7 @@ TEST_F(StudyPlanScreenTest, AnotherAccountStopsEditsWithinASecond) {
     ticks(s)[0]->click();
     EXPECT_FALSE(ticks(s)[0]->isChecked());
     pick(lists(s)[0], 2);
-    EXPECT_EQ(lists(s)[0]->currentText(), WEAK);
+    EXPECT_EQ(lists(s)[0]->current_text(), WEAK);
     pick_settings(s, 60, 30);
     EXPECT_EQ(s->plan().size(), 30u);
     EXPECT_EQ(s->findChild<QComboBox*>(QStringLiteral("DaysChoice"))->currentData().toInt(), 30);
@@ -352,15 +355,21 @@ TEST_F(StudyPlanScreenTest, ASavedChapterNoLongerOfferedStaysTheRowsOwn) {
     EXPECT_EQ(s->days(), 15);
     EXPECT_EQ(s->minutes(), 10);
     ASSERT_EQ(lists(s).size(), 15);
-    EXPECT_EQ(lists(s)[0]->count(), 4);
-    EXPECT_EQ(lists(s)[0]->itemText(3), QStringLiteral("فصل قديم"));
-    EXPECT_EQ(lists(s)[0]->currentIndex(), 3);
-    EXPECT_EQ(lists(s)[1]->count(), 3);
+    EXPECT_EQ(lists(s)[0]->entries().size(), 4);
+    EXPECT_EQ(lists(s)[0]->entries()[3], QStringLiteral("فصل قديم"));
+    EXPECT_EQ(lists(s)[0]->current(), 3);
+    EXPECT_EQ(lists(s)[1]->entries().size(), 3);
     EXPECT_TRUE(ticks(s)[0]->isChecked());
     EXPECT_EQ(label(s, "DayLabel"), QStringLiteral("اليوم 1 · ") + PageKit::ltr(QStringLiteral("2026-09-01")));
     EXPECT_EQ(label(s, "RowLine"), QStringLiteral("7 بطاقة تقريبًا · 10 دقيقة مخططة"));
-    // Picked by hand, it is stored and marked so.
-    pick(lists(s)[1], 0);
+    // Picked by hand from its menu, it is stored and marked so.
+    lists(s)[1]->click();
+    auto* menu = lists(s)[1]->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_TRUE(menu->actions()[1]->isChecked());  // دوال
+    menu->actions()[0]->trigger();
+    menu->close();
     EXPECT_EQ(stored()["plan"][1]["module"], MIDDLE.toStdString());
     EXPECT_EQ(stored()["plan"][1]["manual_module"], true);
 }
