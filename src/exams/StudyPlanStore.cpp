@@ -155,7 +155,8 @@ json StudyPlanStore::load_plan(const QString& owner, const QString& directory) {
 bool StudyPlanStore::save_plan(const QString& owner, const json& state, const QString& directory) {
     if (!hexadecimal(owner) || !valid(state, owner)) return false;
     const QByteArray text = JsonFile::dump_tabs(ordered(state));
-    if (text.isEmpty()) return false;
+    // A file the reader would refuse is never written: the plan would be lost at the next opening.
+    if (text.isEmpty() || text.size() > MAX_BYTES) return false;
     // Written here and now: the answer is what is on disk. The writer refuses when a file stands
     // where the folder, or one above it, goes, and makes the missing folders.
     return Files::atomic_write(path_of(owner, directory), text);

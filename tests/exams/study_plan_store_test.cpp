@@ -168,6 +168,9 @@ TEST_F(StudyPlanStoreTest, SavingWritesTabbedJsonInPlaceOrRefuses) {
     EXPECT_FALSE(StudyPlanStore::save_plan(OWNER, plan(OTHER)));
     const QString upper_hex = QString(64, QLatin1Char('A'));
     EXPECT_TRUE(StudyPlanStore::save_plan(upper_hex, plan(upper_hex)));
+    json bulky = plan();
+    bulky["note"] = std::string(StudyPlanStore::MAX_BYTES, 'x');  // a plan the reader would refuse
+    EXPECT_FALSE(StudyPlanStore::save_plan(OWNER, bulky));
     const QString not_hex = QString(64, QLatin1Char('z'));
     EXPECT_FALSE(StudyPlanStore::save_plan(not_hex, plan(not_hex)));
     EXPECT_EQ(bytes_of(path), first);
