@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace ExamKit {
@@ -37,6 +38,11 @@ QColor muted() { return light() ? Palette::C_MUTE_L : Palette::C_MUTE; }
 // A shade darker in light mode, so the marks read on a white card.
 QColor success() { return light() ? QColor(0x1A, 0x7F, 0x5A) : Palette::C_SUCCESS; }
 QColor error() { return light() ? QColor(0xC7, 0x2C, 0x41) : Palette::C_ERROR; }
+
+int percent(double fraction) {
+    const double p = fraction * 100.0;
+    return std::isfinite(p) ? int(std::llround(std::clamp(p, -1e9, 1e9))) : 0;  // llround: halves away from zero
+}
 
 double top_inset() {
     auto* area = Services::get<SafeArea>(QStringLiteral("SafeArea"));

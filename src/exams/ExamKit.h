@@ -25,6 +25,9 @@ QColor muted();
 QColor success();
 QColor error();
 
+// A fraction as a whole percentage, halves away from zero; 0 for a value that is no number.
+int percent(double fraction);
+
 // The safe-area insets, top and bottom, in pixels.
 double top_inset();
 double bottom_inset();

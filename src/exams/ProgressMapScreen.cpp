@@ -43,11 +43,6 @@ QColor ProgressMapScreen::heat_colour(double mastery) {
     return mix(AMBER, GREEN, (m - 0.5) / 0.5);
 }
 
-int ProgressMapScreen::percent(double fraction) {
-    const double p = fraction * 100.0;
-    return std::isfinite(p) ? int(std::llround(std::clamp(p, -1e9, 1e9))) : 0;  // llround: halves away from zero
-}
-
 void ProgressMapScreen::ready() {
     _unit = StudyUiMetrics::scale_for(this);
     ExamKit::play_music(QStringLiteral("bgm_menu"));
@@ -124,7 +119,7 @@ void ProgressMapScreen::build() {
         QLabel* name = ExamKit::label(JsonFile::to_qstring(row.value("title", json())), size(14), ExamKit::text(), cell.panel, true);
         name->setObjectName(QStringLiteral("ChapterTitle"));
         cell.column->addWidget(name);
-        QLabel* pct = ExamKit::label(QStringLiteral("%1%").arg(percent(mastery)), size(26), heat, cell.panel, true);
+        QLabel* pct = ExamKit::label(QStringLiteral("%1%").arg(ExamKit::percent(mastery)), size(26), heat, cell.panel, true);
         pct->setObjectName(QStringLiteral("MasteryLabel"));
         pct->setWordWrap(false);
         cell.column->addWidget(pct);
@@ -132,7 +127,7 @@ void ProgressMapScreen::build() {
         QLabel* line = ExamKit::label(QStringLiteral("تغطية %1/%2 · دقّة %3%")
                                           .arg(count("practiced"))
                                           .arg(count("total"))
-                                          .arg(percent(JsonFile::number_or(row, "acc", 0.0))),
+                                          .arg(ExamKit::percent(JsonFile::number_or(row, "acc", 0.0))),
                                       size(12), ExamKit::muted(), cell.panel);
         line->setObjectName(QStringLiteral("CoverageLine"));
         cell.column->addWidget(line);

@@ -18,8 +18,6 @@ public:
 
     // Red at 0, amber at 0.5, green at 1, straight lines between; mastery held to 0 … 1.
     static QColor heat_colour(double mastery);
-    // A fraction as a whole percentage, halves away from zero.
-    static int percent(double fraction);
 
 protected:
     void ready() override;

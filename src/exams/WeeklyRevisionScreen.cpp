@@ -37,11 +37,6 @@ QString either(const json& row, const char* first, const char* second) {
     return value.isEmpty() ? text_of(row, second) : value;
 }
 
-int percent(double fraction) {
-    const double p = fraction * 100.0;
-    return std::isfinite(p) ? int(std::llround(std::clamp(p, -1e9, 1e9))) : 0;
-}
-
 // The sheet's style, piece by piece, as the printed page has always looked.
 const char* const STYLE[] = {
     "*{box-sizing:border-box}body{font-family:'Noto Sans Arabic',Arial,sans-serif;margin:24px;color:#16203a}",
@@ -176,7 +171,7 @@ void WeeklyRevisionScreen::build() {
         card.column->addWidget(answer);
         const qint64 seen = qint64(JsonFile::number_or(row, "seen", 0.0));
         QLabel* line = ExamKit::label(QStringLiteral("%1 · دقّتك: %2% · شوهدت %3 مرّة")
-                                          .arg(text_of(row, "title"), QString::number(percent(JsonFile::number_or(row, "acc", 0.0))),
+                                          .arg(text_of(row, "title"), QString::number(ExamKit::percent(JsonFile::number_or(row, "acc", 0.0))),
                                                QString::number(seen)),
                                       size(13), ExamKit::muted(), card.panel);
         line->setObjectName(QStringLiteral("CardLine"));

@@ -1,6 +1,7 @@
 #include "RevisionFixture.h"
 
 #include "engine/Stage.h"
+#include "exams/ExamKit.h"
 #include "exams/ProgressMapScreen.h"
 #include "support/LayoutCheck.h"
 
@@ -45,8 +46,8 @@ TEST_F(ProgressMapTest, HeatRunsRedAmberGreenOnStraightLines) {
         {3.0, GREEN, "above"}, {std::nan(""), RED, "not a number"},
     };
     for (const auto& c : cases) expect_colour(ProgressMapScreen::heat_colour(c.mastery), c.colour, c.name);
-    const std::pair<double, int> percents[] = {{0.125, 13}, {0.375, 38}, {0.12, 12}, {1.0, 100}, {0.0, 0}, {-0.125, -13}};
-    for (auto [fraction, percent] : percents) EXPECT_EQ(ProgressMapScreen::percent(fraction), percent) << fraction;
+    const std::pair<double, int> percents[] = {{0.125, 13}, {0.375, 38}, {0.12, 12}, {1.0, 100}, {0.0, 0}, {-0.125, -13}, {std::nan(""), 0}};
+    for (auto [fraction, percent] : percents) EXPECT_EQ(ExamKit::percent(fraction), percent) << fraction;
 }
 
 TEST_F(ProgressMapTest, OneCellPerChapterInTwoColumns) {
