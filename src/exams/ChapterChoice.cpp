@@ -4,7 +4,7 @@
 #include <QMenu>
 
 namespace {
-const QString MARK = QStringLiteral("  ▾");
+const QString MARK = QStringLiteral("\u00A0▾");  // the mark wraps with the last word
 }  // namespace
 
 ChapterChoice::ChapterChoice(const QStringList& entries, QWidget* parent) : KitButton(QString(), parent), _entries(entries) {
