@@ -383,8 +383,11 @@ TEST_F(StudyPlanScreenTest, TheBackButtonReturns) {
     nav->change_scene(StudyPlanScreen::PATH);
     frames(3);
     ASSERT_EQ(ScreenRegistry::path_of(stage->current_screen()), StudyPlanScreen::PATH);
-    stage->current_screen()->findChild<QAbstractButton*>(QStringLiteral("BackButton"))->click();
+    QAbstractButton* back = stage->current_screen()->findChild<QAbstractButton*>(QStringLiteral("BackButton"));
+    back->click();
+    back->click();  // twice in one frame: one return
     frames(3);
     seconds(0.5);
     EXPECT_EQ(ScreenRegistry::path_of(stage->current_screen()), QStringLiteral("test/Before"));
+    EXPECT_EQ(stage->findChild<QWidget*>(QStringLiteral("StudyPlanScreen")), nullptr);
 }
