@@ -22,6 +22,7 @@
 #include "lessons/ChapterConfidenceStore.h"
 #include "lessons/SeriesCompletionStore.h"
 #include "quiz/StudyAdviceStore.h"
+#include "exams/StudyPlanStore.h"
 #include "shell/SessionState.h"
 #include "teacher/AIServiceManager.h"
 
@@ -126,6 +127,16 @@ void use_series_completion() {
     }
 }
 
+// A study plan is never changed by reading it; one that loads, saved again, reads the same.
+void use_study_plan() {
+    const QString file = StudyPlanStore::path_of(owner());
+    const QByteArray before = slurp(file);
+    const nlohmann::json read = StudyPlanStore::load_plan(owner());
+    check(slurp(file) == before);
+    if (read.value("ok", false) != true || read["state"].empty()) return;
+    if (StudyPlanStore::save_plan(owner(), read["state"])) check(StudyPlanStore::load_plan(owner()) == read);
+}
+
 // The ledger as read, written back, reads the same.
 void use_learning_journey() {
     const nlohmann::json read = LearningJourneyStore::_load(nullptr);
@@ -225,6 +236,7 @@ const std::vector<Target>& targets() {
         {AIServiceManager::CACHE_FILE, use_ai_stores},
         {AIServiceManager::BANK_FILE, use_ai_stores},
         {SessionState::FILE_NAME, use_session_state},
+        {in_data(StudyPlanStore::path_of(owner())), use_study_plan},
     };
     return all;
 }

@@ -42,6 +42,9 @@
 #include "exams/MockExamGame.h"
 #include "exams/MockExamHistoryScreen.h"
 #include "exams/MockExamScreen.h"
+#include "exams/ProgressMapScreen.h"
+#include "exams/StudyPlanScreen.h"
+#include "exams/WeeklyRevisionScreen.h"
 #include "engine/plugins/DesktopLiveBroadcaster.h"
 #include "learner/progress/DailyRewardsScreen.h"
 #include "learner/progress/AchievementsScreen.h"
@@ -241,6 +244,9 @@ void register_screens() {
     HubLinks::links().explainer_topic_levels = [] { return ExplainerPlayer::topic_levels_map(); };
     HubLinks::links().request_explainer_topic = [](const QString& id) { ExplainerPlayer::requested_topic = id; };
     HubLinks::links().restrict_explainer_topics = [](const QStringList& ids) { ExplainerPlayer::lesson_topics = ids; };
+    screens.add(StudyPlanScreen::PATH, [](QWidget* parent) { return new StudyPlanScreen(parent); });
+    screens.add(ProgressMapScreen::PATH, [](QWidget* parent) { return new ProgressMapScreen(parent); });
+    screens.add(WeeklyRevisionScreen::PATH, [](QWidget* parent) { return new WeeklyRevisionScreen(parent); });
 }
 
 namespace {

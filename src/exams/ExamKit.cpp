@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace ExamKit {
@@ -37,6 +38,11 @@ QColor muted() { return light() ? Palette::C_MUTE_L : Palette::C_MUTE; }
 // A shade darker in light mode, so the marks read on a white card.
 QColor success() { return light() ? QColor(0x1A, 0x7F, 0x5A) : Palette::C_SUCCESS; }
 QColor error() { return light() ? QColor(0xC7, 0x2C, 0x41) : Palette::C_ERROR; }
+
+int percent(double fraction) {
+    const double p = fraction * 100.0;
+    return std::isfinite(p) ? int(std::llround(std::clamp(p, -1e9, 1e9))) : 0;  // llround: halves away from zero
+}
 
 double top_inset() {
     auto* area = Services::get<SafeArea>(QStringLiteral("SafeArea"));
@@ -57,9 +63,10 @@ QLabel* label(const QString& text, int size, const QColor& colour, QWidget* pare
     return l;
 }
 
-MathTeXLabel* math(const QString& source, int size, QWidget* parent) {
+MathTeXLabel* math(const QString& source, int size, QWidget* parent, const QString& halign) {
     auto* label = new MathTeXLabel(parent);
     label->font_size = size;
+    label->halign = halign;
     label->setFont(QApplication::font());
     label->set_color(text());
     label->set_source(source);
@@ -117,6 +124,16 @@ void paint_page(QWidget* page) {
     page->setPalette(colours);
     if (Palette* p = palette()) Themes::set_theme(page, p->current_theme());
     page->setLayoutDirection(Qt::RightToLeft);
+}
+
+PageKit::ScrollBody scroll_page(QWidget* page, int spacing, int margin, const QString& name) {
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, int(top_inset()), 0, int(bottom_inset()));
+    const PageKit::ScrollBody scroll = PageKit::scroll_body(page, spacing);
+    scroll.scroll->setObjectName(name);
+    outer->addWidget(scroll.scroll);
+    scroll.column->setContentsMargins(margin, margin, margin, margin);
+    return scroll;
 }
 
 QWidget* layer_page(Layer* layer) {

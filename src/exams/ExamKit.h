@@ -9,6 +9,9 @@ class MathTeXLabel;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
+namespace PageKit {
+struct ScrollBody;
+}
 
 // Builders the exam screens share: the mode's colours, wrapping right-to-left labels, buttons that
 // act only while they are enabled, typeset statements, cards, the page frame inside the safe area
@@ -22,12 +25,16 @@ QColor muted();
 QColor success();
 QColor error();
 
+// A fraction as a whole percentage, halves away from zero; 0 for a value that is no number.
+int percent(double fraction);
+
 // The safe-area insets, top and bottom, in pixels.
 double top_inset();
 double bottom_inset();
 
 QLabel* label(const QString& text, int px, const QColor& colour, QWidget* parent, bool bold = false);
-MathTeXLabel* math(const QString& source, int px, QWidget* parent);
+// halign as the label takes it: "auto" follows the text, "right" holds a formula-only line to the right.
+MathTeXLabel* math(const QString& source, int px, QWidget* parent, const QString& halign = QStringLiteral("auto"));
 KitButton* button(const QString& text, double unit, QWidget* parent, bool primary = false);
 void set_colour(QWidget* widget, const QColor& colour);
 
@@ -40,6 +47,10 @@ Card card(QWidget* parent, double unit, bool highlight = false, double margin = 
 
 // Fills a widget with the mode's background and the theme in force.
 void paint_page(QWidget* page);
+
+// A page's vertical scroll view inside the safe area, named name, its column `margin` pixels in
+// from every side.
+PageKit::ScrollBody scroll_page(QWidget* page, int spacing, int margin, const QString& name);
 
 // A layer shows only where it has children: this child fills it with the page, and the layer's
 // content goes into it.

@@ -430,13 +430,8 @@ void MockExamGame::show_results(bool timed_out, double mark, qint64 xp) {
     layer->setObjectName(QStringLiteral("ResultsView"));
     _results = layer;
     QWidget* page = ExamKit::layer_page(layer);
-    auto* outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, int(ExamKit::top_inset()), 0, int(ExamKit::bottom_inset()));
-    const PageKit::ScrollBody scroll = PageKit::scroll_body(page, size(10));
-    scroll.scroll->setObjectName(QStringLiteral("ResultsScroll"));
-    outer->addWidget(scroll.scroll);
+    const PageKit::ScrollBody scroll = ExamKit::scroll_page(page, size(10), size(16), QStringLiteral("ResultsScroll"));
     QVBoxLayout* column = scroll.column;
-    column->setContentsMargins(size(16), size(16), size(16), size(16));
     QWidget* body = scroll.body;
     const auto centred = [&](const QString& text, int px, const QColor& colour, const char* name) {
         QLabel* l = ExamKit::label(text, size(px), colour, body, true);

@@ -110,13 +110,8 @@ void MockExamHistoryScreen::ready() {
 void MockExamHistoryScreen::build() {
     const auto size = [this](int px) { return int(std::lround(px * _unit)); };
     ExamKit::paint_page(this);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, int(ExamKit::top_inset()), 0, int(ExamKit::bottom_inset()));
-    const PageKit::ScrollBody scroll = PageKit::scroll_body(this, size(10));
-    scroll.scroll->setObjectName(QStringLiteral("HistoryScroll"));
-    page->addWidget(scroll.scroll);
+    const PageKit::ScrollBody scroll = ExamKit::scroll_page(this, size(10), size(16), QStringLiteral("HistoryScroll"));
     QVBoxLayout* column = scroll.column;
-    column->setContentsMargins(size(16), size(16), size(16), size(16));
     QWidget* body = scroll.body;
     const auto centred = [&](const QString& text, int px, const QColor& colour, const char* name, bool bold = true) {
         QLabel* l = ExamKit::label(text, size(px), colour, body, bold);
