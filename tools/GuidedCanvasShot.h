@@ -53,8 +53,8 @@ public:
             figure->phase = value;
             figure->set_graph_m(value);
             const bool discussion = name == QLatin1String("graphical_discussion");
-            // As the lab shows them: the discussion enlarged, the tree at 280, the others at 220.
-            figure->setFixedHeight(discussion ? 420 : name == QLatin1String("prob_tree") ? 280 : 220);
+            // At their heights in the 3AS lab: 280 for the discussion and the tree, 220 for the others.
+            figure->setFixedHeight(discussion || name == QLatin1String("prob_tree") ? 280 : 220);
             column->addWidget(figure);
             if (discussion) text->set_source(GraphicalDiscussionModel::result_source(value));
         }

@@ -1,5 +1,6 @@
 #include "support/AppFixture.h"
 #include "support/GoldenImage.h"
+#include "support/LayoutCheck.h"
 
 #include "../../tools/GuidedCanvasShot.h"
 
@@ -56,6 +57,34 @@ TEST_F(GuidedCanvasGolden, UnitCircleAtFiveAngles) {
         for (const QSize size : {QSize(412, 340), QSize(1080, 600)})
             expect_image<UnitCircleCanvas>(
                 QStringLiteral("unit_circle_%1").arg(degrees), size, [&](UnitCircleCanvas& c) { c.set_degrees(degrees); });
+}
+
+}  // namespace
+
+namespace {
+
+// The snapshot pages as a pupil's phone shows them: nothing squeezed, cut off or overlapping, and
+// the Arabic texts under the figures starting at the right.
+TEST_F(GuidedCanvasGolden, PagesReadOnAPhone) {
+    for (const QSize window : {QSize(412, 915), QSize(360, 800)})
+        for (const auto& [name, value] : {std::pair{GuidedCanvasShot::UNIT_CIRCLE, 100.0},
+                                          {QStringLiteral("graphical_discussion"), 1.75},
+                                          {QStringLiteral("prob_tree"), 1.0}}) {
+            SCOPED_TRACE(name.toStdString() + " " + std::to_string(window.width()));
+            GuidedCanvasShot::CanvasPage page(name, value);
+            page.resize(window);
+            page.show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(LayoutCheck::short_wrapped_labels(&page), QStringList());
+            // The tree's second-level labels stand on its branch ends, 64 px apart; a fraction's label
+            // is a few px taller, so only their blank margins meet.
+            QStringList overlaps = LayoutCheck::overlaps(&page);
+            if (page.figure)
+                overlaps.removeIf([](const QString& o) { return o.count(QStringLiteral("MathTeXLabel")) == 2; });
+            EXPECT_EQ(overlaps, QStringList());
+            EXPECT_EQ(LayoutCheck::cut_off(&page), QStringList());
+            EXPECT_EQ(LayoutCheck::reading_faults(&page), QStringList());
+        }
 }
 
 }  // namespace
