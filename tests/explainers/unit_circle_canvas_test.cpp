@@ -173,6 +173,10 @@ TEST_F(UnitCircle, PressAndDragPickWholeDegrees) {
     EXPECT_EQ(canvas->degrees(), 77);  // the owner sets it, never the canvas
     mouse(canvas.get(), QEvent::MouseButtonPress, toward(canvas.get(), 60, 50), Qt::RightButton);
     EXPECT_EQ(picked.count(), 3);
+    canvas->set_degrees(12.4);
+    mouse(canvas.get(), QEvent::MouseButtonPress, canvas->circle_center() + QPointF(-5, 4));  // 6.4 from O
+    ASSERT_EQ(picked.count(), 4);
+    EXPECT_EQ(picked[3][0].toDouble(), 12);
 }
 
 TEST_F(UnitCircle, FingerPicksAndADisplayCircleLetsInputThrough) {
