@@ -34,6 +34,7 @@
 #include "ArcadeShot.h"
 #include "PlotShot.h"
 #include "BoardShot.h"
+#include "GuidedCanvasShot.h"
 #include "QuizShot.h"
 #include "GateShot.h"
 #include "GuidedStepsShot.h"
@@ -90,6 +91,7 @@ int usage() {
                  "       qalamiro-snap --plot fit-trace|reciprocal|integral|solutions|asymptotes ...\n"
                  "       qalamiro-snap --board thales|pythagore|repere|vecteurs|trig|line|dot|cosinus|midseg|circum|complex\n"
                  "                     [--hold POINT] ... (the geometry board's canvas alone, a point held)\n"
+                 "       qalamiro-snap --guided-canvas unit_circle[:DEGREES]|graphical_discussion[:M]|TOPIC[:PHASE] ...\n"
                  "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n"
                  "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--no-profile] ...\n");
     return 2;
@@ -163,6 +165,7 @@ int main(int argc, char** argv) {
     QString skill_shot;     // a skill session, "skill[:question id]"
     QString plot;           // a scene of the plot canvas alone
     QString board, hold;    // a mode of the geometry board's canvas alone, and the point held
+    QString guided_canvas;  // a guided lab's figure alone (GuidedCanvasShot)
     QString focus;          // YEAR:MODULE of the focus quiz, set as the module screens set it
     QStringList focus_data;  // the focus screens' learner files to write (FocusShot)
     QString explainer_topic;  // the topic asked of the explainer screen
@@ -202,6 +205,7 @@ int main(int argc, char** argv) {
         else if (a == "--plot") plot = value();
         else if (a == "--board") board = value();
         else if (a == "--hold") hold = value();
+        else if (a == "--guided-canvas") guided_canvas = value();
         else if (a == "--focus") focus = value();
         else if (a == "--focus-data") focus_data << value();
         else if (a == "--explainer-topic") explainer_topic = value();
@@ -247,7 +251,7 @@ int main(int argc, char** argv) {
     // Exactly one thing to shoot.
     if (out.isEmpty() || frames < 0 ||
         int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz) + int(!plot.isEmpty()) +
-            int(!board.isEmpty()) != 1)
+            int(!board.isEmpty()) + int(!guided_canvas.isEmpty()) != 1)
         return usage();
     // How a quiz is answered: for --quiz, or for a round-quiz screen answered in one of its ways.
     const QString answer = quiz || (answers.size() == 1 && QuizShot::ANSWERS.contains(answers.value(0))) ? answers.value(0) : QString();
@@ -259,6 +263,9 @@ int main(int argc, char** argv) {
     if (!plot.isEmpty() && !PlotShot::SCENES.contains(plot)) return usage();
     if ((!board.isEmpty() && !BoardShot::MODES.contains(board)) || (!hold.isEmpty() && board.isEmpty())) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
+    QString guided_name;
+    double guided_value = 0;
+    if (!guided_canvas.isEmpty() && !GuidedCanvasShot::parse(guided_canvas, &guided_name, &guided_value)) return usage();
     if (!teacher.isEmpty() && (!TeacherShot::MODES.contains(teacher) || series.isEmpty())) return usage();
     if (!LessonSnap::MODES.contains(lesson_mode)) return usage();
     if (!gate_page.isEmpty() && (!GateShot::PAGES.contains(gate_page) || overlay != LessonGate::PATH)) return usage();
@@ -310,6 +317,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qalamiro-snap: no point %s in %s\n", qPrintable(hold), qPrintable(board));
             return 1;
         }
+    } else if (!guided_name.isEmpty()) {
+        auto* page = new GuidedCanvasShot::CanvasPage(guided_name, guided_value);
+        stage->add_screen(page);
+        stage->set_current_screen(page);
     } else if (kit || widgets) {
         Screen* page = kit ? static_cast<Screen*>(new KitPage) : new WidgetsPage;
         stage->add_screen(page);

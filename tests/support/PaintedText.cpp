@@ -1,6 +1,7 @@
 #include "support/PaintedText.h"
 
-#include <QPaintDevice>
+#include "support/RecordingDevice.h"
+
 #include <QPaintEngine>
 #include <QRegularExpression>
 #include <QTextItem>
@@ -48,30 +49,7 @@ public:
     }
 };
 
-class Device : public QPaintDevice {
-public:
-    explicit Device(QSize size) : _size(size) {}
-    QPaintEngine* paintEngine() const override { return &_engine; }
-    Recorder& recorder() { return _engine; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override {
-        switch (m) {
-        case PdmWidth: return _size.width();
-        case PdmHeight: return _size.height();
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmNumColors: return 1 << 24;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-
-private:
-    QSize _size;
-    mutable Recorder _engine;
-};
+using Device = RecordingDevice<Recorder>;
 
 }  // namespace
 
