@@ -71,8 +71,8 @@ QByteArray sealing_password(const QByteArray& prefix) {
 }
 
 namespace {
-// The id last stretched and what it gave. Plain statics under a mutex held through the stretching,
-// so services opening files on several threads at start share one run.
+// The id last stretched and what it gave, under a mutex held through the stretching, so callers
+// on several threads at once share one run.
 QBasicMutex stretch_mutex;
 QByteArray& stretched_id() {
     static QByteArray id;
