@@ -1,8 +1,15 @@
 // Start-up of the real app binary as a fresh process, to the login screen's first painting, paired
 // run by run with a bare Qt window showing one wrapped Arabic label; prints both, their ratio and
 // the resident memory beside the goals, with the shared libraries each has loaded and the CPU time
-// it took (steadier than the wall time on a loaded machine). Each app run gets an empty data folder, as on a first start.
+// it took (steadier than the wall time on a loaded machine). Each run starts the app twice, each
+// time with a data folder of its own: an empty one, as on a first start, and a returning learner's
+// (profile, progress, a Google account with its sealed backend session, a sealed Facebook account,
+// the sealed AI key), which opens three sealed files before the first screen.
 //   bench_startup_process [runs]
+#include "support/ReturningLearner.h"
+
+#include "engine/Paths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -90,6 +97,15 @@ Run start_once(const QString& program, const QString& data_home) {
     return run;
 }
 
+// The data folder the app finds under the home given to start_once, filled as a returning
+// learner's on this device.
+void write_returning_learner(const QString& data_home) {
+    const QString data = data_home + QStringLiteral("/data/Qalamiro/Qalamiro Mobile");
+    QDir().mkpath(data);
+    Paths::set_data_dir(data);
+    ReturningLearner::write(ReturningLearner::Sealing::Current);
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) return -1;
     std::sort(values.begin(), values.end());
@@ -105,27 +121,38 @@ int main(int argc, char** argv) {
     const QString here = QCoreApplication::applicationDirPath();
     const QString qalamiro = QDir(here).absoluteFilePath(QStringLiteral("../qalamiro"));
     const QString bare = QDir(here).absoluteFilePath(QStringLiteral("bench_bare_window"));
-    std::vector<double> app_ms, bare_ms, app_rss, bare_rss, app_libs, bare_libs, app_cpu, bare_cpu;
+    struct Series {
+        std::vector<double> ms, rss, libs, cpu;
+        void add(const Run& r) {
+            ms.push_back(r.ms), rss.push_back(r.rss_kib / 1024.0), libs.push_back(r.libraries), cpu.push_back(r.cpu_ms);
+        }
+    } first, returning, floor;
     for (int i = 0; i < runs; ++i) {
-        QTemporaryDir home;
+        QTemporaryDir home, returning_home;
+        write_returning_learner(returning_home.path());
         const Run a = start_once(qalamiro, home.path());
+        const Run r = start_once(qalamiro, returning_home.path());
         const Run b = start_once(bare, home.path());
-        if (a.ms < 0 || b.ms < 0) {
-            std::fprintf(stderr, "run %d: %s gave no first frame\n", i, a.ms < 0 ? "the app" : "the bare window");
+        if (a.ms < 0 || r.ms < 0 || b.ms < 0) {
+            std::fprintf(stderr, "run %d: %s gave no first frame\n", i,
+                         b.ms < 0 ? "the bare window" : a.ms < 0 ? "the app's first start" : "the app's returning start");
             return 1;
         }
-        app_ms.push_back(a.ms), bare_ms.push_back(b.ms);
-        app_rss.push_back(a.rss_kib / 1024.0), bare_rss.push_back(b.rss_kib / 1024.0);
-        app_libs.push_back(a.libraries), bare_libs.push_back(b.libraries);
-        app_cpu.push_back(a.cpu_ms), bare_cpu.push_back(b.cpu_ms);
+        first.add(a), returning.add(r), floor.add(b);
     }
-    const double ratio = median(app_ms) / median(bare_ms);
-    std::printf("runs %d, medians        wall     resident   libraries   CPU\n", runs);
-    std::printf("  bare window  %7.1f ms  %6.1f MiB  %6.0f  %9.1f ms\n", median(bare_ms), median(bare_rss),
-                median(bare_libs), median(bare_cpu));
-    std::printf("  app (login)  %7.1f ms  %6.1f MiB  %6.0f  %9.1f ms   goal: at most 80 MiB\n", median(app_ms),
-                median(app_rss), median(app_libs), median(app_cpu));
-    std::printf("  ratio        %7.2f                       %9.2f      goal: at most 2.00 (wall)\n", ratio,
-                median(app_cpu) / median(bare_cpu));
+    std::printf("runs %d, medians           wall     resident   libraries   CPU\n", runs);
+    const auto row = [&](const char* name, const Series& s, const char* goal) {
+        std::printf("  %-15s %7.1f ms  %6.1f MiB  %6.0f  %9.1f ms   %s\n", name, median(s.ms), median(s.rss),
+                    median(s.libs), median(s.cpu), goal);
+    };
+    const auto ratio = [&](const char* name, const Series& s) {
+        std::printf("  %-15s %7.2f                       %9.2f      goal: at most 2.00 (wall)\n", name,
+                    median(s.ms) / median(floor.ms), median(s.cpu) / median(floor.cpu));
+    };
+    row("bare window", floor, "");
+    row("app, first", first, "goal: at most 80 MiB");
+    row("app, returning", returning, "goal: at most 80 MiB");
+    ratio("ratio, first", first);
+    ratio("ratio, returning", returning);
     return 0;
 }

@@ -106,12 +106,14 @@ void SupabaseSession::_load_cache() {
     QByteArray plain;
     json record;
     const QByteArray password = _cache_password();
+    bool older = false;
     if (password.isEmpty() || Files::read_capped(path, CACHE_MAX_BYTES, &sealed) != Files::ReadStatus::Ok ||
-        !Crypto::open_sealed(sealed, password, &plain) || !JsonFile::parse(plain, record) ||
+        !Device::open_sealed(sealed, password, &plain, &older) || !JsonFile::parse(plain, record) ||
         !record.is_object()) {
         _cache_invalid = true;
         return;
     }
+    if (older) Device::seal_again(path, plain, password);
     if (text_of(record, "url") != _project_url) return;
     _access_token = text_of(record, "access_token");
     _refresh_token = text_of(record, "refresh_token");
@@ -143,7 +145,7 @@ bool SupabaseSession::_save_cache() {
     };
     const QByteArray password = _cache_password();
     if (password.isEmpty()) return false;
-    const QByteArray sealed = Crypto::seal(JsonFile::dump_compact(record), password);
+    const QByteArray sealed = Device::seal(JsonFile::dump_compact(record), password);
     if (sealed.isEmpty()) return false;
     // Written to a temporary file of its own, then renamed over the cache.
     return Files::atomic_write(cache_path(), sealed);

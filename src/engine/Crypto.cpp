@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -138,6 +139,7 @@ const Libcrypto* libcrypto() {
 }
 
 constexpr char MAGIC[] = "QLS1";
+constexpr char STRETCHED_MAGIC[] = "QLS2";
 constexpr int MAGIC_LEN = 4;
 constexpr int SALT_LEN = 16;
 constexpr int NONCE_LEN = 12;
@@ -146,6 +148,10 @@ constexpr int KEY_LEN = 32;
 // The passwords here are derived from keys, not typed by people, so heavy stretching buys little
 // and each session save would cost a phone a noticeable pause.
 constexpr int PBKDF2_ROUNDS = 10000;
+// A stretched secret is a device's, so its salt only keeps it apart from other uses of the id.
+constexpr char STRETCH_SALT[] = "qalamiro|sealed-files|v2";
+
+std::atomic<int> pbkdf2_runs{0};
 
 // Holds the derived key and a cipher context, both wiped and freed however the work ends.
 class CipherWork {
@@ -158,17 +164,32 @@ public:
     CipherWork(const CipherWork&) = delete;
     CipherWork& operator=(const CipherWork&) = delete;
     EVP_CIPHER_CTX* ctx() const { return _ctx; }
-    bool derive_key(const QByteArray& password, const QByteArray& salt) {
-        return _lib.PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                                      reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
-                                      PBKDF2_ROUNDS, _lib.EVP_sha256(), KEY_LEN, key) == 1;
-    }
     unsigned char key[KEY_LEN] = {};
 
 private:
     const Libcrypto& _lib;
     EVP_CIPHER_CTX* _ctx;
 };
+
+bool pbkdf2(const Libcrypto& lib, const QByteArray& password, const QByteArray& salt, unsigned char* key) {
+    pbkdf2_runs.fetch_add(1, std::memory_order_relaxed);
+    return lib.PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                                 reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                                 PBKDF2_ROUNDS, lib.EVP_sha256(), KEY_LEN, key) == 1;
+}
+
+// A container's key from a stretched secret: HMAC-SHA256 over the salt, then the purpose (the salt
+// has a fixed length, so no two pairs give one message).
+bool key_from_stretched(const Libcrypto& lib, const QByteArray& stretched, const QByteArray& purpose,
+                        const QByteArray& salt, unsigned char* key) {
+    if (stretched.size() != KEY_LEN) return false;
+    const QByteArray message = salt + purpose;
+    unsigned int length = 0;
+    return lib.HMAC(lib.EVP_sha256(), stretched.constData(), int(stretched.size()),
+                    reinterpret_cast<const unsigned char*>(message.constData()), size_t(message.size()), key,
+                    &length) != nullptr &&
+           length == unsigned(KEY_LEN);
+}
 
 constexpr qsizetype QT_DIGEST_MAX_BYTES = 1024;
 const unsigned char* u8(const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); }
@@ -269,14 +290,17 @@ bool secure_random_below(uint32_t bound, uint32_t* out) {
     }
 }
 
-QByteArray seal(const QByteArray& plain, const QByteArray& password) {
+namespace {
+using KeyFromSalt = std::function<bool(const Libcrypto&, const QByteArray& salt, unsigned char* key)>;
+
+QByteArray seal_with(const char* magic, const QByteArray& plain, const KeyFromSalt& derive) {
     const Libcrypto* lib = libcrypto();
     if (!lib) return {};
     const QByteArray salt = secure_random_bytes(SALT_LEN);
     const QByteArray nonce = secure_random_bytes(NONCE_LEN);
     if (salt.isEmpty() || nonce.isEmpty()) return {};
     CipherWork work(*lib);
-    if (!work.derive_key(password, salt)) return {};
+    if (!derive(*lib, salt, work.key)) return {};
     EVP_CIPHER_CTX* ctx = work.ctx();
     QByteArray cipher(plain.size(), '\0');
     QByteArray tag(TAG_LEN, '\0');
@@ -287,17 +311,17 @@ QByteArray seal(const QByteArray& plain, const QByteArray& password) {
         lib->EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, NONCE_LEN, nullptr) == 1 &&
         lib->EVP_EncryptInit_ex(ctx, nullptr, nullptr, work.key, u8(nonce)) == 1 &&
         // The header is authenticated too, so no part of the file can be swapped.
-        lib->EVP_EncryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(MAGIC), MAGIC_LEN) == 1 &&
+        lib->EVP_EncryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(magic), MAGIC_LEN) == 1 &&
         lib->EVP_EncryptUpdate(ctx, u8(cipher), &len, u8(plain), int(plain.size())) == 1 &&
         lib->EVP_EncryptFinal_ex(ctx, u8(cipher) + len, &tail) == 1 &&
         lib->EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, TAG_LEN, tag.data()) == 1;
     if (!ok) return {};
-    return QByteArray(MAGIC, MAGIC_LEN) + salt + nonce + cipher + tag;
+    return QByteArray(magic, MAGIC_LEN) + salt + nonce + cipher + tag;
 }
 
-bool open_sealed(const QByteArray& sealed, const QByteArray& password, QByteArray* plain) {
+bool open_with(const char* magic, const QByteArray& sealed, const KeyFromSalt& derive, QByteArray* plain) {
     const int header = MAGIC_LEN + SALT_LEN + NONCE_LEN;
-    if (sealed.size() < header + TAG_LEN || !sealed.startsWith(QByteArray(MAGIC, MAGIC_LEN))) return false;
+    if (sealed.size() < header + TAG_LEN || !sealed.startsWith(QByteArray(magic, MAGIC_LEN))) return false;
     const Libcrypto* lib = libcrypto();
     if (!lib) return false;
     const QByteArray salt = sealed.mid(MAGIC_LEN, SALT_LEN);
@@ -305,7 +329,7 @@ bool open_sealed(const QByteArray& sealed, const QByteArray& password, QByteArra
     const QByteArray cipher = sealed.mid(header, sealed.size() - header - TAG_LEN);
     QByteArray tag = sealed.right(TAG_LEN);
     CipherWork work(*lib);
-    if (!work.derive_key(password, salt)) return false;
+    if (!derive(*lib, salt, work.key)) return false;
     EVP_CIPHER_CTX* ctx = work.ctx();
     QByteArray out(cipher.size(), '\0');
     int len = 0;
@@ -314,7 +338,7 @@ bool open_sealed(const QByteArray& sealed, const QByteArray& password, QByteArra
         ctx && lib->EVP_DecryptInit_ex(ctx, lib->EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
         lib->EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, NONCE_LEN, nullptr) == 1 &&
         lib->EVP_DecryptInit_ex(ctx, nullptr, nullptr, work.key, u8(nonce)) == 1 &&
-        lib->EVP_DecryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(MAGIC), MAGIC_LEN) == 1 &&
+        lib->EVP_DecryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(magic), MAGIC_LEN) == 1 &&
         lib->EVP_DecryptUpdate(ctx, u8(out), &len, u8(cipher), int(cipher.size())) == 1 &&
         lib->EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, TAG_LEN, tag.data()) == 1 &&
         lib->EVP_DecryptFinal_ex(ctx, u8(out) + len, &tail) == 1;
@@ -322,5 +346,49 @@ bool open_sealed(const QByteArray& sealed, const QByteArray& password, QByteArra
     if (plain) *plain = out;
     return true;
 }
+
+KeyFromSalt from_password(const QByteArray& password) {
+    return [&password](const Libcrypto& lib, const QByteArray& salt, unsigned char* key) {
+        return pbkdf2(lib, password, salt, key);
+    };
+}
+
+KeyFromSalt from_stretched(const QByteArray& stretched, const QByteArray& purpose) {
+    return [&stretched, &purpose](const Libcrypto& lib, const QByteArray& salt, unsigned char* key) {
+        return key_from_stretched(lib, stretched, purpose, salt, key);
+    };
+}
+}  // namespace
+
+QByteArray seal(const QByteArray& plain, const QByteArray& password) {
+    return seal_with(MAGIC, plain, from_password(password));
+}
+
+bool open_sealed(const QByteArray& sealed, const QByteArray& password, QByteArray* plain) {
+    return open_with(MAGIC, sealed, from_password(password), plain);
+}
+
+QByteArray stretch(const QByteArray& secret) {
+    const Libcrypto* lib = libcrypto();
+    if (!lib || secret.isEmpty()) return {};
+    QByteArray out(KEY_LEN, '\0');
+    if (!pbkdf2(*lib, secret, QByteArrayLiteral(STRETCH_SALT), u8(out))) return {};
+    return out;
+}
+
+QByteArray seal_stretched(const QByteArray& plain, const QByteArray& stretched, const QByteArray& purpose) {
+    return seal_with(STRETCHED_MAGIC, plain, from_stretched(stretched, purpose));
+}
+
+bool open_stretched(const QByteArray& sealed, const QByteArray& stretched, const QByteArray& purpose,
+                    QByteArray* plain) {
+    return open_with(STRETCHED_MAGIC, sealed, from_stretched(stretched, purpose), plain);
+}
+
+bool is_stretched_container(const QByteArray& sealed) {
+    return sealed.startsWith(QByteArray(STRETCHED_MAGIC, MAGIC_LEN));
+}
+
+int pbkdf2_runs_for_tests() { return pbkdf2_runs.load(std::memory_order_relaxed); }
 
 }  // namespace Crypto

@@ -32,4 +32,16 @@ bool secure_random_below(uint32_t bound, uint32_t* out);
 QByteArray seal(const QByteArray& plain, const QByteArray& password);
 bool open_sealed(const QByteArray& sealed, const QByteArray& password, QByteArray* plain);
 
+// Many containers under one secret pay its stretching once: stretch() runs PBKDF2-HMAC-SHA256
+// (10,000 rounds, a fixed salt) over the secret, and each container's AES-256-GCM key is
+// HMAC-SHA256 under the stretched secret over the container's random salt and its purpose. The
+// container is laid out as seal's, with the magic "QLS2".
+QByteArray stretch(const QByteArray& secret);  // 32 bytes; empty without OpenSSL or a secret
+QByteArray seal_stretched(const QByteArray& plain, const QByteArray& stretched, const QByteArray& purpose);
+bool open_stretched(const QByteArray& sealed, const QByteArray& stretched, const QByteArray& purpose,
+                    QByteArray* plain);
+bool is_stretched_container(const QByteArray& sealed);
+
+int pbkdf2_runs_for_tests();  // PBKDF2 derivations so far in this process
+
 }  // namespace Crypto

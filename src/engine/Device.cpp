@@ -4,6 +4,7 @@
 #include "engine/Files.h"
 #include "engine/Paths.h"
 
+#include <QMutex>
 #include <QSysInfo>
 
 namespace Device {
@@ -67,6 +68,54 @@ QByteArray sealing_password(const QByteArray& prefix) {
     const QByteArray id = unique_id();
     if (id.isEmpty()) return {};
     return Crypto::sha256_hex(prefix + id).toLatin1();
+}
+
+namespace {
+// The id last stretched and what it gave, under a mutex held through the stretching, so callers
+// on several threads at once share one run.
+QBasicMutex stretch_mutex;
+QByteArray& stretched_id() {
+    static QByteArray id;
+    return id;
+}
+QByteArray& stretched_key() {
+    static QByteArray key;
+    return key;
+}
+
+QByteArray sealing_key() {
+    const QByteArray id = unique_id();
+    if (id.isEmpty()) return {};
+    QMutexLocker lock(&stretch_mutex);
+    if (stretched_id() != id || stretched_key().isEmpty()) {
+        stretched_key() = Crypto::stretch(id);
+        stretched_id() = id;
+    }
+    return stretched_key();
+}
+}  // namespace
+
+QByteArray seal(const QByteArray& plain, const QByteArray& password) {
+    const QByteArray key = sealing_key();
+    if (key.isEmpty() || password.isEmpty()) return {};
+    return Crypto::seal_stretched(plain, key, password);
+}
+
+bool open_sealed(const QByteArray& sealed, const QByteArray& password, QByteArray* plain, bool* older) {
+    if (older) *older = false;
+    if (password.isEmpty()) return false;
+    if (Crypto::is_stretched_container(sealed)) {
+        const QByteArray key = sealing_key();
+        return !key.isEmpty() && Crypto::open_stretched(sealed, key, password, plain);
+    }
+    if (!Crypto::open_sealed(sealed, password, plain)) return false;
+    if (older) *older = true;
+    return true;
+}
+
+void seal_again(const QString& path, const QByteArray& plain, const QByteArray& password) {
+    const QByteArray sealed = seal(plain, password);
+    if (!sealed.isEmpty()) Files::atomic_write(path, sealed);
 }
 
 void set_unique_id_override(const QByteArray& id) { override_id() = id; }

@@ -26,17 +26,18 @@ QString AICrypto::fallback_install_id() { return QString::fromLatin1(Device::ins
 QString AICrypto::encrypt_str(const QString& plain) {
     const QByteArray key = device_aes_key();
     if (plain.isEmpty() || key.isEmpty()) return {};
-    const QByteArray sealed = Crypto::seal(plain.toUtf8(), key);
+    const QByteArray sealed = Device::seal(plain.toUtf8(), key);
     return sealed.isEmpty() ? QString() : QString::fromLatin1(sealed.toBase64());
 }
 
-QString AICrypto::decrypt_str(const QString& blob) {
+QString AICrypto::decrypt_str(const QString& blob, bool* older) {
+    if (older) *older = false;
     if (blob.trimmed().isEmpty()) return {};
     const QByteArray key = device_aes_key();
     const auto decoded =
         QByteArray::fromBase64Encoding(blob.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     QByteArray plain;
-    if (key.isEmpty() || !decoded || !Crypto::open_sealed(decoded.decoded, key, &plain)) return {};
+    if (!decoded || !Device::open_sealed(decoded.decoded, key, &plain, older)) return {};
     return QString::fromUtf8(plain);
 }
 

@@ -18,9 +18,10 @@ public:
     static QString fallback_install_id();
 
     // Authenticated encryption under the device key, as Base64; a blob sealed on another device,
-    // changed or cut opens to the empty text.
+    // changed or cut opens to the empty text. *older tells that the blob was sealed the older way
+    // and is worth sealing again.
     static QString encrypt_str(const QString& plain);
-    static QString decrypt_str(const QString& blob);
+    static QString decrypt_str(const QString& blob, bool* older = nullptr);
 
     // Base64 of HMAC-SHA256 under the salt: the form of reply-cache keys and statement hashes.
     static QString salted_hash(const QByteArray& message);

@@ -113,7 +113,9 @@ void AIServiceManager::_load_key() {
         const QString backup = config_text(file, "okey").trimmed();
         bool rewrite = false;
         if (file.get_value(QString::fromLatin1(SECTION), QStringLiteral("enc"), false).toBool()) {
-            _api_key = AICrypto::decrypt_str(key);
+            bool older = false;
+            _api_key = AICrypto::decrypt_str(key, &older);
+            rewrite = older;  // sealed again the current way, so later starts open it cheaply
         } else if (!key.isEmpty()) {
             _api_key = key;  // an older plain file: sealed at once
             rewrite = true;

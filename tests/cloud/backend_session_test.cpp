@@ -206,7 +206,7 @@ TEST_F(SessionTest, WithoutAPlatformDeviceIdTheCacheIsSealedWithOneKeptOnTheDevi
     ASSERT_TRUE(sign_in(SUB));
     ASSERT_TRUE(QFile::exists(Paths::user_file(QString::fromLatin1(Device::KEPT_ID_FILE))));
     const QByteArray prefix_alone = Crypto::sha256_hex(BackendSettings::session_key_prefix()).toLatin1();
-    EXPECT_FALSE(Crypto::open_sealed(cache_bytes(), prefix_alone, nullptr)) << "the built-in text alone opens nothing";
+    EXPECT_FALSE(Device::open_sealed(cache_bytes(), prefix_alone, nullptr)) << "the built-in text alone opens nothing";
     restart_backend();
     EXPECT_FALSE(backend->cloud_student_id().isEmpty()) << "the kept id opens it again";
 
@@ -267,12 +267,12 @@ void reseal(const QString& path, const std::function<void(nlohmann::json&)>& edi
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray plain;
-    ASSERT_TRUE(Crypto::open_sealed(file.readAll(), password, &plain));
+    ASSERT_TRUE(Device::open_sealed(file.readAll(), password, &plain));
     file.close();
     nlohmann::json record = nlohmann::json::parse(plain.toStdString());
     edit(record);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(Crypto::seal(QByteArray::fromStdString(record.dump()), password));
+    file.write(Device::seal(QByteArray::fromStdString(record.dump()), password));
 }
 
 // Caches that must not open: written on another device, changed on disk, or holding a number no

@@ -1,12 +1,20 @@
 #include "support/AppFixture.h"
+#include "support/ReturningLearner.h"
 
 #include "app/Startup.h"
+#include "cloud/BackendService.h"
+#include "engine/ConfigFile.h"
+#include "engine/Crypto.h"
+#include "engine/Device.h"
+#include "engine/Files.h"
+#include "engine/Paths.h"
 #include "engine/Dialogs.h"
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "shell/BackButtonManager.h"
 #include "shell/Intro.h"
+#include "teacher/AIServiceManager.h"
 
 namespace {
 
@@ -115,4 +123,68 @@ TEST_F(StartedServicesTest, TheFlashcardServiceIsOneObjectUnderBothNames) {
     EXPECT_EQ(Services::find("FlashcardManagerAutoload"), nullptr);
     Startup::start_services(stage);  // the fixture stops them again
 }
+}  // namespace
+
+namespace {
+using ReturningLearner::Sealing;
+
+// A returning learner's start opens three sealed files (the backend session, the Facebook
+// account, the AI key) before the first screen; the device id is stretched once for all three.
+class ReturningStartTest : public StageFixture, public ::testing::WithParamInterface<Sealing> {
+protected:
+    void TearDown() override {
+        Device::set_unique_id_override({});
+        StageFixture::TearDown();
+    }
+    void expect_signed_in() const {
+        EXPECT_EQ(Services::get<BackendService>("Backend")->cloud_student_id(), ReturningLearner::CLOUD_USER);
+        EXPECT_EQ(Services::find("FacebookAuth")->property("account_id").toString(), ReturningLearner::FACEBOOK_ACCOUNT);
+        EXPECT_EQ(Services::get<AIServiceManager>("AI")->api_key(), ReturningLearner::AI_KEY);
+    }
+    static QByteArray sealed_ai_key() {
+        ConfigFile file;
+        file.load(Paths::user_file(AIServiceManager::KEY_FILE));
+        return QByteArray::fromBase64(file.get_value("gemini", "key").toString().toLatin1());
+    }
+    static QByteArray read(const QString& path) {
+        QByteArray bytes;
+        Files::read_capped(path, 4096, &bytes);
+        return bytes;
+    }
+};
+
+TEST_P(ReturningStartTest, OpensEverySealedFileWithOneStretchingOfTheDeviceId) {
+    Startup::stop_services();
+    Device::set_unique_id_override("device-" + Crypto::secure_random_bytes(8).toHex());
+    const int before = Crypto::pbkdf2_runs_for_tests();
+    ReturningLearner::write(GetParam());
+    Startup::start_services(stage);
+    expect_signed_in();
+    // The process seals and opens all three with one stretching. Older files cost a run each to
+    // seal and, once, to open: they are sealed again the current way.
+    EXPECT_EQ(Crypto::pbkdf2_runs_for_tests() - before, GetParam() == Sealing::Older ? 3 + 3 + 1 : 1);
+    for (const QByteArray& sealed :
+         {read(ReturningLearner::session_path()), read(ReturningLearner::facebook_path()), sealed_ai_key()})
+        EXPECT_TRUE(sealed.startsWith("QLS2"));
+
+    const QByteArray session = read(ReturningLearner::session_path());
+    Startup::stop_services();
+    const int again = Crypto::pbkdf2_runs_for_tests();
+    Startup::start_services(stage);
+    expect_signed_in();
+    EXPECT_EQ(Crypto::pbkdf2_runs_for_tests(), again) << "the id stays stretched for the run";
+    EXPECT_EQ(read(ReturningLearner::session_path()), session) << "a current file is left as it is";
+
+    // On another device none of them opens, and none is replaced.
+    Startup::stop_services();
+    Device::set_unique_id_override("device-two");
+    Startup::start_services(stage);
+    EXPECT_EQ(Services::get<BackendService>("Backend")->cloud_student_id(), QString());
+    EXPECT_EQ(Services::find("FacebookAuth")->property("account_id").toString(), QString());
+    EXPECT_NE(Services::get<AIServiceManager>("AI")->api_key(), ReturningLearner::AI_KEY);
+    EXPECT_EQ(read(ReturningLearner::session_path()), session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, ReturningStartTest, ::testing::Values(Sealing::Current, Sealing::Older),
+                         [](const auto& info) { return info.param == Sealing::Current ? "Current" : "Older"; });
 }  // namespace

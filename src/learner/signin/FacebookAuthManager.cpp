@@ -1,6 +1,5 @@
 #include "learner/signin/FacebookAuthManager.h"
 
-#include "engine/Crypto.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Http.h"
@@ -35,12 +34,6 @@ QString graph_url() {
     return graph_url_override().isEmpty() ? FacebookAuthManager::GRAPH_URL : graph_url_override();
 }
 
-// The sealed account shares the build's session key setting, with its own purpose appended so
-// that neither file can stand for the other.
-QByteArray sealing_password() {
-    return Device::sealing_password(QByteArrayLiteral(QALAMIRO_SESSION_KEY_PREFIX_SETTING "|facebook_account"));
-}
-
 QString text_of(const json& object, const char* key) {
     if (!object.is_object()) return {};
     auto it = object.find(key);
@@ -72,6 +65,12 @@ void graph_get(const QString& path, const QString& token, QObject* context, std:
                });
 }
 }  // namespace
+
+// The sealed account shares the build's session key setting, with its own purpose appended so
+// that neither file can stand for the other.
+QByteArray FacebookAuthManager::sealing_password() {
+    return Device::sealing_password(QByteArrayLiteral(QALAMIRO_SESSION_KEY_PREFIX_SETTING "|facebook_account"));
+}
 
 FacebookAuthManager::FacebookAuthManager(QObject* parent) : QObject(parent) {
     bool ok = false;
@@ -230,9 +229,11 @@ void FacebookAuthManager::_load_sealed() {
     json record;
     if (Files::read_capped(Paths::user_file(SEALED_FILE), SEALED_MAX_BYTES, &sealed) != Files::ReadStatus::Ok) return;
     const QByteArray password = sealing_password();
-    if (password.isEmpty() || !Crypto::open_sealed(sealed, password, &plain) || !JsonFile::parse(plain, record) ||
+    bool older = false;
+    if (!Device::open_sealed(sealed, password, &plain, &older) || !JsonFile::parse(plain, record) ||
         !record.is_object())
         return;
+    if (older) Device::seal_again(Paths::user_file(SEALED_FILE), plain, password);
     const QString verified = text_of(record, "verified_id");
     const QString account = text_of(record, "account_id");
     if (verified.isEmpty() || account.isEmpty()) return;
@@ -251,6 +252,6 @@ bool FacebookAuthManager::_save_sealed() const {
         {"email", _email.toStdString()},
         {"display_name", _display_name.toStdString()},
     };
-    const QByteArray sealed = Crypto::seal(JsonFile::dump_compact(record), password);
+    const QByteArray sealed = Device::seal(JsonFile::dump_compact(record), password);
     return !sealed.isEmpty() && Files::atomic_write(Paths::user_file(SEALED_FILE), sealed);
 }

@@ -32,6 +32,7 @@ public:
         QStringLiteral("تعذّر التحقّق من حساب Facebook. تحقّق من الاتصال ثم أعد المحاولة.");
 
     explicit FacebookAuthManager(QObject* parent = nullptr);
+    static QByteArray sealing_password();  // of SEALED_FILE, on this device
 
     Q_INVOKABLE bool is_available() const { return _plugin != nullptr; }
     Q_INVOKABLE bool is_signed_in() const { return !_verified_id.isEmpty() && !_account_id.trimmed().isEmpty(); }
