@@ -47,6 +47,7 @@
 #include "learner/progress/AchievementsScreen.h"
 #include "home/StudentDashboard.h"
 #include "graph/FunctionCoasterGame.h"
+#include "geometry/ComplexNumbersLesson.h"
 #include "lessons/answers/GlobalMathValidator.h"
 #include "lessons/exercises/AcademyManager.h"
 #include "lessons/exercises/DerivativeExercise.h"
@@ -233,6 +234,7 @@ void register_screens() {
     screens.add(Bac3ASMathGame::PATH, [](QWidget* parent) { return new Bac3ASMathGame(parent); });
     screens.add(Bac3ASTMGame::PATH, [](QWidget* parent) { return new Bac3ASTMGame(parent); });
     screens.add(Olympiade3ASGame::PATH, [](QWidget* parent) { return new Olympiade3ASGame(parent); });
+    screens.add(ComplexNumbersLesson::PATH, [](QWidget* parent) { return new ComplexNumbersLesson(parent); });
 }
 
 namespace {
