@@ -32,7 +32,7 @@ const Row LINES[] = {
     {Kind::Formula, "\\overline{z + z'} = \\overline{z} + \\overline{z'} ، \\overline{zz'} = \\overline{z}·\\overline{z'} ، \\overline{\\left(\\frac{z}{z'}\\right)} = \\frac{\\overline{z}}{\\overline{z'}}"},
     {Kind::Formula, "z + \\overline{z} = 2\\mathrm{Re}(z) و z − \\overline{z} = 2i\\mathrm{Im}(z) ، ومنه z حقيقي يكافئ \\overline{z} = z"},
     {Kind::SubHeading, "الطويلة"},
-    {Kind::Formula, "|z| = \\sqrt{x² + y²} = \\sqrt{z\\overline{z}}"},
+    {Kind::Formula, "تعريفها |z| = \\sqrt{x² + y²} = \\sqrt{z\\overline{z}}"},
     {Kind::Formula, "|zz'| = |z|·|z'| ، \\left|\\frac{z}{z'}\\right| = \\frac{|z|}{|z'|} ، |z^{n}| = |z|^{n}"},
     {Kind::Formula, "المتباينة المثلثية |z + z'| ≤ |z| + |z'|"},
 
@@ -43,7 +43,7 @@ const Row LINES[] = {
     {Kind::Formula, "\\arg(zz') ≡ \\arg(z) + \\arg(z') [2π] ، \\arg\\left(\\frac{z}{z'}\\right) ≡ \\arg(z) − \\arg(z') [2π]"},
     {Kind::Formula, "\\arg(z^{n}) ≡ n\\arg(z) [2π] ، \\arg(\\overline{z}) ≡ −\\arg(z) [2π] ، \\arg(−z) ≡ π + \\arg(z) [2π]"},
     {Kind::SubHeading, "دستور موافر ودستورا أولر"},
-    {Kind::Formula, "(\\cos θ + i\\sin θ)^{n} = \\cos(nθ) + i\\sin(nθ)"},
+    {Kind::Formula, "لكل عدد صحيح n لدينا (\\cos θ + i\\sin θ)^{n} = \\cos(nθ) + i\\sin(nθ)"},
     {Kind::Formula, "\\cos θ = \\frac{e^{iθ} + e^{−iθ}}{2} و \\sin θ = \\frac{e^{iθ} − e^{−iθ}}{2i}"},
     {Kind::Formula, "للخطيّة نكتب \\cos^{n}θ بدستوري أولر ثم نجمع الحدود، مثلًا \\cos²θ = \\frac{1 + \\cos 2θ}{2}"},
 
@@ -91,7 +91,7 @@ const Row LINES[] = {
     {Kind::Formula, "التشابه المباشر z' = az + b مع a = ke^{iθ} حيث k = |a| نسبته و θ = \\arg(a) زاويته"},
     {Kind::SubHeading, "مثال محلول"},
     {Kind::Prose, "نعيّن العبارة المركّبة للتشابه المباشر الذي مركزه O ونسبته \\frac{1}{2} وزاويته \\frac{2π}{3}"},
-    {Kind::Formula, "a = \\frac{1}{2}e^{i\\frac{2π}{3}} = −\\frac{1}{4} + i\\frac{\\sqrt{3}}{4}"},
+    {Kind::Formula, "لدينا a = \\frac{1}{2}e^{i\\frac{2π}{3}} = −\\frac{1}{4} + i\\frac{\\sqrt{3}}{4}"},
     {Kind::Formula, "والمركز O فإن b = 0 ومنه z' = \\left(−\\frac{1}{4} + i\\frac{\\sqrt{3}}{4}\\right)z"},
 
     {Kind::Closing, "— انتهى الدرس، والآن دور التدرّب —"},

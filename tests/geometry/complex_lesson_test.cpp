@@ -68,6 +68,7 @@ TEST(ComplexLessonText, TheLessonHasItsSectionsAndFixedLines) {
         EXPECT_FALSE(source.contains(QChar(0x2066)) || source.contains(QChar(0x2069))) << qPrintable(source);
         if (line.kind == Kind::Heading) EXPECT_TRUE(source.startsWith(QStringLiteral(" $%1)$ ").arg(heading++))) << qPrintable(source);
         if (line.kind == Kind::Formula) EXPECT_TRUE(source.startsWith("  ▸ ")) << qPrintable(source);
+        EXPECT_TRUE(MathTeXLabel::_has_arabic(source)) << "reads left to right: " << qPrintable(source);
     }
 }
 
