@@ -45,7 +45,7 @@ const Row LINES[] = {
     {Kind::SubHeading, "دستور موافر ودستورا أولر"},
     {Kind::Formula, "لكل عدد صحيح n لدينا (\\cos θ + i\\sin θ)^{n} = \\cos(nθ) + i\\sin(nθ)"},
     {Kind::Formula, "\\cos θ = \\frac{e^{iθ} + e^{−iθ}}{2} و \\sin θ = \\frac{e^{iθ} − e^{−iθ}}{2i}"},
-    {Kind::Formula, "للخطيّة نكتب \\cos^{n}θ بدستوري أولر ثم نجمع الحدود، مثلًا \\cos²θ = \\frac{1 + \\cos 2θ}{2}"},
+    {Kind::Formula, "لخطّ \\cos^{n}θ نعبّر عنه بدستوري أولر ثم ننشر ونجمع الحدود، مثلًا \\cos²θ = \\frac{1 + \\cos 2θ}{2}"},
 
     {Kind::Heading, "3) المعادلات من الدرجة الثانية والجذور التربيعية"},
     {Kind::SubHeading, "معادلة بمعاملات حقيقية az² + bz + c = 0 مع a ≠ 0"},
@@ -70,7 +70,7 @@ const Row LINES[] = {
     {Kind::Heading, "5) القراءة الهندسية وطبيعة المثلثات"},
     {Kind::Formula, "النقطة M(z) لاحقتها z ، والشعاع \\overrightarrow{AB} لاحقته z_B − z_A ، ومنتصف [AB] لاحقته \\frac{z_A + z_B}{2}"},
     {Kind::Formula, "النسبة \\frac{z_C − z_A}{z_B − z_A} طويلتها \\frac{AC}{AB} وعمدتها (\\overrightarrow{AB}, \\overrightarrow{AC})"},
-    {Kind::Formula, "A و B و C في استقامية إذا كانت النسبة حقيقية، و (AB) ⊥ (AC) إذا كانت تخيلية صرفة"},
+    {Kind::Formula, "A و B و C على استقامة واحدة إذا كانت النسبة حقيقية، و (AB) ⊥ (AC) إذا كانت تخيلية صرفة"},
     {Kind::Formula, "المثلث ABC قائم في A إذا كانت النسبة تخيلية صرفة، ومتساوي الساقين رأسه A إذا كانت طويلتها 1"},
     {Kind::Formula, "قائم ومتساوي الساقين في A إذا كانت النسبة i أو −i ، ومتقايس الأضلاع إذا كانت e^{iπ/3} أو e^{−iπ/3}"},
     {Kind::Formula, "ABCD متوازي أضلاع يكافئ z_B − z_A = z_C − z_D أي للقطرين [AC] و [BD] المنتصف نفسه"},
