@@ -8,9 +8,11 @@
 #include "engine/Stage.h"
 #include "geometry/ComplexNumbersLesson.h"
 #include "look/Palette.h"
+#include "math/label/MathSymbols.h"
 #include "shell/BackButtonManager.h"
 
 #include <QPushButton>
+#include <QSet>
 
 class LessonFixture : public StageFixture {
 protected:
@@ -49,3 +51,11 @@ protected:
     quint32 seed = 7;
     ComplexNumbersLesson* lesson = nullptr;
 };
+
+// Every command the label's parser knows: its own, its symbol tables and its functions.
+inline bool known_command(const QString& name) {
+    static const QSet<QString> parser = {"frac", "dfrac", "sqrt", "overline", "bar", "mathrm", "text", "overrightarrow", "vec",
+                                         "mathbb", "mathcal", "left", "right"};
+    return parser.contains(name) || MathSymbols::SYMBOLS().contains(name) || MathSymbols::EXTRA_SYMBOLS().contains(name) ||
+           MathSymbols::FUNCS().contains(name);
+}

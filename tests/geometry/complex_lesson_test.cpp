@@ -3,7 +3,6 @@
 
 #include "math/MathTeXLabel.h"
 #include "math/TeXEngine.h"
-#include "math/label/MathSymbols.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -70,14 +69,6 @@ TEST(ComplexLessonText, TheLessonHasItsSectionsAndFixedLines) {
         if (line.kind == Kind::Formula) EXPECT_TRUE(source.startsWith("  ▸ ")) << qPrintable(source);
         EXPECT_TRUE(MathTeXLabel::_has_arabic(source)) << "reads left to right: " << qPrintable(source);
     }
-}
-
-// Every command the label's parser knows: its own, its symbol tables and its functions.
-bool known_command(const QString& name) {
-    static const QSet<QString> parser = {"frac", "dfrac", "sqrt", "overline", "bar", "mathrm", "text", "overrightarrow", "vec",
-                                         "mathbb", "mathcal", "left", "right"};
-    return parser.contains(name) || MathSymbols::SYMBOLS().contains(name) || MathSymbols::EXTRA_SYMBOLS().contains(name) ||
-           MathSymbols::FUNCS().contains(name);
 }
 
 TEST(ComplexLessonText, EveryLineTypesetsWithKnownCommandsOnly) {

@@ -2,6 +2,7 @@
 
 #include "learner/progress/PlayerProfileManager.h"
 #include "math/MathTeXLabel.h"
+#include "math/TeXEngine.h"
 #include "quiz/GameSessionGuard.h"
 
 #include <QLabel>
@@ -57,6 +58,20 @@ TEST(ComplexQuizTable, RightAnswersAreRightAndTheOthersDiffer) {
         ASSERT_EQ(q.options.size(), 4);
         EXPECT_EQ(QSet<QString>(q.options.begin(), q.options.end()).size(), 4);
         EXPECT_FALSE(q.hint.isEmpty());
+    }
+    // Questions and options typeset with the label's own commands; hints and options read as
+    // plain text too, so they hold no TeX.
+    static const QRegularExpression command(QStringLiteral("\\\\([A-Za-z]+)"));
+    for (const auto& q : table) {
+        QStringList texts{q.q};
+        texts << q.options;
+        for (const QString& text : texts)
+            for (auto it = command.globalMatch(TeXEngine::to_math_source(text)); it.hasNext();) {
+                const QString name = it.next().captured(1);
+                EXPECT_TRUE(known_command(name)) << qPrintable(name) << " in " << qPrintable(text);
+            }
+        for (const QString& plain : QStringList(q.options) << q.hint)
+            EXPECT_FALSE(plain.contains('\\') || plain.contains('$')) << qPrintable(plain);
     }
     const C i(0, 1), pi_i(0, M_PI);
     const C j = std::exp(C(0, 2 * M_PI / 3));
