@@ -70,7 +70,9 @@ TEST(ComplexQuizTable, RightAnswersAreRightAndTheOthersDiffer) {
                 const QString name = it.next().captured(1);
                 EXPECT_TRUE(known_command(name)) << qPrintable(name) << " in " << qPrintable(text);
             }
-        for (const QString& plain : QStringList(q.options) << q.hint)
+        QStringList plain_texts = q.options;
+        plain_texts << q.hint;
+        for (const QString& plain : plain_texts)
             EXPECT_FALSE(plain.contains('\\') || plain.contains('$')) << qPrintable(plain);
     }
     const C i(0, 1), pi_i(0, M_PI);
