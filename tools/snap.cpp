@@ -32,6 +32,7 @@
 #include "LoginStates.h"
 #include "PresenterSnap.h"
 #include "ArcadeShot.h"
+#include "ComplexLessonShot.h"
 #include "PlotShot.h"
 #include "BoardShot.h"
 #include "GuidedCanvasShot.h"
@@ -88,6 +89,7 @@ int usage() {
                  "       qalamiro-snap --screen games/duel/DuelGame [--duel start|match|lobby|waiting|result|online-result] ...\n"
                  "       qalamiro-snap --screen ui/PathResourceHost --path-resource KIND:GOAL [--year YEAR --stream STREAM] ...\n"
                  "       qalamiro-snap --screen ui/ProgressionPathScreen --path-goal GOAL [--year YEAR --stream STREAM] ...\n"
+                 "       qalamiro-snap --screen games/complex_numbers_lesson/ComplexNumbersLesson [--seed N] [--scroll quiz] [--answer right|wrong] ...\n"
                  "       qalamiro-snap --plot fit-trace|reciprocal|integral|solutions|asymptotes ...\n"
                  "       qalamiro-snap --board thales|pythagore|repere|vecteurs|trig|line|dot|cosinus|midseg|circum|complex\n"
                  "                     [--hold POINT] ... (the geometry board's canvas alone, a point held)\n"
@@ -164,6 +166,7 @@ int main(int argc, char** argv) {
     QString path_goal;      // the progression path's saved goal
     QString skill_shot;     // a skill session, "skill[:question id]"
     QString plot;           // a scene of the plot canvas alone
+    QString scroll_to;      // a place of the page to scroll to before the shot
     QString board, hold;    // a mode of the geometry board's canvas alone, and the point held
     QString guided_canvas;  // a guided lab's figure alone (GuidedCanvasShot)
     QString focus;          // YEAR:MODULE of the focus quiz, set as the module screens set it
@@ -203,6 +206,7 @@ int main(int argc, char** argv) {
         else if (a == "--overlay") overlay = value();
         else if (a == "--lesson") lesson = value();
         else if (a == "--plot") plot = value();
+        else if (a == "--scroll") scroll_to = value();
         else if (a == "--board") board = value();
         else if (a == "--hold") hold = value();
         else if (a == "--guided-canvas") guided_canvas = value();
@@ -261,6 +265,7 @@ int main(int argc, char** argv) {
         return usage();
     if (has_tex && (width < 40 || font_size < 6)) return usage();
     if (!plot.isEmpty() && !PlotShot::SCENES.contains(plot)) return usage();
+    if (!scroll_to.isEmpty() && !ComplexLessonShot::SCROLLS.contains(scroll_to)) return usage();
     if ((!board.isEmpty() && !BoardShot::MODES.contains(board)) || (!hold.isEmpty() && board.isEmpty())) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
     QString guided_name;
@@ -375,6 +380,7 @@ int main(int argc, char** argv) {
         if (auto* arcade = qobject_cast<ArcadeGameBase*>(root)) arcade->seed_random(random_seed);
         if (auto* duel = qobject_cast<DuelGame*>(root)) duel->seed_random(random_seed);
         if (auto* coaster = qobject_cast<FunctionCoasterGame*>(root)) coaster->seed_random(random_seed);
+        if (auto* lesson = qobject_cast<ComplexNumbersLesson*>(root)) lesson->seed_random(random_seed);
         stage->add_screen(root);
         stage->set_current_screen(root);
         if (!confidence.isEmpty() && !open_confidence(root, confidence)) {
@@ -476,7 +482,7 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "qalamiro-snap: the arcade game takes no answer %s now\n", qPrintable(answer));
                     return 1;
                 }
-            } else {
+            } else if (!ComplexLessonShot::answer(stage->current_screen(), answer)) {
                 QuizShot::answer(stage->current_screen(), answer);
             }
         }
@@ -492,6 +498,7 @@ int main(int argc, char** argv) {
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();
     }
+    if (!scroll_to.isEmpty()) ComplexLessonShot::scroll(stage->current_screen(), scroll_to);
     const QImage image = stage->grab().toImage();
     if (!image.save(out, "PNG")) {
         std::fprintf(stderr, "qalamiro-snap: cannot write %s\n", qPrintable(out));

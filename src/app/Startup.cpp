@@ -50,6 +50,7 @@
 #include "learner/progress/AchievementsScreen.h"
 #include "home/StudentDashboard.h"
 #include "graph/FunctionCoasterGame.h"
+#include "geometry/ComplexNumbersLesson.h"
 #include "lessons/answers/GlobalMathValidator.h"
 #include "lessons/exercises/AcademyManager.h"
 #include "lessons/exercises/DerivativeExercise.h"
@@ -247,6 +248,7 @@ void register_screens() {
     screens.add(StudyPlanScreen::PATH, [](QWidget* parent) { return new StudyPlanScreen(parent); });
     screens.add(ProgressMapScreen::PATH, [](QWidget* parent) { return new ProgressMapScreen(parent); });
     screens.add(WeeklyRevisionScreen::PATH, [](QWidget* parent) { return new WeeklyRevisionScreen(parent); });
+    screens.add(ComplexNumbersLesson::PATH, [](QWidget* parent) { return new ComplexNumbersLesson(parent); });
 }
 
 namespace {
