@@ -88,6 +88,7 @@ DragChip::DragChip(const QString& text, const QVariant& data, const QColor& colo
     _label->setFont(PageKit::font(font_size, true));
     _label->setStyleSheet(white_text_css(1.0));
     _label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _label->setLayoutDirection(Qt::LeftToRight);
     layout->addWidget(_label);
 }
 
@@ -441,7 +442,8 @@ void DragDropBase::_tray_layout() {
 }
 
 void DragDropBase::set_status(const QString& text) {
-    if (_status) _status->setText(ArcadeText::isolate_formulas(text));
+    // A text that sets its formulas apart itself is kept as it is.
+    if (_status) _status->setText(text.contains(QChar(0x2066)) ? text : ArcadeText::isolate_formulas(text));
 }
 
 void DragDropBase::set_progress(int done, int total) {

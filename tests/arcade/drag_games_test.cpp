@@ -184,6 +184,7 @@ TEST_F(EquationBalanceTest, DividingFirstIsAHintNotAnError) {
     EXPECT_EQ(game->tray_chips().size(), size_t(4));
     EXPECT_EQ(std::make_tuple(game->a(), game->b(), game->c()), std::make_tuple(a, b, c));
     drag(chip_of(game, EquationBalanceGame::Op::Subtract), game->beam());
+    EXPECT_EQ(status(game), "✔ نقلنا " + EquationBalanceGame::chips_for(a, b).front().label + " من الطرفين");
     EXPECT_EQ(game->beam()->left(), LinearEquation::left_side(a, 0));
     EXPECT_EQ(game->beam()->right(), QString::number(c - b));
     drag(chip_of(game, EquationBalanceGame::Op::Divide), game->beam());
@@ -244,6 +245,15 @@ TEST_F(DragGamesTest, SorterWrongDropsCostTheRunNeverTheResult) {
     ASSERT_TRUE(game->ended());
     EXPECT_EQ(game->best_combo(), 5);
     EXPECT_EQ(record(), "record|set_sorter|8|8|125");
+}
+
+TEST_F(DragGamesTest, SorterLeftDuringItsLastPauseReportsNothing) {
+    auto* game = open_game<SetSorterGame>(SetSorterGame::PATH);
+    for (DragChip* chip : game->tray_chips()) game->drop_on(chip, chip->drag_data.toMap().value("set_id").toString());
+    ASSERT_EQ(game->placed(), 8);
+    nav()->go_back();
+    seconds(2.0);
+    EXPECT_TRUE(record().isEmpty());
 }
 
 TEST(SetSorterDraws, EachNumberInItsSmallestSet) {

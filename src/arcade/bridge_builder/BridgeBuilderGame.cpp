@@ -91,7 +91,7 @@ void BridgeBuilderGame::_start_game() {
     for (int i = 0; i < GAPS; ++i) {
         auto* gap = new QVBoxLayout;
         gap->setSpacing(4);
-        QLabel* equation = _big_label(ArcadeText::isolate_formulas(_gaps[size_t(i)].text()), 15, COL_TEXT, true);
+        QLabel* equation = _big_label(ArcadeText::isolate_formulas(_gaps[size_t(i)].text()), 14, COL_TEXT, true);
         equation->setObjectName(QStringLiteral("Equation_%1").arg(i));
         force_ltr(equation);
         gap->addWidget(equation);

@@ -132,14 +132,15 @@ void DerivativeMatchGame::_start_game() {
     auto make_column = [&](const QString& heading, const QColor& colour, const char* name) {
         auto* list = new QVBoxLayout;
         list->setSpacing(8);
-        QLabel* title = _big_label(ArcadeText::isolate_formulas(heading), 18, colour, true);
+        QLabel* title = _big_label(heading, 18, colour, true);
         title->setObjectName(QString::fromLatin1(name));
         list->addWidget(title);
         columns->addLayout(list, 1);
         return list;
     };
-    QVBoxLayout* functions = make_column(QStringLiteral("f (الدالة)"), COL_GOLD, "FunctionHeading");
-    QVBoxLayout* derivatives = make_column(QStringLiteral("f′ (المشتقة)"), COL_BLUE, "DerivativeHeading");
+    // The symbol held left to right, so that its bracket does not turn.
+    QVBoxLayout* functions = make_column(QStringLiteral("\u2066f\u2069 (الدالة)"), COL_GOLD, "FunctionHeading");
+    QVBoxLayout* derivatives = make_column(QStringLiteral("\u2066f′\u2069 (المشتقة)"), COL_BLUE, "DerivativeHeading");
     auto* fx = Services::get<UIFX>(QStringLiteral("UIFX"));
     auto make_card = [&](int pair, bool derivative) {
         auto* card = new KitButton(QString(), body);

@@ -148,7 +148,7 @@ bool EquationBalanceGame::_on_chip_drop(DragChip* chip, const QVariant& data, co
             }
             _c -= _b;
             _b = 0;
-            _accept(chip, QStringLiteral("✔ نقلنا %1 من الطرفين").arg(chip_data.value(QStringLiteral("label")).toString()));
+            _accept(chip, QStringLiteral("✔ نقلنا \u2066%1\u2069 من الطرفين").arg(chip_data.value(QStringLiteral("label")).toString()));
             return true;
         case Op::Divide:
             if (_b != 0) {
