@@ -8,6 +8,7 @@
 #include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
+#include "learner/progress/PlayerProfileManager.h"
 #include "shell/BackButtonManager.h"
 #include "quiz/QuizEffects.h"
 
@@ -59,6 +60,7 @@ void DragFixture::add_seeded() {
 
 void DragFixture::SetUp() {
     ShooterFixture::SetUp();
+    real_profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile"));
     use_fake_profile();
     Services::add(QStringLiteral("Audio"), &audio);
     DragGames::register_screens(ScreenRegistry::instance());
@@ -75,6 +77,12 @@ void DragFixture::SetUp() {
 void DragFixture::TearDown() {
     Services::remove(QStringLiteral("Audio"));
     ShooterFixture::TearDown();
+}
+
+void DragFixture::use_real_profile(const char* year, const char* stream) {
+    ASSERT_TRUE(real_profile);
+    Services::add(QStringLiteral("Profile"), real_profile.data());
+    real_profile->set_identity(QStringLiteral("سارة"), QString::fromLatin1(year), QString::fromLatin1(stream));
 }
 
 QWidget* DragFixture::open_path(const QString& path) {

@@ -4,8 +4,12 @@
 #include "support/FakeAudio.h"
 
 #include "arcade/DragDropBase.h"
+#include "learner/progress/PlayerProfileManager.h"
 
 #include <QPointF>
+#include <QPointer>
+
+
 
 // A drag game whose zones a test reads: "a" and "b" overlap (a registered first), "far" stands
 // apart; every drop is logged and answered with `accept`.
@@ -63,6 +67,10 @@ protected:
     int flashes(QWidget* game) const;
 
     FakeAudio audio;
+    // The app's own profile, which the session guard and the games hub read; the fixture puts the
+    // result road's fake in its place.
+    QPointer<PlayerProfileManager> real_profile;
+    void use_real_profile(const char* year, const char* stream);
 
 private:
     template <class... Games>

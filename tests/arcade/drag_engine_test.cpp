@@ -188,6 +188,23 @@ TEST_F(DragEngineTest, AChipThatGoesAwayEndsItsDragCleanly) {
     EXPECT_FALSE(again->watching());
 }
 
+TEST_F(DragEngineTest, AnotherLearnerStopsTheDragAndThePresses) {
+    use_real_profile("1AS", "science_core");
+    TestDragGame* game = open();
+    touch(game->chip, QEvent::TouchBegin, centre(game->chip));
+    touch(game->chip, QEvent::TouchUpdate, point(game, Where::Far, {}));
+    ASSERT_TRUE(game->dragging());
+    real_profile->set_identity(QStringLiteral("سارة"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
+    touch(game->chip, QEvent::TouchEnd, point(game, Where::Far, {}));
+    EXPECT_TRUE(game->drops.isEmpty());
+    EXPECT_EQ(game->ghost(), nullptr);
+    EXPECT_DOUBLE_EQ(game->chip->opacity(), 1.0);
+    EXPECT_FALSE(game->watching());
+    drag(game->chip, game->zone("far"));
+    EXPECT_TRUE(game->drops.isEmpty());
+    EXPECT_FALSE(game->press_pending());
+}
+
 TEST_F(DragEngineTest, GoingBackDuringADragLetsGo) {
     TestDragGame* game = open();
     QPointer<TestDragGame> held(game);

@@ -11,6 +11,7 @@
 #include "shell/BackButtonManager.h"
 #include "quiz/MathGameCatalog.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <set>
 
@@ -297,6 +298,30 @@ TEST_F(DragGamesTest, CatalogRowsOpenTheGames) {
         EXPECT_EQ(MathGameCatalog::entry_scene(row), c.path);
         EXPECT_EQ(MathGameCatalog::entry_title(row), QString::fromUtf8(c.title));
         EXPECT_TRUE(ScreenRegistry::instance().exists(c.path)) << c.id;
+    }
+}
+
+TEST_F(DragGamesTest, TheGamesHubPlaysThem) {
+    struct Case {
+        const char* year;
+        const char* stream;
+        const char* id;
+        QString path;
+    } cases[] = {
+        {"4AM", "common_core", "bridge_builder", BridgeBuilderGame::PATH},
+        {"4AM", "common_core", "equation_balance", EquationBalanceGame::PATH},
+        {"1AS", "science_core", "set_sorter", SetSorterGame::PATH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        use_real_profile(c.year, c.stream);
+        open_path(QStringLiteral("test/Menu"));
+        QWidget* list = open_games_hub();
+        QWidget* card = list->findChild<QWidget*>(QStringLiteral("Level_%1").arg(c.id));
+        ASSERT_NE(card, nullptr);
+        card->findChild<QAbstractButton*>("CardPlay")->click();
+        frames(30);
+        EXPECT_EQ(ScreenRegistry::path_of(stage->current_screen()), c.path);
     }
 }
 

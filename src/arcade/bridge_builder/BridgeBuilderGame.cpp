@@ -102,6 +102,7 @@ void BridgeBuilderGame::_start_game() {
     }
     auto* car = new QLabel(QStringLiteral("🚗"), _area);
     car->setObjectName(QStringLiteral("Car"));
+    car->setTextFormat(Qt::PlainText);
     car->setFont(PageKit::font(38, false));
     car->setAttribute(Qt::WA_TransparentForMouseEvents);
     car->adjustSize();
