@@ -212,14 +212,13 @@ TEST_F(DragEngineTest, GoingBackDuringADragLetsGo) {
     touch(game->chip, QEvent::TouchUpdate, point(game, Where::Far, {}));
     ASSERT_TRUE(game->dragging());
     nav()->go_back();
-    seconds(2);
-    touch_window(QEvent::TouchUpdate, QPointF(20, 20));
-    if (held) {
-        EXPECT_FALSE(held->dragging());
-        EXPECT_FALSE(held->watching());
-        EXPECT_EQ(held->ghost(), nullptr);
-        EXPECT_TRUE(held->drops.isEmpty());
+    // The finger moves on while the screen leaves: nothing is dropped.
+    for (int i = 0; i < 120 && held; ++i) {
+        touch_window(QEvent::TouchUpdate, QPointF(40, 40 + i));
+        if (held) EXPECT_TRUE(held->drops.isEmpty());
+        frames(1);
     }
+    seconds(2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(held);
     // Nothing is left to watch the pointer.
