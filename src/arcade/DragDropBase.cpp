@@ -164,6 +164,7 @@ void DragDropBase::lock_chip(DragChip* chip, QWidget* container) {
     chip->setAttribute(Qt::WA_AcceptTouchEvents, false);
     disconnect(chip, &DragChip::pressed, this, nullptr);
     chip->show();
+    _tray_layout();  // the tray closes the gap
 }
 
 QWidget* DragDropBase::zone(const QString& zone_id) const {
