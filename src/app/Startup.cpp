@@ -112,6 +112,7 @@
 #include "community/SupportReportScreen.h"
 #include "teacher/TeacherAvatar.h"
 #include "teacher/TeacherDailyBudget.h"
+#include "arcade/DragGames.h"
 #include "arcade/QuizArcadeGames.h"
 #include "arcade/ShooterGames.h"
 #include "arcade/TimedGames.h"
@@ -235,6 +236,7 @@ void register_screens() {
     screens.add(FunctionCoasterGame::PATH, [](QWidget* parent) { return new FunctionCoasterGame(parent); });
     QuizArcadeGames::register_screens(screens);
     TimedGames::register_screens(screens);
+    DragGames::register_screens(screens);
     screens.add(MockExamScreen::PATH, [](QWidget* parent) { return new MockExamScreen(parent); });
     screens.add(MockExamHistoryScreen::PATH, [](QWidget* parent) { return new MockExamHistoryScreen(parent); });
     screens.add(Bac3ASMathGame::PATH, [](QWidget* parent) { return new Bac3ASMathGame(parent); });

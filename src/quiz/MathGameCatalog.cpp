@@ -32,7 +32,7 @@ const Game kGames[] = {
     {"stat_detective", "🕵\uFE0F محقق الإحصاء"},
     {"space_engineer", "🚀 مهندس الفضاء"},
     {"cipher_breaker", "🔓 مفكك الشيفرات"},
-    {"set_sorter", "🗂️ مرتّب المجموعات"},
+    {"set_sorter", "🛰️ فارز المجموعات"},
     {"true_false_sprint", "⚡ صح أم خطأ — سباق الثواني"},
     {"interval_guard", "🏰 حارس المجالات"},
     {"function_coaster", "🎢 أفعوانية الدوال"},
