@@ -34,6 +34,7 @@
 #include "ArcadeShot.h"
 #include "PlotShot.h"
 #include "BoardShot.h"
+#include "geometry/InteractiveGeometryGame.h"
 #include "QuizShot.h"
 #include "GateShot.h"
 #include "GuidedStepsShot.h"
@@ -90,6 +91,8 @@ int usage() {
                  "       qalamiro-snap --plot fit-trace|reciprocal|integral|solutions|asymptotes ...\n"
                  "       qalamiro-snap --board thales|pythagore|repere|vecteurs|trig|line|dot|cosinus|midseg|circum|complex\n"
                  "                     [--hold POINT] ... (the geometry board's canvas alone, a point held)\n"
+                 "       qalamiro-snap --screen games/geometry_interactive/InteractiveGeometryGame --year Y\n"
+                 "                     --geometry-mode N [--answer check] ... (the board on one tab, its first challenge checked)\n"
                  "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n"
                  "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--no-profile] ...\n");
     return 2;
@@ -163,6 +166,7 @@ int main(int argc, char** argv) {
     QString skill_shot;     // a skill session, "skill[:question id]"
     QString plot;           // a scene of the plot canvas alone
     QString board, hold;    // a mode of the geometry board's canvas alone, and the point held
+    int geometry_mode = -1;  // a tab of the geometry screen to select
     QString focus;          // YEAR:MODULE of the focus quiz, set as the module screens set it
     QStringList focus_data;  // the focus screens' learner files to write (FocusShot)
     QString explainer_topic;  // the topic asked of the explainer screen
@@ -202,6 +206,7 @@ int main(int argc, char** argv) {
         else if (a == "--plot") plot = value();
         else if (a == "--board") board = value();
         else if (a == "--hold") hold = value();
+        else if (a == "--geometry-mode") geometry_mode = value().toInt();
         else if (a == "--focus") focus = value();
         else if (a == "--focus-data") focus_data << value();
         else if (a == "--explainer-topic") explainer_topic = value();
@@ -477,6 +482,16 @@ int main(int argc, char** argv) {
         if (!arcade_end.isEmpty() && i == 1 && !ArcadeShot::finish(stage->current_screen(), arcade_end)) {
             std::fprintf(stderr, "qalamiro-snap: cannot finish the arcade game with %s\n", qPrintable(arcade_end));
             return 1;
+        }
+        // The geometry screen on one tab, its first challenge checked when asked.
+        if (geometry_mode >= 0 && i == 1) {
+            auto* geometry = qobject_cast<InteractiveGeometryGame*>(stage->current_screen());
+            if (!geometry || !geometry->allowed().contains(geometry_mode)) {
+                std::fprintf(stderr, "qalamiro-snap: no geometry tab %d for this learner\n", geometry_mode);
+                return 1;
+            }
+            geometry->_select_mode(geometry_mode);
+            if (answers.contains(QStringLiteral("check"))) geometry->_on_check();
         }
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();
