@@ -51,6 +51,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -491,7 +492,16 @@ int main(int argc, char** argv) {
                 return 1;
             }
             geometry->_select_mode(geometry_mode);
-            if (answers.contains(QStringLiteral("check"))) geometry->_on_check();
+            if (answers.contains(QStringLiteral("check"))) {
+                geometry->_on_check();
+                // The result line in view, as the pupil who pressed the button sees it.
+                auto* result = geometry->findChild<QWidget*>(QStringLiteral("ResultLabel"));
+                for (QWidget* w = result; w; w = w->parentWidget())
+                    if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+                        scroll->ensureWidgetVisible(result->parentWidget());
+                        break;
+                    }
+            }
         }
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();

@@ -364,11 +364,11 @@ void InteractiveGeometryGame::_build_layout() {
     _info_scroll->setWidgetResizable(true);
     _info_scroll->viewport()->setAutoFillBackground(false);
     auto* lines = new QWidget;
-    lines->setAutoFillBackground(false);
     _info_box = new QVBoxLayout(lines);
     _info_box->setContentsMargins(0, 0, 0, 0);
     _info_box->setSpacing(10);
     _info_scroll->setWidget(lines);
+    lines->setAutoFillBackground(false);  // the panel's colour shows through
     inner->addWidget(_info_scroll);
     block->addWidget(panel);
     column->addWidget(_content);
@@ -514,8 +514,11 @@ void InteractiveGeometryGame::_on_info_changed(const QList<InfoLine>& lines) {
                                 line_colour(line.color), column);
         label->setObjectName(QStringLiteral("MeasureLine"));
         _info_box->addWidget(label);
+        label->show();  // counted in the height below at once
     }
     _info_box->addStretch(1);
-    // The panel shows every line it can without scrolling, up to a few lines.
-    _info_scroll->setMinimumHeight(std::min(column->sizeHint().height(), 360));
+    // The panel shows all its lines without scrolling, up to a screenful.
+    const int width = std::max(_info_scroll->viewport()->width(), 200);
+    const int needed = _info_box->hasHeightForWidth() ? _info_box->heightForWidth(width) : _info_box->sizeHint().height();
+    _info_scroll->setMinimumHeight(std::min(needed, 420));
 }
