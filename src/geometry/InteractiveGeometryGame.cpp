@@ -21,7 +21,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPalette>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -248,6 +247,15 @@ KitButton* button(const QString& text, const char* name, bool primary, QWidget* 
     return b;
 }
 
+// Two buttons on one row, 10 px apart, with their stretch factors.
+QHBoxLayout* pair(QWidget* first, int first_stretch, QWidget* second, int second_stretch) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(first, first_stretch);
+    row->addWidget(second, second_stretch);
+    return row;
+}
+
 }  // namespace
 
 // --- the screen --------------------------------------------------------------------------------
@@ -265,18 +273,9 @@ bool InteractiveGeometryGame::_can_act() const { return _session && _session->ca
 
 void InteractiveGeometryGame::ready() {
     _session = GameSessionGuard::install(this);
-    QPointer<InteractiveGeometryGame> self(this);
-    FrameClock::instance().call_deferred(this, [self] {
-        if (self) GamePolishUI::touch_targets(self);
-    });
-    // Children never draw outside the screen's rectangle: widgets clip to their parents.
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    const auto* look = Services::get<Palette>(QStringLiteral("Palette"));
-    colours.setColor(QPalette::Window, look ? look->background_color() : Palette::BG_LIGHT);
-    setPalette(colours);
-    if (QObject* audio = Services::find(QStringLiteral("Audio")); audio && MetaCall::has_method(audio, "play_music"))
-        MetaCall::call(audio, "play_music", {QStringLiteral("bgm_level"), 1.0});
+    // Asked now, the touch-target pass runs after the studio or the board is built. Children never
+    // draw outside the screen's rectangle: widgets clip to their parents.
+    GamePolishUI::start_page(this, QStringLiteral("bgm_level"));
 
     const QString year = profile_year();
     _allowed = _compute_allowed(year);
@@ -294,6 +293,7 @@ void InteractiveGeometryGame::ready() {
     }
     _build_layout();
     _select_mode(_allowed.isEmpty() ? 0 : _allowed.constFirst());
+    QPointer<InteractiveGeometryGame> self(this);
     FrameClock::instance().call_deferred(this, [self] {
         if (self) self->_relayout();
     });
@@ -306,13 +306,9 @@ void InteractiveGeometryGame::_build_layout() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto* top = new QHBoxLayout;
-    top->setSpacing(10);
     KitButton* back = button(QStringLiteral("‹ رجوع"), "BackButton", false, body);
     KitButton* reset = button(QStringLiteral("إعادة"), "ResetButton", false, body);
-    top->addWidget(back, 1);
-    top->addWidget(reset, 1);
-    column->addLayout(top);
+    column->addLayout(pair(back, 1, reset, 1));
     connect(back, &QAbstractButton::clicked, this, &InteractiveGeometryGame::_on_back);
     connect(reset, &QAbstractButton::clicked, this, &InteractiveGeometryGame::_on_reset);
 
@@ -400,13 +396,9 @@ void InteractiveGeometryGame::_build_layout() {
     _result_label->setMinimumHeight(26);
     _result_label->setFont(PageKit::font(15));
     chal->addWidget(_result_label);
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(10);
     KitButton* check = button(QStringLiteral("✓ تحقّق"), "CheckButton", true, _challenge_panel);
     KitButton* next = button(QStringLiteral("التالي ›"), "NextButton", false, _challenge_panel);
-    actions->addWidget(check, 1);
-    actions->addWidget(next, 0);
-    chal->addLayout(actions);
+    chal->addLayout(pair(check, 1, next, 0));
     connect(check, &QAbstractButton::clicked, this, &InteractiveGeometryGame::_on_check);
     connect(next, &QAbstractButton::clicked, this, &InteractiveGeometryGame::_on_next);
     column->addWidget(_challenge_panel);
