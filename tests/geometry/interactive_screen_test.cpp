@@ -10,6 +10,10 @@
 #include "engine/Stage.h"
 #include "geometry/GeometryCanvas.h"
 #include "geometry/InteractiveGeometryGame.h"
+#include "home/MainMenu.h"
+#include "quiz/GamesArcadeScreen.h"
+#include "quiz/LevelManager.h"
+#include "quiz/MathGameCatalog.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "look/Palette.h"
 #include "math/MathLabel.h"
@@ -261,6 +265,44 @@ TEST_F(GeometryScreenTest, TheBoardOfEveryYearFitsAPhone) {
             leave();
         }
     }
+}
+
+// The three ways in: the home hub's tools button, a level screen's catalog entry, the games hub's card.
+TEST_F(GeometryScreenTest, TheHubAndTheCatalogOpenTheBoard) {
+    profile()->set_identity(QStringLiteral("سلمى"), QStringLiteral("4AM"), QStringLiteral("common_core"));
+    const auto current_is_board = [this] { return qobject_cast<Game*>(stage->current_screen()) != nullptr; };
+
+    MainMenu::_last_tab = 1;
+    nav()->change_scene(QStringLiteral("ui/MainMenu"));
+    frames(30);
+    auto* geometry = stage->current_screen()->findChild<QAbstractButton*>(QStringLiteral("GeometryButton"));
+    ASSERT_NE(geometry, nullptr);
+    geometry->click();
+    frames(30);
+    EXPECT_TRUE(current_is_board());
+    leave();
+
+    QVariantMap entry;
+    for (const QVariant& v : MathGameCatalog::builtin_entries(QStringLiteral("4AM")))
+        if (MathGameCatalog::entry_id(v.toMap()) == QLatin1String("geometry_interactive")) entry = v.toMap();
+    ASSERT_FALSE(entry.isEmpty());
+    LevelManager::launch(entry);
+    frames(30);
+    EXPECT_TRUE(current_is_board());
+    leave();
+
+    auto* hub = new GamesArcadeScreen(stage->current_screen());
+    hub->setGeometry(stage->current_screen()->rect());
+    hub->show();
+    hub->open();
+    frames(1);
+    QWidget* card = hub->root() ? hub->root()->findChild<QWidget*>(QStringLiteral("Level_geometry_interactive")) : nullptr;
+    ASSERT_NE(card, nullptr);
+    auto* press = qobject_cast<QAbstractButton*>(card) ? qobject_cast<QAbstractButton*>(card) : card->findChild<QAbstractButton*>();
+    ASSERT_NE(press, nullptr);
+    press->click();
+    frames(30);
+    EXPECT_TRUE(current_is_board());
 }
 
 }  // namespace
