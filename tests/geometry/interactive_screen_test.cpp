@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 #include "engine/Clock.h"
 #include "engine/Screen.h"
+#include "engine/ScreenRegistry.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "geometry/GeometryCanvas.h"
@@ -23,11 +24,27 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Game = InteractiveGeometryGame;
+
+// Stands in for the 3AS studio: keeps its host and answers the back key as told.
+class FakeStudio : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    QPointer<QObject> host;
+    bool takes_back = false;
+    int back_questions = 0;
+    Q_INVOKABLE void setup(QObject* owner) { host = owner; }
+    Q_INVOKABLE bool consume_system_back() {
+        ++back_questions;
+        return takes_back;
+    }
+};
 
 class GeometryScreenTest : public StageFixture {
 protected:
@@ -305,4 +322,31 @@ TEST_F(GeometryScreenTest, TheHubAndTheCatalogOpenTheBoard) {
     EXPECT_TRUE(current_is_board());
 }
 
+TEST_F(GeometryScreenTest, A3ASLearnerGetsTheStudioWithTheScreensGuardAndBack) {
+    FakeStudio* studio = nullptr;
+    ScreenRegistry::instance().add(Game::STUDIO_PATH, [&studio](QWidget* parent) { return studio = new FakeStudio(parent); });
+    ASSERT_NE(open("3AS", "mathematics"), nullptr);
+    ASSERT_NE(studio, nullptr);
+    EXPECT_EQ(game->studio(), studio);
+    EXPECT_EQ(studio->host, game);
+    EXPECT_EQ(studio->geometry(), game->rect());
+    EXPECT_EQ(game->canvas(), nullptr);
+    EXPECT_EQ(game->findChild<QAbstractButton*>(QStringLiteral("ModeTab2")), nullptr);
+    EXPECT_NE(game->property("_session").value<QObject*>(), nullptr);
+
+    studio->takes_back = true;  // its full-screen view closes first
+    nav()->go_back();
+    frames(30);
+    EXPECT_EQ(stage->current_screen(), game);
+    EXPECT_EQ(studio->back_questions, 1);
+    studio->takes_back = false;
+    Clock::instance().advance_ms(BackButtonManager::DEBOUNCE_MS + 1);
+    nav()->go_back();
+    frames(30);
+    EXPECT_EQ(qobject_cast<Screen*>(stage->current_screen())->scene_path(), "test/Menu");
+    ScreenRegistry::instance().remove(Game::STUDIO_PATH);
+}
+
 }  // namespace
+
+#include "interactive_screen_test.moc"
