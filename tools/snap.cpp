@@ -36,6 +36,7 @@
 #include "PlotShot.h"
 #include "BoardShot.h"
 #include "GuidedCanvasShot.h"
+#include "geometry/InteractiveGeometryGame.h"
 #include "QuizShot.h"
 #include "GateShot.h"
 #include "GuidedStepsShot.h"
@@ -52,6 +53,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -94,6 +96,8 @@ int usage() {
                  "       qalamiro-snap --board thales|pythagore|repere|vecteurs|trig|line|dot|cosinus|midseg|circum|complex\n"
                  "                     [--hold POINT] ... (the geometry board's canvas alone, a point held)\n"
                  "       qalamiro-snap --guided-canvas unit_circle[:DEGREES]|graphical_discussion[:M]|TOPIC[:PHASE] ...\n"
+                 "       qalamiro-snap --screen games/geometry_interactive/InteractiveGeometryGame --year Y\n"
+                 "                     --geometry-mode N [--answer check] ... (the board on one tab, its first challenge checked)\n"
                  "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n"
                  "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--no-profile] ...\n");
     return 2;
@@ -169,6 +173,7 @@ int main(int argc, char** argv) {
     QString scroll_to;      // a place of the page to scroll to before the shot
     QString board, hold;    // a mode of the geometry board's canvas alone, and the point held
     QString guided_canvas;  // a guided lab's figure alone (GuidedCanvasShot)
+    int geometry_mode = -1;  // a tab of the geometry screen to select
     QString focus;          // YEAR:MODULE of the focus quiz, set as the module screens set it
     QStringList focus_data;  // the focus screens' learner files to write (FocusShot)
     QString explainer_topic;  // the topic asked of the explainer screen
@@ -210,6 +215,7 @@ int main(int argc, char** argv) {
         else if (a == "--board") board = value();
         else if (a == "--hold") hold = value();
         else if (a == "--guided-canvas") guided_canvas = value();
+        else if (a == "--geometry-mode") geometry_mode = value().toInt();
         else if (a == "--focus") focus = value();
         else if (a == "--focus-data") focus_data << value();
         else if (a == "--explainer-topic") explainer_topic = value();
@@ -494,6 +500,25 @@ int main(int argc, char** argv) {
         if (!arcade_end.isEmpty() && i == 1 && !ArcadeShot::finish(stage->current_screen(), arcade_end)) {
             std::fprintf(stderr, "qalamiro-snap: cannot finish the arcade game with %s\n", qPrintable(arcade_end));
             return 1;
+        }
+        // The geometry screen on one tab, its first challenge checked when asked.
+        if (geometry_mode >= 0 && i == 1) {
+            auto* geometry = qobject_cast<InteractiveGeometryGame*>(stage->current_screen());
+            if (!geometry || !geometry->allowed().contains(geometry_mode)) {
+                std::fprintf(stderr, "qalamiro-snap: no geometry tab %d for this learner\n", geometry_mode);
+                return 1;
+            }
+            geometry->_select_mode(geometry_mode);
+            if (answers.contains(QStringLiteral("check"))) {
+                geometry->_on_check();
+                // The result line in view, as the pupil who pressed the button sees it.
+                auto* result = geometry->findChild<QWidget*>(QStringLiteral("ResultLabel"));
+                for (QWidget* w = result; w; w = w->parentWidget())
+                    if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+                        scroll->ensureWidgetVisible(result->parentWidget());
+                        break;
+                    }
+            }
         }
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();

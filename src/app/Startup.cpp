@@ -51,6 +51,7 @@
 #include "home/StudentDashboard.h"
 #include "graph/FunctionCoasterGame.h"
 #include "geometry/ComplexNumbersLesson.h"
+#include "geometry/InteractiveGeometryGame.h"
 #include "lessons/answers/GlobalMathValidator.h"
 #include "lessons/exercises/AcademyManager.h"
 #include "lessons/exercises/DerivativeExercise.h"
@@ -234,6 +235,7 @@ void register_screens() {
     screens.add(AnnalesScreen::PATH, [](QWidget* parent) { return new AnnalesScreen(parent); });
     ShooterGames::register_screens(screens);
     screens.add(FunctionCoasterGame::PATH, [](QWidget* parent) { return new FunctionCoasterGame(parent); });
+    screens.add(InteractiveGeometryGame::PATH, [](QWidget* parent) { return new InteractiveGeometryGame(parent); });
     QuizArcadeGames::register_screens(screens);
     TimedGames::register_screens(screens);
     DragGames::register_screens(screens);

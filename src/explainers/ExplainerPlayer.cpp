@@ -1,6 +1,5 @@
 #include "explainers/ExplainerPlayer.h"
 
-#include "engine/FrameClock.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/JsonVariant.h"
@@ -11,13 +10,11 @@
 #include "engine/Services.h"
 #include "engine/StoreFile.h"
 #include "look/GamePolishUI.h"
-#include "look/Palette.h"
 #include "quiz/GameSessionGuard.h"
 #include "shell/BackButtonManager.h"
 #include "shell/SoundCues.h"
 
 #include <QFileInfo>
-#include <QPalette>
 #include <QResizeEvent>
 #include <nlohmann/json.hpp>
 
@@ -44,18 +41,7 @@ QList<ExplainerPlayer::Topic> ExplainerPlayer::_visible_topics() const { return 
 
 void ExplainerPlayer::ready() {
     _session = GameSessionGuard::install(this);
-    QPointer<ExplainerPlayer> self(this);
-    FrameClock::instance().call_deferred(this, [self] {
-        if (self) GamePolishUI::touch_targets(self);
-    });
-    // The page colour fills whatever area the screen is given.
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    const auto* look = Services::get<Palette>(QStringLiteral("Palette"));
-    colours.setColor(QPalette::Window, look ? look->background_color() : Palette::BG_LIGHT);
-    setPalette(colours);
-    if (QObject* audio = Services::find(QStringLiteral("Audio")); audio && MetaCall::has_method(audio, "play_music"))
-        MetaCall::call(audio, "play_music", {QStringLiteral("bgm_menu"), 1.0});
+    GamePolishUI::start_page(this, QStringLiteral("bgm_menu"));
 
     _restriction = lesson_topics;
     lesson_topics.clear();

@@ -1,6 +1,8 @@
 #include "look/GamePolishUI.h"
 
 #include "engine/Containers.h"
+#include "engine/FrameClock.h"
+#include "engine/MetaCall.h"
 #include "engine/Services.h"
 #include "engine/StyleBox.h"
 #include "engine/Theme.h"
@@ -267,6 +269,22 @@ QScrollArea* GamePolishUI::scroll_body(QWidget* host, QWidget* body) {
         if (now && scroll->widget() && scroll->widget()->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
     });
     return scroll;
+}
+
+void GamePolishUI::start_page(QWidget* screen, const QString& music) {
+    if (!screen) return;
+    QPointer<QWidget> self(screen);
+    FrameClock::instance().call_deferred(screen, [self] {
+        if (self) touch_targets(self);
+    });
+    // The page colour fills whatever area the screen is given.
+    screen->setAutoFillBackground(true);
+    QPalette colours = screen->palette();
+    const auto* look = Services::get<Palette>(QStringLiteral("Palette"));
+    colours.setColor(QPalette::Window, look ? look->background_color() : Palette::BG_LIGHT);
+    screen->setPalette(colours);
+    if (QObject* audio = Services::find(QStringLiteral("Audio")); audio && MetaCall::has_method(audio, "play_music"))
+        MetaCall::call(audio, "play_music", {music, 1.0});
 }
 
 void GamePolishUI::touch_targets(QWidget* node) {

@@ -25,6 +25,9 @@ public:
     // A small label with the symbol, kept at the button's top-right corner as it resizes.
     static QLabel* corner_mark(QWidget* button, const QString& symbol, const QString& name);
     static QScrollArea* scroll_body(QWidget* host, QWidget* body);
+    // A tool screen's start: the page colour behind it, its music asked of the audio service, and
+    // the touch-target pass after the current frame, once its controls are built.
+    static void start_page(QWidget* screen, const QString& music);
     static void touch_targets(QWidget* node);
     static void fit_controls(QWidget* node);
 };
