@@ -47,6 +47,7 @@
 #include "learner/progress/AchievementsScreen.h"
 #include "home/StudentDashboard.h"
 #include "graph/FunctionCoasterGame.h"
+#include "graph/GraphCalculatorGame.h"
 #include "lessons/answers/GlobalMathValidator.h"
 #include "lessons/exercises/AcademyManager.h"
 #include "lessons/exercises/DerivativeExercise.h"
@@ -228,6 +229,7 @@ void register_screens() {
     screens.add(AnnalesScreen::PATH, [](QWidget* parent) { return new AnnalesScreen(parent); });
     ShooterGames::register_screens(screens);
     screens.add(FunctionCoasterGame::PATH, [](QWidget* parent) { return new FunctionCoasterGame(parent); });
+    screens.add(GraphCalculatorGame::PATH, [](QWidget* parent) { return new GraphCalculatorGame(parent); });
     QuizArcadeGames::register_screens(screens);
     screens.add(MockExamScreen::PATH, [](QWidget* parent) { return new MockExamScreen(parent); });
     screens.add(MockExamHistoryScreen::PATH, [](QWidget* parent) { return new MockExamHistoryScreen(parent); });
