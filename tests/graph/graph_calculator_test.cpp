@@ -20,6 +20,7 @@
 #include "graph/ExprParser.h"
 #include "graph/GraphCalculatorGame.h"
 #include "graph/GraphCanvas.h"
+#include "home/MainMenu.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "learner/review/AdaptiveChainStore.h"
 #include "look/Palette.h"
@@ -413,6 +414,37 @@ TEST_P(CalculatorLayoutTest, FitsWithTheKeypadAndChipsOpen) {
 INSTANTIATE_TEST_SUITE_P(Sizes, CalculatorLayoutTest,
                          ::testing::Combine(::testing::Bool(),
                                             ::testing::Values(QSize(360, 800), QSize(412, 915), QSize(1080, 2400))));
+
+// With the app's registrations, the home hub's tools button opens the calculator.
+class CalculatorLinks : public CalculatorFixture {
+protected:
+    void SetUp() override {
+        CalculatorFixture::SetUp();
+        Startup::register_screens();
+        register_test_screens({QStringLiteral("test/Menu")});
+    }
+    void TearDown() override {
+        MainMenu::_last_tab = 0;
+        CalculatorFixture::TearDown();
+    }
+};
+
+TEST_F(CalculatorLinks, TheHubsToolButtonOpensTheCalculator) {
+    MainMenu::_last_tab = 1;
+    nav()->change_scene(QStringLiteral("ui/MainMenu"));
+    seconds(2.0);
+    auto* home = qobject_cast<MainMenu*>(stage->current_screen());
+    ASSERT_NE(home, nullptr);
+    auto* open_it = home->findChild<QAbstractButton*>(QStringLiteral("GraphCalculatorButton"));
+    ASSERT_NE(open_it, nullptr);
+    open_it->click();
+    open_it->click();  // a second press while the change runs
+    seconds(1.0);
+    auto* opened = qobject_cast<Calc*>(stage->current_screen());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(home->coming_soon_notice(), nullptr);
+    EXPECT_EQ(opened->f_input()->text(), QStringLiteral("x^2 - 4"));
+}
 
 // On the learning path: the graph option of a goal with a graph task, embedded and then removed.
 class CalculatorOnThePath : public PathFixture {
