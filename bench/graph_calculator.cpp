@@ -137,3 +137,4 @@ void BM_EmptyModalWithHeader(benchmark::State& state) {
 BENCHMARK(BM_EmptyModalWithHeader)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+QALAMIRO_BENCH_MAIN()
