@@ -289,6 +289,10 @@ QWidget* GraphCalculatorGame::_formula_row(QWidget* parent, const QString& capti
     input->setMinimumHeight(44);
     input->installEventFilter(this);
     QLineEdit* field = input;
+    // The Arabic placeholder sits at the right; a typed formula starts at the left.
+    const auto align = [field] { field->setAlignment((field->text().isEmpty() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter); };
+    connect(input, &QLineEdit::textChanged, input, align);
+    align();
     connect(input, &QLineEdit::returnPressed, this, [this] {
         if (_session && _session->can_act()) _plot();
     });

@@ -386,6 +386,8 @@ TEST_P(CalculatorLayoutTest, FitsWithTheKeypadAndChipsOpen) {
     frames(3);
     calc = qobject_cast<Calc*>(stage->current_screen());
     ASSERT_NE(calc, nullptr);
+    // As it starts: g's Arabic placeholder reads from the right.
+    EXPECT_EQ(LayoutCheck::reading_faults(calc), QStringList());
     f()->setText(QStringLiteral("ln(x)"));
     g()->setText(QStringLiteral("2x+1"));
     calc->_plot();
