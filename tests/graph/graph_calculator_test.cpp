@@ -288,6 +288,28 @@ TEST_F(CalculatorTest, PastingCleansAndPlotsAndAMegabyteGetsTheLengthMessage) {
     EXPECT_EQ(canvas()->f_tree, shown_f);
 }
 
+TEST_F(CalculatorTest, HostileFormulasPlotOrAnswerWithAMessage) {
+    const QString hostile[] = {
+        QStringLiteral("x\u0000+1"), QStringLiteral("x^^^^2"), QStringLiteral("1/0"), QString(300, QLatin1Char('(')) + QStringLiteral("x"),
+        QStringLiteral("exp(exp(exp(exp(x))))"), QStringLiteral("\u202Ex+1\u202C"), QStringLiteral("<b>x</b>"), QStringLiteral("9e999*x"),
+    };
+    for (const QString& text : hostile) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        QGuiApplication::clipboard()->setText(text);
+        press("GraphPaste_f");
+        const bool plotted = status() == Calc::PLOTTED;
+        EXPECT_TRUE(plotted || status().startsWith(QStringLiteral("⚠ f: "))) << status().toStdString();
+        calc->grab();  // and it draws
+    }
+    // A function key pressed until the formula is far too long: the live plot stays silent and the
+    // plot action says so.
+    f()->clear();
+    for (int i = 0; i < 300; ++i) key("sin");
+    EXPECT_EQ(f()->text().size(), 1200);
+    press("GraphPlot");
+    EXPECT_EQ(status(), QStringLiteral("⚠ f: تعبير طويل جدًا"));
+}
+
 TEST_F(CalculatorTest, NothingActsForAnotherLearnerOrWhileTheAppIsAway) {
     learner->set_identity(QStringLiteral("سارة"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
     f()->setText(QStringLiteral("x"));
