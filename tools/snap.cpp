@@ -34,6 +34,7 @@
 #include "ArcadeShot.h"
 #include "ComplexLessonShot.h"
 #include "PlotShot.h"
+#include "GraphShot.h"
 #include "BoardShot.h"
 #include "GuidedCanvasShot.h"
 #include "geometry/InteractiveGeometryGame.h"
@@ -99,7 +100,9 @@ int usage() {
                  "       qalamiro-snap --screen games/geometry_interactive/InteractiveGeometryGame --year Y\n"
                  "                     --geometry-mode N [--answer check] ... (the board on one tab, its first challenge checked)\n"
                  "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n"
-                 "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--no-profile] ...\n");
+                 "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--no-profile] ...\n"
+                 "       qalamiro-snap --screen games/graph_calculator/GraphCalculatorGame [--graph-f TEXT] [--graph-g TEXT]\n"
+                 "                     [--keypad] [--graph-fullscreen] ...\n");
     return 2;
 }
 
@@ -177,6 +180,7 @@ int main(int argc, char** argv) {
     QString focus;          // YEAR:MODULE of the focus quiz, set as the module screens set it
     QStringList focus_data;  // the focus screens' learner files to write (FocusShot)
     QString explainer_topic;  // the topic asked of the explainer screen
+    GraphShot::Request graph;  // what is typed and opened on the graph calculator
     bool no_profile = false;  // the screen as it is without a profile service
     bool argand = false;
     int tab = 0;
@@ -219,6 +223,10 @@ int main(int argc, char** argv) {
         else if (a == "--focus") focus = value();
         else if (a == "--focus-data") focus_data << value();
         else if (a == "--explainer-topic") explainer_topic = value();
+        else if (a == "--graph-f") graph.f = value(), graph.has_f = true;
+        else if (a == "--graph-g") graph.g = value(), graph.has_g = true;
+        else if (a == "--keypad") graph.keypad = true;
+        else if (a == "--graph-fullscreen") graph.fullscreen = true;
         else if (a == "--no-profile") no_profile = true;
         else if (a == "--lesson-mode") lesson_mode = value();
         else if (a == "--gate") gate_page = value();
@@ -446,6 +454,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;
+        if (graph.any()) {
+            for (int i = 0; i < 2; ++i) clock.step(), QCoreApplication::processEvents();
+            if (!GraphShot::play(root, graph)) {
+                std::fprintf(stderr, "qalamiro-snap: the graph options need the graph calculator's screen\n");
+                return 1;
+            }
+        }
         if (!gate_page.isEmpty()) {
             for (int i = 0; i < 2; ++i) clock.step(), QCoreApplication::processEvents();
             if (!GateShot::show(root, gate_page)) return 1;

@@ -52,6 +52,7 @@
 #include "graph/FunctionCoasterGame.h"
 #include "geometry/ComplexNumbersLesson.h"
 #include "geometry/InteractiveGeometryGame.h"
+#include "graph/GraphCalculatorGame.h"
 #include "lessons/answers/GlobalMathValidator.h"
 #include "lessons/exercises/AcademyManager.h"
 #include "lessons/exercises/DerivativeExercise.h"
@@ -236,6 +237,7 @@ void register_screens() {
     ShooterGames::register_screens(screens);
     screens.add(FunctionCoasterGame::PATH, [](QWidget* parent) { return new FunctionCoasterGame(parent); });
     screens.add(InteractiveGeometryGame::PATH, [](QWidget* parent) { return new InteractiveGeometryGame(parent); });
+    screens.add(GraphCalculatorGame::PATH, [](QWidget* parent) { return new GraphCalculatorGame(parent); });
     QuizArcadeGames::register_screens(screens);
     TimedGames::register_screens(screens);
     DragGames::register_screens(screens);

@@ -20,6 +20,10 @@ bool is_mouse_or_wheel(QEvent::Type type) {
     }
 }
 
+bool is_pointer_or_touch(QEvent::Type type) {
+    return is_mouse_or_wheel(type) || type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd;
+}
+
 void resend(QEvent* e, QWidget* receiver, const QPointF& local) {
     const QPointF global = receiver->mapToGlobal(local);
     if (e->type() == QEvent::Wheel) {

@@ -4,6 +4,7 @@
 #include "engine/FrameClock.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
+#include "engine/Pointer.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "engine/Theme.h"
@@ -82,20 +83,9 @@ protected:
         p.fillRect(rect(), c);
     }
     bool event(QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            e->accept();
-            return true;
-        default:
-            return QWidget::event(e);
-        }
+        if (!Pointer::is_pointer_or_touch(e->type())) return QWidget::event(e);
+        e->accept();
+        return true;
     }
 
 private:

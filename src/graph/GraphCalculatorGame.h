@@ -1,0 +1,165 @@
+#pragma once
+#include "engine/Screen.h"
+#include "graph/ExprNode.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+class GameSessionGuard;
+class GraphCanvas;
+class KitButton;
+class Layer;
+class MathTeXLabel;
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+
+// `games/graph_calculator/GraphCalculatorGame`, the graphing tool: f and g typed with a symbols
+// keypad or picked from ready-made functions, plotted on the plot canvas, shown full screen. It
+// keeps no score and writes no file. The study modals are members of this screen too; the members
+// they share (the modal frame, wide buttons, rich text, formula lines, step cards, the number
+// reader and formats) are the kit below.
+class GraphCalculatorGame : public Screen {
+    Q_OBJECT
+public:
+    static inline const QString PATH = QStringLiteral("games/graph_calculator/GraphCalculatorGame");
+
+    static inline const QColor C_POS = QColor::fromRgbF(0.086f, 0.662f, 0.443f);
+    static inline const QColor C_NEG = QColor::fromRgbF(0.862f, 0.27f, 0.27f);
+    static inline const QColor C_INFO = QColor::fromRgbF(0.62f, 0.65f, 0.78f);
+    static inline const QColor C_ERR = QColor::fromRgbF(0.86f, 0.27f, 0.27f);
+    static inline const QColor C_MUTE = QColor::fromRgbF(0.6f, 0.63f, 0.75f);
+    static inline const QColor C_EQ = QColor::fromRgbF(0.83f, 0.88f, 0.99f);
+    static inline const QColor C_HEAD{0xC9, 0xCF, 0xE8};  // headings of the limit and derivative blocks
+    static inline const QColor C_G = QColor::fromRgbF(0.357f, 0.635f, 1.0f);  // the g curve's blue
+    static inline const QColor STUDY_TEXT_LIGHT{0x25, 0x2D, 0x3D};
+    static inline const QColor STUDY_TEXT_DARK{0xF4, 0xF8, 0xFD};
+    static inline const QString STUDY_ARABIC = QStringLiteral("fonts/NotoSansArabic-Regular.ttf");
+    static inline const QString STUDY_BOLD = QStringLiteral("fonts/NotoSansArabic-Bold.ttf");
+    static inline const QString STUDY_MATH = QStringLiteral("fonts/DejaVuSans.ttf");
+
+    static constexpr int FULLSCREEN_LAYER = 125;
+    static constexpr double MODAL_DIM = 0.55;
+    static constexpr double MIN_CONTRAST = 4.5;
+    static inline const QString BACKSPACE = QStringLiteral("__BKSP__");
+    static inline const QString CLEAR = QStringLiteral("__CLEAR__");
+    static inline const QString PLOTTED =
+        QStringLiteral("✓ تم التمثيل والتكبير تلقائياً على المنحنى. اسحب للتحريك، واقرص بإصبعين للتكبير/التصغير، وانقر لقراءة نقطة.");
+    static inline const QString STUDY_F_LABEL = QStringLiteral("دراسة تغيّرات f(x)");
+
+    struct Choice {
+        const char* label;
+        const char* payload;  // the formula of a ready-made function, or what a key writes
+    };
+    static const std::array<Choice, 6> CHIPS;
+    static const std::array<Choice, 27> KEYS;  // row by row from the left, five to a row
+
+    explicit GraphCalculatorGame(QWidget* parent = nullptr);
+    ~GraphCalculatorGame() override;
+
+    // --- the screen -------------------------------------------------------------------------
+    // What _parse read: no tree and no failure for a blank text.
+    struct Parsed {
+        Expr tree;
+        bool failed = false;
+    };
+    Parsed _parse(const QString& text, const QString& label);
+    void _plot();
+    void _live_plot();
+    void _sync_fs_canvas();
+    void _press_key(const QString& payload);
+    void _pick_ready(const QString& formula);
+    void _paste_into(QLineEdit* input);
+    void _toggle_keypad();
+    void _open_graph_fullscreen();
+    void _close_graph_fullscreen();
+    void _on_back();
+    // The screen's standard button, appended to parent's box layout.
+    KitButton* _add_btn(QWidget* parent, const QString& label, std::function<void()> action, bool expand = false);
+
+    GameSessionGuard* session() const;
+    GraphCanvas* canvas() const { return _canvas; }
+    GraphCanvas* fullscreen_canvas() const;
+    Layer* fullscreen_layer() const;
+    QLineEdit* f_input() const { return _f_input; }
+    QLineEdit* g_input() const { return _g_input; }
+    QLineEdit* active_input() const;
+    QLabel* status() const { return _status; }
+    QColor status_tint() const { return _status_tint; }
+    bool keypad_shown() const;
+    double keypad_unit() const { return _kbd_unit; }
+
+    // --- the study modal kit ----------------------------------------------------------------
+    struct Modal {
+        Layer* layer = nullptr;
+        QWidget* box = nullptr;    // the content column, header first
+        QWidget* stage = nullptr;  // what a page zoom scales and moves
+    };
+    // A frame on a new overlay layer of the screen; the caller registers it with its close action.
+    Modal _make_modal(int layer_num);
+    void _modal_header(QWidget* box, const QString& title, std::function<void()> close_cb);
+    KitButton* _add_wide_btn(QWidget* parent, const QString& label, std::function<void()> cb);
+    // A label showing our bracket tags (set_tags below); its text is never read as markup.
+    QLabel* _make_rich(QWidget* parent);
+    static void set_tags(QLabel* rich, const QString& tagged);
+    MathTeXLabel* _math_line(QWidget* parent, const QString& src, int size, const QColor& col);
+    QColor _readable_math_color(const QColor& ink) const;
+    QWidget* _make_math_box(QWidget* parent);
+    // Every child removed: out of sight at once, freed at the end of the frame.
+    static void _clear_box(QWidget* box);
+    QWidget* _add_step_card(QWidget* parent, const QString& num_label, const QString& title, const QString& detail);
+    void _on_step_toggled(bool toggled_on, QAbstractButton* head, QWidget* body, const QString& prefix);
+    static double _read_float(const QLineEdit* le, double def);
+
+    static QString _fmt(double v);
+    static QString _fmt2(double v);
+    static QString _fmt_exact(double v);
+    static QString _tex(double v);
+    static QString _tex_exact(double v);
+    static std::vector<double> _find_roots(const Expr& tree, double a, double b);
+    static double _numeric_integral(const Expr& tree, double a, double b);
+    static bool _node_has_var(const Expr& node);
+
+    // The colour rule without a screen: the study text colour for a pale ink, else the first of
+    // 21 blends toward it that reads at MIN_CONTRAST on the background, else the study colour.
+    static QColor readable_on(const QColor& ink, const QColor& background, bool light);
+    // The blends alone, for tints that keep their hue (labels, the status line).
+    static QColor legible_on(const QColor& ink, const QColor& background, bool light);
+    static double contrast(const QColor& a, const QColor& b);
+    static QColor study_text(bool light) { return light ? STUDY_TEXT_LIGHT : STUDY_TEXT_DARK; }
+    // The background formula lines are drawn on: the theme's flat panel colour, else the surface.
+    static QColor panel_background();
+
+protected:
+    void ready() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _build_layout();
+    QWidget* _formula_row(QWidget* parent, const QString& caption, const QColor& ink, const QString& placeholder,
+                          QLineEdit*& input, const char* name);
+    QWidget* _build_keypad(QWidget* parent);
+    void _show_keypad(bool shown);
+    void _set_status(const QString& text, const QColor& tint);
+    QColor _tint(const QColor& ink) const;  // legible on the page
+    bool _light() const;
+    static QWidget* _input_stop(QWidget* parent, const QColor& fill);
+
+    QPointer<GameSessionGuard> _session;
+    GraphCanvas* _canvas = nullptr;
+    QLineEdit* _f_input = nullptr;
+    QLineEdit* _g_input = nullptr;
+    QPointer<QLineEdit> _active_input;
+    QLabel* _status = nullptr;
+    QColor _status_tint;
+    KitButton* _kbd_toggle = nullptr;
+    QWidget* _kbd_wrap = nullptr;
+    QWidget* _chips = nullptr;
+    double _kbd_unit = 1.0;
+    QPointer<Layer> _graph_fs_layer;
+    QPointer<GraphCanvas> _fs_canvas;
+};
