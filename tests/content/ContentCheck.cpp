@@ -823,6 +823,8 @@ QString Report::counts() const {
         lines << QString("exam %1: %2 points").arg(it.key(), it.value());
     for (auto it = papers_per_type.begin(); it != papers_per_type.end(); ++it)
         lines << QString("papers %1: %2").arg(it.key()).arg(it.value());
+    for (auto it = card_bank_size.begin(); it != card_bank_size.end(); ++it)
+        lines << QString("Bac cards %1: %2 mcq").arg(it.key()).arg(it.value());
     for (auto it = sprint_per_year.begin(); it != sprint_per_year.end(); ++it)
         lines << QString("sprint %1: %2 statements").arg(it.key()).arg(it.value());
     return lines.join('\n');

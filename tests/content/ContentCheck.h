@@ -29,6 +29,7 @@ struct Report {
     QMap<QString, QString> exam_points;    // exam bank -> its exercises' points, "3 + 3 + ..."
     QMap<QString, int> sprint_per_year;    // year code -> true-false statements
     QMap<QString, int> papers_per_type;    // "bem" / "bac" -> papers of the index
+    QMap<QString, int> card_bank_size;     // Bac card bank -> multiple-choice cards
 
     bool has(const QString& file, const QString& card, const QString& message_part) const;
     QString text() const;    // one line per finding
@@ -71,8 +72,9 @@ void check_adaptive(Report& report);
 // existing points).
 void check_series(Report& report);
 
-// The written exam's banks, the exam paper index and its papers, and the sprint's statements: the
-// banks' points shared out of exactly 20, every listed paper opening and worth 20, each BEM
+// The written exam's banks, the Bac card banks, the exam paper index and its papers, and the
+// sprint's statements: the banks' points shared out of exactly 20, twelve cards of its module in
+// each Bac card bank, every listed paper opening and worth 20, each BEM
 // question graded as a typed card, ids safe as INI names, figures that read, complete statements.
 void check_exams(Report& report);
 // Banks checked by check_exams instead of the module banks' rules (and kept out of ported/ALL).

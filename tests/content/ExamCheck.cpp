@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -88,6 +89,50 @@ void exam_banks(Out& o) {
         // The drift fixes the sum for few exercises only; the weights must share 20 by themselves.
         if (!near(sum, 20.0)) o.fault(file, "", QString("the exercises' points %1 sum to %2, not 20").arg(shown.join(", ")).arg(sum));
         o.r.exam_points[bank] = shown.join(" + ");
+    }
+}
+
+// The Bac and olympiad card banks: the module of a one-module bank ("3AS_TM_OLYMP_M4" -> "M4"),
+// empty for the single olympiad bank, which spans modules.
+struct CardBank {
+    QString bank;
+    QString module;
+    int mcq;   // multiple-choice cards it holds at least
+    int open;  // open problems it holds at least; none allowed when 0
+};
+const QList<CardBank>& card_bank_list() {
+    static const QList<CardBank> list = [] {
+        QList<CardBank> l;
+        for (int k = 1; k <= 9; ++k) l.append({QString("ported/3AS_TM_M%1").arg(k), QString("M%1").arg(k), 12, 0});
+        for (int k = 1; k <= 7; ++k) l.append({QString("ported/3AS_TM_OLYMP_M%1").arg(k), QString("M%1").arg(k), 8, 0});
+        l.append({"ported/3AS_TM_OLYMP", QString(), 20, 6});
+        return l;
+    }();
+    return list;
+}
+
+bool is_card_bank(const QString& bank) {
+    return std::any_of(card_bank_list().begin(), card_bank_list().end(), [&](const CardBank& b) { return b.bank == bank; });
+}
+
+void card_banks(Out& o) {
+    for (const CardBank& b : card_bank_list()) {
+        const QString file = "flashcards/" + b.bank + ".json";
+        bool ok = false;
+        const QJsonArray cards = read_json(file, &ok).toArray();
+        int mcq = 0, open = 0;
+        for (const QJsonValue& cv : cards) {
+            const QJsonObject c = cv.toObject();
+            const QString id = c.value("id").toString();
+            if (c.value("validation").toString("mcq") == "mcq") ++mcq;
+            else if (b.open > 0) ++open;
+            else o.fault(file, id, "the card quiz plays multiple-choice cards only");
+            if (c.value("level").toString() != "3AS" || (!b.module.isEmpty() && c.value("module").toString() != b.module))
+                o.fault(file, id, "the card's year and module are not those of its bank");
+        }
+        if (mcq < b.mcq) o.fault(file, "", QString("%1 multiple-choice cards; the bank holds at least %2").arg(mcq).arg(b.mcq));
+        if (open < b.open) o.fault(file, "", QString("%1 open problems; the bank holds at least %2").arg(open).arg(b.open));
+        o.r.card_bank_size[b.bank] = mcq;
     }
 }
 
@@ -242,12 +287,13 @@ void annales(Out& o) {
 bool is_exam_bank(const QString& bank) { return EXAM_BANKS.contains(bank); }
 
 bool has_own_rules(const QString& bank) {
-    return EXAM_BANKS.contains(bank) || bank.startsWith("annales/");
+    return EXAM_BANKS.contains(bank) || bank.startsWith("annales/") || is_card_bank(bank);
 }
 
 void check_exams(Report& report) {
     Out o{report};
     exam_banks(o);
+    card_banks(o);
     sprint(o);
     annales(o);
 }

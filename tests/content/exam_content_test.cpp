@@ -198,3 +198,30 @@ TEST_F(ExamFixture, APaperLeftOutOfTheIndexIsNamed) {
     const Report r = check(Tree());
     EXPECT_TRUE(r.has("flashcards/annales/bem_extra.json", "", "not in the index")) << r.text().toStdString();
 }
+
+TEST_F(ExamFixture, ABacCardBankNeedsTwelveCardsOfItsModule) {
+    QJsonArray cards;
+    for (int n = 1; n <= 3; ++n)
+        cards.append(QJsonObject{{"id", QString("3AS_TM_M4_%1").arg(n)}, {"level", "3AS"}, {"module", n == 1 ? "M5" : "M4"},
+                                 {"validation", n == 2 ? "ai" : "mcq"}});
+    write("flashcards/ported/3AS_TM_M4.json", QJsonDocument(cards).toJson());
+    const Report r = check(Tree());
+    const QString file = "flashcards/ported/3AS_TM_M4.json";
+    EXPECT_TRUE(r.has(file, "", "2 multiple-choice cards; the bank holds at least 12")) << r.text().toStdString();
+    EXPECT_TRUE(r.has(file, "3AS_TM_M4_1", "year and module")) << r.text().toStdString();
+    EXPECT_TRUE(r.has(file, "3AS_TM_M4_2", "multiple-choice cards only")) << r.text().toStdString();
+    EXPECT_FALSE(r.has("flashcards/ported/3AS_TM_M5.json", "", "multiple-choice")) << "the packaged banks pass";
+}
+
+TEST_F(ExamFixture, TheOlympiadBankNeedsItsOpenProblems) {
+    QJsonArray cards;
+    for (int n = 1; n <= 20; ++n)
+        cards.append(QJsonObject{{"id", QString("3AS_TM_OLYMP_%1").arg(n)}, {"level", "3AS"}, {"module", n % 2 ? "M1" : "M6"},
+                                 {"validation", "mcq"}});
+    cards.append(QJsonObject{{"id", "3AS_TM_OLYMP_21"}, {"level", "3AS"}, {"module", "M9"}, {"validation", "ai"}});
+    write("flashcards/ported/3AS_TM_OLYMP.json", QJsonDocument(cards).toJson());
+    const Report r = check(Tree());
+    const QString file = "flashcards/ported/3AS_TM_OLYMP.json";
+    EXPECT_TRUE(r.has(file, "", "1 open problems; the bank holds at least 6")) << r.text().toStdString();
+    EXPECT_FALSE(r.has(file, "", "multiple-choice cards;")) << "twenty cards of several modules are enough";
+}

@@ -26,6 +26,8 @@ import adaptive_lib  # noqa: E402
 import true_false_sprint  # noqa: E402
 import exam_banks  # noqa: E402
 import annales  # noqa: E402
+import tm_banks  # noqa: E402
+import olympiad_banks  # noqa: E402
 
 # The second skills of the final-year science modules join the catalog after the published entries.
 adaptive_skills.SKILLS += adaptive_3as_more.SKILLS
@@ -110,6 +112,9 @@ def write_exams():
     for name, cards in exam_banks.build().items():
         write(BANKS / f"{name}.json", cards)
         print(f"ported/{name}: {len(cards)} exercises")
+    for name, cards in {**tm_banks.build(), **olympiad_banks.build()}.items():
+        write(BANKS / f"{name}.json", cards)
+    print("Bac and olympiad card banks: 3AS_TM_M1 … M9, 3AS_TM_OLYMP_M1 … M7, 3AS_TM_OLYMP")
     index, papers, figures = annales.build()
     write(BANKS.parent / "annales" / "_INDEX.json", index)
     for name, paper in papers.items():

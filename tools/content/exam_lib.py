@@ -28,6 +28,19 @@ def signed(q, first=False):
     return f"+ {tf(q)}" if q >= 0 else f"- {tf(-q)}"
 
 
+def terms(pairs):
+    """A sum of coefficient-variable terms as TeX, units and zeros left out: [(1, "x"), (-2, "y")]
+    gives "x - 2y"; a constant is written with the variable ""."""
+    out = []
+    for c, var in pairs:
+        c = F(c)
+        if c == 0:
+            continue
+        body = var if (abs(c) == 1 and var) else f"{tf(abs(c))}{var}"
+        out.append(("-" if c < 0 else "") + body if not out else ("- " if c < 0 else "+ ") + body)
+    return " ".join(out) if out else "0"
+
+
 def lin(a, b, var="x"):
     """a·x + b as TeX, with the unit coefficient and a zero term left out."""
     a, b = F(a), F(b)
