@@ -7,7 +7,7 @@ from fractions import Fraction as F
 from math import gcd, isqrt
 
 from content_lib import boolean, expr, frac, num, point, sset, with_spellings
-from exam_lib import dec, lin, quad, tf, typed
+from exam_lib import dec, lin, numbered_lines, quad, tf, typed
 
 SOURCE_BEM = "بنك QalaMiro — موضوع تدريبي غير رسمي على نمط شهادة التعليم المتوسط"
 SOURCE_BAC = "بنك QalaMiro — موضوع تحضيري غير رسمي على نمط البكالوريا"
@@ -137,7 +137,7 @@ def bem_paper(n, p):
     assert mean != plain
     ex4 = exercise(
         "التمرين الرابع (فيثاغورس والإحصاء)",
-        f"1) $EFG$ مثلث قائم في $E$ حيث $EF = {l1}$ و$EG = {l2}$. "
+        f"1) $EFG$ مثلث قائم في $E$ حيث $EF = {l1}$ و$EG = {l2}$.\n"
         f"2) علامات قسم في الرياضيات (العلامة $\\to$ التكرار): ${table}$.",
         q(f"{pid}_e4_q1", "احسب الطول $FG$.", 1.5, num(hyp), f"${hyp}$", str(l1 + l2),
           "الوتر يقابل الزاوية القائمة: $FG^{2} = EF^{2} + EG^{2}$.",
@@ -200,8 +200,8 @@ def svg_curve(name, f, x0, x1, y0, y1, marks, label):
     for i in range(steps + 1):
         x = x0 + (x1 - x0) * i / steps
         y = f(x)
-        if y0 - 1 <= y <= y1 + 1:
-            pts.append(f"{px(x):.1f},{py(max(y0, min(y1, y))):.1f}")
+        if y0 <= y <= y1:
+            pts.append(f"{px(x):.1f},{py(y):.1f}")
     grid = []
     for gx in range(math.ceil(x0), math.floor(x1) + 1):
         grid.append(f'<line x1="{px(gx):.1f}" y1="{pad}" x2="{px(gx):.1f}" y2="{h - pad}" stroke="#dde3ea" stroke-width="1"/>')
@@ -242,7 +242,8 @@ def svg_plane(name, points, label):
     for n, x, y in xs:
         parts.append(f'<circle cx="{px(x):.1f}" cy="{py(y):.1f}" r="4.5" fill="#c0392b"/>')
         parts.append(f'<text x="{px(x) + 7:.1f}" y="{py(y) - 7:.1f}" font-size="16" fill="#222">{n}</text>')
-    parts.append(f'<text x="{pad}" y="{pad}" font-size="14" fill="#1f6fb2">{label}</text>')
+    if label:
+        parts.append(f'<text x="{pad}" y="{pad}" font-size="14" fill="#1f6fb2">{label}</text>')
     return name, f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">' + "".join(parts) + "</svg>\n"
 
 
@@ -285,7 +286,7 @@ def bac_paper(n, p):
         disc = f"\\Delta = {4 * b * b} - {16 * b * b} = -{12 * b * b} = ({2 * b}\\sqrt{{3}}i)^{{2}}"
         cy = b * math.sqrt(3)
     fig = f"{FIGURES}/bac_{n:02d}_complex.svg"
-    figures.append(svg_plane(fig, [("O", 0, 0), ("A", b, cy), ("B", b, -cy)], "z"))
+    figures.append(svg_plane(fig, [("O", 0, 0), ("A", b, cy), ("B", b, -cy)], ""))
     ex2 = {"id": "ex2", "title": "التمرين الثاني: الأعداد المركبة", "points": 5,
            "statement": f"1) حل في $\\mathbb{{C}}$ المعادلة ${zsq}$. 2) اكتب كلاً من الحلين على الشكل الأسي. "
                         "3) $A$ و$B$ صورتا الحلين (الجزء التخيلي لـ$A$ موجب) في المستوي المركب المنسوب إلى معلم متعامد ومتجانس مبدؤه $O$: "
@@ -354,6 +355,8 @@ def bac_paper(n, p):
                         f"3) عيّن نقطة تقاطع $(C)$ مع محور الفواصل ثم ارسم $(C)$. 4) {q3} 5) {q4}",
            "solution_steps": steps,
            "solution_figure": fig, "figure_caption": f"المنحنى $(C)$ للدالة $f(x) = {f_text}$ ونقطتاه المميزتان."}
+    for x in (ex1, ex2, ex3, ex4):
+        x["statement"] = numbered_lines(x["statement"])
     paper = {"content_kind": "bac_mock_paper", "exam_id": f"bac_mock_{n:02d}",
              "instructions": "يحتوي الموضوع على أربعة تمارين. أجب عنها بالترتيب الذي تختاره، وعلّل كل خطوة. "
                              "تُحسب دقة الحساب ووضوح التحرير وصحة الرسم.",

@@ -5,7 +5,7 @@ whole quarters that sum to 20. Every number in a statement and its answer is com
 from fractions import Fraction as F
 from math import gcd, isqrt
 
-from exam_lib import lin, quad, shares, tf
+from exam_lib import lin, numbered_lines, quad, shares, tf
 import year_4am
 import year_2as
 import year_3as
@@ -16,7 +16,7 @@ SCIENCE = ["mathematics", "technical_math", "experimental_sciences"]
 
 def card(cid, year, module, streams, weight, question, hint, steps, answer):
     return {"id": cid, "level": year, "streams": list(streams), "module": module,
-            "module_title": TITLES[(year, module)], "tier": 4, "question": question,
+            "module_title": TITLES[(year, module)], "tier": 4, "question": numbered_lines(question),
             "validation": "ai", "hint": hint, "flashcard_summary": answer,
             "visual_reveal_steps": list(steps), "answer": answer, "base_xp": weight}
 

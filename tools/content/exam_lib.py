@@ -1,5 +1,6 @@
 """Exact helpers shared by the sprint, exam-bank and paper generators: numbers written as TeX from
 Python fractions, so every value a pupil reads is computed, never typed."""
+import re
 from fractions import Fraction as F
 
 from guided_steps import q as q_text, tq
@@ -76,3 +77,9 @@ def shares(weights, total=20, step=F(1, 4)):
     top = pts.index(max(pts))
     pts[top] += drift
     return pts
+
+
+def numbered_lines(text):
+    """Each numbered part "1) … 2) …" of a statement on a line of its own, so the reader does not
+    run a part's number into the formula before it."""
+    return re.sub(r" (?=[1-9]\) )", "\n", text)
