@@ -244,7 +244,7 @@ void annales(Out& o) {
     const QJsonObject index = read_json(index_file, &ok).toObject();
     const QJsonArray entries = index.value("exams").toArray();
     if (!ok || entries.isEmpty()) { o.fault(index_file, "", "the paper index is missing or lists no paper"); return; }
-    QSet<QString> listed, q_ids;
+    QSet<QString> listed, q_ids, exam_ids;
     for (const QJsonValue& ev : entries) {
         const QJsonObject e = ev.toObject();
         const QString name = e.value("file").toString();
@@ -268,7 +268,13 @@ void annales(Out& o) {
         if (!read || !paper.isObject()) { o.fault(file, "", "the listed paper does not open as a JSON object"); continue; }
         const QJsonObject p = paper.toObject();
         if (p.value("content_kind").toString() != kind) o.fault(file, "", "the paper's content kind is not its entry's");
-        if (kind == AnnalesPapers::MOCK_KIND) bac_paper(o, file, p);
+        if (kind == AnnalesPapers::MOCK_KIND) {
+            // The drafts file keeps one section per exam id.
+            const QString exam_id = p.value("exam_id").toString();
+            if (exam_ids.contains(exam_id)) o.fault(file, "", QString("the exam id \"%1\" is another paper's").arg(exam_id));
+            exam_ids.insert(exam_id);
+            bac_paper(o, file, p);
+        }
         else bem_paper(o, file, p, q_ids);
         o.r.papers_per_type[type] += 1;
     }

@@ -225,3 +225,13 @@ TEST_F(ExamFixture, TheOlympiadBankNeedsItsOpenProblems) {
     EXPECT_TRUE(r.has(file, "", "1 open problems; the bank holds at least 6")) << r.text().toStdString();
     EXPECT_FALSE(r.has(file, "", "multiple-choice cards;")) << "twenty cards of several modules are enough";
 }
+
+TEST_F(ExamFixture, TwoMockPapersNeverShareAnExamId) {
+    Tree t;
+    QJsonObject copy = t.entries[1].toObject();
+    copy["file"] = "bac_u.json";
+    t.entries.append(copy);
+    write("flashcards/annales/bac_u.json", QJsonDocument(t.bac).toJson());
+    const Report r = check(t);
+    EXPECT_TRUE(r.has("flashcards/annales/bac_u.json", "", "is another paper's")) << r.text().toStdString();
+}
