@@ -21,12 +21,12 @@ def telescoping(n):
 
 def linear_recurrence(a, b, n):
     u = [a, b]
-    while len(u) <= n:
+    while len(u) <= n + 1:
         u.append(u[-1] + u[-2])
     return card(f"$u_{{0}} = {a}$ و$u_{{1}} = {b}$ و$u_{{n + 2}} = u_{{n + 1}} + u_{{n}}$. ما قيمة $u_{{{n}}}$؟",
-                str(u[n]), [str(u[n - 1]), str(u[n] + u[n - 1]), str(a + n * (b - a))],
+                str(u[n]), [str(u[n - 1]), str(u[n + 1]), str(a + n * (b - a)), str(u[n] + 1)],
                 "احسب الحدود واحداً واحداً: كل حد مجموع السابقين.",
-                f"$u_{{{n}}} = {u[n]}$.", [", ".join(f"$u_{{{k}}} = {v}$" for k, v in enumerate(u)) + "."], 5)
+                f"$u_{{{n}}} = {u[n]}$.", [", ".join(f"$u_{{{k}}} = {v}$" for k, v in enumerate(u[:n + 1])) + "."], 5)
 
 
 def root_difference(a):
@@ -48,7 +48,7 @@ def compound(a):
 
 def am_gm(k):
     return card(f"ما أصغر قيمة للدالة $x \\mapsto x + \\dfrac{{{k * k}}}{{x}}$ على $]0 ; +\\infty[$؟",
-                str(2 * k), [str(k), str(k * k), str(2 * k * k)],
+                str(2 * k), [str(k), str(k * k), str(2 * k * k), str(k * k + 1)],
                 "ادرس المشتقة، أو استعمل $a + b \\ge 2\\sqrt{ab}$ للموجبين.",
                 f"القيمة الصغرى ${2 * k}$ عند $x = {k}$.",
                 [f"$x + \\dfrac{{{k * k}}}{{x}} \\ge 2\\sqrt{{{k * k}}} = {2 * k}$، والمساواة عند $x = {k}$."], 5)

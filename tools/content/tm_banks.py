@@ -64,14 +64,14 @@ def m2():
     for a in (2, 3, -1, 5):
         sq = a * a
         out.append(card(f"ما قيمة $\\lim_{{x \\to {a}}} \\dfrac{{x^{{2}} - {sq}}}{{x {'-' if a > 0 else '+'} {abs(a)}}}$؟",
-                        str(2 * a), [str(a), "0", str(sq)],
+                        str(2 * a), [str(a), "0", str(sq), str(-2 * a)],
                         "حالة عدم تعيين من الشكل $\\dfrac{0}{0}$: حلّل البسط.",
                         f"النهاية ${2 * a}$.",
                         [f"$\\dfrac{{x^{{2}} - {sq}}}{{x {'-' if a > 0 else '+'} {abs(a)}}} = x {'+' if a > 0 else '-'} {abs(a)}$ من أجل $x \\ne {a}$، والنهاية ${2 * a}$."], 3))
     for k in (1, 4, 9, 16):
         s = isqrt(k)
         out.append(card(f"ما قيمة $\\lim_{{x \\to 0}} \\dfrac{{\\sqrt{{x + {k}}} - {s}}}{{x}}$؟",
-                        tf(F(1, 2 * s)), [tf(F(1, s)), tf(F(1, k)) if k > 1 else "0", str(2 * s)],
+                        tf(F(1, 2 * s)), [tf(F(1, s)), tf(F(1, k)) if k > 1 else "0", str(2 * s), "+\\infty"],
                         "اضرب في المرافق، أو اعرفها عدداً مشتقاً للدالة $\\sqrt{x + k}$ عند $0$.",
                         f"النهاية ${tf(F(1, 2 * s))}$.",
                         [f"$\\dfrac{{\\sqrt{{x + {k}}} - {s}}}{{x}} = \\dfrac{{1}}{{\\sqrt{{x + {k}}} + {s}}} \\to \\dfrac{{1}}{{{2 * s}}}$."], 4))
@@ -91,12 +91,12 @@ def m3():
     for p, x0 in ((1, 2), (-3, 1), (2, -1), (-5, 3)):
         right = 3 * x0 * x0 + p
         out.append(card(f"ما معامل توجيه المماس لمنحنى $f(x) = {terms([(1, 'x^{3}'), (p, 'x')])}$ عند النقطة ذات الفاصلة ${x0}$؟",
-                        str(right), [str(x0 ** 3 + p * x0), str(3 * x0 + p), str(3 * x0 * x0)],
+                        str(right), [str(x0 ** 3 + p * x0), str(3 * x0 + p), str(3 * x0 * x0), str(3 * x0 * x0 - p)],
                         "معامل التوجيه هو العدد المشتق $f'(x_{0})$.", f"$f'({x0}) = {right}$.",
                         [f"$f'(x) = 3x^{{2}} {'+' if p > 0 else '-'} {abs(p)}$ و$f'({x0}) = {right}$."], 2))
     for k in (1, 2, 3, 4):
         out.append(card(f"ما القيمة الحدية المحلية الكبرى للدالة $f(x) = x^{{3}} - {3 * k * k}x$؟",
-                        str(2 * k ** 3), [str(-2 * k ** 3), str(k), str(k ** 3)],
+                        str(2 * k ** 3), [str(-2 * k ** 3), str(k), str(k ** 3), str(-k)],
                         "المشتقة $3x^{2} - 3k^{2}$ تنعدم عند $\\pm k$؛ الكبرى عند الجذر السالب.",
                         f"القيمة الكبرى ${2 * k ** 3}$ عند $x = {-k}$.",
                         [f"$f'(x) = 3(x - {k})(x + {k})$ موجبة ثم سالبة عند $-{k}$، و$f(-{k}) = {-k ** 3} + {3 * k ** 3} = {2 * k ** 3}$."], 4))
@@ -110,7 +110,7 @@ def m4():
     for a, b, m in ((2, 1, 3), (4, -1, 2), (6, 2, 3), (1, 3, 4)):
         right = F(a * m * m, 2) + b * m
         out.append(card(f"ما قيمة $\\int_{{0}}^{{{m}}} ({lin(a, b)}) \\, dx$؟", tf(right),
-                        [tf(a * m * m + b * m), tf(F(a * m, 2) + b), tf(a + b)],
+                        [tf(a * m * m + b * m), tf(F(a * m, 2) + b), tf(a + b), tf(F(a * m * m, 2))],
                         "دالة أصلية لـ$ax + b$ هي $\\dfrac{a}{2}x^{2} + bx$.", f"التكامل ${tf(right)}$.",
                         [f"$\\left[{quad(F(a, 2), b, 0)}\\right]_{{0}}^{{{m}}} = {tf(right)}$."], 2))
     for n in (2, 3, 4, 6):
@@ -136,11 +136,11 @@ def m5():
                         "$e^{X} = 1$ يعني $X = 0$.", f"$x = {tf(right)}$.",
                         [f"${lin(a, b)} = 0$، ومنه $x = {tf(right)}$."], 2))
     for p, m in ((2, 3), (3, 2), (2, 5), (5, 3)):
-        out.append(card(f"ما قيمة $\\dfrac{{\\ln {p ** m}}}{{\\ln {p}}}$؟", str(m), [str(p ** (m - 1)), str(m + 1), tf(F(p ** m, p * m))],
+        out.append(card(f"ما قيمة $\\dfrac{{\\ln {p ** m}}}{{\\ln {p}}}$؟", str(m), [f"\\ln {p ** (m - 1)}", str(p ** (m - 1)), str(m + 1), tf(F(p ** m, p * m))],
                         "$\\ln a^{m} = m \\ln a$.", f"القيمة ${m}$.",
                         [f"$\\ln {p ** m} = \\ln {p}^{{{m}}} = {m}\\ln {p}$."], 2))
     for k in (1, 3, 4, 7):
-        out.append(card(f"$f(x) = \\ln(x^{{2}} + {k})$. ما قيمة $f'(1)$؟", tf(F(2, 1 + k)), [tf(F(1, 1 + k)), "2", tf(F(2, k))],
+        out.append(card(f"$f(x) = \\ln(x^{{2}} + {k})$. ما قيمة $f'(1)$؟", tf(F(2, 1 + k)), [tf(F(1, 1 + k)), "2", tf(F(2, k)), f"\\ln {1 + k}"],
                         "$(\\ln u)' = \\dfrac{u'}{u}$.", f"$f'(1) = {tf(F(2, 1 + k))}$.",
                         [f"$f'(x) = \\dfrac{{2x}}{{x^{{2}} + {k}}}$ و$f'(1) = \\dfrac{{2}}{{{1 + k}}}$."], 3))
     return out
@@ -153,7 +153,7 @@ def m6():
     for a, b in ((3, 4), (5, 12), (-6, 8), (8, -15)):
         mod = isqrt(a * a + b * b)
         z = f"{a} {'+' if b > 0 else '-'} {abs(b)}i"
-        out.append(card(f"ما طويلة العدد المركب $z = {z}$؟", str(mod), [str(abs(a) + abs(b)), str(a * a + b * b), str(abs(a - b))],
+        out.append(card(f"ما طويلة العدد المركب $z = {z}$؟", str(mod), [str(abs(a) + abs(b)), str(a * a + b * b), str(abs(a - b)), str(abs(a + b))],
                         "$|a + bi| = \\sqrt{a^{2} + b^{2}}$.", f"$|z| = {mod}$.",
                         [f"$|z| = \\sqrt{{{a * a} + {b * b}}} = {mod}$."], 2))
     for a, b, c, d in ((1, 2, 3, -1), (2, -1, 1, 3), (3, 1, 2, 2), (-1, 4, 2, 1)):
@@ -218,7 +218,7 @@ def m8():
     for pab, pb, pa in ((F(1, 6), F(1, 2), F(1, 3)), (F(1, 10), F(2, 5), F(1, 2)), (F(1, 12), F(1, 3), F(1, 2)), (F(3, 20), F(3, 5), F(1, 2))):
         right = pab / pb
         out.append(card(f"$P(A) = {tf(pa)}$ و$P(B) = {tf(pb)}$ و$P(A \\cap B) = {tf(pab)}$. ما قيمة $P_{{B}}(A)$؟",
-                        tf(right), [tf(pab / pa), tf(pab * pb), tf(pa * pb)],
+                        tf(right), [tf(pab / pa), tf(pab * pb), tf(pa * pb), tf(pa)],
                         "$P_{B}(A) = \\dfrac{P(A \\cap B)}{P(B)}$.", f"$P_{{B}}(A) = {tf(right)}$.",
                         [f"$\\dfrac{{{tf(pab)}}}{{{tf(pb)}}} = {tf(right)}$."], 3))
     return out
@@ -231,18 +231,18 @@ def m9():
     for base, k, n in ((2, 10, 7), (3, 8, 5), (5, 6, 8), (4, 7, 9)):
         right = pow(base, k, n)
         out.append(card(f"ما باقي القسمة الإقليدية للعدد ${base}^{{{k}}}$ على ${n}$؟", str(right),
-                        [str((base * k) % n), str((right + 1) % n), str(k % n)],
+                        [str((base * k) % n), str((right + 1) % n), str(k % n), str(pow(base, k - 1, n))],
                         "ابحث عن أصغر قوة تعطي الباقي $1$ ثم استعمل الدورية.", f"الباقي ${right}$.",
                         [f"${base}^{{{k}}} \\equiv {right} \\pmod{{{n}}}$."], 3))
     for a, b in ((252, 198), (1071, 462), (391, 299), (840, 1188)):
         g = gcd(a, b)
-        out.append(card(f"ما قيمة $\\gcd({a} ; {b})$؟", str(g), [str(g // 2 if g % 2 == 0 else g * 2), str(abs(a - b)), str(g * 3)],
+        out.append(card(f"ما قيمة $\\gcd({a} ; {b})$؟", str(g), [str(g // 2 if g % 2 == 0 else g * 2), str(abs(a - b)), str(g * 3), str(a * b // g)],
                         "خوارزمية إقليدس: آخر باقٍ غير معدوم.", f"القاسم المشترك الأكبر ${g}$.",
                         [f"بالقسمات المتتالية نصل إلى باقٍ معدوم بعد ${g}$."], 2))
     for a, n in ((3, 7), (5, 11), (4, 9), (7, 10)):
         inv = pow(a, -1, n)
         out.append(card(f"ما العدد $x$ من $\\{{0 ; 1 ; \\ldots ; {n - 1}\\}}$ الذي يحقق ${a}x \\equiv 1 \\pmod{{{n}}}$؟", str(inv),
-                        [str(n - inv), str((inv + 1) % n), str(a)],
+                        [str(n - inv), str((inv + 1) % n), str(a), str((a * a) % n)],
                         "جرّب القيم أو استعمل خوارزمية إقليدس لإيجاد مقلوب العدد بترديد.", f"$x = {inv}$.",
                         [f"${a} \\times {inv} = {a * inv} = {a * inv // n} \\times {n} + 1$."], 4))
     return out
