@@ -676,7 +676,7 @@ struct Walker {
         if (!id.startsWith(year + "_")) fault(file, id, "the id must begin with the card's year");
         static const QRegularExpression bank_name("^ported/(\\w+)_(\\w+)$");
         const auto m = bank_name.match(bank);
-        if (m.hasMatch() && (c.value("level").toString() != m.captured(1) || c.value("module").toString() != m.captured(2)))
+        if (module_bank && m.hasMatch() && (c.value("level").toString() != m.captured(1) || c.value("module").toString() != m.captured(2)))
             fault(file, id, "the card's year and module are not those of its bank");
         const QString validation = c.value("validation").toString("mcq");
         if (validation == "mcq") {
@@ -718,6 +718,7 @@ struct Walker {
 
     QList<QPair<QString, QJsonObject>> practices;  // lesson file, its practice entry
     QMap<QString, QJsonArray> banks;              // bank name -> cards as parsed
+    bool module_bank = true;                      // the bank's name gives its cards' year and module
 };
 
 }  // namespace
@@ -818,6 +819,14 @@ QString Report::counts() const {
             series[m.year] << QString("%1 %2").arg(m.module).arg(long_per_module.value(m.year + " " + m.module));
     for (auto it = series.begin(); it != series.end(); ++it)
         lines << QString("long exercises %1: %2").arg(it.key(), it.value().join(", "));
+    for (auto it = exam_points.begin(); it != exam_points.end(); ++it)
+        lines << QString("exam %1: %2 points").arg(it.key(), it.value());
+    for (auto it = papers_per_type.begin(); it != papers_per_type.end(); ++it)
+        lines << QString("papers %1: %2").arg(it.key()).arg(it.value());
+    for (auto it = card_bank_size.begin(); it != card_bank_size.end(); ++it)
+        lines << QString("Bac cards %1: %2 mcq").arg(it.key()).arg(it.value());
+    for (auto it = sprint_per_year.begin(); it != sprint_per_year.end(); ++it)
+        lines << QString("sprint %1: %2 statements").arg(it.key()).arg(it.value());
     return lines.join('\n');
 }
 
@@ -854,6 +863,12 @@ bool evaluate(const QString& typed, double* value, const double* x) {
     return eval_clean(clean(typed), value, x);
 }
 
+void check_typed_answer(Report& report, const QString& file, const QString& card, const QJsonObject& c) {
+    Walker w{report};
+    if (!c.value("answer_spec").isObject()) w.fault(file, card, "a typed-answer card needs an answer spec");
+    else w.answer_spec(file, card, c);
+}
+
 Report check_files() {
     Report report;
     Walker w{report};
@@ -884,12 +899,19 @@ Report check_files() {
         bool ok = false;
         QJsonParseError err;
         const QJsonDocument doc = QJsonDocument::fromJson(Paths::read_packaged(file, &ok), &err);
+        if (bank.startsWith("annales/")) continue;  // papers, read by check_exams
         if (!ok || err.error != QJsonParseError::NoError || !doc.isArray()) {
             w.fault(file, "", "not a JSON array of cards: " + err.errorString());
             continue;
         }
         w.banks[bank] = doc.array();
         if (bank == "ported/ALL") continue;
+        if (has_own_rules(bank)) {
+            w.module_bank = false;
+            for (const QJsonValue& c : doc.array()) w.card(file, bank, c, ids);
+            w.module_bank = true;
+            continue;
+        }
         for (const QJsonValue& c : doc.array()) {
             w.card(file, bank, c, ids);
             by_id[c.toObject().value("id").toString()] = c.toObject();

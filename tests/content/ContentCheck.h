@@ -26,6 +26,10 @@ struct Report {
     QMap<QString, int> guided_per_module; // guided-steps module id -> tasks
     QMap<QString, int> adaptive_per_skill; // adaptive skill id -> bank questions
     QMap<QString, int> long_per_module;    // "year module" -> long exercises of the series
+    QMap<QString, QString> exam_points;    // exam bank -> its exercises' points, "3 + 3 + ..."
+    QMap<QString, int> sprint_per_year;    // year code -> true-false statements
+    QMap<QString, int> papers_per_type;    // "bem" / "bac" -> papers of the index
+    QMap<QString, int> card_bank_size;     // Bac card bank -> multiple-choice cards
 
     bool has(const QString& file, const QString& card, const QString& message_part) const;
     QString text() const;    // one line per finding
@@ -67,6 +71,17 @@ void check_adaptive(Report& report);
 // that still read right once formatted, Argand figures of finite values whose segments join
 // existing points).
 void check_series(Report& report);
+
+// The written exam's banks, the Bac card banks, the exam paper index and its papers, and the
+// sprint's statements: the banks' points shared out of exactly 20, twelve cards of its module in
+// each Bac card bank, every listed paper opening and worth 20, each BEM
+// question graded as a typed card, ids safe as INI names, figures that read, complete statements.
+void check_exams(Report& report);
+// Banks checked by check_exams instead of the module banks' rules (and kept out of ported/ALL).
+bool has_own_rules(const QString& bank);
+bool is_exam_bank(const QString& bank);  // the written exam's banks of open problems
+// One typed-answer card (`card` id in `file`) through the validator, as the banks' cards are.
+void check_typed_answer(Report& report, const QString& file, const QString& card, const QJsonObject& c);
 
 // A packaged JSON file as nlohmann reads it, discarded when broken and null when missing
 // (*present says which); the text at `key` of an object, or empty.

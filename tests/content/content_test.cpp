@@ -326,7 +326,11 @@ TEST(PackagedContentLoads, EveryBankAndLessonOpensThroughTheLoaders) {
         bank.chop(5);
         SCOPED_TRACE(bank.toStdString());
         EXPECT_FALSE(cards.get_all_flashcards("ported/" + bank)->empty());
-        EXPECT_FALSE(cards.get_mcq_flashcards("ported/" + bank)->empty());
+        // An exam bank holds open problems only.
+        if (ContentCheck::is_exam_bank("ported/" + bank))
+            EXPECT_FALSE(cards.get_open_problems("ported/" + bank)->empty());
+        else
+            EXPECT_FALSE(cards.get_mcq_flashcards("ported/" + bank)->empty());
     }
     LessonManager lessons;
     const QStringList names = lessons.list_lessons();

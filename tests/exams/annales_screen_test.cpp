@@ -123,7 +123,9 @@ TEST_F(AnnalesScreenTest, EachLearnerSeesThePapersOfTheirExam) {
 }
 
 TEST_F(AnnalesScreenTest, NoIndexShowsNoPapers) {
-    QFile::remove(_data->path() + QStringLiteral("/pkg/flashcards/annales/_INDEX.json"));
+    // An index that is no object reads as none (removing the test's copy would fall back on the
+    // packaged index).
+    write_packaged(QStringLiteral("flashcards/annales/_INDEX.json"), nlohmann::json::array());
     AnnalesScreen* screen = open(QStringLiteral("4AM"));
     EXPECT_EQ(label(screen, "NoPapersLabel"), AnnalesScreen::NO_PAPERS);
     screen->open();  // a second open builds nothing more

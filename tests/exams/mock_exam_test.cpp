@@ -104,9 +104,10 @@ TEST_F(MockExamTest, AYearWithoutAnExamBankShowsTheEmptyExam) {
         const char* name;
         QString year;
         bool bank;
-    } cases[] = {{"1AS has no bank", QStringLiteral("1AS"), true}, {"4AM bank missing", QStringLiteral("4AM"), false}};
+    } cases[] = {{"1AS has no bank", QStringLiteral("1AS"), true}, {"4AM bank without exercises", QStringLiteral("4AM"), false}};
     for (const Case& c : cases) {
         if (c.bank) write_packaged(QStringLiteral("flashcards/ported/1AS_EXAMS.json"), seven());
+        else write_packaged(QStringLiteral("flashcards/ported/4AM_BEM.json"), nlohmann::json::array());
         set_learner(c.year);
         auto* exam = qobject_cast<MockExamGame*>(show_screen(MockExamGame::PATH));
         ASSERT_NE(exam, nullptr) << c.name;

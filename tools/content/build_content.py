@@ -23,6 +23,11 @@ import adaptive_skills  # noqa: E402
 import long_exercises  # noqa: E402
 import adaptive_3as_more  # noqa: E402
 import adaptive_lib  # noqa: E402
+import true_false_sprint  # noqa: E402
+import exam_banks  # noqa: E402
+import annales  # noqa: E402
+import tm_banks  # noqa: E402
+import olympiad_banks  # noqa: E402
 
 # The second skills of the final-year science modules join the catalog after the published entries.
 adaptive_skills.SKILLS += adaptive_3as_more.SKILLS
@@ -99,7 +104,29 @@ def write_adaptive():
     print(f"adaptive chain_rule: {len(chain['questions'])} questions")
 
 
+def write_exams():
+    """The sprint's statements, the written exam's banks (kept out of ported/ALL) and the exam papers."""
+    sprint = true_false_sprint.build()
+    write(ROOT / "data" / "games" / "true_false_sprint" / "questions.json", sprint)
+    print("true_false_sprint: " + ", ".join(f"{y} {len(e)}" for y, e in sprint.items()))
+    for name, cards in exam_banks.build().items():
+        write(BANKS / f"{name}.json", cards)
+        print(f"ported/{name}: {len(cards)} exercises")
+    for name, cards in {**tm_banks.build(), **olympiad_banks.build()}.items():
+        write(BANKS / f"{name}.json", cards)
+    print("Bac and olympiad card banks: 3AS_TM_M1 … M9, 3AS_TM_OLYMP_M1 … M7, 3AS_TM_OLYMP")
+    index, papers, figures = annales.build()
+    write(BANKS.parent / "annales" / "_INDEX.json", index)
+    for name, paper in papers.items():
+        write(BANKS.parent / "annales" / name, paper)
+    for path, svg in figures.items():
+        (ROOT / "data" / path).parent.mkdir(parents=True, exist_ok=True)
+        (ROOT / "data" / path).write_text(svg, encoding="utf-8")
+    print(f"annales: {len(papers)} papers, {len(figures)} figures")
+
+
 def main():
+    write_exams()
     write_guided()
     write_adaptive()
     everything = []
