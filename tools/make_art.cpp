@@ -244,13 +244,23 @@ QImage banner() {
     return img;
 }
 
-QImage layer(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-
 const QColor WOOD(0x8A, 0x5A, 0x36), WOOD_DARK(0x5E, 0x3B, 0x22), METAL(0x8E, 0x9B, 0xA6), EDGE(0x1E, 0x1A, 0x18);
+
+// A transparent layer with its antialiased painter, outlines in the edge colour.
+struct Layer {
+    QImage img;
+    QPainter p;
+    Layer(int w, int h) : img(w, h, QImage::Format_ARGB32_Premultiplied) {
+        img.fill(Qt::transparent);
+        p.begin(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(EDGE, 2));
+    }
+    QImage done() {
+        p.end();
+        return img;
+    }
+};
 
 QImage backdrop() {
     QImage img(900, 660, QImage::Format_RGB32);
@@ -311,10 +321,8 @@ QImage backdrop() {
 }
 
 QImage board() {
-    QImage img = layer(414, 268);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(EDGE, 2));
+    Layer layer(414, 268);
+    QPainter& p = layer.p;
     p.setBrush(WOOD);
     p.drawRoundedRect(QRectF(1, 1, 412, 250), 6, 6);
     p.setBrush(QColor(0x1F, 0x4D, 0x3A));
@@ -343,15 +351,13 @@ QImage board() {
     p.drawPath(curve);
     p.setPen(QPen(QColor(0xF2, 0xC6, 0x5B, 200), 2, Qt::DashLine));
     p.drawLine(QPointF(70, 140), QPointF(380, 140));
-    return img;
+    return layer.done();
 }
 
 QImage door() {
     // The doorway spans (31, 33)-(167, 361) here, as the room places the opened leaf.
-    QImage img = layer(196, 369);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(EDGE, 2));
+    Layer layer(196, 369);
+    QPainter& p = layer.p;
     p.setBrush(QColor(0x4B, 0x3A, 0x2E));
     p.drawRect(QRectF(17, 20, 164, 347));   // frame
     p.setBrush(QColor(0x12, 0x0E, 0x0C));
@@ -373,15 +379,13 @@ QImage door() {
     p.drawLine(QPointF(78, 10), QPointF(118, 10));
     p.drawLine(QPointF(118, 10), QPointF(112, 6));
     p.drawLine(QPointF(118, 10), QPointF(112, 14));
-    return img;
+    return layer.done();
 }
 
 QImage cabinet() {
     // Its two doors span (23, 18)-(195, 156) and meet at x 109; the bag sits at (26, 21, 168, 131).
-    QImage img = layer(238, 261);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(EDGE, 2));
+    Layer layer(238, 261);
+    QPainter& p = layer.p;
     p.setBrush(WOOD_DARK);
     p.drawRect(QRectF(8, 4, 222, 252));
     p.setBrush(WOOD);
@@ -401,15 +405,13 @@ QImage cabinet() {
         p.setBrush(METAL);
         p.drawRoundedRect(QRectF(94, 180 + i * 42, 30, 7), 3, 3);
     }
-    return img;
+    return layer.done();
 }
 
 QImage terminal() {
     // The screen is (63, 22, 79, 55) here, where the room draws its glow.
-    QImage img = layer(204, 226);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(EDGE, 2));
+    Layer layer(204, 226);
+    QPainter& p = layer.p;
     p.setBrush(WOOD);
     p.drawRect(QRectF(12, 120, 180, 12));  // table top
     p.setBrush(WOOD_DARK);
@@ -434,15 +436,13 @@ QImage terminal() {
     p.setPen(QPen(EDGE, 2));
     p.setBrush(QColor(0x55, 0x5C, 0x66));
     p.drawPolygon(QPolygonF({QPointF(58, 121), QPointF(148, 121), QPointF(154, 127), QPointF(52, 127)}));
-    return img;
+    return layer.done();
 }
 
 QImage desk() {
     // The paper lies at (120, 32), (217, 19), (271, 56), (171, 73) on the desk top.
-    QImage img = layer(356, 238);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(EDGE, 2));
+    Layer layer(356, 238);
+    QPainter& p = layer.p;
     p.setBrush(WOOD_DARK);
     for (double x : {26.0, 318.0}) p.drawRect(QRectF(x, 120, 14, 116));
     p.setBrush(WOOD);
@@ -464,7 +464,7 @@ QImage desk() {
     p.drawPolygon(QPolygonF({QPointF(40, 60), QPointF(104, 50), QPointF(106, 58), QPointF(42, 68)}));
     p.setBrush(QColor(0xF2, 0x9A, 0x3A));
     p.drawPolygon(QPolygonF({QPointF(290, 30), QPointF(332, 64), QPointF(328, 68), QPointF(286, 34)}));
-    return img;
+    return layer.done();
 }
 
 bool save(const QImage& img, const QString& path, const char* format, int quality = -1) {
