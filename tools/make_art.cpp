@@ -55,7 +55,7 @@ const QColor FUR(0xE8, 0x74, 0x2A), FUR_FAR(0xB9, 0x55, 0x1C), CREAM(0xFB, 0xEB,
 
 QImage fox(const Pose& pose) {
     const int W = 200, H = 200, FEET = 194;
-    const double thigh = 40, shin = 40, upper = 28, fore = 26, torso = 56;
+    const double thigh = 35, shin = 35, upper = 26, fore = 24, torso = 50;
     // Place the hip so the lowest foot stands on the ground line (minus the lift).
     auto foot = [&](QPointF hip, const double* leg) { return polar(polar(hip, thigh, leg[0]), shin, leg[1]); };
     const QPointF origin(96, 0);
@@ -291,12 +291,12 @@ QImage backdrop() {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xF2, 0xE8, 0xC0));
     p.drawEllipse(QPointF(608, 88), 9, 9);
-    // Archive shelves above the cabinet, with boxes
+    // Archive shelves between the wall's edge and the board, with boxes
     p.setBrush(WOOD_DARK);
-    p.drawRect(QRectF(12, 250, 240, 8));
-    p.drawRect(QRectF(12, 310, 240, 8));
+    p.drawRect(QRectF(12, 250, 80, 8));
+    p.drawRect(QRectF(12, 310, 80, 8));
     const QColor boxes[] = {QColor(0xC9, 0xA2, 0x6B), QColor(0x9F, 0x7A, 0x4E), QColor(0xB8, 0x8F, 0x5C)};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 2; ++i) {
         p.setBrush(boxes[i % 3]);
         p.drawRect(QRectF(20 + i * 38, 214 + (i % 2) * 6, 32, 36 - (i % 2) * 6));
         p.drawRect(QRectF(24 + i * 38, 276 + ((i + 1) % 2) * 6, 30, 34 - ((i + 1) % 2) * 6));
@@ -343,11 +343,12 @@ QImage board() {
     p.drawLine(QPointF(70, 216), QPointF(70, 40));
     p.drawLine(QPointF(370, 200), QPointF(360, 194));
     p.drawLine(QPointF(370, 200), QPointF(360, 206));
-    QPainterPath curve(QPointF(78, 60));
-    for (int i = 1; i <= 60; ++i) {
-        const double x = 78 + i * 4.8, t = (x - 70) / 60.0;
-        curve.lineTo(x, 200 - 60 - 80 / (t * t + 0.6));
-    }
+    auto at = [](double x) {
+        const double t = (x - 70) / 60.0;
+        return QPointF(x, 200 - 60 - 80 / (t * t + 0.6));
+    };
+    QPainterPath curve(at(102));
+    for (int i = 1; i <= 55; ++i) curve.lineTo(at(102 + i * 4.8));
     p.drawPath(curve);
     p.setPen(QPen(QColor(0xF2, 0xC6, 0x5B, 200), 2, Qt::DashLine));
     p.drawLine(QPointF(70, 140), QPointF(380, 140));
