@@ -577,7 +577,12 @@ bool TeXEngine::install_font() {
         return families.value(0);
     };
     const QString arabic = load("NotoSansArabic-Regular.ttf", QStringLiteral("Noto Sans Arabic"));
+    // Checked before the regular face is added, which makes the family present.
+    const bool dejavu_absent = !QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans"));
     const QString maths = load("DejaVuSans.ttf", QStringLiteral("DejaVu Sans"));
+    const QString bold = QStringLiteral("fonts/DejaVuSans-Bold.ttf");
+    if (dejavu_absent && !maths.isEmpty() && Paths::packaged_exists(bold))
+        QFontDatabase::addApplicationFont(Paths::packaged(bold));
     if (arabic.isEmpty() || maths.isEmpty()) return false;
     QFont font = QGuiApplication::font();
     font.setFamilies({arabic, maths});

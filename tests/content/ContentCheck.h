@@ -112,4 +112,13 @@ bool mistake_is_true(const QString& text);
 QStringList notation_problems(const QString& text, bool whole_maths = false);
 QStringList counted_noun_problems(const QString& text);
 
+// The 3AS geometry studio's labs: six labs with every text (maths texts read right, plain ones
+// without TeX), three to five presets that `clean` keeps whole, ten challenges of distinct ids whose
+// checks are number or flag measures, each met by its witness state (`witnesses`: lab -> id ->
+// state) and none by the lab's default state.
+void check_geometry_labs(Report& report, const nlohmann::json& witnesses);
+// The runner's hero frames (one size, transparent, about 200 px high) and banner, and the escape
+// room's six layers at their rectangles' sizes; read from `dir` when given, else as packaged.
+void check_art(Report& report, const QString& dir = QString());
+
 }  // namespace ContentCheck
