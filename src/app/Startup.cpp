@@ -115,6 +115,7 @@
 #include "arcade/QuizArcadeGames.h"
 #include "arcade/ShooterGames.h"
 #include "arcade/TimedGames.h"
+#include "arcade/sqrt_ninja/SqrtNinjaGame.h"
 #include "escape/RouteLabModel.h"
 #include "explainers/ExplainerPlayer.h"
 #include "quiz/GameSessionGuard.h"
@@ -235,6 +236,7 @@ void register_screens() {
     screens.add(FunctionCoasterGame::PATH, [](QWidget* parent) { return new FunctionCoasterGame(parent); });
     QuizArcadeGames::register_screens(screens);
     TimedGames::register_screens(screens);
+    screens.add(SqrtNinjaGame::PATH, [](QWidget* parent) { return new SqrtNinjaGame(parent); });
     screens.add(MockExamScreen::PATH, [](QWidget* parent) { return new MockExamScreen(parent); });
     screens.add(MockExamHistoryScreen::PATH, [](QWidget* parent) { return new MockExamHistoryScreen(parent); });
     screens.add(Bac3ASMathGame::PATH, [](QWidget* parent) { return new Bac3ASMathGame(parent); });
