@@ -118,6 +118,7 @@
 #include "arcade/QuizArcadeGames.h"
 #include "arcade/ShooterGames.h"
 #include "arcade/TimedGames.h"
+#include "arcade/sqrt_ninja/SqrtNinjaGame.h"
 #include "escape/RouteLabModel.h"
 #include "explainers/ExplainerPlayer.h"
 #include "quiz/GameSessionGuard.h"
@@ -241,6 +242,7 @@ void register_screens() {
     QuizArcadeGames::register_screens(screens);
     TimedGames::register_screens(screens);
     DragGames::register_screens(screens);
+    screens.add(SqrtNinjaGame::PATH, [](QWidget* parent) { return new SqrtNinjaGame(parent); });
     screens.add(MockExamScreen::PATH, [](QWidget* parent) { return new MockExamScreen(parent); });
     screens.add(MockExamHistoryScreen::PATH, [](QWidget* parent) { return new MockExamHistoryScreen(parent); });
     screens.add(Bac3ASMathGame::PATH, [](QWidget* parent) { return new Bac3ASMathGame(parent); });

@@ -1,5 +1,6 @@
 #include "arcade/ActionArcadeBase.h"
 
+#include "arcade/ArcadePlayField.h"
 #include "arcade/ArcadeText.h"
 #include "arcade/ShooterSettings.h"
 #include "arcade/ShooterTarget.h"
@@ -10,8 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,32 +23,6 @@ constexpr double SIDE_START = 10;    // a sliding one from just inside the right
 constexpr double OUT_MARGIN = 70;    // past the top or bottom by this much, a target is gone
 constexpr double SIDE_OUT = -160;    // past the left edge by this much
 constexpr double SIDE_BAND = 70;     // the height a sliding target's row leaves free at the bottom
-
-// The play field: a panel that clips the targets at its edges and lets them take the touches.
-class PlayField : public QWidget {
-public:
-    PlayField(const QColor& fill, const QColor& line, QWidget* parent) : QWidget(parent), _fill(fill), _line(line) {
-        setObjectName(QStringLiteral("PlayField"));
-        setLayoutDirection(Qt::LeftToRight);  // positions count from its left edge in every language
-        setAttribute(Qt::WA_OpaquePaintEvent, false);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.setClipRegion(event->region());
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-        painter.fillPath(path, _fill);
-        painter.setPen(QPen(_line, 1.0));
-        painter.drawPath(path);
-    }
-
-private:
-    QColor _fill, _line;
-};
 
 QString pair_text(int a, int b) { return QStringLiteral("(%1, %2)").arg(a).arg(b); }
 
@@ -71,6 +44,8 @@ ArcadeRound ActionArcadeBase::_mk(const QString& prompt, const QString& correct_
                                   const QString& hint) {
     return ArcadeRound::_mk(rng(), prompt, correct_val, distractors, hint);
 }
+
+QString ActionArcadeBase::_shown_prompt(const QString& prompt) const { return ArcadeText::isolate_formulas(prompt); }
 
 void ActionArcadeBase::_configure_from(const ShooterSettings& settings) { settings.apply(*this); }
 
@@ -122,7 +97,7 @@ void ActionArcadeBase::_build_screen() {
 
     QColor line = COL_MUTE;
     line.setAlphaF(0.35f);
-    _field = new PlayField(COL_CARD, line, this);
+    _field = new ArcadePlayField(COL_CARD, line, this);
     column->addWidget(_field, 1);
 
     if (show_debug_overlay) {
@@ -142,7 +117,7 @@ void ActionArcadeBase::_load_round() {
         return;
     }
     _progress->setText(_model.progress_text());
-    _prompt->setText(ArcadeText::isolate_formulas(_model.round().prompt));
+    _prompt->setText(_shown_prompt(_model.round().prompt));
     _clear_field();
 }
 
@@ -160,26 +135,34 @@ void ActionArcadeBase::_spawn_target() {
     const ArcadeRound& round = _model.round();
     std::uniform_real_distribution<double> ratio(0.0, 1.0);
     std::uniform_real_distribution<double> speed(std::min(speed_min, speed_max), std::max(speed_min, speed_max));
-    auto* target = new ShooterTarget(target_emoji + QLatin1Char(' ') + round.options.value(option), accent, _field);
+    const QString label = target_emoji.isEmpty() ? round.options.value(option)
+                                                  : target_emoji + QLatin1Char(' ') + round.options.value(option);
+    auto* target = new ShooterTarget(label, accent, _field, QSize(target_min_width, ShooterTarget::MIN_HEIGHT), coin_targets);
     target->option = option;
     target->correct = option == round.correct;
-    target->xr = ratio(rng());
-    target->yr = ratio(rng());
-    target->speed = speed(rng());
     const QSize field = _play_field_size(_field);
-    switch (_motion) {
-    case Motion::Up:
-        target->x = clamp_spawn_x(target, _field, target->xr);
+    if (fixed_x) {
+        target->speed = speed(rng());
+        target->x = clamp_spawn_x(target, _field, ratio(rng()));
         target->y = field.height() - RISE_START;
-        break;
-    case Motion::Down:
-        target->x = clamp_spawn_x(target, _field, target->xr);
-        target->y = FALL_START;
-        break;
-    case Motion::Side:
-        target->x = field.width() - SIDE_START;
-        target->y = target->yr * std::max(0.0, field.height() - SIDE_BAND);
-        break;
+    } else {
+        target->xr = ratio(rng());
+        target->yr = ratio(rng());
+        target->speed = speed(rng());
+        switch (_motion) {
+        case Motion::Up:
+            target->x = clamp_spawn_x(target, _field, target->xr);
+            target->y = field.height() - RISE_START;
+            break;
+        case Motion::Down:
+            target->x = clamp_spawn_x(target, _field, target->xr);
+            target->y = FALL_START;
+            break;
+        case Motion::Side:
+            target->x = field.width() - SIDE_START;
+            target->y = target->yr * std::max(0.0, field.height() - SIDE_BAND);
+            break;
+        }
     }
     _last_spawn_x = target->x;
     QPointer<ShooterTarget> shot(target);
@@ -199,9 +182,9 @@ void ActionArcadeBase::_move_targets(const QSize& field, double dt) {
         // Across the motion the place is worked out again each frame, so targets follow a field
         // that changes size.
         bool out = false;
-        switch (_motion) {
+        switch (fixed_x ? Motion::Up : _motion) {
         case Motion::Up:
-            t->x = t->xr * std::max(0.0, W - std::min(double(t->face().width()), W));
+            if (!fixed_x) t->x = t->xr * std::max(0.0, W - std::min(double(t->face().width()), W));
             t->y -= step;
             out = t->y < -OUT_MARGIN;
             break;
@@ -271,7 +254,7 @@ void ActionArcadeBase::shoot(ShooterTarget* target) {
         const int points = _model.hit_correct();
         play_sfx(QStringLiteral("correct"));
         confetti(centre, HIT_CONFETTI);
-        float_text(centre, ArcadeText::isolate_formulas(QStringLiteral("+%1").arg(points)), COL_GREEN);
+        float_text(centre, ArcadeText::isolate_formulas(hit_text.arg(points)), COL_GREEN);
         note_answer(true, ach_info);
         _refresh_status();
         // Every target is cleared and fades where it stands; none can be shot any more.

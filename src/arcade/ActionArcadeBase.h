@@ -36,6 +36,11 @@ public:
     double speed_min = 70, speed_max = 110;  // pixels per second
     double spawn_gap = 0.85;                 // seconds between two new targets
     bool show_debug_overlay = false;
+    // Rising games of the 4AM table: x drawn once at the spawn and kept, whatever the field does.
+    bool fixed_x = false;
+    QString hit_text = QStringLiteral("+%1");  // floated on a hit, %1 the points
+    int target_min_width = 120;
+    bool coin_targets = false;  // fully rounded ends
 
     static Motion motion_of(const QString& motion);
 
@@ -51,6 +56,8 @@ public:
 
 protected:
     virtual std::vector<ArcadeRound> _build_action_rounds() { return {}; }
+    // The prompt as the card shows it: its formulas set apart as left-to-right runs.
+    virtual QString _shown_prompt(const QString& prompt) const;
     ArcadeRound _mk(const QString& prompt, const QString& correct_val, const QVariantList& distractors,
                     const QString& hint = {});
     std::mt19937& rng();

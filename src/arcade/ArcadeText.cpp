@@ -1,5 +1,7 @@
 #include "arcade/ArcadeText.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 bool arabic(QChar c) {
@@ -56,4 +58,13 @@ QString ArcadeText::score_line(int score, int combo) {
     QString text = QStringLiteral("⭐ %1").arg(score);
     if (combo >= 2) text += QStringLiteral("  🔥×%1").arg(combo);
     return text;
+}
+
+QString ArcadeText::isolate_formulas_with(const QString& text, const QRegularExpression& piece) {
+    const QRegularExpressionMatch match = piece.match(text);
+    if (!match.hasMatch()) return isolate_formulas(text);
+    QString whole = match.captured();
+    whole.replace(QLatin1Char(' '), QChar(0x00A0));
+    return isolate_formulas(text.left(match.capturedStart())) + QChar(0x2066) + whole + QChar(0x2069) +
+           isolate_formulas(text.mid(match.capturedEnd()));
 }

@@ -9,28 +9,28 @@
 namespace {
 constexpr int PAD_X = 16;
 constexpr int PAD_Y = 10;
-constexpr int FONT_PX = 19;
 constexpr double RADIUS = 16.0;
 }  // namespace
 
-ShooterTarget::ShooterTarget(const QString& text, const QColor& accent, QWidget* field)
-    : QAbstractButton(field), _accent(accent) {
+ShooterTarget::ShooterTarget(const QString& text, const QColor& accent, QWidget* field, QSize min_size, bool coin,
+                             int font_px)
+    : QAbstractButton(field), _accent(accent), _min_size(min_size), _coin(coin) {
     setText(text);
-    setFont(PageKit::font(FONT_PX, true));
+    setFont(PageKit::font(font_px, true));
     setFocusPolicy(Qt::NoFocus);
     setLayoutDirection(Qt::LeftToRight);
     setCursor(Qt::PointingHandCursor);
     // No hover or press effects: the face stays as it is until the engine fades it.
     setProperty("_no_setup", true);
     setAttribute(Qt::WA_NoSystemBackground);
-    setMinimumSize(MIN_WIDTH, MIN_HEIGHT);
+    setMinimumSize(_min_size);
     resize(sizeHint());
 }
 
 QSize ShooterTarget::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {std::max(MIN_WIDTH, metrics.horizontalAdvance(text()) + 2 * PAD_X),
-            std::max(MIN_HEIGHT, metrics.height() + 2 * PAD_Y)};
+    return {std::max(_min_size.width(), metrics.horizontalAdvance(text()) + 2 * PAD_X),
+            std::max(_min_size.height(), metrics.height() + 2 * PAD_Y)};
 }
 
 QSize ShooterTarget::minimumSizeHint() const { return sizeHint(); }
@@ -77,7 +77,8 @@ void ShooterTarget::paintEvent(QPaintEvent*) {
         art.setLayoutDirection(Qt::LeftToRight);
         const QRectF box(0.5, 0.5, face.width() - 1.0, face.height() - 1.0);
         QPainterPath path;
-        path.addRoundedRect(box, RADIUS, RADIUS);
+        const double radius = _coin ? box.height() / 2 : RADIUS;
+        path.addRoundedRect(box, radius, radius);
         art.fillPath(path, _accent);
         art.setPen(QPen(_accent.darker(125), 1.5));
         art.drawPath(path);

@@ -12,7 +12,11 @@ public:
     static constexpr int MIN_WIDTH = 120;
     static constexpr int MIN_HEIGHT = 58;
 
-    ShooterTarget(const QString& text, const QColor& accent, QWidget* field);
+    // A coin has fully rounded ends.
+    static constexpr int FONT_PX = 19;
+
+    ShooterTarget(const QString& text, const QColor& accent, QWidget* field, QSize min_size = {MIN_WIDTH, MIN_HEIGHT},
+                  bool coin = false, int font_px = FONT_PX);
 
     int option = -1;       // index in the round's options
     bool correct = false;  // its option is the round's correct one
@@ -38,6 +42,8 @@ protected:
 
 private:
     QColor _accent;
+    QSize _min_size;
+    bool _coin = false;
     QSize _face;          // the size at rest, kept while it grows
     QSize _picture_face;  // the size the picture was made for
     QPixmap _picture;  // the face at rest, made at the first paint of each size

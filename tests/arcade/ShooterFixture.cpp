@@ -1,5 +1,6 @@
 #include "ShooterFixture.h"
 
+#include "support/LayoutCheck.h"
 #include "support/TestScreens.h"
 
 #include "arcade/ShooterGames.h"
@@ -10,6 +11,7 @@
 #include "learner/progress/PlayerProfileManager.h"
 #include "quiz/GamesArcadeScreen.h"
 #include "quiz/MathGameCatalog.h"
+#include "shell/AppLifecycle.h"
 #include "shell/BackButtonManager.h"
 
 #include <QPointer>
@@ -99,8 +101,8 @@ QString ShooterFixture::text(QWidget* game, const char* name) {
 
 BackButtonManager* ShooterFixture::nav() { return Services::get<BackButtonManager>(QStringLiteral("BackButton")); }
 
-QVariantMap ShooterFixture::catalog_row(const QString& id) {
-    for (const QVariant& e : MathGameCatalog::builtin_entries(QStringLiteral("1AS")))
+QVariantMap ShooterFixture::catalog_row(const QString& id, const QString& year) {
+    for (const QVariant& e : MathGameCatalog::builtin_entries(year))
         if (MathGameCatalog::entry_id(e.toMap()) == id) return e.toMap();
     return {};
 }
@@ -112,4 +114,18 @@ QWidget* ShooterFixture::open_games_hub() {
     hub->open();
     frames(2);
     return hub->root();
+}
+
+AppLifecycle* ShooterFixture::lifecycle() { return Services::get<AppLifecycle>(QStringLiteral("AppLifecycle")); }
+
+void ShooterFixture::be_4am_pupil() {
+    Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
+        ->set_identity(QStringLiteral("سارة"), QStringLiteral("4AM"), QStringLiteral("common_core"));
+}
+
+QStringList ShooterFixture::layout_faults(QWidget* game, const std::vector<ShooterTarget*>& sprites) {
+    for (ShooterTarget* t : sprites) t->hide();
+    const QStringList faults = LayoutCheck::short_wrapped_labels(game) + LayoutCheck::cut_off(game) + LayoutCheck::overlaps(game);
+    for (ShooterTarget* t : sprites) t->show();
+    return faults;
 }

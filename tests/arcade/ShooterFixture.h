@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <memory>
 
+class AppLifecycle;
 class BackButtonManager;
 
 // A shooter whose rounds and motion a test sets before opening it.
@@ -53,8 +54,14 @@ protected:
     static void tap(ShooterTarget* target);
     static QString text(QWidget* game, const char* name);
     static BackButtonManager* nav();
-    // The game's row in the 1AS list of the built-in catalog.
-    static QVariantMap catalog_row(const QString& id);
+    static AppLifecycle* lifecycle();
+    // The game's row in a year's list of the built-in catalog.
+    static QVariantMap catalog_row(const QString& id, const QString& year = QStringLiteral("1AS"));
+    // The current learner is a 4AM pupil, as the 4AM games' tests need.
+    static void be_4am_pupil();
+    // Every check of a screen's layout, with its moving sprites put aside: they overlap one another
+    // and cross the field's edges by design.
+    static QStringList layout_faults(QWidget* game, const std::vector<ShooterTarget*>& sprites);
     // The games hub over the current screen; its list's root.
     QWidget* open_games_hub();
     // On the games hub, every game of the table has its card titled as the game; the card of

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 namespace {
 
 // The isolates (U+2066, U+2069) written as < and >, and no-break spaces as ~, for the table.
@@ -29,6 +31,18 @@ TEST(ArcadeTextTest, FormulasInArabicLinesAreSetApartLeftToRight) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(marked(ArcadeText::isolate_formulas(c.text)), c.shown);
     }
+}
+
+// A formula that holds an Arabic word or comma stays one run; the rest is set apart as before.
+TEST(ArcadeTextTest, APieceWithArabicInsideIsKeptWhole) {
+    const QRegularExpression gcd(QStringLiteral("PGCD\\(\\d+ ، \\d+\\)"));
+    EXPECT_EQ(ArcadeText::isolate_formulas_with(QStringLiteral("أوجد: PGCD(6 ، 10)"), gcd),
+              QStringLiteral("أوجد: \u2066PGCD(6\u00A0،\u00A010)\u2069"));
+    EXPECT_EQ(ArcadeText::isolate_formulas_with(QStringLiteral("احسب x = 2 ثم PGCD(4 ، 6) ؟"), gcd),
+              QStringLiteral("احسب \u2066x\u00A0=\u00A02\u2069 ثم \u2066PGCD(4\u00A0،\u00A06)\u2069 ؟"));
+    // Without the piece, the text is set apart as isolate_formulas does.
+    EXPECT_EQ(ArcadeText::isolate_formulas_with(QStringLiteral("احسب: c = -4"), gcd),
+              ArcadeText::isolate_formulas(QStringLiteral("احسب: c = -4")));
 }
 
 }  // namespace

@@ -17,8 +17,6 @@ namespace {
 
 class ShooterEngineTest : public ShooterFixture {
 protected:
-    static AppLifecycle* lifecycle() { return Services::get<AppLifecycle>(QStringLiteral("AppLifecycle")); }
-
     // The options of the targets as they come, for `count` targets.
     static QList<int> spawned(ActionArcadeBase* game, int count) {
         QList<int> out;
