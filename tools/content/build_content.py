@@ -23,6 +23,7 @@ import adaptive_skills  # noqa: E402
 import long_exercises  # noqa: E402
 import adaptive_3as_more  # noqa: E402
 import adaptive_lib  # noqa: E402
+import focus_decks  # noqa: E402
 
 # The second skills of the final-year science modules join the catalog after the published entries.
 adaptive_skills.SKILLS += adaptive_3as_more.SKILLS
@@ -128,6 +129,8 @@ def main():
             print(f"{module.bank}: {len(cards)} cards, lesson {module.lesson_file}")
     write(BANKS / "ALL.json", everything)
     print(f"ported/ALL: {len(everything)} cards")
+    focus_decks.write_all({y.MODULES[0].year: y.MODULES for y in (year_4am, year_1as, year_2as, year_3as)},
+                          BANKS.parent, write)
     # The series files begin with "_", so no one reads them as module banks.
     years = {y.MODULES[0].year: y.MODULES for y in (year_4am, year_1as, year_2as, year_3as)}
     manifest, index = long_exercises.build(years, bank_cards)
