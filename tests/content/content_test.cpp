@@ -5,6 +5,7 @@
 #include "engine/Paths.h"
 #include "learner/review/FlashcardManager.h"
 #include "learner/review/LessonManager.h"
+#include "missions/DreamStudyPlan.h"
 #include "lessons/answers/GlobalMathValidator.h"
 
 #include <gtest/gtest.h>
@@ -470,6 +471,27 @@ TEST_F(ContentFixture, FocusUnionDreamAndOtherBanksFollowTheirOwnRules) {
         const Report r = run(f);
         EXPECT_TRUE(r.has(c.file, c.card, c.message)) << r.text().toStdString();
     }
+}
+
+// The dream plan offers a topic once it keeps four valid cards: each of the six packaged topics
+// must, read by the plan's own rules.
+TEST(PackagedDreamDeck, EveryTopicKeepsFourValidCards) {
+    Paths::set_packaged_override(QString());
+    bool ok = false;
+    const nlohmann::json deck = nlohmann::json::parse(Paths::read_packaged("flashcards/DREAM_FOUNDATIONS.json", &ok).toStdString(),
+                                                      nullptr, false);
+    ASSERT_TRUE(ok && deck.is_array());
+    const nlohmann::json valid = DreamStudyPlan::valid_cards(deck);
+    EXPECT_EQ(valid.size(), deck.size()) << "a dream card the plan refuses";
+    const nlohmann::json topics = DreamStudyPlan::topics(valid);
+    QStringList seen;
+    for (const auto& t : topics) {
+        seen << QString::fromStdString(t.value("id", std::string()));
+        EXPECT_GE(t.value("count", 0), DreamStudyPlan::TOPIC_SIZE) << t.dump();
+        std::cout << "dream topic " << t.value("id", std::string()) << ": " << t.value("count", 0) << " cards" << std::endl;
+    }
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{"equations", "fractions", "graphs", "percentages", "powers", "proportion"}));
 }
 
 TEST(PackagedWording, EveryTextPassesTheWordingRules) {

@@ -1,9 +1,10 @@
 """The focus decks, flashcards/<YEAR>_FOCUS_<MODULE>.json, and each year's union
 <YEAR>_FOCUS_ALL.json (unchanged copies, for the screens that read a year at once)."""
+import focus_1as
 import focus_4am
 
-YEARS = {"4AM": focus_4am.MODULES}
-UNIONS = ()
+YEARS = {"4AM": focus_4am.MODULES, "1AS": focus_1as.MODULES}
+UNIONS = ("1AS",)
 
 
 def write_all(years, folder, write):
