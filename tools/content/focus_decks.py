@@ -1,10 +1,11 @@
 """The focus decks, flashcards/<YEAR>_FOCUS_<MODULE>.json, and each year's union
 <YEAR>_FOCUS_ALL.json (unchanged copies, for the screens that read a year at once)."""
 import focus_1as
+import focus_3as
 import focus_4am
 
-YEARS = {"4AM": focus_4am.MODULES, "1AS": focus_1as.MODULES}
-UNIONS = ("1AS",)
+YEARS = {"4AM": focus_4am.MODULES, "1AS": focus_1as.MODULES, "3AS": focus_3as.MODULES}
+UNIONS = ("1AS", "3AS")
 
 
 def write_all(years, folder, write):
