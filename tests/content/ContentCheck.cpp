@@ -383,6 +383,33 @@ QString model_answer(const QJsonObject& spec) {
     return {};
 }
 
+}  // namespace
+
+BankScope scope_of(const QString& bank) {
+    static const QRegularExpression module_bank("^ported/(\\w+?)_(\\w+)$");
+    static const QRegularExpression lesson_deck("^(\\w+?)_MATH_(\\w+)$");
+    static const QRegularExpression focus_union("^(\\w+?)_FOCUS_ALL$");
+    static const QRegularExpression focus_deck("^(\\w+?)_FOCUS_(\\w+)$");
+    auto in_programme = [](const QString& year, const QString& module) {
+        return std::any_of(programme().begin(), programme().end(),
+                           [&](const ModuleInfo& m) { return m.year == year && m.module == module; });
+    };
+    if (bank == "ported/ALL") return {BankKind::GeneralDeck};
+    if (bank == "DREAM_FOUNDATIONS") return {BankKind::DreamDeck};
+    auto m = focus_union.match(bank);
+    if (m.hasMatch()) return {BankKind::FocusUnion, m.captured(1)};
+    m = focus_deck.match(bank);
+    if (m.hasMatch()) return {BankKind::FocusDeck, m.captured(1), m.captured(2)};
+    m = lesson_deck.match(bank);
+    if (m.hasMatch()) return {BankKind::LessonDeck, m.captured(1), m.captured(2)};
+    m = module_bank.match(bank);
+    // Only the programme's own modules are module banks: other banks under ported/ have rules of their own.
+    if (m.hasMatch() && in_programme(m.captured(1), m.captured(2))) return {BankKind::ModuleBank, m.captured(1), m.captured(2)};
+    return {BankKind::Other};
+}
+
+namespace {
+
 struct Walker {
     Report& r;
     QSet<QString> lesson_decks;  // <level>_MATH_<module> of every packaged lesson
@@ -652,6 +679,18 @@ struct Walker {
         }
     }
 
+    // A dream-deck card serves every year: no `level`, universal streams, and the topic it trains.
+    void dream_tags(const QString& file, const QString& card, const QJsonObject& o) {
+        if (o.contains("level")) fault(file, card, "a dream card carries no \"level\", so every year sees it");
+        text_key(file, card, o, "dream_topic", false);
+        text_key(file, card, o, "dream_topic_title");
+        const QJsonArray streams = o.value("streams").toArray();
+        if (streams.isEmpty() || std::any_of(streams.begin(), streams.end(), [](const QJsonValue& t) {
+                return !UNIVERSAL_TAGS.contains(t.toString().toLower()); }))
+            fault(file, card, "a dream card's \"streams\" must be universal tags");
+        if (!card.startsWith("DREAM_")) fault(file, card, "the id of a dream card must begin with DREAM_");
+    }
+
     void card(const QString& file, const QString& bank, const QJsonValue& cv, QSet<QString>& seen) {
         if (!cv.isObject()) { fault(file, "", "a card that is not an object"); return; }
         const QJsonObject c = cv.toObject();
@@ -659,7 +698,10 @@ struct Walker {
         if (id.isEmpty()) { fault(file, "", "a card without an id"); return; }
         if (seen.contains(id)) fault(file, id, "the id is used by another card");
         seen.insert(id);
-        const QString year = tags(file, id, c);
+        const BankScope scope = scope_of(bank);
+        QString year;
+        if (scope.kind == BankKind::DreamDeck) dream_tags(file, id, c);
+        else year = tags(file, id, c);
         if (text_key(file, id, c, "question")) {
             // The statement is read in Arabic: a bare formula gives the pupil no task.
             static const QRegularExpression maths("\\$[^$]*\\$");
@@ -673,18 +715,19 @@ struct Walker {
         const QJsonValue tier = c.value("tier");
         if (!tier.isDouble() || tier.toDouble() != std::floor(tier.toDouble()) || tier.toDouble() < 1 || tier.toDouble() > 5)
             fault(file, id, "\"tier\" must be a whole number from 1 to 5");
-        if (!id.startsWith(year + "_")) fault(file, id, "the id must begin with the card's year");
-        static const QRegularExpression bank_name("^ported/(\\w+)_(\\w+)$");
-        const auto m = bank_name.match(bank);
-        if (module_bank && m.hasMatch() && (c.value("level").toString() != m.captured(1) || c.value("module").toString() != m.captured(2)))
+        if (scope.kind != BankKind::DreamDeck && !id.startsWith(year + "_")) fault(file, id, "the id must begin with the card's year");
+        if ((scope.kind == BankKind::ModuleBank || scope.kind == BankKind::FocusDeck) &&
+            (c.value("level").toString() != scope.year || c.value("module").toString() != scope.module))
             fault(file, id, "the card's year and module are not those of its bank");
         const QString validation = c.value("validation").toString("mcq");
         if (validation == "mcq") {
             r.mcq_per_bank[bank] += 1;
             // Study advice counts wrong answers at stages 1 and 2 as basic mistakes.
             const QJsonValue stage = c.value("focus_stage");
-            if (!stage.isDouble() || stage.toDouble() != std::floor(stage.toDouble()) || stage.toInt() < 1 || stage.toInt() > 4)
-                fault(file, id, "a multiple-choice card needs a focus_stage from 1 to 4");
+            // The focus decks climb one stage higher than the banks' study advice reads.
+            const int top = scope.kind == BankKind::FocusDeck ? 5 : 4;
+            if (!stage.isDouble() || stage.toDouble() != std::floor(stage.toDouble()) || stage.toInt() < 1 || stage.toInt() > top)
+                fault(file, id, QString("a multiple-choice card needs a focus_stage from 1 to %1").arg(top));
             const QJsonArray options = c.value("options").toArray();
             if (options.size() < 2 || options.size() > 4) fault(file, id, "a multiple-choice card needs two to four options");
             int correct = 0;
@@ -718,7 +761,6 @@ struct Walker {
 
     QList<QPair<QString, QJsonObject>> practices;  // lesson file, its practice entry
     QMap<QString, QJsonArray> banks;              // bank name -> cards as parsed
-    bool module_bank = true;                      // the bank's name gives its cards' year and module
 };
 
 }  // namespace
@@ -809,6 +851,11 @@ QString Report::counts() const {
     banks.sort();
     for (const QString& b : banks)
         lines << QString("%1: %2 mcq, %3 input").arg(b).arg(mcq_per_bank.value(b)).arg(input_per_bank.value(b));
+    for (auto it = focus_stages.begin(); it != focus_stages.end(); ++it) {
+        QStringList stages;
+        for (int k = 0; k < it.value().size(); ++k) stages << QString("stage %1: %2").arg(k + 1).arg(it.value()[k]);
+        lines << QString("focus %1: %2").arg(it.key(), stages.join(", "));
+    }
     for (auto it = guided_per_module.begin(); it != guided_per_module.end(); ++it)
         lines << QString("guided %1: %2 tasks").arg(it.key()).arg(it.value());
     for (auto it = adaptive_per_skill.begin(); it != adaptive_per_skill.end(); ++it)
@@ -905,21 +952,75 @@ Report check_files() {
             continue;
         }
         w.banks[bank] = doc.array();
-        if (bank == "ported/ALL") continue;
-        if (has_own_rules(bank)) {
-            w.module_bank = false;
-            for (const QJsonValue& c : doc.array()) w.card(file, bank, c, ids);
-            w.module_bank = true;
-            continue;
-        }
+        const BankScope scope = scope_of(bank);
+        // The general deck and the unions hold copies, checked against their originals below.
+        if (scope.kind == BankKind::GeneralDeck || scope.kind == BankKind::FocusUnion) continue;
+        const bool in_general = scope.kind == BankKind::ModuleBank || scope.kind == BankKind::LessonDeck;
         for (const QJsonValue& c : doc.array()) {
             w.card(file, bank, c, ids);
-            by_id[c.toObject().value("id").toString()] = c.toObject();
+            if (in_general) by_id[c.toObject().value("id").toString()] = c.toObject();
         }
-        if (bank.startsWith("ported/") && report.mcq_per_bank.value(bank) < 12)
+        if (scope.kind == BankKind::ModuleBank && report.mcq_per_bank.value(bank) < 12)
             w.fault(file, "", "a module bank needs at least 12 multiple-choice cards to study");
-        if (bank.startsWith("ported/") && report.input_per_bank.value(bank) < 8)
+        if (scope.kind == BankKind::ModuleBank && report.input_per_bank.value(bank) < 8)
             w.fault(file, "", "a module bank needs at least 8 typed-answer cards to practise");
+        if (scope.kind == BankKind::FocusDeck)
+            for (const QJsonValue& c : doc.array())
+                if (c.toObject().value("validation").toString("mcq") != "mcq")
+                    w.fault(file, c.toObject().value("id").toString(), "a focus deck holds multiple-choice cards only");
+    }
+
+    // A focus deck fills the quiz's quotas: stages 1 to 5 two each, or for a 3AS module other than
+    // the review five at the start stage and five at the next for every start stage the diagnostic
+    // gives (1 to 3); the 3AS diagnostic draws two basic (stage 2 or less) and two applied cards of
+    // each module, and two misses in a row call a tier 1 support card.
+    for (const QString& bank : bank_names) {
+        const BankScope scope = scope_of(bank);
+        if (scope.kind != BankKind::FocusDeck || !w.banks.contains(bank)) continue;
+        const QString file = "flashcards/" + bank + ".json";
+        QList<int> per_stage(5, 0);
+        int support = 0;
+        for (const QJsonValue& cv : w.banks[bank]) {
+            const QJsonObject c = cv.toObject();
+            if (c.value("validation").toString("mcq") != "mcq" || c.value("options").toArray().size() != 4) continue;
+            const int stage = c.value("focus_stage").toInt(1);
+            if (stage >= 1 && stage <= 5) ++per_stage[stage - 1];
+            if (c.value("tier").toInt() == 1) ++support;
+        }
+        report.focus_stages[bank] = per_stage;
+        const bool paced = scope.year == "3AS" && scope.module != "MR";
+        for (int s = 1; s <= 5; ++s) {
+            const bool used = !paced || s <= 4;
+            const int need = paced ? 5 : 2;
+            if (used && per_stage[s - 1] < need)
+                w.fault(file, "", QString("stage %1 holds %2 cards; the quiz takes %3").arg(s).arg(per_stage[s - 1]).arg(need));
+        }
+        if (paced && per_stage[0] + per_stage[1] < 2) w.fault(file, "", "the diagnostic needs two basic cards");
+        if (paced && per_stage[2] + per_stage[3] + per_stage[4] < 2) w.fault(file, "", "the diagnostic needs two applied cards");
+        if (support == 0) w.fault(file, "", "no tier 1 card to support a pupil after two misses");
+    }
+
+    // A year's union of focus decks holds every card of them once, unchanged.
+    for (const QString& bank : bank_names) {
+        const BankScope scope = scope_of(bank);
+        if (scope.kind != BankKind::FocusUnion || !w.banks.contains(bank)) continue;
+        const QString file = "flashcards/" + bank + ".json";
+        QMap<QString, QJsonObject> originals;
+        for (const QString& other : bank_names) {
+            const BankScope o = scope_of(other);
+            if (o.kind == BankKind::FocusDeck && o.year == scope.year)
+                for (const QJsonValue& cv : w.banks.value(other)) originals[cv.toObject().value("id").toString()] = cv.toObject();
+        }
+        QSet<QString> held;
+        for (const QJsonValue& cv : w.banks[bank]) {
+            const QString id = cv.toObject().value("id").toString();
+            if (held.contains(id)) w.fault(file, id, "the card is in the union twice");
+            held.insert(id);
+            if (!originals.contains(id)) w.fault(file, id, "the card is in no focus deck of its year");
+            else if (originals[id] != cv.toObject()) w.fault(file, id, "the card differs from its focus deck's copy");
+        }
+        for (const QString& id : originals.keys())
+            if (!held.contains(id)) w.fault(file, id, "the card is missing from the union");
     }
 
     // A lesson's quiz deck: 10 to 12 four-option cards of its own lesson, the right one not

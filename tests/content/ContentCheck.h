@@ -23,6 +23,7 @@ struct Report {
     QMap<QString, int> lessons_per_year;  // year code -> lesson documents
     QMap<QString, int> mcq_per_bank;      // bank name -> multiple-choice cards
     QMap<QString, int> input_per_bank;    // bank name -> typed-answer cards
+    QMap<QString, QList<int>> focus_stages; // focus deck -> its four-option cards at stages 1 to 5
     QMap<QString, int> guided_per_module; // guided-steps module id -> tasks
     QMap<QString, int> adaptive_per_skill; // adaptive skill id -> bank questions
     QMap<QString, int> long_per_module;    // "year module" -> long exercises of the series
@@ -35,6 +36,23 @@ struct Report {
     QString text() const;    // one line per finding
     QString counts() const;  // lessons per year and cards per bank, for reading at a glance
 };
+
+// What a packaged card file under flashcards/ is, by its name; each kind has its own rules.
+enum class BankKind {
+    ModuleBank,   // ported/<YEAR>_<MODULE> of the programme: at least 12 + 8 cards, all in the general deck
+    LessonDeck,   // <YEAR>_MATH_<MODULE>: a lesson's quiz deck, in the general deck
+    GeneralDeck,  // ported/ALL
+    FocusDeck,    // <YEAR>_FOCUS_<MODULE>: stages 1 to 5, multiple choice only
+    FocusUnion,   // <YEAR>_FOCUS_ALL: unchanged copies of the year's focus decks
+    DreamDeck,    // DREAM_FOUNDATIONS: no level, a dream topic on every card
+    Other,        // the card rules alone
+};
+struct BankScope {
+    BankKind kind = BankKind::Other;
+    QString year;
+    QString module;
+};
+BankScope scope_of(const QString& bank);  // bank: the path under flashcards/ without ".json"
 
 // One module of a year's programme.
 struct ModuleInfo {
@@ -77,8 +95,6 @@ void check_series(Report& report);
 // each Bac card bank, every listed paper opening and worth 20, each BEM
 // question graded as a typed card, ids safe as INI names, figures that read, complete statements.
 void check_exams(Report& report);
-// Banks checked by check_exams instead of the module banks' rules (and kept out of ported/ALL).
-bool has_own_rules(const QString& bank);
 bool is_exam_bank(const QString& bank);  // the written exam's banks of open problems
 // One typed-answer card (`card` id in `file`) through the validator, as the banks' cards are.
 void check_typed_answer(Report& report, const QString& file, const QString& card, const QJsonObject& c);

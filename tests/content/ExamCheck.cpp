@@ -292,10 +292,6 @@ void annales(Out& o) {
 
 bool is_exam_bank(const QString& bank) { return EXAM_BANKS.contains(bank); }
 
-bool has_own_rules(const QString& bank) {
-    return EXAM_BANKS.contains(bank) || bank.startsWith("annales/") || is_card_bank(bank);
-}
-
 void check_exams(Report& report) {
     Out o{report};
     exam_banks(o);

@@ -5,6 +5,7 @@
 #include "engine/Paths.h"
 #include "learner/review/FlashcardManager.h"
 #include "learner/review/LessonManager.h"
+#include "missions/DreamStudyPlan.h"
 #include "lessons/answers/GlobalMathValidator.h"
 
 #include <gtest/gtest.h>
@@ -364,6 +365,137 @@ TEST_F(ContentFixture, ALessonQuizDeckIsCheckedForSizeOptionsAndPlaces) {
     EXPECT_TRUE(r.has(file, "4AM_MATH_M1_Q_004", "four options")) << r.text().toStdString();
     EXPECT_TRUE(r.has("flashcards/4AM_MATH_M7.json", "", "names no packaged lesson")) << r.text().toStdString();
     EXPECT_EQ(r.mcq_per_bank.value("4AM_MATH_M1"), 9);
+}
+
+namespace {
+// A four-option focus card of 3AS M1 at `stage`.
+QJsonObject focus_card(int n, int stage, int tier = 2) {
+    QJsonObject c = mcq_card(n);
+    c["id"] = QString("3AS_FOCUS_M1_%1").arg(n, 3, 10, QChar('0'));
+    c["level"] = "3AS";
+    c["module"] = "M1";
+    c["module_title"] = QStringLiteral("المتتاليات العددية");
+    c["streams"] = QJsonArray{"mathematics"};
+    c["focus_stage"] = stage;
+    c["tier"] = tier;
+    QJsonArray options = c["options"].toArray();
+    options.append(option(QString("$%1$").arg(n + 3), false));
+    c["options"] = options;
+    return c;
+}
+
+// Six cards at each of stages 1 to 4 and two at stage 5, the first a tier 1 support card.
+QJsonArray focus_deck() {
+    QJsonArray deck;
+    int n = 1;
+    for (int stage = 1; stage <= 5; ++stage)
+        for (int k = 0; k < (stage == 5 ? 2 : 6); ++k, ++n) deck.append(focus_card(n, stage, n == 1 ? 1 : 2));
+    return deck;
+}
+
+QJsonObject dream_card(int n) {
+    QJsonObject c = mcq_card(n);
+    c.remove("level");
+    c.remove("module");
+    c.remove("module_title");
+    c["id"] = QString("DREAM_FRACTIONS_%1").arg(n);
+    c["streams"] = QJsonArray{"all"};
+    c["dream_topic"] = "fractions";
+    c["dream_topic_title"] = QStringLiteral("الكسور");
+    return c;
+}
+}  // namespace
+
+TEST_F(ContentFixture, FocusUnionDreamAndOtherBanksFollowTheirOwnRules) {
+    const QString deck_file = "flashcards/3AS_FOCUS_M1.json";
+    const QString union_file = "flashcards/3AS_FOCUS_ALL.json";
+    const QString dream_file = "flashcards/DREAM_FOUNDATIONS.json";
+    struct Files {
+        QJsonArray deck = focus_deck();
+        QJsonArray all_focus = focus_deck();
+        QJsonArray dream{dream_card(1), dream_card(2)};
+        // A bank of its own rules under ported/: few cards, none in the general deck.
+        QJsonArray other{QJsonObject(mcq_card(1))};
+    };
+    auto edit = [](QJsonArray& a, int i, const std::function<void(QJsonObject&)>& f) {
+        QJsonObject c = a[i].toObject();
+        f(c);
+        a[i] = c;
+    };
+    auto run = [&](const Files& f) {
+        QJsonArray other = f.other;
+        edit(other, 0, [](QJsonObject& c) { c["id"] = "3AS_TM_M1_001"; c["level"] = "3AS"; c["module"] = "M1";
+                                           c["module_title"] = QStringLiteral("المتتاليات العددية"); c["streams"] = QJsonArray{"technical_math"}; });
+        write(deck_file, QJsonDocument(f.deck).toJson());
+        write(union_file, QJsonDocument(f.all_focus).toJson());
+        write(dream_file, QJsonDocument(f.dream).toJson());
+        write("flashcards/ported/3AS_TM_M1.json", QJsonDocument(other).toJson());
+        return check(Tree());
+    };
+    {
+        const Report r = run(Files());
+        EXPECT_TRUE(r.findings.isEmpty()) << r.text().toStdString();
+        EXPECT_EQ(r.focus_stages.value("3AS_FOCUS_M1"), (QList<int>{6, 6, 6, 6, 2}));
+    }
+    struct Case {
+        const char* name;
+        std::function<void(Files&)> fault;
+        QString file;
+        QString card;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"focus stage above five", [&](Files& f) { edit(f.deck, 24, [](QJsonObject& c) { c["focus_stage"] = 6; }); f.all_focus = f.deck; },
+         deck_file, "3AS_FOCUS_M1_025", "focus_stage from 1 to 5"},
+        {"focus card of another module", [&](Files& f) { edit(f.deck, 3, [](QJsonObject& c) { c["module"] = "M2"; c["module_title"] = QStringLiteral("النهايات والاستمرارية"); }); f.all_focus = f.deck; },
+         deck_file, "3AS_FOCUS_M1_004", "not those of its bank"},
+        {"typed card in a focus deck", [&](Files& f) { edit(f.deck, 2, [](QJsonObject& c) { c["validation"] = "ai"; c["answer"] = "$1$"; }); f.all_focus = f.deck; },
+         deck_file, "3AS_FOCUS_M1_003", "multiple-choice cards only"},
+        {"stage short of the quiz's five", [&](Files& f) { f.deck.removeAt(13); f.deck.removeAt(12); f.all_focus = f.deck; },
+         deck_file, "", "stage 3 holds 4 cards; the quiz takes 5"},
+        {"no support card", [&](Files& f) { edit(f.deck, 0, [](QJsonObject& c) { c["tier"] = 2; }); f.all_focus = f.deck; },
+         deck_file, "", "no tier 1 card"},
+        {"union copy changed", [&](Files& f) { edit(f.all_focus, 5, [](QJsonObject& c) { c["tier"] = 3; }); },
+         union_file, "3AS_FOCUS_M1_006", "differs from its focus deck's copy"},
+        {"union missing a card", [&](Files& f) { f.all_focus.removeAt(7); }, union_file, "3AS_FOCUS_M1_008", "missing from the union"},
+        {"union card twice", [&](Files& f) { f.all_focus.append(f.all_focus[0]); }, union_file, "3AS_FOCUS_M1_001", "in the union twice"},
+        {"dream card with a level", [&](Files& f) { edit(f.dream, 0, [](QJsonObject& c) { c["level"] = "4AM"; }); },
+         dream_file, "DREAM_FRACTIONS_1", "carries no \"level\""},
+        {"dream card without a topic", [&](Files& f) { edit(f.dream, 1, [](QJsonObject& c) { c.remove("dream_topic"); }); },
+         dream_file, "DREAM_FRACTIONS_2", "\"dream_topic\""},
+        {"dream card of one stream", [&](Files& f) { edit(f.dream, 1, [](QJsonObject& c) { c["streams"] = QJsonArray{"common_core"}; }); },
+         dream_file, "DREAM_FRACTIONS_2", "universal tags"},
+        {"id shared by two kinds of deck", [&](Files& f) { edit(f.dream, 1, [](QJsonObject& c) { c["id"] = "DREAM_FRACTIONS_1"; }); },
+         dream_file, "DREAM_FRACTIONS_1", "used by another card"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files f;
+        c.fault(f);
+        const Report r = run(f);
+        EXPECT_TRUE(r.has(c.file, c.card, c.message)) << r.text().toStdString();
+    }
+}
+
+// The dream plan offers a topic once it keeps four valid cards: each of the six packaged topics
+// must, read by the plan's own rules.
+TEST(PackagedDreamDeck, EveryTopicKeepsFourValidCards) {
+    Paths::set_packaged_override(QString());
+    bool ok = false;
+    const nlohmann::json deck = nlohmann::json::parse(Paths::read_packaged("flashcards/DREAM_FOUNDATIONS.json", &ok).toStdString(),
+                                                      nullptr, false);
+    ASSERT_TRUE(ok && deck.is_array());
+    const nlohmann::json valid = DreamStudyPlan::valid_cards(deck);
+    EXPECT_EQ(valid.size(), deck.size()) << "a dream card the plan refuses";
+    const nlohmann::json topics = DreamStudyPlan::topics(valid);
+    QStringList seen;
+    for (const auto& t : topics) {
+        seen << QString::fromStdString(t.value("id", std::string()));
+        EXPECT_GE(t.value("count", 0), DreamStudyPlan::TOPIC_SIZE) << t.dump();
+        std::cout << "dream topic " << t.value("id", std::string()) << ": " << t.value("count", 0) << " cards" << std::endl;
+    }
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{"equations", "fractions", "graphs", "percentages", "powers", "proportion"}));
 }
 
 TEST(PackagedWording, EveryTextPassesTheWordingRules) {

@@ -33,6 +33,10 @@ void MissionGameFixture::SetUp() {
     _packaged = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(_packaged->isValid());
     Paths::set_packaged_override(_packaged->path());
+    // A missing file falls back to the app's own data: the pools the missions gather by name start
+    // empty, so a test sees only the decks it writes.
+    for (const char* pool : {"DREAM_FOUNDATIONS", "1AS_FOCUS_ALL", "3AS_FOCUS_ALL", "4AM_SCHOOL_VARIANTS", "3AS_SCHOOL_VARIANTS"})
+        deck(QString::fromLatin1(pool), nlohmann::json::array());
     Node::remove_meta(QCoreApplication::instance(), SchoolMissionPlanner::MIDDLE_CACHE);
     Node::remove_meta(QCoreApplication::instance(), SchoolMissionPlanner::CONFIG_CACHE);
     register_test_screens({QStringLiteral("test/Menu")});

@@ -28,6 +28,8 @@ import exam_banks  # noqa: E402
 import annales  # noqa: E402
 import tm_banks  # noqa: E402
 import olympiad_banks  # noqa: E402
+import focus_decks  # noqa: E402
+import dream_deck  # noqa: E402
 
 # The second skills of the final-year science modules join the catalog after the published entries.
 adaptive_skills.SKILLS += adaptive_3as_more.SKILLS
@@ -155,6 +157,11 @@ def main():
             print(f"{module.bank}: {len(cards)} cards, lesson {module.lesson_file}")
     write(BANKS / "ALL.json", everything)
     print(f"ported/ALL: {len(everything)} cards")
+    focus_decks.write_all({y.MODULES[0].year: y.MODULES for y in (year_4am, year_1as, year_2as, year_3as)},
+                          BANKS.parent, write)
+    dream = dream_deck.cards()
+    write(BANKS.parent / "DREAM_FOUNDATIONS.json", dream)
+    print(f"DREAM_FOUNDATIONS: {len(dream)} cards")
     # The series files begin with "_", so no one reads them as module banks.
     years = {y.MODULES[0].year: y.MODULES for y in (year_4am, year_1as, year_2as, year_3as)}
     manifest, index = long_exercises.build(years, bank_cards)
