@@ -36,6 +36,7 @@
 #include "BoardShot.h"
 #include "GuidedCanvasShot.h"
 #include "QuizShot.h"
+#include "ExplainerShot.h"
 #include "GateShot.h"
 #include "GuidedStepsShot.h"
 #include "SeriesShot.h"
@@ -93,7 +94,7 @@ int usage() {
                  "                     [--hold POINT] ... (the geometry board's canvas alone, a point held)\n"
                  "       qalamiro-snap --guided-canvas unit_circle[:DEGREES]|graphical_discussion[:M]|TOPIC[:PHASE] ...\n"
                  "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n"
-                 "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--no-profile] ...\n");
+                 "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--explainer-step N [--idea]] [--no-profile] ...\n");
     return 2;
 }
 
@@ -169,6 +170,8 @@ int main(int argc, char** argv) {
     QString focus;          // YEAR:MODULE of the focus quiz, set as the module screens set it
     QStringList focus_data;  // the focus screens' learner files to write (FocusShot)
     QString explainer_topic;  // the topic asked of the explainer screen
+    int explainer_step = -1;  // the guided lab's step shown
+    bool idea = false;        // and its workspace's idea panel
     bool no_profile = false;  // the screen as it is without a profile service
     bool argand = false;
     int tab = 0;
@@ -209,6 +212,8 @@ int main(int argc, char** argv) {
         else if (a == "--focus") focus = value();
         else if (a == "--focus-data") focus_data << value();
         else if (a == "--explainer-topic") explainer_topic = value();
+        else if (a == "--explainer-step") explainer_step = value().toInt();
+        else if (a == "--idea") idea = true;
         else if (a == "--no-profile") no_profile = true;
         else if (a == "--lesson-mode") lesson_mode = value();
         else if (a == "--gate") gate_page = value();
@@ -489,6 +494,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qalamiro-snap: cannot finish the arcade game with %s\n", qPrintable(arcade_end));
             return 1;
         }
+        if (i == 1) ExplainerShot::show_step(stage->current_screen(), explainer_step);
+        if (idea && i == 4) ExplainerShot::open_idea(stage->current_screen());
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();
     }
