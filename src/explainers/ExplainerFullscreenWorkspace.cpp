@@ -196,6 +196,7 @@ void ExplainerFullscreenWorkspace::build() {
 
     auto* presets = new QHBoxLayout;
     presets->setSpacing(6);
+    presets->setDirection(QBoxLayout::RightToLeft);  // mirrored: numbers rise left to right, as on the slider
     for (const double v : circle_topic ? TRIG_PRESETS : DISCUSSION_PRESETS) {
         QAbstractButton* b = make_button(preset_text(v, circle_topic), false, true);
         b->setMinimumWidth(44);
@@ -402,6 +403,7 @@ void ExplainerFullscreenWorkspace::open_idea() {
         _idea_scroll->viewport()->setAutoFillBackground(false);
         _idea_text = math_label(22, QStringLiteral("auto"), nullptr);
         _idea_scroll->setWidget(_idea_text);
+        _idea_text->setAutoFillBackground(false);  // setWidget turns it on
         column->addWidget(_idea_scroll, 1);
     }
     _idea_text->set_source(idea_text(topic, value));

@@ -186,6 +186,7 @@ void GuidedExplainer3AS::build_frame() {
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(16);
     _scroll->setWidget(_body);
+    _body->setAutoFillBackground(false);  // setWidget turns it on
     column->addWidget(_scroll, 1);
 
     auto* nav = new QHBoxLayout;
@@ -364,6 +365,7 @@ void GuidedExplainer3AS::build_discussion(QVBoxLayout* column) {
 
     auto* presets = new QHBoxLayout;
     presets->setSpacing(6);
+    presets->setDirection(QBoxLayout::RightToLeft);  // mirrored: numbers rise left to right, as on the slider
     for (const double v : LEVEL_PRESETS) {
         auto* b = new KitButton(QString::number(v));
         b->setLayoutDirection(Qt::LeftToRight);
