@@ -40,6 +40,7 @@
 #include "geometry/InteractiveGeometryGame.h"
 #include "ArtSheet.h"
 #include "QuizShot.h"
+#include "ExplainerShot.h"
 #include "GateShot.h"
 #include "GuidedStepsShot.h"
 #include "SeriesShot.h"
@@ -102,7 +103,7 @@ int usage() {
                  "       qalamiro-snap --screen games/geometry_interactive/InteractiveGeometryGame --year Y\n"
                  "                     --geometry-mode N [--answer check] ... (the board on one tab, its first challenge checked)\n"
                  "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n"
-                 "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--no-profile] ...\n"
+                 "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--explainer-step N [--idea]] [--no-profile] ...\n"
                  "       qalamiro-snap --screen games/graph_calculator/GraphCalculatorGame [--graph-f TEXT] [--graph-g TEXT]\n"
                  "                     [--keypad] [--graph-fullscreen] ...\n");
     return 2;
@@ -183,6 +184,8 @@ int main(int argc, char** argv) {
     QStringList focus_data;  // the focus screens' learner files to write (FocusShot)
     QString explainer_topic;  // the topic asked of the explainer screen
     GraphShot::Request graph;  // what is typed and opened on the graph calculator
+    int explainer_step = -1;  // the guided lab's step shown
+    bool idea = false;        // and its workspace's idea panel
     bool no_profile = false;  // the screen as it is without a profile service
     bool argand = false;
     int tab = 0;
@@ -231,6 +234,8 @@ int main(int argc, char** argv) {
         else if (a == "--graph-g") graph.g = value(), graph.has_g = true;
         else if (a == "--keypad") graph.keypad = true;
         else if (a == "--graph-fullscreen") graph.fullscreen = true;
+        else if (a == "--explainer-step") explainer_step = value().toInt();
+        else if (a == "--idea") idea = true;
         else if (a == "--no-profile") no_profile = true;
         else if (a == "--lesson-mode") lesson_mode = value();
         else if (a == "--gate") gate_page = value();
@@ -541,6 +546,8 @@ int main(int argc, char** argv) {
                     }
             }
         }
+        if (i == 1) ExplainerShot::show_step(stage->current_screen(), explainer_step);
+        if (idea && i == 4) ExplainerShot::open_idea(stage->current_screen());
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();
     }

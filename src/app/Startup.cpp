@@ -121,6 +121,7 @@
 #include "arcade/sqrt_ninja/SqrtNinjaGame.h"
 #include "escape/RouteLabModel.h"
 #include "explainers/ExplainerPlayer.h"
+#include "explainers/GuidedExplainer3AS.h"
 #include "quiz/GameSessionGuard.h"
 
 #include <QApplication>
@@ -249,6 +250,7 @@ void register_screens() {
     screens.add(Bac3ASTMGame::PATH, [](QWidget* parent) { return new Bac3ASTMGame(parent); });
     screens.add(Olympiade3ASGame::PATH, [](QWidget* parent) { return new Olympiade3ASGame(parent); });
     screens.add(ExplainerPlayer::PATH, [](QWidget* parent) { return new ExplainerPlayer(parent); });
+    screens.add(GuidedExplainer3AS::PATH, [](QWidget* parent) { return new GuidedExplainer3AS(parent); });
     HubLinks::links().explainer_topics = [] { return ExplainerPlayer::topic_rows(); };
     HubLinks::links().explainer_topic_levels = [] { return ExplainerPlayer::topic_levels_map(); };
     HubLinks::links().request_explainer_topic = [](const QString& id) { ExplainerPlayer::requested_topic = id; };
