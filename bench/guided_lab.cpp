@@ -1,0 +1,150 @@
+// The 3AS guided lab over the tests' small lesson file: a step rendered with its labels laid out
+// (goal: 30 ms at 412x915 and 1080x2400), a step of the inline panel's slider with its labels,
+// canvas and queued save (goal: 5 ms), an animation frame at 1080x2400 (goal: 8 ms), the
+// full-screen workspace opened (goal: 30 ms) and a save's time on the UI thread (goal: 0.3 ms).
+#include "support/bench_main.h"
+
+#include "app/Startup.h"
+#include "engine/Clock.h"
+#include "engine/Files.h"
+#include "engine/FrameClock.h"
+#include "engine/Paths.h"
+#include "engine/Services.h"
+#include "engine/Stage.h"
+#include "explainers/ExplainerPlayer.h"
+#include "explainers/GuidedConceptCanvas.h"
+#include "explainers/GuidedExplainer3AS.h"
+#include "learner/progress/PlayerProfileManager.h"
+#include "shell/BackButtonManager.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+struct LabApp {
+    QTemporaryDir data;
+    std::unique_ptr<Startup::App> app;
+    GuidedExplainer3AS* lab = nullptr;
+
+    LabApp(const QSize& size, const QString& topic, int step) {
+        Paths::set_data_dir(data.path());
+        Paths::set_packaged_override(QString::fromUtf8(QALAMIRO_BENCH_DIR "/../tests/fixtures/guided_explainers"));
+        Clock::instance().set_manual(1789462800000LL);
+        app = std::make_unique<Startup::App>(size);
+        app->stage()->show();
+        Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
+            ->set_identity(QStringLiteral("سارة"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
+        ExplainerPlayer::requested_topic = topic;
+        Services::get<BackButtonManager>(QStringLiteral("BackButton"))->change_scene(ExplainerPlayer::PATH);
+        frames(5);
+        if (auto* player = qobject_cast<ExplainerPlayer*>(app->stage()->current_screen()))
+            lab = qobject_cast<GuidedExplainer3AS*>(player->hosted_lab());
+        if (lab) lab->go_to(step);
+        frames(2);
+    }
+    ~LabApp() {
+        app.reset();
+        Paths::set_packaged_override({});
+        ExplainerPlayer::requested_topic.clear();
+        Files::flush_writes();  // the saves land before the folder goes
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            FrameClock::instance().step();
+            QCoreApplication::processEvents();
+        }
+    }
+    // What a pupil sees after the change: the lab laid out and drawn once.
+    void draw(QImage& picture) const {
+        QCoreApplication::sendPostedEvents();
+        QPainter p(&picture);
+        static_cast<QWidget*>(lab)->render(&p);  // the lab's own render() rebuilds its body
+    }
+};
+
+void BM_StepRendered(benchmark::State& state) {
+    const QSize size(int(state.range(0)), int(state.range(1)));
+    LabApp app(size, QStringLiteral("derivative"), 0);
+    if (!app.lab) return state.SkipWithError("no lab for the lesson file");
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 6;
+        app.lab->go_to(step);
+        app.draw(picture);
+        state.PauseTiming();
+        LabApp::frames(1);  // the old body is freed at the end of the frame
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StepRendered)->Args({412, 915})->Args({1080, 2400})->Unit(benchmark::kMillisecond);
+
+void BM_SliderStep(benchmark::State& state) {
+    LabApp app(QSize(412, 915), GuidedExplainer3AS::DISCUSSION, 1);
+    if (!app.lab || !app.lab->level_slider()) return state.SkipWithError("no inline panel on this step");
+    QImage picture(app.lab->size(), QImage::Format_ARGB32_Premultiplied);
+    int i = 0;
+    for (auto _ : state) {
+        app.lab->set_level((i++ % 24) * 0.25 - 3.0);
+        app.draw(picture);
+        state.PauseTiming();
+        Files::flush_writes();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SliderStep)->Unit(benchmark::kMillisecond);
+
+void BM_AnimationFrame(benchmark::State& state) {
+    LabApp app(QSize(1080, 2400), QStringLiteral("derivative"), 1);
+    if (!app.lab || !app.lab->concept_canvas()) return state.SkipWithError("no animated picture on this step");
+    GuidedConceptCanvas* canvas = app.lab->concept_canvas();
+    QImage picture(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!app.lab->animating()) app.lab->press_animation();
+        state.ResumeTiming();
+        FrameClock::instance().step(1.0 / 60.0);
+        QCoreApplication::sendPostedEvents();
+        QPainter p(&picture);
+        canvas->render(&p);
+    }
+}
+BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMillisecond);
+
+void BM_WorkspaceOpened(benchmark::State& state) {
+    LabApp app(QSize(412, 915), GuidedExplainer3AS::DISCUSSION, 1);
+    if (!app.lab) return state.SkipWithError("no lab for the lesson file");
+    QImage picture(app.lab->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        app.lab->open_workspace();
+        if (!app.lab->workspace()) {
+            state.SkipWithError("the workspace did not open");
+            break;
+        }
+        app.draw(picture);
+        state.PauseTiming();
+        app.lab->close_workspace();
+        LabApp::frames(1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WorkspaceOpened)->Unit(benchmark::kMillisecond);
+
+void BM_SaveOnTheUiThread(benchmark::State& state) {
+    LabApp app(QSize(412, 915), QStringLiteral("derivative"), 2);
+    if (!app.lab) return state.SkipWithError("no lab for the lesson file");
+    for (auto _ : state) {
+        app.lab->save();
+        state.PauseTiming();
+        Files::flush_writes();  // the write itself runs off the UI thread
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveOnTheUiThread)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+QALAMIRO_BENCH_MAIN();
