@@ -57,7 +57,6 @@ const std::array<QRectF, 5> EscapeArt::FOCUS{QRectF{83, 70, 435, 280}, QRectF{64
                                              QRectF{639, 60, 218, 390}};
 
 EscapeRoomView::EscapeRoomView(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     for (int i = 0; i < 5; ++i) {
         auto* pin = new QPushButton(this);
         pin->setObjectName(QStringLiteral("EscapePin%1").arg(i));
