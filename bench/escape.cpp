@@ -1,6 +1,8 @@
 // The escape room's rules and save on a phone. Goals: a clue puzzle built in at most 30 µs; an
 // answer (which rebuilds the puzzle) at most 50 µs; loading the session from a 64 KiB save at most
-// 1 ms; a store (two synced writes) at most 5 ms.
+// 1 ms; a store (two synced writes) at most 5 ms; the rescue story's summary at most 20 µs; a
+// repaint of the room's picture at most 4 ms at 1048 px wide; a frame of the zoom or the door
+// opening at most 8 ms at 1080 x 2400.
 #include "support/bench_learner.h"
 #include "support/bench_main.h"
 
@@ -8,10 +10,14 @@
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
+#include "engine/FrameClock.h"
 #include "escape/EscapeModel.h"
+#include "escape/EscapeRoomView.h"
+#include "escape/RescueJourney.h"
 #include "learner/progress/ContentFilter.h"
 #include "learner/progress/PlayerProfileManager.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 
 using json = nlohmann::json;
@@ -63,6 +69,46 @@ void BM_Store(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Store)->Unit(benchmark::kMillisecond);
+
+void BM_JourneySummary(benchmark::State& state) {
+    BenchLearner learner;
+    RouteCompletions done;
+    for (int i : {0, 3, 4}) done[RouteLabModel::LEVELS[size_t(i)].id] = RouteCompletion{};
+    json room = EscapeModel::fresh(77);
+    room["steps"] = {3, 3, 1, 0};
+    for (auto _ : state) benchmark::DoNotOptimize(RescueJourney::summary(done, room));
+}
+BENCHMARK(BM_JourneySummary)->Unit(benchmark::kMicrosecond);
+
+// The picture with a bag and every pin, painted into an image of the view's size.
+void BM_RoomRepaint(benchmark::State& state) {
+    EscapeRoomView view;
+    view.resize(1048, 769);
+    view.rescue_power = 4;
+    view.set_ball_parameters(EscapeModel::parameters(100));
+    view.show();
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) view.render(&image, {}, {}, QWidget::DrawChildren);
+}
+BENCHMARK(BM_RoomRepaint)->Unit(benchmark::kMillisecond);
+
+// One animation frame: the tween stepped, then the whole view painted, at a phone's full size.
+void BM_AnimationFrame(benchmark::State& state) {
+    EscapeRoomView view;
+    view.resize(1080, 2400);
+    view.escaped = true;
+    view.set_ball_parameters(EscapeModel::parameters(100));
+    view.show();
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    const bool door = state.range(0) == 1;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 50 == 0) door ? view.celebrate() : view.inspect(frame / 50 % 5);
+        FrameClock::instance().step(1.0 / 60.0);
+        view.render(&image, {}, {}, QWidget::DrawChildren);
+    }
+}
+BENCHMARK(BM_AnimationFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

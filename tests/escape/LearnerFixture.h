@@ -2,6 +2,7 @@
 #include "engine/Services.h"
 #include "learner/progress/ContentFilter.h"
 #include "learner/progress/PlayerProfileManager.h"
+#include "shell/AppLifecycle.h"
 #include "support/AppFixture.h"
 
 #include <memory>
@@ -29,4 +30,20 @@ protected:
     }
     std::unique_ptr<PlayerProfileManager> _profile;
     std::unique_ptr<ContentFilter> _filter;
+};
+
+// LearnerFixture plus the lifecycle service, for what holds or settles while the app is paused.
+class LifecycleFixture : public LearnerFixture {
+protected:
+    void SetUp() override {
+        LearnerFixture::SetUp();
+        lifecycle = std::make_unique<AppLifecycle>(nullptr);
+        Services::add(QStringLiteral("AppLifecycle"), lifecycle.get());
+    }
+    void TearDown() override {
+        Services::remove(QStringLiteral("AppLifecycle"));
+        lifecycle.reset();
+        LearnerFixture::TearDown();
+    }
+    std::unique_ptr<AppLifecycle> lifecycle;
 };
