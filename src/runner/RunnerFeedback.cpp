@@ -2,6 +2,7 @@
 
 #include "look/PageKit.h"
 #include "runner/MathRunnerModel.h"
+#include "runner/RunnerScene.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -45,11 +46,10 @@ protected:
         painter.setOpacity(opacity_);
         const QFont font = PageKit::font(px_, true);
         const QFontMetricsF metrics(font);
-        QPainterPath path;
-        const double width = metrics.horizontalAdvance(text_);
-        const double x = (this->width() - width) / 2.0;
+        QPainterPath path = RunnerScene::text_path(text_, font);
+        const QRectF bounds = path.boundingRect();
         const double y = (height() + metrics.ascent() - metrics.descent()) / 2.0;
-        path.addText(QPointF(x, y), font, text_);
+        path.translate((this->width() - bounds.width()) / 2.0 - bounds.left(), y);
         painter.strokePath(path, QPen(QColor(MathRunnerFeedback::DARK_BLUE), 6.0, Qt::SolidLine, Qt::RoundCap,
                                       Qt::RoundJoin));
         painter.fillPath(path, QColor(MathRunnerFeedback::GOLD));
@@ -76,7 +76,7 @@ MathRunnerFeedback::MathRunnerFeedback(QWidget* parent) : QWidget(parent) {
     goal->setAttribute(Qt::WA_TransparentForMouseEvents);
     goal->setWordWrap(true);
     goal->setLayoutDirection(Qt::RightToLeft);
-    goal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    goal->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     goal->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     column->addWidget(goal);
 

@@ -4,7 +4,10 @@
 
 #include <QtGui/QMatrix4x4>
 #include <QtGui/QPainter>
+#include <QtGui/QGlyphRun>
 #include <QtGui/QPainterPath>
+#include <QtGui/QRawFont>
+#include <QtGui/QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +43,35 @@ RunnerScene::Mesh RunnerScene::sphere(double radius, int segments, int rings) {
             mesh.faces.push_back({at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)});
     for (int s = 0; s < segments; ++s) mesh.faces.push_back({bottom, at(rings - 1, s + 1), at(rings - 1, s)});
     return mesh;
+}
+
+QPainterPath RunnerScene::text_path(const QString& text, const QFont& font) {
+    // Colour emoji have no outlines, and listed among the families they would take the digits.
+    QFont outline_font = font;
+    QStringList families = font.families();
+    families.removeAll(QStringLiteral("Noto Color Emoji"));
+    outline_font.setFamilies(families);
+    QTextLayout layout(text, outline_font);
+    QTextOption option;
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    // One line, however long: a line left without a width would stop at the first word break.
+    if (line.isValid()) line.setLineWidth(1.0e5);
+    layout.endLayout();
+    QPainterPath path;
+    if (!line.isValid()) return path;
+    const double ascent = line.ascent();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const auto glyphs = run.glyphIndexes();
+        const auto positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            path.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i] - QPointF(0, ascent)));
+    }
+    return path.translated(-path.boundingRect().left(), 0);
 }
 
 int RunnerScene::add_mesh(Mesh mesh) {
@@ -121,8 +153,7 @@ void RunnerScene::set_text(int index, const QString& text) {
     }
     const TextStyle style = text_styles_.value(index);
     const QFont font = PageKit::font(style.pixel_size, true);
-    QPainterPath path;
-    path.addText(QPointF(0, 0), font, text);
+    const QPainterPath path = text_path(text, font);
     const double margin = style.outline_width + 2.0;
     const QRectF bounds = path.boundingRect().adjusted(-margin, -margin, margin, margin);
     QImage image(std::max(1, int(std::ceil(bounds.width()))), std::max(1, int(std::ceil(bounds.height()))),

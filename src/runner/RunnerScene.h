@@ -8,7 +8,9 @@
 #include <QtGui/QVector4D>
 #include <vector>
 
+class QFont;
 class QPainter;
+class QPainterPath;
 class QMatrix4x4;
 
 // A small 3D scene drawn with QPainter: unlit single-colour boxes and spheres, camera-facing
@@ -65,6 +67,9 @@ public:
     };
 
     static Mesh box(const QVector3D& size);
+    // The outline of a text laid out as it reads (shaped, right to left, with fallback faces for
+    // digits and signs) on one line, its baseline at y 0 and its left edge at x 0.
+    static QPainterPath text_path(const QString& text, const QFont& font);
     static Mesh sphere(double radius, int segments, int rings);
 
     int add_mesh(Mesh mesh);

@@ -100,11 +100,13 @@ TEST_F(Display, AdviceLinesAndRebuilds) {
         display.resize(360, 300);
         MathRunnerModel model;
         start(model, deck(2));
+        model.enable_gamefeel();
+        ASSERT_FALSE(model.coach_text().isEmpty());
         if (c.companion >= 0) model.equip_companion(c.companion);
         display.update_state(model);
         const QString first = display.goal->text();
         EXPECT_EQ(first.split(QLatin1Char('\n')).size(), c.lines);
-        EXPECT_TRUE(first.startsWith(model.coach_text()));
+        EXPECT_EQ(first.split(QLatin1Char('\n'))[0], model.coach_text());
 
         // Called every frame, the text is built again only when an input changes.
         const int builds = display.goal_builds();

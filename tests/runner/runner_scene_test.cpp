@@ -1,6 +1,9 @@
 #include "runner/RunnerScene.h"
 
+#include "look/PageKit.h"
+
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -187,8 +190,17 @@ TEST(RunnerSceneTest, TextPictureMadeOncePerChange) {
     scene.set_text(label, QStringLiteral("ظلك"));
     EXPECT_EQ(scene.text_builds(), 1);
     EXPECT_FALSE(scene.node(label).image.isNull());
-    scene.set_text(label, QStringLiteral("12π"));
+    const int one_word = scene.node(label).image.width();
+    // A label mixing Arabic, digits and signs stays whole on one line.
+    scene.set_text(label, QStringLiteral("ظلك 12π +50"));
     EXPECT_EQ(scene.text_builds(), 2);
+    EXPECT_GT(scene.node(label).image.width(), 2 * one_word);
+    EXPECT_LT(scene.node(label).image.height(), 2 * 40);
+    // Digits and signs get outlines too, not the empty glyphs of a colour emoji face.
+    for (bool bold : {false, true})
+        for (const char* run : {"2025", "+", "%"})
+            EXPECT_GT(RunnerScene::text_path(QString::fromUtf8(run), PageKit::font(40, bold)).boundingRect().width(), 5)
+                << run;
 }
 
 }  // namespace
