@@ -133,12 +133,12 @@ int RunnerScene::add_sprite(const QImage& image, double units_per_pixel, int par
 }
 
 int RunnerScene::add_text(double units_per_pixel, int pixel_size, const QColor& fill, const QColor& outline,
-                          double outline_width, int parent) {
+                          double outline_width, int parent, bool bold) {
     const int index = add_node(parent);
     Node& n = node(index);
     n.kind = TEXT;
     n.units_per_pixel = units_per_pixel;
-    text_styles_.insert(index, TextStyle{pixel_size, fill, outline, outline_width});
+    text_styles_.insert(index, TextStyle{pixel_size, fill, outline, outline_width, bold});
     return index;
 }
 
@@ -152,7 +152,7 @@ void RunnerScene::set_text(int index, const QString& text) {
         return;
     }
     const TextStyle style = text_styles_.value(index);
-    const QFont font = PageKit::font(style.pixel_size, true);
+    const QFont font = PageKit::font(style.pixel_size, style.bold);
     const QPainterPath path = text_path(text, font);
     const double margin = style.outline_width + 2.0;
     const QRectF bounds = path.boundingRect().adjusted(-margin, -margin, margin, margin);

@@ -85,7 +85,7 @@ public:
     int add_sprite(const QImage& image, double units_per_pixel, int parent = -1);
     // Text drawn once into a picture with its outline, re-drawn only when the text changes.
     int add_text(double units_per_pixel, int pixel_size, const QColor& fill, const QColor& outline,
-                 double outline_width, int parent = -1);
+                 double outline_width, int parent = -1, bool bold = true);
     Node& node(int index) { return nodes_[std::size_t(index)]; }
     const Node& node(int index) const { return nodes_[std::size_t(index)]; }
     int node_count() const { return int(nodes_.size()); }
@@ -109,6 +109,7 @@ private:
         QColor fill;
         QColor outline;
         double outline_width = 0.0;
+        bool bold = true;
     };
     void world_matrix(int index, QMatrix4x4& out) const;
     Face& next_face();
