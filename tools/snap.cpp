@@ -39,6 +39,7 @@
 #include "GuidedCanvasShot.h"
 #include "geometry/InteractiveGeometryGame.h"
 #include "ArtSheet.h"
+#include "RunnerWorldShot.h"
 #include "QuizShot.h"
 #include "ExplainerShot.h"
 #include "GateShot.h"
@@ -83,6 +84,7 @@ int usage() {
                  "       qalamiro-snap --tex TEXT --out FILE.png [--width W] [--font-size N] [--dark]\n"
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --art --out FILE.png [--dark] (the runner's and the escape room's pictures)\n"
+                 "       qalamiro-snap --runner-world ADVENTURE:STYLE [--runner-distance D] --size WxH --out FILE.png\n"
                  "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n"
@@ -191,6 +193,8 @@ int main(int argc, char** argv) {
     int tab = 0;
     quint32 random_seed = 7;
     bool art = false;  // the packaged pictures' contact sheet
+    QString runner_world;  // the runner's 3D world alone
+    double runner_distance = 0.0;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
     int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
@@ -205,6 +209,8 @@ int main(int argc, char** argv) {
         else if (a == "--login-state") login_state = value();
         else if (a == "--kit") kit = true;
         else if (a == "--art") art = true;
+        else if (a == "--runner-world") runner_world = value();
+        else if (a == "--runner-distance") runner_distance = value().toDouble();
         else if (a == "--widgets") widgets = true;
         else if (a == "--dark") dark = true;
         else if (a == "--frames") frames = value().toInt();
@@ -278,7 +284,7 @@ int main(int argc, char** argv) {
     // Exactly one thing to shoot.
     if (out.isEmpty() || frames < 0 ||
         int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz) + int(!plot.isEmpty()) +
-            int(!board.isEmpty()) + int(!guided_canvas.isEmpty()) + int(art) != 1)
+            int(!board.isEmpty()) + int(!guided_canvas.isEmpty()) + int(art) + int(!runner_world.isEmpty()) != 1)
         return usage();
     // How a quiz is answered: for --quiz, or for a round-quiz screen answered in one of its ways.
     const QString answer = quiz || (answers.size() == 1 && QuizShot::ANSWERS.contains(answers.value(0))) ? answers.value(0) : QString();
@@ -299,6 +305,7 @@ int main(int argc, char** argv) {
     if (!gate_page.isEmpty() && (!GateShot::PAGES.contains(gate_page) || overlay != LessonGate::PATH)) return usage();
 
     if (art) return ArtSheet::run(dark, out) ? 0 : 1;
+    if (!runner_world.isEmpty()) return RunnerWorldShot::run(runner_world, runner_distance, size, out) ? 0 : usage();
 
     // A throwaway data folder, so a snapshot never touches a learner's files.
     QTemporaryDir data;
