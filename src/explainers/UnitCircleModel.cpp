@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <numeric>
 #include <numbers>
 
 const std::array<int, 12> UnitCircleModel::PRESETS{0, 30, 45, 60, 90, 120, 135, 150, 180, 225, 270, 360};
@@ -31,15 +32,6 @@ const UnitCircleModel::Exact* exact_at(int n) {
     return nullptr;
 }
 
-int gcd(int a, int b) {
-    while (b != 0) {
-        const int r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
-}
-
 }  // namespace
 
 int UnitCircleModel::whole_degrees(double degrees) {
@@ -62,7 +54,7 @@ QString UnitCircleModel::decimal_text(double value, int places) {
 QString UnitCircleModel::radians_source(double degrees) {
     const int n = whole_degrees(degrees);
     if (n == 0) return QStringLiteral("0");
-    const int g = gcd(n, 180);
+    const int g = std::gcd(n, 180);
     const int numerator = n / g, denominator = 180 / g;
     const QString top = numerator == 1 ? QStringLiteral("\\pi") : QString::number(numerator) + QStringLiteral("\\pi");
     if (denominator == 1) return top;
