@@ -1,4 +1,5 @@
 #include "MissionGameFixture.h"
+#include "support/DreamPools.h"
 #include "support/TestScreens.h"
 
 #include "engine/Clock.h"
@@ -33,10 +34,8 @@ void MissionGameFixture::SetUp() {
     _packaged = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(_packaged->isValid());
     Paths::set_packaged_override(_packaged->path());
-    // A missing file falls back to the app's own data: the pools the missions gather by name start
-    // empty, so a test sees only the decks it writes.
-    for (const char* pool : {"DREAM_FOUNDATIONS", "1AS_FOCUS_ALL", "3AS_FOCUS_ALL", "4AM_SCHOOL_VARIANTS", "3AS_SCHOOL_VARIANTS"})
-        deck(QString::fromLatin1(pool), nlohmann::json::array());
+    // The pools the missions gather by name start empty, so a test sees only the decks it writes.
+    for (const char* pool : DREAM_POOL_DECKS) deck(QString::fromLatin1(pool), nlohmann::json::array());
     Node::remove_meta(QCoreApplication::instance(), SchoolMissionPlanner::MIDDLE_CACHE);
     Node::remove_meta(QCoreApplication::instance(), SchoolMissionPlanner::CONFIG_CACHE);
     register_test_screens({QStringLiteral("test/Menu")});

@@ -1,4 +1,5 @@
 #include "QuizFixture.h"
+#include "support/DreamPools.h"
 #include "support/FakeAudio.h"
 #include "support/FakeResultRoad.h"
 #include "support/LayoutCheck.h"
@@ -156,8 +157,7 @@ TEST_F(CardQuizGamesTest, EveryEmptyStateLeavesThroughItsOptionAndWritesNothing)
     // Cards of another year only: nothing for this learner, and the daily fallback finds none of its year.
     deck(QStringLiteral("ported/ALL"), json::array({card("x", "الدوال", "M1", "3AS")}));
     // The review falls back on the dream plan's pool, whose packaged decks would fill it.
-    for (const char* pool : {"DREAM_FOUNDATIONS", "1AS_FOCUS_ALL", "3AS_FOCUS_ALL", "4AM_SCHOOL_VARIANTS", "3AS_SCHOOL_VARIANTS"})
-        deck(QString::fromLatin1(pool), json::array());
+    for (const char* pool : DREAM_POOL_DECKS) deck(QString::fromLatin1(pool), json::array());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         audio.log.clear();
