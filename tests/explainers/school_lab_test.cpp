@@ -288,7 +288,7 @@ TEST_F(SchoolLab, StepsPassTheLayoutChecks) {
         const char* stream;
         const char* topic;
     } labs[] = {{"4AM", "", "pythagore"}, {"1AS", "science_core", "sets"}, {"2AS", "mathematics", "trig_circle"}};
-    for (const QSize size : {QSize(412, 915), QSize(360, 800)})
+    for (const QSize size : {QSize(412, 915), QSize(360, 800), QSize(1080, 2400)})
         for (const auto& l : labs) {
             stage->resize(size);
             Lab* lab = open(QString::fromLatin1(l.year), QString::fromLatin1(l.stream), QString::fromLatin1(l.topic));
