@@ -302,6 +302,60 @@ TEST_F(SchoolCanvas, MovingPointsFollowThePhase) {
               1e-9);
 }
 
+TEST_F(SchoolCanvas, PartsComeInAtTheirPhase) {
+    QColor faint_ink = Canvas::INK;
+    faint_ink.setAlphaF(0.5f);
+    const struct {
+        const char* topic;
+        QColor colour;
+        bool filled;  // filled shapes of the colour, else stroked ones
+        double before, after;
+        int count_before, count_after;
+    } cases[] = {
+        {"identity", Canvas::GOLD, false, 0.35, 0.36, 2, 2},  // the two ab pieces are there from the start
+        {"diff_squares", Canvas::SURFACE, true, 0.3, 0.31, 1, 2},  // the panel, then b² painted away
+        {"inscribed_angle", Canvas::GOLD, false, 0.2, 0.21, 0, 2},  // OA and OB
+        {"inscribed_angle", Canvas::GREEN, false, 0.6, 0.61, 0, 2},  // CA and CB
+        {"sets", Canvas::GREEN, false, 0.3, 0.31, 0, 1},
+        {"space_geo", Canvas::GREEN, false, 0.3, 0.31, 0, 1},  // the back face
+        {"space_geo", faint_ink, false, 0.3, 0.31, 0, 4},  // the depth edges
+        {"prob_tree", Canvas::BLUE, false, 0.4, 0.41, 1, 4},
+        {"sign", Canvas::GOLD, true, 0.6, 0.61, 0, 2},  // the roots
+        {"quadratic", Canvas::GOLD, true, 0.6, 0.61, 0, 2},
+        {"second_degree", Canvas::GOLD, true, 0.6, 0.61, 0, 1},  // the vertex
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.topic) + " " + c.colour.name(QColor::HexArgb).toStdString());
+        auto canvas = make(QString::fromLatin1(c.topic));
+        const auto count = [&](double t) {
+            const QList<Shape> shapes = at(canvas, t);
+            return int((c.filled ? PaintedShapes::filled(shapes, c.colour) : PaintedShapes::stroked(shapes, c.colour)).size());
+        };
+        EXPECT_EQ(count(c.before), c.count_before);
+        EXPECT_EQ(count(c.after), c.count_after);
+    }
+    // The identity's labels come with the pieces drifting 6 apart.
+    auto identity = make(QStringLiteral("identity"));
+    EXPECT_TRUE(texts(at(identity, 0.35), QStringLiteral("ab")).isEmpty());
+    EXPECT_EQ(texts(at(identity, 0.36), QStringLiteral("ab")).size(), 2);
+    const double side = std::min(412 - 80.0, 260 - 65.0), a = 0.6 * side;
+    const QList<Shape> green = PaintedShapes::stroked(at(identity, 1), Canvas::GREEN);
+    ASSERT_EQ(green.size(), 1);
+    EXPECT_NEAR(green[0].box.left(), (412 - side) / 2 + a + 6, 1e-9);
+    // The secant's second point closes in on (1, 1): from x = 1.8 to x = 1.025.
+    auto derivative = make(QStringLiteral("derivative"));
+    for (const auto [t, x] : {std::pair{0.0, 1.8}, {1.0, 1.025}})
+        EXPECT_TRUE(disc_at(at(derivative, t), Canvas::GOLD, gp(x, x * x, 0, 2, 0, 4.5), 5)) << t;
+    // Two orthogonal vectors growing from O.
+    auto scalar = make(QStringLiteral("scalar_product"));
+    const double s = std::min((412 - 80) / 4.0, (260 - 70) / 4.0);
+    const QPointF o(0.3 * 412, 0.4 * 260);
+    const QList<Shape> u = PaintedShapes::stroked(at(scalar, 0.5), Canvas::BLUE), v = PaintedShapes::stroked(at(scalar, 0.5), Canvas::GOLD);
+    EXPECT_LT(QLineF(u[0].points[1], o + QPointF(s, -0.5 * s)).length(), 1e-9);
+    EXPECT_LT(QLineF(v[0].points[1], o + QPointF(0.5 * s, s)).length(), 1e-9);
+    EXPECT_EQ(PaintedShapes::stroked(at(scalar, 0), Canvas::BLUE).size(), 1) << "no head on a shaft of length 0";
+}
+
 TEST_F(SchoolCanvas, GoldenImagesAtThreePhasesAndTwoUnits) {
     for (const QString& topic : FIGURES)
         for (const double t : {0.0, 0.5, 1.0})
