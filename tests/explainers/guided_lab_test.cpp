@@ -1,9 +1,8 @@
 // The 3AS guided lab inside the explainer screen, over a small lesson file: topics offered, the
 // step machine, the question, the progress file (damaged ones kept aside), the picture steps with
 // the workspace, the animation, the compact layout and the session guard.
-#include "support/AppFixture.h"
+#include "LabFixture.h"
 #include "support/LayoutCheck.h"
-#include "support/TestScreens.h"
 
 #include "engine/Files.h"
 #include "engine/Paths.h"
@@ -32,57 +31,12 @@ namespace {
 
 using Lab = GuidedExplainer3AS;
 
-class GuidedLab : public StageFixture {
+class GuidedLab : public LabFixture {
 protected:
-    void SetUp() override {
-        StageFixture::SetUp();
-        register_test_screens({QStringLiteral("test/Menu")});
-        ScreenRegistry::instance().add(ExplainerPlayer::PATH, [](QWidget* parent) { return new ExplainerPlayer(parent); });
-        ScreenRegistry::instance().add(Lab::PATH, [](QWidget* parent) { return new Lab(parent); });
-        profile = std::make_unique<PlayerProfileManager>();
-        profile->set_identity(QStringLiteral("سارة"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
-        Services::add(QStringLiteral("Profile"), profile.get());
-        Paths::set_packaged_override(source_path(QStringLiteral("tests/fixtures/guided_explainers")));
-        ExplainerPlayer::requested_topic.clear();
-        ExplainerPlayer::lesson_topics.clear();
-        stage->resize(412, 915);
-        stage->show();
-        nav()->change_scene(QStringLiteral("test/Menu"));
-        frames(2);
-    }
-    void TearDown() override {
-        GameSessionGuard::reduced_motion_source = nullptr;
-        Paths::set_packaged_override(QString());
-        ExplainerPlayer::requested_topic.clear();
-        ExplainerPlayer::lesson_topics.clear();
-        StageFixture::TearDown();
-        profile.reset();
-    }
-    static BackButtonManager* nav() { return Services::get<BackButtonManager>(QStringLiteral("BackButton")); }
     QString save_path() const { return data_path(Lab::SAVE_PATH); }
-    nlohmann::json saved() const {
-        QFile f(save_path());
-        if (!f.open(QIODevice::ReadOnly)) return nullptr;
-        return nlohmann::json::parse(f.readAll().toStdString(), nullptr, false);
-    }
-    void write_save(const QByteArray& bytes) {
-        QFile f(save_path());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    Lab* open(const QString& topic = QStringLiteral("derivative")) {
-        ExplainerPlayer::requested_topic = topic;
-        nav()->change_scene(ExplainerPlayer::PATH);
-        frames(3);
-        auto* player = qobject_cast<ExplainerPlayer*>(stage->current_screen());
-        return player ? qobject_cast<Lab*>(player->hosted_lab()) : nullptr;
-    }
-    void leave() {
-        seconds(0.25);  // past the back key's debounce
-        nav()->go_back();
-        seconds(1.0);
-    }
-    static QString text(const MathTeXLabel* label) { return label ? label->_source : QStringLiteral("(none)"); }
+    nlohmann::json saved() const { return data_json(Lab::SAVE_PATH); }
+    void write_save(const QByteArray& bytes) { write_data(Lab::SAVE_PATH, bytes); }
+    Lab* open(const QString& topic = QStringLiteral("derivative")) { return open_lab<Lab>(topic); }
     // To step 3, the question passed there when asked.
     static void to_question(Lab* lab, bool pass) {
         while (lab->step() < 3) lab->next_button()->click();
@@ -93,8 +47,6 @@ protected:
         frames(2);
         return lab->workspace();
     }
-
-    std::unique_ptr<PlayerProfileManager> profile;
 };
 
 TEST_F(GuidedLab, OffersOnlyVisibleWholeLessonsAndCreatesTheRecordAtOnce) {
