@@ -344,6 +344,7 @@ void EscapeGame::_clear(const QString& view) {
     empty_column(_art_column);
     empty_column(_body_column);
     empty_column(_footer_column);
+    _body_column->addStretch(1);  // a short view keeps its controls at the top
 }
 
 void EscapeGame::_set_title(const QString& title, const QString& status) {
@@ -357,7 +358,7 @@ QString EscapeGame::title() const { return _title ? _title->text() : QString(); 
 QString EscapeGame::status() const { return _status ? _status->text() : QString(); }
 
 void EscapeGame::_add(QWidget* w) {
-    _body_column->addWidget(w);
+    _body_column->insertWidget(_body_column->count() - 1, w);
     w->show();
 }
 
