@@ -308,6 +308,19 @@ void EscapeGame::_set_reduced(bool on) {
     if (_room_view) _room_view->set_reduced(on);
 }
 
+void EscapeGame::_reveal(QWidget* target) {
+    const int token = _nonce;
+    QPointer<QWidget> shown(target);
+    QPointer<EscapeGame> self(this);
+    FrameClock::instance().next_frame(this, [self, token, shown] {
+        if (!self) return;
+        FrameClock::instance().next_frame(self, [self, token, shown] {
+            if (self && shown && token == self->_nonce && !Node::is_queued_for_deletion(shown))
+                self->_scroll->ensureWidgetVisible(shown, 0, 0);
+        });
+    });
+}
+
 EscapeRoomView* EscapeGame::_make_room_view(bool interactive) {
     auto* view = new EscapeRoomView;
     view->setObjectName(QStringLiteral("EscapeRoom"));

@@ -47,6 +47,9 @@ public:
     bool _valid_context();
     void _persist();
     void _set_reduced(bool on);
+    // Two frames on, once the feedback is laid out, scrolls the body just enough to show target,
+    // unless the view has been replaced or the target is gone.
+    void _reveal(QWidget* target);
 
     // The view a station press opens: "door", "clue", "inspect", or empty for no station.
     QString _station_view(int topic) const;

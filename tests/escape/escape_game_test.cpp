@@ -25,6 +25,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using json = nlohmann::json;
@@ -561,6 +563,27 @@ TEST_F(EscapeGameTest, PauseSettlesTheRoomViewsAnimation) {
     EXPECT_EQ(view->flash(), 0.0);
     lifecycle()->on_foreground();
     EXPECT_FALSE(game->suspended());
+}
+
+TEST_F(EscapeGameTest, TheRevealScrollsTwoFramesLaterUnlessTheViewWasReplaced) {
+    ASSERT_TRUE(EscapeModel::store(session_with({3, 3, 1, 0})));
+    EscapeGame* game = open();
+    game->_room();
+    frames(2);
+    QWidget* last = button(game, "EscapeNotebook");
+    ASSERT_NE(last, nullptr);
+    game->_reveal(last);
+    frames(1);
+    EXPECT_EQ(game->scroll()->verticalScrollBar()->value(), 0);
+    frames(1);
+    EXPECT_GT(game->scroll()->verticalScrollBar()->value(), 0);
+
+    game->_room();
+    frames(2);
+    game->_reveal(button(game, "EscapeNotebook"));
+    game->_room();  // replaced before it runs
+    frames(3);
+    EXPECT_EQ(game->scroll()->verticalScrollBar()->value(), 0);
 }
 
 class EscapeGameLayoutTest : public EscapeGameTest, public ::testing::WithParamInterface<QSize> {};
