@@ -16,7 +16,6 @@
 #include "shell/AppLifecycle.h"
 #include "shell/BackButtonManager.h"
 #include "shell/SafeArea.h"
-#include "shell/SoundCues.h"
 #include "shell/ZoomController.h"
 
 #include <QCheckBox>
@@ -230,9 +229,7 @@ KitButton* EscapeGame::_button(const QString& text, bool primary, std::function<
     const int token = _nonce;
     QPointer<KitButton> self(b);
     connect(b, &QAbstractButton::clicked, this, [this, token, self, action = std::move(action)] {
-        if (!_can_press(token, self)) return;
-        SoundCues::play_sfx(QStringLiteral("click"));
-        action();
+        if (_can_press(token, self)) action();
     });
     return b;
 }

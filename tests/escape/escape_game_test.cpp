@@ -546,6 +546,27 @@ TEST_F(EscapeGameTest, AnInstanceWaitingUnderASecondOneShowsWhatTheSecondSaved) 
     EXPECT_EQ(button(first, "EscapeRaiseGoal"), nullptr);
 }
 
+TEST_F(EscapeGameTest, AnInstanceWhoseStoreFailedKeepsItsProgressWhenShownAgain) {
+    const QString away = QStringLiteral("test/Away");
+    register_test_screens({away});
+    ASSERT_TRUE(EscapeModel::store(session_with({3, 3, 0, 0}, 2)));
+    ASSERT_TRUE(QFile::remove(Paths::user_file(EscapeModel::SAVE)));
+    ASSERT_TRUE(QDir().mkpath(Paths::user_file(EscapeModel::SAVE)));  // stores fail from now on
+    EscapeGame* game = open();
+    ASSERT_TRUE(press(game, "EscapeContinue"));
+    ASSERT_TRUE(press(game, "EscapeRaiseGoal"));
+    ASSERT_FALSE(game->save_ok());
+    const json in_memory = game->session();
+    ASSERT_EQ(in_memory["goal"], 4);
+    ASSERT_EQ(EscapeModel::load_session()["goal"], 2);  // what the backup still holds
+    EXPECT_EQ(nav()->change_scene(away, true), NavStatus::Success);
+    seconds(1.0);
+    back();
+    ASSERT_EQ(stage->current_screen(), game);
+    EXPECT_EQ(game->session(), in_memory);
+    EXPECT_TRUE(shows(game, "تعذّر الحفظ على الجهاز. تقدّم هذه الجلسة موجود في الذاكرة فقط."));
+}
+
 TEST_F(EscapeGameTest, PauseSettlesTheRoomViewsAnimation) {
     ASSERT_TRUE(EscapeModel::store(session_with({3, 3, 3, 3}, 4, false, true)));
     EscapeGame* game = open();
