@@ -119,7 +119,6 @@
 #include "arcade/ShooterGames.h"
 #include "arcade/TimedGames.h"
 #include "arcade/sqrt_ninja/SqrtNinjaGame.h"
-#include "escape/EscapeGame.h"
 #include "escape/RouteLabModel.h"
 #include "explainers/ExplainerPlayer.h"
 #include "explainers/GuidedExplainer3AS.h"
@@ -260,7 +259,6 @@ void register_screens() {
     screens.add(ProgressMapScreen::PATH, [](QWidget* parent) { return new ProgressMapScreen(parent); });
     screens.add(WeeklyRevisionScreen::PATH, [](QWidget* parent) { return new WeeklyRevisionScreen(parent); });
     screens.add(ComplexNumbersLesson::PATH, [](QWidget* parent) { return new ComplexNumbersLesson(parent); });
-    EscapeGame::register_screen();
 }
 
 namespace {
