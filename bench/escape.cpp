@@ -2,15 +2,18 @@
 // answer (which rebuilds the puzzle) at most 50 µs; loading the session from a 64 KiB save at most
 // 1 ms; a store (two synced writes) at most 5 ms; the rescue story's summary at most 20 µs; a
 // repaint of the room's picture at most 4 ms at 1048 px wide; a frame of the zoom or the door
-// opening at most 8 ms at 1080 x 2400.
+// opening at most 8 ms at 1080 x 2400; the screen's lobby, and its room, built and laid out at
+// most 30 ms at 412 x 915.
 #include "support/bench_learner.h"
 #include "support/bench_main.h"
+#include "support/screen_build.h"
 
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
 #include "engine/Services.h"
 #include "engine/FrameClock.h"
+#include "escape/EscapeGame.h"
 #include "escape/EscapeModel.h"
 #include "escape/EscapeRoomView.h"
 #include "escape/RescueJourney.h"
@@ -109,6 +112,42 @@ void BM_AnimationFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnimationFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The lobby of a started room: the screen from its creation to its first picture.
+void BM_BuildLobby(benchmark::State& state) {
+    LearnerApp app;
+    json room = EscapeModel::fresh(4217);
+    room["steps"] = {3, 3, 1, 0};
+    EscapeModel::store(room);
+    build_screen_on(state, app.stage(), EscapeGame::PATH);
+}
+BENCHMARK(BM_BuildLobby)->Unit(benchmark::kMillisecond);
+
+// The room view of the open screen rebuilt and painted, as after every change.
+void BM_BuildRoom(benchmark::State& state) {
+    LearnerApp app;
+    json room = EscapeModel::fresh(4217);
+    room["steps"] = {3, 3, 1, 0};
+    EscapeModel::store(room);
+    auto* game = qobject_cast<EscapeGame*>(ScreenRegistry::instance().instantiate(EscapeGame::PATH, app.stage()));
+    app.stage()->add_screen(game);
+    app.stage()->set_current_screen(game);
+    FrameClock::instance().step();
+    QCoreApplication::sendPostedEvents();
+    QImage picture(app.stage()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        game->_room();
+        QCoreApplication::sendPostedEvents();
+        QPainter p(&picture);
+        game->render(&p);
+        state.PauseTiming();
+        p.end();
+        FrameClock::instance().step();  // the old view's controls go
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildRoom)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -50,6 +50,7 @@
 #include "FocusShot.h"
 #include "TeacherShot.h"
 #include "WidgetsPage.h"
+#include "EscapeShot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,6 +107,8 @@ int usage() {
                  "                     --geometry-mode N [--answer check] ... (the board on one tab, its first challenge checked)\n"
                  "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n"
                  "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--explainer-step N [--idea]] [--no-profile] ...\n"
+                 "       qalamiro-snap --screen games/escape_classroom/EscapeGame --escape lobby|room|restart ...\n"
+                 "                     (no session, two clues found, the door open and its restart asked)\n"
                  "       qalamiro-snap --screen games/graph_calculator/GraphCalculatorGame [--graph-f TEXT] [--graph-g TEXT]\n"
                  "                     [--keypad] [--graph-fullscreen] ...\n");
     return 2;
@@ -193,6 +196,7 @@ int main(int argc, char** argv) {
     int tab = 0;
     quint32 random_seed = 7;
     bool art = false;  // the packaged pictures' contact sheet
+    QString escape_view;  // the escape room's view, its session prepared (EscapeShot)
     QString runner_world;  // the runner's 3D world alone
     double runner_distance = 0.0;
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
@@ -209,6 +213,7 @@ int main(int argc, char** argv) {
         else if (a == "--login-state") login_state = value();
         else if (a == "--kit") kit = true;
         else if (a == "--art") art = true;
+        else if (a == "--escape") escape_view = value();
         else if (a == "--runner-world") runner_world = value();
         else if (a == "--runner-distance") runner_distance = value().toDouble();
         else if (a == "--widgets") widgets = true;
@@ -297,6 +302,7 @@ int main(int argc, char** argv) {
     if (!scroll_to.isEmpty() && !ComplexLessonShot::SCROLLS.contains(scroll_to)) return usage();
     if ((!board.isEmpty() && !BoardShot::MODES.contains(board)) || (!hold.isEmpty() && board.isEmpty())) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
+    if (!escape_view.isEmpty() && !EscapeShot::VIEWS.contains(escape_view)) return usage();
     QString guided_name;
     double guided_value = 0;
     if (!guided_canvas.isEmpty() && !GuidedCanvasShot::parse(guided_canvas, &guided_name, &guided_value)) return usage();
@@ -377,6 +383,10 @@ int main(int argc, char** argv) {
         if (!year.isEmpty())
             if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
                 profile->set_identity(name, year, stream);
+        if (!escape_view.isEmpty() && !EscapeShot::prepare(escape_view)) {
+            std::fprintf(stderr, "qalamiro-snap: no escape room for this learner\n");
+            return 1;
+        }
         for (const QString& spec : focus_data)
             if (!FocusShot::prepare(spec, stage)) return 1;
         if (no_profile) Services::remove(QStringLiteral("Profile"));
@@ -554,6 +564,10 @@ int main(int argc, char** argv) {
             }
         }
         if (i == 1) ExplainerShot::show_step(stage->current_screen(), explainer_step);
+        if (!escape_view.isEmpty() && i == 1 && !EscapeShot::show(stage->current_screen(), escape_view)) {
+            std::fprintf(stderr, "qalamiro-snap: the escape room cannot show %s\n", qPrintable(escape_view));
+            return 1;
+        }
         if (idea && i == 4) ExplainerShot::open_idea(stage->current_screen());
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();
