@@ -379,6 +379,8 @@ int main(int argc, char** argv) {
             }
         }
         if (!arcade_end.isEmpty()) FixtureArcadeGame::register_screen();
+        // The app does not open the escape room yet; the tool shows it all the same.
+        if (screen == EscapeGame::PATH) EscapeGame::register_screen();
         // A learner of the given year and stream, for screens that read the profile.
         if (!year.isEmpty())
             if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
