@@ -269,7 +269,6 @@ void GuidedExplainer3AS::render() {
         for (int i = 0; i < s.options.size(); ++i) {
             QAbstractButton* option = make_button(QString());
             option->setFixedHeight(66);
-            option->setMinimumHeight(66);
             auto* inside = new QVBoxLayout(option);
             inside->setContentsMargins(12, 8, 12, 8);
             auto* text = new MathTeXLabel(option);
@@ -278,6 +277,10 @@ void GuidedExplainer3AS::render() {
             text->center_vertical = true;
             text->set_source(s.options[i]);
             inside->addWidget(text);
+            // 66 high, taller only when the option's maths (a fraction, a root) would be cut.
+            auto fit = [option, text] { option->setFixedHeight(std::max(66, text->minimumHeight() + 16)); };
+            connect(text, &MathTeXLabel::minimum_size_changed, option, fit);
+            fit();
             connect(option, &QAbstractButton::clicked, this, [this, i] { answer(i); });
             column->addWidget(option);
             _options << option;

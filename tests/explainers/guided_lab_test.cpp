@@ -1,7 +1,7 @@
 // The 3AS guided lab inside the explainer screen, over a small lesson file: topics offered, the
 // step machine, the question, the progress file (damaged ones kept aside), the picture steps with
 // the workspace, the animation, the compact layout and the session guard.
-#include "support/AppFixture.h"
+#include "support/GuidedLabFixture.h"
 #include "support/LayoutCheck.h"
 #include "support/TestScreens.h"
 
@@ -32,33 +32,17 @@ namespace {
 
 using Lab = GuidedExplainer3AS;
 
-class GuidedLab : public StageFixture {
+class GuidedLab : public GuidedLabFixture {
 protected:
     void SetUp() override {
-        StageFixture::SetUp();
-        register_test_screens({QStringLiteral("test/Menu")});
-        ScreenRegistry::instance().add(ExplainerPlayer::PATH, [](QWidget* parent) { return new ExplainerPlayer(parent); });
-        ScreenRegistry::instance().add(Lab::PATH, [](QWidget* parent) { return new Lab(parent); });
-        profile = std::make_unique<PlayerProfileManager>();
+        GuidedLabFixture::SetUp();
         profile->set_identity(QStringLiteral("سارة"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
-        Services::add(QStringLiteral("Profile"), profile.get());
         Paths::set_packaged_override(source_path(QStringLiteral("tests/fixtures/guided_explainers")));
-        ExplainerPlayer::requested_topic.clear();
-        ExplainerPlayer::lesson_topics.clear();
-        stage->resize(412, 915);
-        stage->show();
-        nav()->change_scene(QStringLiteral("test/Menu"));
-        frames(2);
     }
     void TearDown() override {
         GameSessionGuard::reduced_motion_source = nullptr;
-        Paths::set_packaged_override(QString());
-        ExplainerPlayer::requested_topic.clear();
-        ExplainerPlayer::lesson_topics.clear();
-        StageFixture::TearDown();
-        profile.reset();
+        GuidedLabFixture::TearDown();
     }
-    static BackButtonManager* nav() { return Services::get<BackButtonManager>(QStringLiteral("BackButton")); }
     QString save_path() const { return data_path(Lab::SAVE_PATH); }
     nlohmann::json saved() const {
         QFile f(save_path());
@@ -70,13 +54,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    Lab* open(const QString& topic = QStringLiteral("derivative")) {
-        ExplainerPlayer::requested_topic = topic;
-        nav()->change_scene(ExplainerPlayer::PATH);
-        frames(3);
-        auto* player = qobject_cast<ExplainerPlayer*>(stage->current_screen());
-        return player ? qobject_cast<Lab*>(player->hosted_lab()) : nullptr;
-    }
+    Lab* open(const QString& topic = QStringLiteral("derivative")) { return qobject_cast<Lab*>(open_lab(topic)); }
     void leave() {
         seconds(0.25);  // past the back key's debounce
         nav()->go_back();
@@ -94,7 +72,6 @@ protected:
         return lab->workspace();
     }
 
-    std::unique_ptr<PlayerProfileManager> profile;
 };
 
 TEST_F(GuidedLab, OffersOnlyVisibleWholeLessonsAndCreatesTheRecordAtOnce) {
