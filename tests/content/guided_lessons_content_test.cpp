@@ -20,7 +20,7 @@ using ordered = nlohmann::ordered_json;
 
 namespace {
 
-const QStringList PACKAGED_YEARS = {"3AS", "4AM"};
+const QStringList PACKAGED_YEARS = {"3AS", "4AM", "1AS"};
 
 // The source tree's files, as the fixtures find them.
 struct Source : AppFixture {
