@@ -20,8 +20,6 @@ using ordered = nlohmann::ordered_json;
 
 namespace {
 
-const QStringList PACKAGED_YEARS = {"3AS", "4AM", "1AS"};
-
 // The source tree's files, as the fixtures find them.
 struct Source : AppFixture {
     using AppFixture::source_path;
@@ -30,10 +28,10 @@ struct Source : AppFixture {
 TEST(PackagedGuidedLessons, PassEveryCheck) {
     Paths::set_packaged_override(QString());
     Report report;
-    ContentCheck::check_guided_lessons(report, PACKAGED_YEARS);
+    ContentCheck::check_guided_lessons(report);
     std::cout << report.counts().toStdString() << std::endl;
     EXPECT_TRUE(report.findings.isEmpty()) << report.text().toStdString();
-    EXPECT_EQ(report.guided_lessons.size(), PACKAGED_YEARS.size());
+    EXPECT_EQ(report.guided_lessons.size(), 4);
 }
 
 // The labs offer a year the topics of the explainer tables at its level; the files follow them.

@@ -56,9 +56,6 @@ def build(year):
 
 def write_all(root, write):
     for year in YEARS:
-        try:
-            lessons = build(year)
-        except ModuleNotFoundError:
-            continue
+        lessons = build(year)
         write(root / "games" / "explainers" / f"guided_{year.lower()}.json", lessons)
         print(f"guided explainers {year}: {len(lessons)} lessons")
