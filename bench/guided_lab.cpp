@@ -3,6 +3,8 @@
 // canvas and queued save (goal: 5 ms), an animation frame at 1080x2400 (goal: 8 ms), the
 // full-screen workspace opened (goal: 30 ms), a save's time on the UI thread (goal: 0.3 ms) and a
 // packaged lesson file of each year read and parsed as the labs take it (goal: 5 ms).
+// The school-year lab over its 4AM file: a step rendered (goal: 30 ms at 412x915 and 1080x2400)
+// and an animation frame of its figure (goal: 8 ms).
 #include "support/bench_main.h"
 
 #include "app/Startup.h"
@@ -13,7 +15,6 @@
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "explainers/ExplainerPlayer.h"
-#include "explainers/GuidedConceptCanvas.h"
 #include "explainers/GuidedExplainer3AS.h"
 #include "explainers/GuidedLessonFile.h"
 #include "learner/progress/PlayerProfileManager.h"
@@ -32,14 +33,15 @@ struct LabApp {
     std::unique_ptr<Startup::App> app;
     GuidedExplainer3AS* lab = nullptr;
 
-    LabApp(const QSize& size, const QString& topic, int step) {
+    LabApp(const QSize& size, const QString& topic, int step, const QString& year = QStringLiteral("3AS"),
+           const QString& stream = QStringLiteral("mathematics")) {
         Paths::set_data_dir(data.path());
         Paths::set_packaged_override(QString::fromUtf8(QALAMIRO_BENCH_DIR "/../tests/fixtures/guided_explainers"));
         Clock::instance().set_manual(1789462800000LL);
         app = std::make_unique<Startup::App>(size);
         app->stage()->show();
         Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
-            ->set_identity(QStringLiteral("سارة"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
+            ->set_identity(QStringLiteral("سارة"), year, stream);
         ExplainerPlayer::requested_topic = topic;
         Services::get<BackButtonManager>(QStringLiteral("BackButton"))->change_scene(ExplainerPlayer::PATH);
         frames(5);
@@ -68,9 +70,9 @@ struct LabApp {
     }
 };
 
-void BM_StepRendered(benchmark::State& state) {
+void step_rendered(benchmark::State& state, const QString& year, const QString& topic) {
     const QSize size(int(state.range(0)), int(state.range(1)));
-    LabApp app(size, QStringLiteral("derivative"), 0);
+    LabApp app(size, topic, 0, year);
     if (!app.lab) return state.SkipWithError("no lab for the lesson file");
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     int step = 0;
@@ -83,7 +85,11 @@ void BM_StepRendered(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+void BM_StepRendered(benchmark::State& state) { step_rendered(state, QStringLiteral("3AS"), QStringLiteral("derivative")); }
 BENCHMARK(BM_StepRendered)->Args({412, 915})->Args({1080, 2400})->Unit(benchmark::kMillisecond);
+
+void BM_SchoolStepRendered(benchmark::State& state) { step_rendered(state, QStringLiteral("4AM"), QStringLiteral("pythagore")); }
+BENCHMARK(BM_SchoolStepRendered)->Args({412, 915})->Args({1080, 2400})->Unit(benchmark::kMillisecond);
 
 void BM_SliderStep(benchmark::State& state) {
     LabApp app(QSize(412, 915), GuidedExplainer3AS::DISCUSSION, 1);
@@ -100,10 +106,10 @@ void BM_SliderStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SliderStep)->Unit(benchmark::kMillisecond);
 
-void BM_AnimationFrame(benchmark::State& state) {
-    LabApp app(QSize(1080, 2400), QStringLiteral("derivative"), 1);
-    if (!app.lab || !app.lab->concept_canvas()) return state.SkipWithError("no animated picture on this step");
-    GuidedConceptCanvas* canvas = app.lab->concept_canvas();
+void animation_frame(benchmark::State& state, const QString& year, const QString& topic) {
+    LabApp app(QSize(1080, 2400), topic, 1, year);
+    if (!app.lab || !app.lab->figure()) return state.SkipWithError("no animated picture on this step");
+    QWidget* canvas = app.lab->figure();
     QImage picture(canvas->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
@@ -115,7 +121,11 @@ void BM_AnimationFrame(benchmark::State& state) {
         canvas->render(&p);
     }
 }
+void BM_AnimationFrame(benchmark::State& state) { animation_frame(state, QStringLiteral("3AS"), QStringLiteral("derivative")); }
 BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SchoolAnimationFrame(benchmark::State& state) { animation_frame(state, QStringLiteral("4AM"), QStringLiteral("affine")); }
+BENCHMARK(BM_SchoolAnimationFrame)->Unit(benchmark::kMillisecond);
 
 void BM_WorkspaceOpened(benchmark::State& state) {
     LabApp app(QSize(412, 915), GuidedExplainer3AS::DISCUSSION, 1);

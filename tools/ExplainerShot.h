@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-// The 3AS guided lab shown on a given step, and its workspace's idea panel once it is open.
+// A guided lab (3AS or school year) shown on a given step, and its workspace's idea panel once it is open.
 namespace ExplainerShot {
 
 inline GuidedExplainer3AS* lab_in(QWidget* screen) {

@@ -122,6 +122,7 @@
 #include "escape/RouteLabModel.h"
 #include "explainers/ExplainerPlayer.h"
 #include "explainers/GuidedExplainer3AS.h"
+#include "explainers/GuidedExplainerSchool.h"
 #include "quiz/GameSessionGuard.h"
 
 #include <QApplication>
@@ -251,6 +252,7 @@ void register_screens() {
     screens.add(Olympiade3ASGame::PATH, [](QWidget* parent) { return new Olympiade3ASGame(parent); });
     screens.add(ExplainerPlayer::PATH, [](QWidget* parent) { return new ExplainerPlayer(parent); });
     screens.add(GuidedExplainer3AS::PATH, [](QWidget* parent) { return new GuidedExplainer3AS(parent); });
+    screens.add(GuidedExplainerSchool::PATH, [](QWidget* parent) { return new GuidedExplainerSchool(parent); });
     HubLinks::links().explainer_topics = [] { return ExplainerPlayer::topic_rows(); };
     HubLinks::links().explainer_topic_levels = [] { return ExplainerPlayer::topic_levels_map(); };
     HubLinks::links().request_explainer_topic = [](const QString& id) { ExplainerPlayer::requested_topic = id; };

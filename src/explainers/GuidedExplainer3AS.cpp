@@ -37,14 +37,12 @@ using GuidedLessonFile::Lesson;
 using GuidedLessonFile::Progress;
 
 namespace {
-constexpr const char* COMPONENT = "GuidedExplainer3AS";
 const QList<double> LEVEL_PRESETS{-3, -2, 0, 2, 3};
 
 const Palette* look() { return Services::get<Palette>(QStringLiteral("Palette")); }
 
 bool approx(double a, double b) { return std::abs(a - b) < std::max(0.00001, 0.00001 * std::abs(a)); }
 
-QString save_file() { return Paths::user_file(GuidedExplainer3AS::SAVE_PATH); }
 
 void clear_layout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -85,13 +83,18 @@ void GuidedExplainer3AS::call_host(const char* member, const QVariantList& args)
 
 const Lesson& GuidedExplainer3AS::lesson() const { return *_lessons.constFind(_topic); }
 
+QString GuidedExplainer3AS::save_file() const { return Paths::user_file(save_name()); }
+
+bool GuidedExplainer3AS::offers(const QString& id) const { return _lessons.contains(id); }
+
 void GuidedExplainer3AS::setup(QObject* owner, const QVariantList& visible, const QString& initial) {
     if (_built) return;
     _host = owner;
-    _lessons = GuidedLessonFile::read_packaged(LESSON_FILE);
+    take_settings();
+    _lessons = GuidedLessonFile::read_packaged(lesson_path());
     for (const QVariant& row : visible) {
         const QString id = row.toMap().value(QStringLiteral("id")).toString();
-        if (_lessons.contains(id) && !_topics.contains(id)) _topics << id;
+        if (offers(id) && !_topics.contains(id)) _topics << id;
     }
     if (_topics.isEmpty()) return;  // nothing to teach: the screen stays empty, back still leaves
     const QString start = _topics.contains(initial) ? initial : _topics.constFirst();
@@ -106,7 +109,7 @@ void GuidedExplainer3AS::setup(QObject* owner, const QVariantList& visible, cons
 void GuidedExplainer3AS::read_progress() {
     _saved = std::make_unique<ordered_json>(ordered_json::object());
     QString aside;
-    if (StoreFile::load_store(COMPONENT, save_file(), *_saved, GuidedLessonFile::MAX_PROGRESS_BYTES, &aside) ==
+    if (StoreFile::load_store(metaObject()->className(), save_file(), *_saved, GuidedLessonFile::MAX_PROGRESS_BYTES, &aside) ==
         StoreFile::Load::Bad) {
         *_saved = ordered_json::object();
         // A damaged file is never written over: the first save sets it aside when this could not.
@@ -117,16 +120,20 @@ void GuidedExplainer3AS::read_progress() {
 QAbstractButton* GuidedExplainer3AS::make_button(const QString& text, bool primary) {
     auto* b = new KitButton(text);
     b->setLayoutDirection(Qt::RightToLeft);
-    b->setMinimumSize(74, 52);
-    Themes::set_font_size_override(b, QStringLiteral("font_size"), 18);
+    b->setMinimumSize(_sizes.button_width, _sizes.button_height);
+    Themes::set_font_size_override(b, QStringLiteral("font_size"), _sizes.button_font);
     if (const Palette* p = look()) primary ? p->apply_cta(b) : p->apply_ghost(b);
-    if (!primary) Themes::set_font_size_override(b, QStringLiteral("font_size"), 18);
+    // The style sets its own height and font; a primary button keeps that height.
+    b->setMinimumWidth(std::max(b->minimumWidth(), _sizes.button_width));
+    if (!primary) b->setMinimumHeight(std::max(b->minimumHeight(), _sizes.button_height));
+    Themes::set_font_size_override(b, QStringLiteral("font_size"), primary ? _sizes.next_font : _sizes.button_font);
+    if (_sizes.share_rows) b->set_autowrap(true);
     return b;
 }
 
 MathTeXLabel* GuidedExplainer3AS::add_label(QVBoxLayout* column, const QString& source, int size) {
     auto* label = new MathTeXLabel(_body);
-    label->font_size = size;
+    label->font_size = size > 0 ? _sizes.font(size) : _sizes.label_font;
     label->set_source(source);
     column->addWidget(label);
     return label;
@@ -145,8 +152,9 @@ void GuidedExplainer3AS::build_frame() {
     const auto* safe = Services::get<SafeArea>(QStringLiteral("SafeArea"));
     const int top = safe ? int(safe->top_inset()) : 0;
     const int bottom = safe ? int(safe->bottom_inset()) : 0;
-    column->setContentsMargins(16, 16 + top, 16, 16 + bottom);
-    column->setSpacing(12);
+    const int margin = _sizes.margin;
+    column->setContentsMargins(margin, margin + top, margin, margin + bottom);
+    column->setSpacing(_sizes.spacing);
 
     _header = new QWidget(_frame);
     auto* header = new QHBoxLayout(_header);
@@ -155,16 +163,16 @@ void GuidedExplainer3AS::build_frame() {
     connect(close, &QAbstractButton::clicked, this, [this] { call_host("_on_back"); });
     header->addWidget(close);
     auto* title = new MathTeXLabel(_header);
-    title->font_size = 21;
+    title->font_size = _sizes.title_font;
     title->halign = QStringLiteral("right");
-    title->set_source(QStringLiteral("مختبر الفهم · 3AS"));
+    title->set_source(title_text());
     header->addWidget(title, 1);
     column->addWidget(_header);
 
     _picker = new QComboBox(_frame);
-    _picker->setFixedHeight(52);
+    _picker->setFixedHeight(_sizes.picker_height);
     QFont picker_font = _picker->font();
-    picker_font.setPixelSize(17);
+    picker_font.setPixelSize(_sizes.picker_font);
     _picker->setFont(picker_font);
     _picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _picker->setMinimumContentsLength(8);
@@ -184,23 +192,23 @@ void GuidedExplainer3AS::build_frame() {
     _body->setAutoFillBackground(false);
     auto* body = new QVBoxLayout(_body);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(16);
+    body->setSpacing(_sizes.body_spacing);
     _scroll->setWidget(_body);
     _body->setAutoFillBackground(false);  // setWidget turns it on
     column->addWidget(_scroll, 1);
 
     auto* nav = new QHBoxLayout;
-    nav->setSpacing(10);
+    nav->setSpacing(_sizes.nav_spacing);
     _previous = make_button(QStringLiteral("السابق"));
     connect(_previous, &QAbstractButton::clicked, this, [this] { previous(); });
-    nav->addWidget(_previous);
+    nav->addWidget(_previous, _sizes.share_rows ? 1 : 0);
     _next = make_button(QStringLiteral("التالي"), true);
     connect(_next, &QAbstractButton::clicked, this, [this] { next(); });
     nav->addWidget(_next, 1);
     _nav_close = make_button(QStringLiteral("إغلاق"));
     connect(_nav_close, &QAbstractButton::clicked, this, [this] { call_host("_on_back"); });
     _nav_close->hide();
-    nav->addWidget(_nav_close);
+    nav->addWidget(_nav_close, _sizes.share_rows ? 1 : 0);
     column->addLayout(nav);
     _frame->setGeometry(rect());
     _frame->show();  // made while the lab is shown
@@ -221,6 +229,7 @@ void GuidedExplainer3AS::select_topic(const QString& id) {
     _progress = GuidedLessonFile::progress_from(saved != _saved->end() ? *saved : ordered_json(), id);
     const QSignalBlocker quiet(_picker);
     _picker->setCurrentIndex(int(_topics.indexOf(id)));
+    topic_shown();
     render();
 }
 
@@ -237,6 +246,7 @@ void GuidedExplainer3AS::render() {
     _level_presets.clear();
     _slider = nullptr;
     _concept = nullptr;
+    _figure = nullptr;
     _circle = nullptr;
 
     const int step = _progress.step;
@@ -254,10 +264,10 @@ void GuidedExplainer3AS::render() {
     bar->setFixedHeight(8);
     column->addWidget(bar);
     add_label(column, s.title, 24);
-    if (!(discussion && step == 1)) add_label(column, QStringLiteral("مهمتك: ") + l.goal, 18);
+    if (shows_goal(step)) add_label(column, QStringLiteral("مهمتك: ") + l.goal, 18);
     if (step == 1) build_picture(column);
-    add_label(column, s.body, 22);
-    if (!s.math.isEmpty()) add_label(column, s.math, 22);
+    add_label(column, s.body);
+    if (!s.math.isEmpty()) add_label(column, s.math);
 
     _simplify = make_button(QStringLiteral("بسّطها لي أكثر"));
     column->addWidget(_simplify);
@@ -268,17 +278,20 @@ void GuidedExplainer3AS::render() {
     if (step == 3) {
         for (int i = 0; i < s.options.size(); ++i) {
             QAbstractButton* option = make_button(QString());
-            option->setFixedHeight(66);
+            option->setFixedHeight(_sizes.option_height);
             auto* inside = new QVBoxLayout(option);
-            inside->setContentsMargins(12, 8, 12, 8);
+            const int x = _sizes.option_inset_x, y = _sizes.option_inset_y;
+            inside->setContentsMargins(x, y, x, y);
             auto* text = new MathTeXLabel(option);
-            text->font_size = 22;
+            text->font_size = _sizes.label_font;
             text->halign = QStringLiteral("center");
             text->center_vertical = true;
             text->set_source(s.options[i]);
             inside->addWidget(text);
-            // 66 high, taller only when the option's maths (a fraction, a root) would be cut.
-            auto fit = [option, text] { option->setFixedHeight(std::max(66, text->minimumHeight() + 16)); };
+            // A tall formula, such as a fraction, makes its option taller rather than being cut.
+            const auto fit = [option, text, y, height = _sizes.option_height] {
+                option->setFixedHeight(std::max(height, text->minimumHeight() + 2 * y));
+            };
             connect(text, &MathTeXLabel::minimum_size_changed, option, fit);
             fit();
             connect(option, &QAbstractButton::clicked, this, [this, i] { answer(i); });
@@ -323,12 +336,8 @@ void GuidedExplainer3AS::render() {
 void GuidedExplainer3AS::build_picture(QVBoxLayout* column) {
     if (_topic == DISCUSSION) return build_discussion(column);
     if (_topic == TRIG) return build_circle(column);
-    _concept = new GuidedConceptCanvas(_body);
-    _concept->topic = _topic;
-    _concept->_font = font();
-    _concept->phase = 1.0;
-    _concept->setMinimumHeight(280);
-    column->addWidget(_concept);
+    _figure = make_figure(_body);
+    column->addWidget(_figure);
     _play = make_button(PLAY);
     connect(_play, &QAbstractButton::clicked, this, [this] { press_animation(); });
     column->addWidget(_play);
@@ -338,7 +347,7 @@ void GuidedExplainer3AS::build_picture(QVBoxLayout* column) {
 void GuidedExplainer3AS::build_circle(QVBoxLayout* column) {
     _circle = new UnitCircleCanvas(_body);
     _circle->_font = font();
-    _circle->setMinimumHeight(240);
+    _circle->setMinimumHeight(_sizes.circle_height);
     _circle->set_degrees(degrees());
     column->addWidget(_circle);
     _circle_lines = add_label(column, QString(), 20);
@@ -352,7 +361,7 @@ void GuidedExplainer3AS::build_discussion(QVBoxLayout* column) {
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     _level = new MathTeXLabel(_body);
-    _level->font_size = 20;
+    _level->font_size = _sizes.font(20);
     _level->setMinimumWidth(82);
     _level->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(_level);
@@ -462,7 +471,7 @@ void GuidedExplainer3AS::previous() {
 }
 
 void GuidedExplainer3AS::press_animation() {
-    if (!can_act() || !_concept || !_play) return;
+    if (!can_act() || !_figure || !_play) return;
     const GameSessionGuard* g = guard();
     if (g && g->reduced_motion) {
         _running = false;
@@ -483,7 +492,7 @@ void GuidedExplainer3AS::press_animation() {
 }
 
 void GuidedExplainer3AS::on_frame(double dt) {
-    if (!_running || !_concept || !can_act()) return;
+    if (!_running || !_figure || !can_act()) return;
     _phase = std::min(1.0, _phase + dt / RUN_SECONDS);
     show_phase();
     if (_phase >= 1.0) {
@@ -493,9 +502,22 @@ void GuidedExplainer3AS::on_frame(double dt) {
 }
 
 void GuidedExplainer3AS::show_phase() {
-    if (!_concept) return;
-    _concept->phase = _phase;
-    _concept->update();
+    if (!_figure) return;
+    set_figure_phase(_phase);
+    _figure->update();
+}
+
+QWidget* GuidedExplainer3AS::make_figure(QWidget* parent) {
+    _concept = new GuidedConceptCanvas(parent);
+    _concept->topic = _topic;
+    _concept->_font = font();
+    _concept->phase = 1.0;
+    _concept->setMinimumHeight(280);
+    return _concept;
+}
+
+void GuidedExplainer3AS::set_figure_phase(double phase) {
+    if (_concept) _concept->phase = phase;
 }
 
 void GuidedExplainer3AS::responsive() {
@@ -565,5 +587,5 @@ void GuidedExplainer3AS::save() {
         _unsaved_aside = false;
     }
     // Silent on failure: the state stays in memory and the next save tries again.
-    Files::atomic_write_later(path, JsonFile::dump_compact(*_saved), "GuidedExplainer3AS: Failed to save progress");
+    Files::atomic_write_later(path, JsonFile::dump_compact(*_saved), "Guided lab: Failed to save progress");
 }

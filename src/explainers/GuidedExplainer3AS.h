@@ -99,12 +99,44 @@ public:
     QAbstractButton* open_button() const { return _open; }
     QSlider* level_slider() const { return _slider; }
     GuidedConceptCanvas* concept_canvas() const { return _concept; }
+    QWidget* figure() const { return _figure; }  // the picture step's animated figure
     UnitCircleCanvas* circle() const { return _circle; }
     ExplainerFullscreenWorkspace* workspace() const { return _workspace; }
     QWidget* frame() const { return _frame; }
 
 protected:
+    // What a twin lab changes of this one: its files, the topics it offers, its sizes, its goal
+    // line and the figure of its picture step. The defaults are this lab's.
+    struct Sizes {
+        int margin = 16, spacing = 12, body_spacing = 16, nav_spacing = 10;
+        int title_font = 21, picker_height = 52, picker_font = 17;
+        int button_width = 74, button_height = 52, button_font = 18;
+        int next_font = 16;           // after the primary style
+        bool share_rows = false;      // every button stretched to share its row
+        int label_font = 22;          // a maths label's default size
+        double font_scale = 1.0;      // applied to every explicit size
+        int option_height = 66, option_inset_x = 12, option_inset_y = 8;
+        int circle_height = 240;
+        int font(int size) const { return int(size * font_scale); }
+    };
+    // Taken once, before anything is read.
+    virtual void take_settings() {}
+    virtual QString lesson_path() const { return LESSON_FILE; }
+    virtual QString save_name() const { return SAVE_PATH; }
+    virtual bool offers(const QString& id) const;
+    virtual QString title_text() const { return QStringLiteral("مختبر الفهم · 3AS"); }
+    virtual bool shows_goal(int step) const { return !(_topic == DISCUSSION && step == 1); }
+    // Between the picker's showing the topic and the rendering of its step.
+    virtual void topic_shown() {}
+    // The animated figure of the picture step, and its phase; nothing drawn until it redraws.
+    virtual QWidget* make_figure(QWidget* parent);
+    virtual void set_figure_phase(double phase);
+
     void resizeEvent(QResizeEvent* e) override;
+    void call_host(const char* member, const QVariantList& args = {});
+    QObject* host() const { return _host; }
+
+    Sizes _sizes;
 
 private:
     GameSessionGuard* guard() const;
@@ -119,9 +151,10 @@ private:
     void show_level();
     void on_frame(double dt);
     void show_phase();
-    void call_host(const char* member, const QVariantList& args = {});
+    QString save_file() const;
     void read_progress();
-    MathTeXLabel* add_label(QVBoxLayout* column, const QString& source, int size);
+    // At the default size unless one is given, which the sizes scale.
+    MathTeXLabel* add_label(QVBoxLayout* column, const QString& source, int size = 0);
     QAbstractButton* make_button(const QString& text, bool primary = false);
     const GuidedLessonFile::Lesson& lesson() const;
 
@@ -161,6 +194,7 @@ private:
     QAbstractButton* _open = nullptr;
     QSlider* _slider = nullptr;
     GuidedConceptCanvas* _concept = nullptr;
+    QWidget* _figure = nullptr;  // the animated one, of either lab
     UnitCircleCanvas* _circle = nullptr;
     ExplainerFullscreenWorkspace* _workspace = nullptr;  // a child, discarded by close_workspace
     QString _workspace_topic;

@@ -1,9 +1,8 @@
 // The 3AS guided lab inside the explainer screen, over a small lesson file: topics offered, the
 // step machine, the question, the progress file (damaged ones kept aside), the picture steps with
 // the workspace, the animation, the compact layout and the session guard.
-#include "support/GuidedLabFixture.h"
+#include "support/LabFixture.h"
 #include "support/LayoutCheck.h"
-#include "support/TestScreens.h"
 
 #include "engine/Files.h"
 #include "engine/Paths.h"
@@ -32,35 +31,12 @@ namespace {
 
 using Lab = GuidedExplainer3AS;
 
-class GuidedLab : public GuidedLabFixture {
+class GuidedLab : public LabFixture {
 protected:
-    void SetUp() override {
-        GuidedLabFixture::SetUp();
-        profile->set_identity(QStringLiteral("سارة"), QStringLiteral("3AS"), QStringLiteral("mathematics"));
-        Paths::set_packaged_override(source_path(QStringLiteral("tests/fixtures/guided_explainers")));
-    }
-    void TearDown() override {
-        GameSessionGuard::reduced_motion_source = nullptr;
-        GuidedLabFixture::TearDown();
-    }
     QString save_path() const { return data_path(Lab::SAVE_PATH); }
-    nlohmann::json saved() const {
-        QFile f(save_path());
-        if (!f.open(QIODevice::ReadOnly)) return nullptr;
-        return nlohmann::json::parse(f.readAll().toStdString(), nullptr, false);
-    }
-    void write_save(const QByteArray& bytes) {
-        QFile f(save_path());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    Lab* open(const QString& topic = QStringLiteral("derivative")) { return qobject_cast<Lab*>(open_lab(topic)); }
-    void leave() {
-        seconds(0.25);  // past the back key's debounce
-        nav()->go_back();
-        seconds(1.0);
-    }
-    static QString text(const MathTeXLabel* label) { return label ? label->_source : QStringLiteral("(none)"); }
+    nlohmann::json saved() const { return data_json(Lab::SAVE_PATH); }
+    void write_save(const QByteArray& bytes) { write_data(Lab::SAVE_PATH, bytes); }
+    Lab* open(const QString& topic = QStringLiteral("derivative")) { return open_lab<Lab>(topic); }
     // To step 3, the question passed there when asked.
     static void to_question(Lab* lab, bool pass) {
         while (lab->step() < 3) lab->next_button()->click();
@@ -71,7 +47,6 @@ protected:
         frames(2);
         return lab->workspace();
     }
-
 };
 
 TEST_F(GuidedLab, OffersOnlyVisibleWholeLessonsAndCreatesTheRecordAtOnce) {
