@@ -141,7 +141,8 @@ void check_art(Report& report, const QString& dir = QString());
 // The guided explainer labs' lesson files of `years` (empty: 4AM, 1AS, 2AS and 3AS): the year's
 // topics exactly, each lesson whole (title, goal, six steps with title, body and easy wording, and
 // on step 3 distinct options with the answer among them and its why), every text at most 600
-// characters and read right in the school's notation ("{,}", " ; ", \sqrt), picker titles short and unique.
+// characters and read right in the school's notation ("{,}", " ; ", \sqrt), picker titles short and unique,
+// step titles holding an Arabic word.
 void check_guided_lessons(Report& report, const QStringList& years = {});
 QString guided_lesson_file(const QString& year);  // "games/explainers/guided_<year>.json"
 QStringList guided_topics_of(const QString& year); // the topics the year is offered, in the tables' order

@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace ContentCheck {
@@ -43,6 +44,10 @@ QStringList school_notation(const QString& text) {
         if (interval.match(f).hasMatch()) out << QString("an interval's ends split by a comma in \"%1\"; write \" ; \"").arg(f);
     }
     return out;
+}
+
+bool has_arabic(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
 }
 
 struct LessonWalker {
@@ -130,6 +135,8 @@ struct LessonWalker {
             }
             const QString t = text(s, "title", where);
             if (!t.isEmpty() && titles.contains(t)) fault(where + "title \"" + t + "\" repeats an earlier step's");
+            // A heading of maths alone is laid out left to right, against the wrong edge.
+            if (!t.isEmpty() && !has_arabic(t)) fault(where + "title \"" + t + "\" holds no Arabic word");
             titles.insert(t);
             text(s, "body", where);
             text(s, "easy", where);

@@ -131,6 +131,8 @@ TEST_F(GuidedLessonFaults, EachKindIsNamedWithItsTopicAndStep) {
          "prob_tree", "the picker shows"},
         {"a repeated step title", [&](ordered& d) { step(d, "limits", 4)["title"] = step(d, "limits", 2)["title"]; },
          "limits", "step 4: title"},
+        {"a step title of maths alone", [&](ordered& d) { step(d, "complex", 1)["title"] = "$z=3+2i$"; }, "complex",
+         "step 1: title \"$z=3+2i$\" holds no Arabic word"},
         {"options off the question step", [&](ordered& d) { step(d, "limits", 2)["options"] = ordered::array({"$1$", "$2$"}); },
          "limits", "step 2: options belong to the question step"},
     };
