@@ -1,7 +1,8 @@
 // The 3AS guided lab over the tests' small lesson file: a step rendered with its labels laid out
 // (goal: 30 ms at 412x915 and 1080x2400), a step of the inline panel's slider with its labels,
 // canvas and queued save (goal: 5 ms), an animation frame at 1080x2400 (goal: 8 ms), the
-// full-screen workspace opened (goal: 30 ms) and a save's time on the UI thread (goal: 0.3 ms).
+// full-screen workspace opened (goal: 30 ms), a save's time on the UI thread (goal: 0.3 ms) and a
+// packaged lesson file of each year read and parsed as the labs take it (goal: 5 ms).
 // The school-year lab over its 4AM file: a step rendered (goal: 30 ms at 412x915 and 1080x2400)
 // and an animation frame of its figure (goal: 8 ms).
 #include "support/bench_main.h"
@@ -15,6 +16,7 @@
 #include "engine/Stage.h"
 #include "explainers/ExplainerPlayer.h"
 #include "explainers/GuidedExplainer3AS.h"
+#include "explainers/GuidedLessonFile.h"
 #include "learner/progress/PlayerProfileManager.h"
 #include "shell/BackButtonManager.h"
 
@@ -155,6 +157,16 @@ void BM_SaveOnTheUiThread(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveOnTheUiThread)->Unit(benchmark::kMicrosecond);
+
+void BM_LessonFileRead(benchmark::State& state) {
+    static const char* const years[] = {"3as", "4am", "1as", "2as"};
+    const QString file = QStringLiteral("games/explainers/guided_%1.json").arg(QLatin1String(years[state.range(0)]));
+    state.SetLabel(file.toStdString());
+    Paths::set_packaged_override({});
+    if (GuidedLessonFile::read_packaged(file).isEmpty()) return state.SkipWithError("the lesson file is not packaged");
+    for (auto _ : state) benchmark::DoNotOptimize(GuidedLessonFile::read_packaged(file));
+}
+BENCHMARK(BM_LessonFileRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 QALAMIRO_BENCH_MAIN();

@@ -872,6 +872,8 @@ QString Report::counts() const {
         lines << QString("papers %1: %2").arg(it.key()).arg(it.value());
     for (auto it = card_bank_size.begin(); it != card_bank_size.end(); ++it)
         lines << QString("Bac cards %1: %2 mcq").arg(it.key()).arg(it.value());
+    for (auto it = guided_lessons.begin(); it != guided_lessons.end(); ++it)
+        lines << QString("%1: %2").arg(it.key(), it.value());
     for (auto it = sprint_per_year.begin(); it != sprint_per_year.end(); ++it)
         lines << QString("sprint %1: %2 statements").arg(it.key()).arg(it.value());
     return lines.join('\n');

@@ -31,6 +31,7 @@ struct Report {
     QMap<QString, int> sprint_per_year;    // year code -> true-false statements
     QMap<QString, int> papers_per_type;    // "bem" / "bac" -> papers of the index
     QMap<QString, int> card_bank_size;     // Bac card bank -> multiple-choice cards
+    QMap<QString, QString> guided_lessons; // guided explainer file -> its topics, steps and questions
 
     bool has(const QString& file, const QString& card, const QString& message_part) const;
     QString text() const;    // one line per finding
@@ -136,5 +137,14 @@ void check_geometry_labs(Report& report, const nlohmann::json& witnesses);
 // The runner's hero frames (one size, transparent, about 200 px high) and banner, and the escape
 // room's six layers at their rectangles' sizes; read from `dir` when given, else as packaged.
 void check_art(Report& report, const QString& dir = QString());
+
+// The guided explainer labs' lesson files of `years` (empty: 4AM, 1AS, 2AS and 3AS): the year's
+// topics exactly, each lesson whole (title, goal, six steps with title, body and easy wording, and
+// on step 3 distinct options with the answer among them and its why), every text at most 600
+// characters and read right in the school's notation ("{,}", " ; ", \sqrt), picker titles short and unique,
+// step titles holding an Arabic word.
+void check_guided_lessons(Report& report, const QStringList& years = {});
+QString guided_lesson_file(const QString& year);  // "games/explainers/guided_<year>.json"
+QStringList guided_topics_of(const QString& year); // the topics the year is offered, in the tables' order
 
 }  // namespace ContentCheck

@@ -1,7 +1,7 @@
 // The 3AS guided lab inside the explainer screen, over a small lesson file: topics offered, the
 // step machine, the question, the progress file (damaged ones kept aside), the picture steps with
 // the workspace, the animation, the compact layout and the session guard.
-#include "LabFixture.h"
+#include "support/LabFixture.h"
 #include "support/LayoutCheck.h"
 
 #include "engine/Files.h"

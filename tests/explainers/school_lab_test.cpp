@@ -2,7 +2,7 @@
 // 2AS: its files per year and stream, the topics its year's levels allow, the screen's progress
 // file on each topic chosen, the goal line, the scaled sizes, the circle's workspace, the school
 // figure with its animation, back at every wait, and the layout checks.
-#include "LabFixture.h"
+#include "support/LabFixture.h"
 #include "support/LayoutCheck.h"
 
 #include "explainers/ExplainerFullscreenWorkspace.h"

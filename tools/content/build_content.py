@@ -30,6 +30,7 @@ import tm_banks  # noqa: E402
 import olympiad_banks  # noqa: E402
 import focus_decks  # noqa: E402
 import dream_deck  # noqa: E402
+import guided_explainers  # noqa: E402
 
 # The second skills of the final-year science modules join the catalog after the published entries.
 adaptive_skills.SKILLS += adaptive_3as_more.SKILLS
@@ -131,6 +132,7 @@ def main():
     write_exams()
     write_guided()
     write_adaptive()
+    guided_explainers.write_all(ROOT / "data", write)
     everything = []
     bank_cards = {}
     for year in (year_4am, year_1as, year_2as, year_3as):
