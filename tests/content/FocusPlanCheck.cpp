@@ -1,0 +1,145 @@
+#include "FocusPlanCheck.h"
+
+#include "engine/Paths.h"
+#include "engine/Services.h"
+#include "learner/progress/PlayerProfileManager.h"
+#include "learner/review/AdaptiveChainStore.h"
+#include "missions/FocusDiagnosticGame.h"
+#include "missions/FocusDiagnosticStore.h"
+#include "missions/FocusQuizGame.h"
+#include "missions/SchoolMissionPlanner.h"
+
+#include <QMap>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace ContentCheck {
+namespace {
+
+const QStringList& science_streams() {
+    static const QStringList s{"mathematics", "technical_math", "experimental_sciences"};
+    return s;
+}
+
+// The decks a learner of the stream is offered: M9 is for mathematics and technical maths.
+QStringList modules_for(const QString& stream) {
+    QStringList out;
+    for (int m = 1; m <= 9; ++m)
+        if (m != 9 || stream != "experimental_sciences") out << QString("M%1").arg(m);
+    return out;
+}
+
+// A report row of counts the classification turns into `stage`.
+json row_for(int stage, const QString& module) {
+    const int basic_correct = stage == 1 ? 1 : 2, applied_correct = stage == 3 ? 2 : 1;
+    json ids = json::array();
+    for (int k = 0; k < 4; ++k) ids.push_back(QString("%1_q%2").arg(module).arg(k).toStdString());
+    return FocusDiagnosticStore::classify({{"total", 4}, {"correct", basic_correct + applied_correct}, {"basic_total", 2},
+                                           {"basic_correct", basic_correct}, {"applied_total", 2},
+                                           {"applied_correct", applied_correct}, {"question_ids", ids}});
+}
+
+bool save_report(const QStringList& modules, int stage) {
+    const QString owner = AdaptiveChainStore::context();
+    json rows = json::object();
+    for (const QString& m : modules) rows[m.toStdString()] = row_for(stage, m);
+    return FocusDiagnosticStore::save(nullptr, owner, {{"schema", 2}, {"owner", owner.toStdString()}, {"completed", true},
+                                                       {"updated_at", 1}, {"modules", rows}});
+}
+
+}  // namespace
+
+void check_focus_paths(Report& report) {
+    auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile"));
+    if (!profile) {
+        report.findings << Finding{"", "", "no learner profile to read the focus decks for"};
+        return;
+    }
+    for (const QString& stream : science_streams()) {
+        profile->set_identity(QStringLiteral("سارة"), QStringLiteral("3AS"), stream);
+        const QStringList modules = modules_for(stream);
+        for (int start = 1; start <= 3; ++start) {
+            if (!save_report(modules, start)) {
+                report.findings << Finding{"", "", QString("the diagnostic report of stage %1 was refused").arg(start)};
+                continue;
+            }
+            for (const QString& module : modules) {
+                const QString file = QString("flashcards/3AS_FOCUS_%1.json").arg(module);
+                FocusQuizGame quiz;
+                quiz.seed_random(7);
+                FocusQuizGame::select(QStringLiteral("3AS"), module, module);
+                quiz._configure();
+                const auto rounds = quiz._build_rounds();
+                QList<int> stages;
+                for (const QVariantMap& r : rounds) stages << r.value(QStringLiteral("focus_stage")).toInt();
+                QList<int> want;
+                for (int k = 0; k < 10; ++k) want << (k < 5 ? start : start + 1);
+                if (stages != want) {
+                    QStringList got;
+                    for (int s : stages) got << QString::number(s);
+                    report.findings << Finding{file, "", QString("%1 from start stage %2: the quiz gets stages %3, not five of %2 and five of %4")
+                                                             .arg(stream).arg(start).arg(got.join(' ')).arg(start + 1)};
+                }
+            }
+        }
+        FocusDiagnosticGame diagnostic;
+        diagnostic.seed_random(7);
+        QMap<QString, QPair<int, int>> drawn;  // module -> basic, applied
+        for (const QVariantMap& r : diagnostic._build_rounds()) {
+            auto& n = drawn[r.value(QStringLiteral("module")).toString()];
+            (r.value(QStringLiteral("focus_stage")).toInt() <= 2 ? n.first : n.second) += 1;
+        }
+        for (const QString& module : modules) {
+            const auto n = drawn.value(module);
+            if (n.first != FocusDiagnosticGame::PER_TIER || n.second != FocusDiagnosticGame::PER_TIER)
+                report.findings << Finding{QString("flashcards/3AS_FOCUS_%1.json").arg(module), "",
+                                           QString("%1: the diagnostic draws %2 basic and %3 applied cards, not two and two")
+                                               .arg(stream).arg(n.first).arg(n.second)};
+        }
+    }
+}
+
+void check_focus_map(Report& report) {
+    const QString file = QString::fromLatin1(SchoolMissionPlanner::CARD_MAP);
+    bool present = false;
+    const json mapping = packaged_json(file, &present);
+    if (!mapping.is_object()) {
+        report.findings << Finding{file, "", present ? "not a JSON object of placements" : "missing"};
+        return;
+    }
+    QMap<std::string, json> cards;
+    for (int m = 1; m <= 9; ++m) {
+        const json deck = packaged_json(QString("flashcards/3AS_FOCUS_M%1.json").arg(m));
+        if (deck.is_array())
+            for (const json& c : deck)
+                if (c.is_object()) cards[c.value("id", std::string())] = c;
+    }
+    for (const auto& [id, place] : mapping.items()) {
+        const QString card = QString::fromStdString(id);
+        if (!cards.contains(id)) {
+            report.findings << Finding{file, card, "the placement names no 3AS focus card"};
+            continue;
+        }
+        if (!place.is_object() || !place.contains("phase") || !place["phase"].is_number_integer()) {
+            report.findings << Finding{file, card, "a placement needs the phase's index in the mathematics calendar"};
+            continue;
+        }
+        const json& c = cards[id];
+        const json streams = place.value("streams", c.value("streams", json::array()));
+        if (!streams.is_array() || streams.empty()) report.findings << Finding{file, card, "the placement names no stream"};
+        for (const json& s : streams) {
+            const QString stream = QString::fromStdString(s.is_string() ? s.get<std::string>() : std::string());
+            const json own = c.value("streams", json::array());
+            if (!SchoolMissionPlanner::supported(stream) || stream == "bem")
+                report.findings << Finding{file, card, QString("\"%1\" has no 3AS calendar").arg(stream)};
+            else if (std::find(own.begin(), own.end(), s) == own.end())
+                report.findings << Finding{file, card, QString("the card is not for the stream %1").arg(stream)};
+            else if (SchoolMissionPlanner::phase_for(c, mapping, stream) < 0)
+                report.findings << Finding{file, card, QString("the placement names no phase of the %1 calendar").arg(stream)};
+        }
+        if (place.value("skill", std::string()).empty()) report.findings << Finding{file, card, "the placement names no skill"};
+    }
+}
+
+}  // namespace ContentCheck

@@ -1,0 +1,176 @@
+// The 3AS focus decks through the focus quiz and the diagnostic, and the mission's placement of
+// them in the school calendar: the packaged files pass, and a small tree shows each fault named.
+#include "FocusPlanCheck.h"
+#include "support/AppFixture.h"
+
+#include "app/Startup.h"
+#include "engine/Node.h"
+#include "engine/Paths.h"
+#include "missions/SchoolMissionPlanner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+using ContentCheck::Report;
+using nlohmann::json;
+
+namespace {
+
+void forget_calendars() {
+    Node::remove_meta(QCoreApplication::instance(), SchoolMissionPlanner::MIDDLE_CACHE);
+    Node::remove_meta(QCoreApplication::instance(), SchoolMissionPlanner::CONFIG_CACHE);
+}
+
+class FocusPlanFixture : public StageFixture {
+protected:
+    void SetUp() override {
+        Paths::set_packaged_override(QString());
+        forget_calendars();
+        StageFixture::SetUp();
+    }
+    void TearDown() override {
+        StageFixture::TearDown();
+        Paths::set_packaged_override(QString());
+        forget_calendars();
+    }
+};
+
+}  // namespace
+
+TEST_F(FocusPlanFixture, PackagedDecksFillTheQuizFromEachStartStageAndTheDiagnostic) {
+    Report report;
+    ContentCheck::check_focus_paths(report);
+    EXPECT_TRUE(report.findings.isEmpty()) << report.text().toStdString();
+}
+
+TEST_F(FocusPlanFixture, PackagedPlacementsNameACardAndAPhase) {
+    Report report;
+    ContentCheck::check_focus_map(report);
+    EXPECT_TRUE(report.findings.isEmpty()) << report.text().toStdString();
+    // Placed focus cards per phase of each stream, for reading at a glance.
+    const json mapping = ContentCheck::packaged_json(QString::fromLatin1(SchoolMissionPlanner::CARD_MAP));
+    for (const char* stream : {"mathematics", "technical_math", "experimental_sciences"}) {
+        const json phases = SchoolMissionPlanner::phases(QString::fromLatin1(stream));
+        std::map<int, int> per_phase;
+        for (const auto& [id, place] : mapping.items()) {
+            const json card = {{"id", id}};
+            json placed = card;
+            if (place.contains("streams")) placed["streams"] = place["streams"];
+            const int at = SchoolMissionPlanner::phase_for(placed, mapping, QString::fromLatin1(stream));
+            const json streams = place.value("streams", json::array());
+            if (at >= 0 && std::find(streams.begin(), streams.end(), stream) != streams.end()) ++per_phase[at];
+        }
+        std::cout << "3AS " << stream << ": " << phases.size() << " phases; focus cards per phase:";
+        for (std::size_t i = 0; i < phases.size(); ++i)
+            std::cout << " " << phases[i].value("id", std::string()) << " " << per_phase[int(i)];
+        std::cout << std::endl;
+        // The first lesson of the year already has a mission's four questions.
+        EXPECT_GE(per_phase[0], 4) << stream;
+    }
+}
+
+namespace {
+
+// A 3AS M1 focus card of `stage` with four options.
+json focus_card(int n, int stage) {
+    char id[32];
+    std::snprintf(id, sizeof id, "3AS_FOCUS_M1_%03d", n);
+    return {{"id", id}, {"level", "3AS"}, {"streams", {"mathematics", "technical_math", "experimental_sciences"}},
+            {"module", "M1"}, {"module_title", "المتتاليات العددية"}, {"tier", stage == 1 ? 1 : 2},
+            {"question", "سؤال رقم $" + std::to_string(n) + "$"}, {"validation", "mcq"}, {"focus_stage", stage},
+            {"options", {{{"text", "$1$"}, {"is_correct", false}}, {{"text", "$2$"}, {"is_correct", true}},
+                         {{"text", "$3$"}, {"is_correct", false}}, {{"text", "$4$"}, {"is_correct", false}}}}};
+}
+
+struct Tree {
+    json deck = json::array();
+    json mapping = json::object();
+    json calendar = {{"streams",
+                      {{"mathematics", {{"phases", {{{"id", "induction"}, {"term", 1}, {"title", "التراجع"}, {"month", 9}, {"week", 3}},
+                                                    {{"id", "complex"}, {"term", 2}, {"title", "المركبة"}, {"month", 3}, {"week", 2}}}}}},
+                       {"technical_math", {{"phases", {{{"id", "induction"}, {"term", 1}, {"title", "التراجع"}, {"month", 9}, {"week", 3}}}}}},
+                       {"experimental_sciences", {{"phases", {{{"id", "induction"}, {"term", 1}, {"title", "التراجع"}, {"month", 9}, {"week", 3}}}}}}}}};
+    Tree() {
+        int n = 1;
+        for (int stage = 1; stage <= 5; ++stage)
+            for (int k = 0; k < (stage == 5 ? 2 : 6); ++k, ++n) {
+                deck.push_back(focus_card(n, stage));
+                mapping[deck.back()["id"].get<std::string>()] = {{"phase", 0}, {"streams", deck.back()["streams"]}, {"skill", "s" + std::to_string(n)}};
+            }
+    }
+};
+
+class FocusPlanFaults : public FocusPlanFixture {
+protected:
+    QTemporaryDir dir;
+    void write(const QString& rel, const json& value) {
+        const QString path = dir.filePath(rel);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(value.dump()));
+    }
+    Report run(const Tree& t, bool paths) {
+        write("flashcards/3AS_FOCUS_M1.json", t.deck);
+        write(QString::fromLatin1(SchoolMissionPlanner::CARD_MAP), t.mapping);
+        write(QString::fromLatin1(SchoolMissionPlanner::CONFIG), t.calendar);
+        Paths::set_packaged_override(dir.path());
+        forget_calendars();
+        // Fresh services, so no deck read for an earlier case is served from the cache.
+        Startup::stop_services();
+        Startup::start_services(stage);
+        Report r;
+        if (paths) ContentCheck::check_focus_paths(r);
+        else ContentCheck::check_focus_map(r);
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(FocusPlanFaults, EachFaultNamesItsFileAndCard) {
+    const QString deck_file = "flashcards/3AS_FOCUS_M1.json", map_file = "curriculum/3as_focus_map.json";
+    {
+        // The sound tree: M1 gives no finding (the other modules' decks are absent here).
+        const Report r = run(Tree(), true);
+        for (const auto& f : r.findings) EXPECT_NE(f.file, deck_file) << f.message.toStdString();
+        EXPECT_TRUE(run(Tree(), false).findings.isEmpty()) << run(Tree(), false).text().toStdString();
+    }
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> fault;
+        bool paths;
+        QString file, card, message;
+    };
+    const Case cases[] = {
+        {"stage 3 short of five", [](Tree& t) { t.deck.erase(12); t.deck.erase(12); }, true, deck_file, "",
+         "from start stage 2: the quiz gets stages"},
+        {"no applied card for the diagnostic", [](Tree& t) { t.deck.erase(t.deck.begin() + 12, t.deck.end()); }, true, deck_file, "",
+         "the diagnostic draws 2 basic and 0 applied"},
+        {"placement of no card", [](Tree& t) { t.mapping["3AS_FOCUS_M1_099"] = {{"phase", 0}, {"skill", "x"}}; }, false, map_file,
+         "3AS_FOCUS_M1_099", "names no 3AS focus card"},
+        {"phase past the calendar", [](Tree& t) { t.mapping["3AS_FOCUS_M1_003"]["phase"] = 7; }, false, map_file, "3AS_FOCUS_M1_003",
+         "names no phase of the mathematics calendar"},
+        {"phase missing from a stream", [](Tree& t) { t.mapping["3AS_FOCUS_M1_004"]["phase"] = 1; }, false, map_file, "3AS_FOCUS_M1_004",
+         "names no phase of the technical_math calendar"},
+        {"phase id only", [](Tree& t) { t.mapping["3AS_FOCUS_M1_005"] = {{"phase_id", "induction"}, {"skill", "x"}}; }, false, map_file,
+         "3AS_FOCUS_M1_005", "needs the phase's index"},
+        {"stream the card is not for", [](Tree& t) { t.deck[5]["streams"] = {"mathematics"}; }, false, map_file, "3AS_FOCUS_M1_006",
+         "not for the stream technical_math"},
+        {"no skill", [](Tree& t) { t.mapping["3AS_FOCUS_M1_007"].erase("skill"); }, false, map_file, "3AS_FOCUS_M1_007", "names no skill"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t;
+        c.fault(t);
+        const Report r = run(t, c.paths);
+        EXPECT_TRUE(r.has(c.file, c.card, c.message)) << r.text().toStdString();
+    }
+}
