@@ -40,6 +40,8 @@ ROWS = [
     ("bac_review", 3, "مراجعة شاملة استعدادًا للبكالوريا", 5, 4),
 ]
 STREAMS = ("mathematics", "technical_math", "experimental_sciences")
+# The topics of the Bac review deck, three cards each, in its order.
+MR_TOPICS = ("sequences", "derivatives", "exp_equations", "integrals", "probability")
 
 
 def phases(stream):
@@ -89,7 +91,23 @@ def write_all(root, write):
     decks = []
     for module, build in focus_3as.MODULES.items():
         path = root / "flashcards" / f"3AS_FOCUS_{module}.json"
-        decks.append((json.loads(path.read_text(encoding="utf-8")), build()))
+        built = build()
+        if module == "MR":
+            # The Bac review's cards serve the last phase, the review weeks, by the topic of each three.
+            for n, c in enumerate(built):
+                c["phase"], c["skill"] = "bac_review", "review_" + MR_TOPICS[n // 3]
+        decks.append((json.loads(path.read_text(encoding="utf-8")), built))
     placements = focus_map(decks)
     write(root / "curriculum" / "3as_focus_map.json", placements)
     print(f"3AS focus map: {len(placements)} cards placed")
+    import school_variants_3as
+    import year_3as
+    school_variants_3as.write_all(root, write, {mod.module: mod for mod in year_3as.MODULES}, math_index, phase_streams)
+
+
+def phase_streams(phase_id):
+    """The streams whose missions use a phase's cards: the transformations serve all three (the
+    mathematics streams meet them with the complex numbers)."""
+    if phase_id == "transformations":
+        return STREAMS
+    return tuple(s for s in STREAMS if any(p["id"] == phase_id for p in phases(s)))
