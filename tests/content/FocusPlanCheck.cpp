@@ -10,6 +10,7 @@
 #include "missions/SchoolMissionPlanner.h"
 
 #include <QMap>
+#include <QSet>
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
@@ -109,8 +110,11 @@ void check_focus_map(Report& report) {
         return;
     }
     QMap<std::string, json> cards;
-    for (int m = 1; m <= 9; ++m) {
-        const json deck = packaged_json(QString("flashcards/3AS_FOCUS_M%1.json").arg(m));
+    // The module decks and the Bac review, whose union the mission reads.
+    QStringList names = modules_for(QStringLiteral("mathematics"));
+    names << QStringLiteral("MR");
+    for (const QString& module : names) {
+        const json deck = packaged_json(QString("flashcards/3AS_FOCUS_%1.json").arg(module));
         if (deck.is_array())
             for (const json& c : deck)
                 if (c.is_object()) cards[c.value("id", std::string())] = c;
@@ -139,6 +143,49 @@ void check_focus_map(Report& report) {
                 report.findings << Finding{file, card, QString("the placement names no phase of the %1 calendar").arg(stream)};
         }
         if (place.value("skill", std::string()).empty()) report.findings << Finding{file, card, "the placement names no skill"};
+    }
+}
+
+void check_school_variants_3as(Report& report) {
+    const QString file = QStringLiteral("flashcards/3AS_SCHOOL_VARIANTS.json");
+    bool present = false;
+    const json cards = packaged_json(file, &present);
+    if (!cards.is_array()) {
+        report.findings << Finding{file, "", present ? "not a JSON array of cards" : "missing"};
+        return;
+    }
+    static const QStringList objectives{"recall", "apply", "error_check"};
+    for (const json& c : cards) {
+        const QString id = QString::fromStdString(c.is_object() ? c.value("id", std::string()) : std::string());
+        if (!c.is_object()) continue;  // the card rules name it
+        if (!objectives.contains(QString::fromStdString(c.value("school_objective", std::string()))))
+            report.findings << Finding{file, id, "the school_objective is not recall, apply or error_check"};
+        if (c.value("school_skill", std::string()).empty()) report.findings << Finding{file, id, "the card names no school_skill"};
+        const int stage = c.value("focus_stage", 1);
+        if (stage < 1 || stage > 2) report.findings << Finding{file, id, "a school card is at focus_stage 1 or 2, which the mission takes"};
+    }
+    const json no_mapping = json::object();
+    for (const QString& stream : science_streams()) {
+        const json phases = SchoolMissionPlanner::phases(stream);
+        // phase -> objective -> skills
+        QMap<int, QMap<QString, QSet<std::string>>> roles;
+        for (const json& c : cards) {
+            if (!c.is_object()) continue;
+            const json streams = c.value("streams", json::array());
+            if (std::find(streams.begin(), streams.end(), stream.toStdString()) == streams.end()) continue;
+            const int at = SchoolMissionPlanner::phase_for(c, no_mapping, stream);
+            if (at < 0) {
+                report.findings << Finding{file, QString::fromStdString(c.value("id", std::string())),
+                                           QString("the card has no phase in the %1 calendar").arg(stream)};
+                continue;
+            }
+            roles[at][QString::fromStdString(c.value("school_objective", std::string()))].insert(c.value("school_skill", std::string()));
+        }
+        for (int i = 0; i < int(phases.size()); ++i)
+            for (const QString& objective : objectives)
+                if (roles.value(i).value(objective).size() < 2)
+                    report.findings << Finding{file, "", QString("%1, phase %2: fewer than two %3 cards of different skills")
+                                                             .arg(stream, QString::fromStdString(phases[std::size_t(i)].value("id", std::string())), objective)};
     }
 }
 

@@ -14,4 +14,9 @@ void check_focus_paths(Report& report);
 // a phase of that stream's calendar as the planner reads it.
 void check_focus_map(Report& report);
 
+// The 3AS school variants: each card's objective is recall, apply or error_check and it carries a
+// skill; in each phase of each stream's calendar (as the planner places the cards) at least two
+// cards of each objective, of two skills, so a mission's three roles come from the phase itself.
+void check_school_variants_3as(Report& report);
+
 }  // namespace ContentCheck

@@ -76,6 +76,12 @@ TEST_F(FocusPlanFixture, PackagedPlacementsNameACardAndAPhase) {
     }
 }
 
+TEST_F(FocusPlanFixture, PackagedSchoolVariantsFillEveryPhaseOfEachStream) {
+    Report report;
+    ContentCheck::check_school_variants_3as(report);
+    EXPECT_TRUE(report.findings.isEmpty()) << report.text().toStdString();
+}
+
 namespace {
 
 // A 3AS M1 focus card of `stage` with four options.
@@ -89,8 +95,19 @@ json focus_card(int n, int stage) {
                          {{"text", "$3$"}, {"is_correct", false}}, {{"text", "$4$"}, {"is_correct", false}}}}};
 }
 
+// A school card of the mathematics calendar's phase 0.
+json school_card(int n, const std::string& objective, const std::string& skill) {
+    json c = focus_card(n, 1);
+    c["id"] = "3AS_SCHOOL_" + std::to_string(n);
+    c["school_phase"] = 0;
+    c["school_objective"] = objective;
+    c["school_skill"] = skill;
+    return c;
+}
+
 struct Tree {
     json deck = json::array();
+    json variants = json::array();
     json mapping = json::object();
     json calendar = {{"streams",
                       {{"mathematics", {{"phases", {{{"id", "induction"}, {"term", 1}, {"title", "التراجع"}, {"month", 9}, {"week", 3}},
@@ -98,6 +115,8 @@ struct Tree {
                        {"technical_math", {{"phases", {{{"id", "induction"}, {"term", 1}, {"title", "التراجع"}, {"month", 9}, {"week", 3}}}}}},
                        {"experimental_sciences", {{"phases", {{{"id", "induction"}, {"term", 1}, {"title", "التراجع"}, {"month", 9}, {"week", 3}}}}}}}}};
     Tree() {
+        for (const char* objective : {"recall", "apply", "error_check"})
+            for (const char* skill : {"a", "b"}) variants.push_back(school_card(int(variants.size()) + 1, objective, skill));
         int n = 1;
         for (int stage = 1; stage <= 5; ++stage)
             for (int k = 0; k < (stage == 5 ? 2 : 6); ++k, ++n) {
@@ -117,8 +136,10 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::fromStdString(value.dump()));
     }
-    Report run(const Tree& t, bool paths) {
+    enum Check { Paths_, Map, Variants };
+    Report run(const Tree& t, Check check) {
         write("flashcards/3AS_FOCUS_M1.json", t.deck);
+        write("flashcards/3AS_SCHOOL_VARIANTS.json", t.variants);
         write(QString::fromLatin1(SchoolMissionPlanner::CARD_MAP), t.mapping);
         write(QString::fromLatin1(SchoolMissionPlanner::CONFIG), t.calendar);
         Paths::set_packaged_override(dir.path());
@@ -127,8 +148,9 @@ protected:
         Startup::stop_services();
         Startup::start_services(stage);
         Report r;
-        if (paths) ContentCheck::check_focus_paths(r);
-        else ContentCheck::check_focus_map(r);
+        if (check == Paths_) ContentCheck::check_focus_paths(r);
+        else if (check == Map) ContentCheck::check_focus_map(r);
+        else ContentCheck::check_school_variants_3as(r);
         return r;
     }
 };
@@ -136,41 +158,53 @@ protected:
 }  // namespace
 
 TEST_F(FocusPlanFaults, EachFaultNamesItsFileAndCard) {
-    const QString deck_file = "flashcards/3AS_FOCUS_M1.json", map_file = "curriculum/3as_focus_map.json";
+    const QString deck_file = "flashcards/3AS_FOCUS_M1.json", map_file = "curriculum/3as_focus_map.json",
+                  variants_file = "flashcards/3AS_SCHOOL_VARIANTS.json";
     {
         // The sound tree: M1 gives no finding (the other modules' decks are absent here).
-        const Report r = run(Tree(), true);
+        const Report r = run(Tree(), Paths_);
         for (const auto& f : r.findings) EXPECT_NE(f.file, deck_file) << f.message.toStdString();
-        EXPECT_TRUE(run(Tree(), false).findings.isEmpty()) << run(Tree(), false).text().toStdString();
+        EXPECT_TRUE(run(Tree(), Map).findings.isEmpty()) << run(Tree(), Map).text().toStdString();
+        // Only the mathematics phase 0 is filled: the other phases and streams are reported.
+        const Report v = run(Tree(), Variants);
+        for (const auto& f : v.findings) EXPECT_FALSE(f.message.startsWith("mathematics, phase induction")) << f.message.toStdString();
     }
     struct Case {
         const char* name;
         std::function<void(Tree&)> fault;
-        bool paths;
+        Check check;
         QString file, card, message;
     };
     const Case cases[] = {
-        {"stage 3 short of five", [](Tree& t) { t.deck.erase(12); t.deck.erase(12); }, true, deck_file, "",
+        {"stage 3 short of five", [](Tree& t) { t.deck.erase(12); t.deck.erase(12); }, Paths_, deck_file, "",
          "from start stage 2: the quiz gets stages"},
-        {"no applied card for the diagnostic", [](Tree& t) { t.deck.erase(t.deck.begin() + 12, t.deck.end()); }, true, deck_file, "",
+        {"no applied card for the diagnostic", [](Tree& t) { t.deck.erase(t.deck.begin() + 12, t.deck.end()); }, Paths_, deck_file, "",
          "the diagnostic draws 2 basic and 0 applied"},
-        {"placement of no card", [](Tree& t) { t.mapping["3AS_FOCUS_M1_099"] = {{"phase", 0}, {"skill", "x"}}; }, false, map_file,
+        {"placement of no card", [](Tree& t) { t.mapping["3AS_FOCUS_M1_099"] = {{"phase", 0}, {"skill", "x"}}; }, Map, map_file,
          "3AS_FOCUS_M1_099", "names no 3AS focus card"},
-        {"phase past the calendar", [](Tree& t) { t.mapping["3AS_FOCUS_M1_003"]["phase"] = 7; }, false, map_file, "3AS_FOCUS_M1_003",
+        {"phase past the calendar", [](Tree& t) { t.mapping["3AS_FOCUS_M1_003"]["phase"] = 7; }, Map, map_file, "3AS_FOCUS_M1_003",
          "names no phase of the mathematics calendar"},
-        {"phase missing from a stream", [](Tree& t) { t.mapping["3AS_FOCUS_M1_004"]["phase"] = 1; }, false, map_file, "3AS_FOCUS_M1_004",
+        {"phase missing from a stream", [](Tree& t) { t.mapping["3AS_FOCUS_M1_004"]["phase"] = 1; }, Map, map_file, "3AS_FOCUS_M1_004",
          "names no phase of the technical_math calendar"},
-        {"phase id only", [](Tree& t) { t.mapping["3AS_FOCUS_M1_005"] = {{"phase_id", "induction"}, {"skill", "x"}}; }, false, map_file,
+        {"phase id only", [](Tree& t) { t.mapping["3AS_FOCUS_M1_005"] = {{"phase_id", "induction"}, {"skill", "x"}}; }, Map, map_file,
          "3AS_FOCUS_M1_005", "needs the phase's index"},
-        {"stream the card is not for", [](Tree& t) { t.deck[5]["streams"] = {"mathematics"}; }, false, map_file, "3AS_FOCUS_M1_006",
+        {"stream the card is not for", [](Tree& t) { t.deck[5]["streams"] = {"mathematics"}; }, Map, map_file, "3AS_FOCUS_M1_006",
          "not for the stream technical_math"},
-        {"no skill", [](Tree& t) { t.mapping["3AS_FOCUS_M1_007"].erase("skill"); }, false, map_file, "3AS_FOCUS_M1_007", "names no skill"},
+        {"no skill", [](Tree& t) { t.mapping["3AS_FOCUS_M1_007"].erase("skill"); }, Map, map_file, "3AS_FOCUS_M1_007", "names no skill"},
+        {"objective of no role", [](Tree& t) { t.variants[0]["school_objective"] = "review"; }, Variants, variants_file, "3AS_SCHOOL_1",
+         "not recall, apply or error_check"},
+        {"two recall cards of one skill", [](Tree& t) { t.variants[1]["school_skill"] = "a"; }, Variants, variants_file, "",
+         "mathematics, phase induction: fewer than two recall cards of different skills"},
+        {"school card without a phase", [](Tree& t) { t.variants[2]["school_phase"] = 9; }, Variants, variants_file, "3AS_SCHOOL_3",
+         "no phase in the mathematics calendar"},
+        {"school card of a later stage", [](Tree& t) { t.variants[3]["focus_stage"] = 3; }, Variants, variants_file, "3AS_SCHOOL_4",
+         "focus_stage 1 or 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Tree t;
         c.fault(t);
-        const Report r = run(t, c.paths);
+        const Report r = run(t, c.check);
         EXPECT_TRUE(r.has(c.file, c.card, c.message)) << r.text().toStdString();
     }
 }
