@@ -117,7 +117,7 @@ void check_focus_map(Report& report) {
         const json deck = packaged_json(QString("flashcards/3AS_FOCUS_%1.json").arg(module));
         if (deck.is_array())
             for (const json& c : deck)
-                if (c.is_object()) cards[c.value("id", std::string())] = c;
+                if (c.is_object()) cards[text_of(c, "id").toStdString()] = c;
     }
     for (const auto& [id, place] : mapping.items()) {
         const QString card = QString::fromStdString(id);
@@ -130,11 +130,11 @@ void check_focus_map(Report& report) {
             continue;
         }
         const json& c = cards[id];
-        const json streams = place.value("streams", c.value("streams", json::array()));
+        const json own = c.contains("streams") && c["streams"].is_array() ? c["streams"] : json::array();
+        const json streams = !place.contains("streams") ? own : place["streams"].is_array() ? place["streams"] : json::array();
         if (!streams.is_array() || streams.empty()) report.findings << Finding{file, card, "the placement names no stream"};
         for (const json& s : streams) {
             const QString stream = QString::fromStdString(s.is_string() ? s.get<std::string>() : std::string());
-            const json own = c.value("streams", json::array());
             if (!SchoolMissionPlanner::supported(stream) || stream == "bem")
                 report.findings << Finding{file, card, QString("\"%1\" has no 3AS calendar").arg(stream)};
             else if (std::find(own.begin(), own.end(), s) == own.end())
@@ -142,7 +142,7 @@ void check_focus_map(Report& report) {
             else if (SchoolMissionPlanner::phase_for(c, mapping, stream) < 0)
                 report.findings << Finding{file, card, QString("the placement names no phase of the %1 calendar").arg(stream)};
         }
-        if (place.value("skill", std::string()).empty()) report.findings << Finding{file, card, "the placement names no skill"};
+        if (text_of(place, "skill").isEmpty()) report.findings << Finding{file, card, "the placement names no skill"};
     }
 }
 
@@ -156,12 +156,12 @@ void check_school_variants_3as(Report& report) {
     }
     static const QStringList objectives{"recall", "apply", "error_check"};
     for (const json& c : cards) {
-        const QString id = QString::fromStdString(c.is_object() ? c.value("id", std::string()) : std::string());
+        const QString id = text_of(c, "id");
         if (!c.is_object()) continue;  // the card rules name it
-        if (!objectives.contains(QString::fromStdString(c.value("school_objective", std::string()))))
+        if (!objectives.contains(text_of(c, "school_objective")))
             report.findings << Finding{file, id, "the school_objective is not recall, apply or error_check"};
-        if (c.value("school_skill", std::string()).empty()) report.findings << Finding{file, id, "the card names no school_skill"};
-        const int stage = c.value("focus_stage", 1);
+        if (text_of(c, "school_skill").isEmpty()) report.findings << Finding{file, id, "the card names no school_skill"};
+        const int stage = !c.contains("focus_stage") ? 1 : c["focus_stage"].is_number_integer() ? c["focus_stage"].get<int>() : 0;
         if (stage < 1 || stage > 2) report.findings << Finding{file, id, "a school card is at focus_stage 1 or 2, which the mission takes"};
     }
     const json no_mapping = json::object();
@@ -171,21 +171,21 @@ void check_school_variants_3as(Report& report) {
         QMap<int, QMap<QString, QSet<std::string>>> roles;
         for (const json& c : cards) {
             if (!c.is_object()) continue;
-            const json streams = c.value("streams", json::array());
+            const json streams = c.contains("streams") && c["streams"].is_array() ? c["streams"] : json::array();
             if (std::find(streams.begin(), streams.end(), stream.toStdString()) == streams.end()) continue;
             const int at = SchoolMissionPlanner::phase_for(c, no_mapping, stream);
             if (at < 0) {
-                report.findings << Finding{file, QString::fromStdString(c.value("id", std::string())),
+                report.findings << Finding{file, text_of(c, "id"),
                                            QString("the card has no phase in the %1 calendar").arg(stream)};
                 continue;
             }
-            roles[at][QString::fromStdString(c.value("school_objective", std::string()))].insert(c.value("school_skill", std::string()));
+            roles[at][text_of(c, "school_objective")].insert(text_of(c, "school_skill").toStdString());
         }
         for (int i = 0; i < int(phases.size()); ++i)
             for (const QString& objective : objectives)
                 if (roles.value(i).value(objective).size() < 2)
                     report.findings << Finding{file, "", QString("%1, phase %2: fewer than two %3 cards of different skills")
-                                                             .arg(stream, QString::fromStdString(phases[std::size_t(i)].value("id", std::string())), objective)};
+                                                             .arg(stream, text_of(phases[std::size_t(i)], "id"), objective)};
     }
 }
 

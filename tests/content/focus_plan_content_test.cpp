@@ -197,6 +197,10 @@ TEST_F(FocusPlanFaults, EachFaultNamesItsFileAndCard) {
          "mathematics, phase induction: fewer than two recall cards of different skills"},
         {"school card without a phase", [](Tree& t) { t.variants[2]["school_phase"] = 9; }, Variants, variants_file, "3AS_SCHOOL_3",
          "no phase in the mathematics calendar"},
+        {"objective that is no text", [](Tree& t) { t.variants[0]["school_objective"] = 3; t.variants[0]["focus_stage"] = "1"; }, Variants,
+         variants_file, "3AS_SCHOOL_1", "not recall, apply or error_check"},
+        {"placement that is no record", [](Tree& t) { t.mapping["3AS_FOCUS_M1_008"] = "induction"; }, Map, map_file, "3AS_FOCUS_M1_008",
+         "needs the phase's index"},
         {"school card of a later stage", [](Tree& t) { t.variants[3]["focus_stage"] = 3; }, Variants, variants_file, "3AS_SCHOOL_4",
          "focus_stage 1 or 2"},
     };
