@@ -80,6 +80,24 @@ TEST_F(FocusPlanFixture, PackagedSchoolVariantsFillEveryPhaseOfEachStream) {
     Report report;
     ContentCheck::check_school_variants_3as(report);
     EXPECT_TRUE(report.findings.isEmpty()) << report.text().toStdString();
+    // School cards per phase and role (recall/apply/error_check) of each stream, for reading at a glance.
+    const json cards = ContentCheck::packaged_json(QStringLiteral("flashcards/3AS_SCHOOL_VARIANTS.json"));
+    for (const char* stream : {"mathematics", "technical_math", "experimental_sciences"}) {
+        const json phases = SchoolMissionPlanner::phases(QString::fromLatin1(stream));
+        std::map<int, std::map<std::string, int>> roles;
+        for (const json& c : cards) {
+            const json streams = c.value("streams", json::array());
+            if (std::find(streams.begin(), streams.end(), stream) == streams.end()) continue;
+            const int at = SchoolMissionPlanner::phase_for(c, json::object(), QString::fromLatin1(stream));
+            if (at >= 0) ++roles[at][c.value("school_objective", std::string())];
+        }
+        std::cout << "3AS " << stream << " school cards per phase (recall/apply/error_check):";
+        for (std::size_t i = 0; i < phases.size(); ++i) {
+            auto& r = roles[int(i)];
+            std::cout << " " << phases[i].value("id", std::string()) << " " << r["recall"] << "/" << r["apply"] << "/" << r["error_check"];
+        }
+        std::cout << std::endl;
+    }
 }
 
 namespace {
