@@ -174,6 +174,52 @@ def analysis():
                   r"نهاية غير منتهية عند $1$ تعطي مقاربًا عموديًا $x=1$",
                   [r"الصواب $y=+\infty$", r"الصواب: مقارب مائل $y=x+1$", "لا خطأ في عمله"],
                   "العمودي: $x=a$؛ الأفقي: $y=b$.", r"$x=1$ مقارب عمودي.", [r"$\lim\limits_{x\to 1}f=+\infty$ ⇒ $x=1$"]))
+    # The first lesson also carries the weeks before classes, so it holds more than a week of questions.
+    out.append(sv("limits", "indeterminate_forms", "recall",
+                  "أي من الأشكال التالية حالة عدم تعيين؟",
+                  r"$(+\infty)-(+\infty)$", [r"$(+\infty)+(+\infty)$", r"$\frac{1}{+\infty}$", r"$2\times(+\infty)$"],
+                  r"حالات عدم التعيين الأربع: $\infty-\infty$ و $0\times\infty$ و $\frac{\infty}{\infty}$ و $\frac{0}{0}$.",
+                  r"الأشكال الأخرى لها نهاية معروفة: $+\infty$ و $0$ و $+\infty$.",
+                  [r"$\infty-\infty$: حالة عدم تعيين"]))
+    out.append(sv("limits", "indeterminate_forms", "apply",
+                  r"$\lim\limits_{x\to+\infty}\left(x^{2}-3x\right)$ تساوي:",
+                  r"$+\infty$", [r"$-\infty$", "$0$", "$-3$"],
+                  r"أخرج $x^{2}$ عاملاً مشتركًا.", r"$x^{2}\left(1-\frac{3}{x}\right)\to+\infty$.",
+                  [r"$x^{2}-3x=x^{2}\left(1-\frac{3}{x}\right)$", r"$\to+\infty$"]))
+    out.append(sv("limits", "indeterminate_forms", "error_check",
+                  pupil(r"«$\lim\limits_{x\to+\infty}\left(x-\sqrt{x}\right)=+\infty-\infty=0$.»"),
+                  r"$\infty-\infty$ حالة عدم تعيين وليست $0$: $x-\sqrt{x}=\sqrt{x}\left(\sqrt{x}-1\right)\to+\infty$",
+                  [r"الصواب $-\infty$", r"الصواب $1$", "لا خطأ في عمله"],
+                  "أخرج الحد الغالب عاملاً مشتركًا.", r"$\sqrt{x}\to+\infty$ و $\sqrt{x}-1\to+\infty$.",
+                  [r"$x-\sqrt{x}=\sqrt{x}(\sqrt{x}-1)$", r"$\to+\infty$"]))
+    out.append(sv("limits", "comparison_limits", "recall",
+                  r"إذا كان $f(x)\ge g(x)$ بجوار $+\infty$ و $\lim\limits_{x\to+\infty}g(x)=+\infty$ فإن:",
+                  r"$\lim\limits_{x\to+\infty}f(x)=+\infty$", [r"$\lim\limits_{x\to+\infty}f(x)=-\infty$", "لا يمكن الاستنتاج", r"$\lim\limits_{x\to+\infty}f(x)=0$"],
+                  r"الدالة الأكبر من دالة تؤول إلى $+\infty$ تؤول إليها أيضًا.",
+                  "مبرهنة المقارنة.", [r"$f\ge g$ و $g\to+\infty$", r"$f\to+\infty$"]))
+    out.append(sv("limits", "comparison_limits", "apply",
+                  r"باستعمال الحصر $-\frac{1}{x}\le\frac{\sin x}{x}\le\frac{1}{x}$ من أجل $x>0$، النهاية $\lim\limits_{x\to+\infty}\frac{\sin x}{x}$ تساوي:",
+                  "$0$", ["$1$", r"$+\infty$", "غير موجودة"],
+                  "مبرهنة الحصر (الدركيين).", r"$\frac{1}{x}\to 0$ و $-\frac{1}{x}\to 0$.",
+                  [r"$\lim\frac{1}{x}=\lim\left(-\frac{1}{x}\right)=0$", "النهاية $0$"]))
+    out.append(sv("limits", "comparison_limits", "error_check",
+                  pupil(r"«$\cos x$ ليست لها نهاية عند $+\infty$، إذن $\lim\limits_{x\to+\infty}(x+\cos x)$ غير موجودة.»"),
+                  r"$x+\cos x\ge x-1$ و $x-1\to+\infty$، إذن النهاية $+\infty$ بالمقارنة",
+                  [r"الصواب $0$", r"الصواب $1$", "لا خطأ في عمله"],
+                  r"احصر $\cos x$ بين $-1$ و $1$.", r"$x+\cos x\ge x-1$.", [r"$\cos x\ge -1$", r"$x+\cos x\ge x-1\to+\infty$"]))
+    out.append(sv("limits", "composite_limit", "recall",
+                  r"إذا كان $\lim\limits_{x\to a}u(x)=b$ و $\lim\limits_{X\to b}f(X)=c$ فإن $\lim\limits_{x\to a}f(u(x))$ تساوي:",
+                  "$c$", ["$b$", "$f(a)$", r"$b\times c$"],
+                  "نهاية دالة مركبة: من الداخل إلى الخارج.", r"$u\to b$ ثم $f\to c$.", [r"$u(x)\to b$", r"$f(X)\to c$"]))
+    out.append(sv("limits", "composite_limit", "apply",
+                  r"$\lim\limits_{x\to+\infty}\sqrt{\frac{4x+1}{x-2}}$ تساوي:",
+                  "$2$", ["$4$", r"$+\infty$", r"$\frac{1}{2}$"],
+                  r"احسب نهاية ما تحت الجذر أولاً.", r"$\frac{4x+1}{x-2}\to 4$ و $\sqrt{4}=2$.", [r"$\frac{4x+1}{x-2}\to 4$", r"$\sqrt{4}=2$"]))
+    out.append(sv("limits", "composite_limit", "error_check",
+                  pupil(r"«$\lim\limits_{x\to 0^{+}}\frac{1}{\sqrt{x}}=\frac{1}{0}=0$.»"),
+                  r"$\sqrt{x}\to 0^{+}$ إذن $\frac{1}{\sqrt{x}}\to+\infty$",
+                  [r"الصواب $1$", r"الصواب $-\infty$", "لا خطأ في عمله"],
+                  r"مقلوب عدد موجب يقترب من $0$ يكبر.", r"$\frac{1}{X}\to+\infty$ لما $X\to 0^{+}$.", [r"$X=\sqrt{x}\to 0^{+}$", r"$\frac{1}{X}\to+\infty$"]))
     # continuity
     out.append(sv("continuity", "intermediate_values", "recall",
                   r"$f$ مستمرة على $[a;b]$ و $f(a)$ و $f(b)$ مختلفان في الإشارة. نستنتج أن المعادلة $f(x)=0$:",
