@@ -4,10 +4,10 @@ science streams' calendar, two skills, each with a recall question (the rule), a
 Every value is computed exactly; the mission takes one of each role a day."""
 import random
 from fractions import Fraction as F
-from math import comb, perm
+from math import comb, isqrt, perm
 
-from focus_lib import dec, m, tex
-from focus_3as_modules import cmul, cx, lin3
+from focus_lib import dec, m, pi_multiple, tex
+from focus_3as_modules import cmul, cx, lin3, poly, pt, signed
 
 # The module each phase belongs to, for the card's tags and the dream plan's topics.
 MODULE_OF = {
@@ -96,7 +96,7 @@ def sequences():
                   m(r), [m(F(u8 - u3, 8)), m(u8 - u3), m(F(u8, u3))],
                   r"$u_{8}-u_{3}=(8-3)r$.", rf"${u8}-{u3}=5r$ إذن $r={tex(r)}$.", [rf"$5r={u8 - u3}$", rf"$r={tex(r)}$"]))
     v1, v4 = 6, 162
-    q = 3
+    q = next(k for k in range(1, v4) if k ** 3 * v1 == v4)
     out.append(sv("arith_geo_sequences", "geometric_reason", "apply",
                   rf"$(v_{{n}})$ هندسية حدودها موجبة مع $v_{{1}}={v1}$ و $v_{{4}}={v4}$. أساسها $q$ يساوي:",
                   f"${q}$", [f"${(v4 - v1) // 3}$", f"${v4 // v1}$", f"${tex(F(v4, v1 * 3))}$"],
@@ -160,10 +160,12 @@ def analysis():
                   rf"$\lim\limits_{{x\to+\infty}}\frac{{{a}x^{{3}}-x}}{{{b}x^{{3}}+5x^{{2}}}}$ تساوي:",
                   m(F(a, b)), [m(F(-1, 5)), r"$+\infty$", "$0$"],
                   "الحدان الأعلى درجة من الدرجة نفسها.", rf"$\frac{{{a}x^{{3}}}}{{{b}x^{{3}}}}={tex(F(a, b))}$.", [rf"$\frac{{{a}}}{{{b}}}={tex(F(a, b))}$"]))
+    a, b, c, d = 4, 1, 2, -3
+    ell = F(a, c)
     out.append(sv("limits", "horizontal_asymptote", "apply",
-                  r"المستقيم المقارب الأفقي لمنحنى $f(x)=\frac{4x+1}{2x-3}$ بجوار $+\infty$ معادلته:",
-                  "$y=2$", ["$x=2$", r"$y=\frac{3}{2}$", r"$y=-\frac{1}{3}$"],
-                  "احسب النهاية عند $+\\infty$.", r"$\lim\frac{4x}{2x}=2$.", [r"$\lim f(x)=2$", "$y=2$"]))
+                  rf"المستقيم المقارب الأفقي لمنحنى $f(x)=\frac{{{poly((a, 1), (b, 0))}}}{{{poly((c, 1), (d, 0))}}}$ بجوار $+\infty$ معادلته:",
+                  f"$y={tex(ell)}$", [f"$x={tex(ell)}$", f"$y={tex(F(-d, c))}$", f"$y={tex(F(b, d))}$"],
+                  "احسب النهاية عند $+\\infty$.", rf"$\lim\frac{{{a}x}}{{{c}x}}={tex(ell)}$.", [rf"$\lim f(x)={tex(ell)}$", f"$y={tex(ell)}$"]))
     out.append(sv("limits", "rational_degree_rule", "error_check",
                   pupil(r"«$\lim\limits_{x\to+\infty}\frac{2x^{2}+1}{x^{3}}=2$.»"),
                   r"درجة المقام أكبر: $\frac{2x^{2}}{x^{3}}=\frac{2}{x}\to 0$",
@@ -211,10 +213,13 @@ def analysis():
                   r"إذا كان $\lim\limits_{x\to a}u(x)=b$ و $\lim\limits_{X\to b}f(X)=c$ فإن $\lim\limits_{x\to a}f(u(x))$ تساوي:",
                   "$c$", ["$b$", "$f(a)$", r"$b\times c$"],
                   "نهاية دالة مركبة: من الداخل إلى الخارج.", r"$u\to b$ ثم $f\to c$.", [r"$u(x)\to b$", r"$f(X)\to c$"]))
+    inner = 4
+    root = isqrt(inner)
     out.append(sv("limits", "composite_limit", "apply",
-                  r"$\lim\limits_{x\to+\infty}\sqrt{\frac{4x+1}{x-2}}$ تساوي:",
-                  "$2$", ["$4$", r"$+\infty$", r"$\frac{1}{2}$"],
-                  r"احسب نهاية ما تحت الجذر أولاً.", r"$\frac{4x+1}{x-2}\to 4$ و $\sqrt{4}=2$.", [r"$\frac{4x+1}{x-2}\to 4$", r"$\sqrt{4}=2$"]))
+                  rf"$\lim\limits_{{x\to+\infty}}\sqrt{{\frac{{{inner}x+1}}{{x-2}}}}$ تساوي:",
+                  f"${root}$", [f"${inner}$", r"$+\infty$", m(F(1, root))],
+                  r"احسب نهاية ما تحت الجذر أولاً.", rf"$\frac{{{inner}x+1}}{{x-2}}\to {inner}$ و $\sqrt{{{inner}}}={root}$.",
+                  [rf"$\frac{{{inner}x+1}}{{x-2}}\to {inner}$", rf"$\sqrt{{{inner}}}={root}$"]))
     out.append(sv("limits", "composite_limit", "error_check",
                   pupil(r"«$\lim\limits_{x\to 0^{+}}\frac{1}{\sqrt{x}}=\frac{1}{0}=0$.»"),
                   r"$\sqrt{x}\to 0^{+}$ إذن $\frac{1}{\sqrt{x}}\to+\infty$",
@@ -230,14 +235,17 @@ def analysis():
                   r"$\lim\limits_{x\to a}f(x)=f(a)$", [r"$f(a)=0$", r"$f$ قابلة للاشتقاق عند $a$", r"$\lim\limits_{x\to a}f(x)=+\infty$"],
                   "النهاية تساوي الصورة.", "الاستمرار: النهاية عند $a$ موجودة وتساوي $f(a)$.", [r"$\lim\limits_{x\to a}f=f(a)$"]))
     f = lambda x: x ** 3 - 2 * x - 5  # noqa: E731
+    lo = next(k for k in range(-5, 5) if f(k) < 0 < f(k + 1))
     out.append(sv("continuity", "intermediate_values", "apply",
                   r"$f(x)=x^{3}-2x-5$. المجال الذي يضمن فيه تغيّر إشارة $f$ وجود حل للمعادلة $f(x)=0$ هو:",
-                  r"$[2;3]$", [r"$[0;1]$", r"$[1;2]$", r"$[-1;0]$"],
-                  "احسب $f$ عند طرفي كل مجال.", rf"$f(2)={f(2)}<0$ و $f(3)={f(3)}>0$.", [rf"$f(2)={f(2)}$", rf"$f(3)={f(3)}$"]))
+                  rf"$[{lo};{lo + 1}]$", [rf"$[{k};{k + 1}]$" for k in (lo - 2, lo - 1, lo - 3)],
+                  "احسب $f$ عند طرفي كل مجال.", rf"$f({lo})={f(lo)}<0$ و $f({lo + 1})={f(lo + 1)}>0$.",
+                  [rf"$f({lo})={f(lo)}$", rf"$f({lo + 1})={f(lo + 1)}$"]))
     out.append(sv("continuity", "continuity_at_point", "apply",
                   r"$f(x)=\frac{x^{2}-1}{x-1}$ من أجل $x\ne 1$ و $f(1)=k$. قيمة $k$ التي تجعل $f$ مستمرة عند $1$:",
-                  "$2$", ["$0$", "$1$", r"لا توجد قيمة"],
-                  "بسّط الكسر من أجل $x\\ne 1$.", r"$\frac{x^{2}-1}{x-1}=x+1\to 2$.", [r"$\lim\limits_{x\to 1}(x+1)=2$", "$k=2$"]))
+                  f"${1 + 1}$", ["$0$", "$1$", r"لا توجد قيمة"],
+                  "بسّط الكسر من أجل $x\\ne 1$.", rf"$\frac{{x^{{2}}-1}}{{x-1}}=x+1\to {1 + 1}$.",
+                  [rf"$\lim\limits_{{x\to 1}}(x+1)={1 + 1}$", f"$k={1 + 1}$"]))
     out.append(sv("continuity", "intermediate_values", "error_check",
                   pupil(r"«$f(0)=-1$ و $f(2)=3$، إذن المعادلة $f(x)=0$ تقبل حلاً وحيدًا في $]0;2[$.»"),
                   "الوحدانية تحتاج أن تكون $f$ مستمرة ورتيبة تمامًا على المجال",
@@ -257,9 +265,11 @@ def analysis():
                   r"معامل توجيه المماس لمنحنى $f$ عند النقطة ذات الفاصلة $a$ هو:",
                   r"$f'(a)$", [r"$f(a)$", r"$\frac{f(a)}{a}$", r"$f'(0)$"],
                   "العدد المشتق هو ميل المماس.", r"المماس: $y=f'(a)(x-a)+f(a)$.", [r"الميل $f'(a)$"]))
+    n = 2
     out.append(sv("derivatives", "product_rule", "apply",
-                  r"$f(x)=x^{2}e^{x}$. الدالة المشتقة:",
-                  r"$f'(x)=(x^{2}+2x)e^{x}$", [r"$f'(x)=2xe^{x}$", r"$f'(x)=x^{2}e^{x}$", r"$f'(x)=2x\,e^{x-1}$"],
+                  rf"$f(x)=x^{{{n}}}e^{{x}}$. الدالة المشتقة:",
+                  rf"$f'(x)=({poly((1, n), (n, n - 1))})e^{{x}}$", [rf"$f'(x)={poly((n, n - 1))}e^{{x}}$", rf"$f'(x)={poly((1, n))}e^{{x}}$",
+                                                                 rf"$f'(x)={poly((n, n - 1))}\,e^{{x-1}}$"],
                   r"$u=x^{2}$ و $v=e^{x}$.", r"$2xe^{x}+x^{2}e^{x}=(x^{2}+2x)e^{x}$.", [r"$u'v=2xe^{x}$", r"$uv'=x^{2}e^{x}$"]))
     a0 = 2
     out.append(sv("derivatives", "tangent_slope", "apply",
@@ -285,14 +295,19 @@ def analysis():
                   r"إذا انعدمت $f'$ عند $a$ وغيّرت إشارتها من موجبة إلى سالبة، فإن $f(a)$:",
                   "قيمة حدية عظمى محليًا", ["قيمة حدية صغرى محليًا", "نقطة انعطاف دائمًا", "منعدمة"],
                   "متزايدة ثم متناقصة.", "تبلغ $f$ قيمة عظمى محلية عند $a$.", ["$f'$: $+$ ثم $-$", "عظمى محلية"]))
+    top = 3
     out.append(sv("function_study", "derivative_sign", "apply",
-                  r"$f(x)=x^{2}-6x+1$. الدالة $f$ متزايدة تمامًا على المجال:",
-                  r"$[3;+\infty[$", [r"$]-\infty;3]$", r"$[6;+\infty[$", r"$[-3;+\infty[$"],
-                  r"$f'(x)=2x-6$.", r"$2x-6\ge 0$ تعني $x\ge 3$.", [r"$f'(x)=2x-6$", r"$x\ge 3$"]))
+                  rf"$f(x)={poly((1, 2), (-2 * top, 1), (1, 0))}$. الدالة $f$ متزايدة تمامًا على المجال:",
+                  rf"$[{top};+\infty[$", [rf"$]-\infty;{top}]$", rf"$[{2 * top};+\infty[$", rf"$[{-top};+\infty[$"],
+                  rf"$f'(x)={poly((2, 1), (-2 * top, 0))}$.", rf"${poly((2, 1), (-2 * top, 0))}\ge 0$ تعني $x\ge {top}$.",
+                  [rf"$f'(x)={poly((2, 1), (-2 * top, 0))}$", rf"$x\ge {top}$"]))
+    peak = 2
+    g = lambda x: -x * x + 2 * peak * x + 1  # noqa: E731
     out.append(sv("function_study", "local_extremum", "apply",
-                  r"$f(x)=-x^{2}+4x+1$. القيمة العظمى للدالة $f$:",
-                  "$5$", ["$2$", "$1$", "$9$"],
-                  r"$f'(x)=-2x+4$ تنعدم عند $2$.", r"$f(2)=-4+8+1=5$.", [r"$f'(2)=0$", "$f(2)=5$"]))
+                  rf"$f(x)={poly((-1, 2), (2 * peak, 1), (1, 0))}$. القيمة العظمى للدالة $f$:",
+                  f"${g(peak)}$", [f"${peak}$", f"${g(0)}$", f"${g(peak) + 2 * peak * peak}$"],
+                  rf"$f'(x)={poly((-2, 1), (2 * peak, 0))}$ تنعدم عند ${peak}$.", rf"$f({peak})=-{peak * peak}+{2 * peak * peak}+1={g(peak)}$.",
+                  [rf"$f'({peak})=0$", rf"$f({peak})={g(peak)}$"]))
     out.append(sv("function_study", "derivative_sign", "error_check",
                   pupil(r"«$f'(x)=x^{2}+1$ موجبة، إذن $f(x)$ موجبة لكل $x$.»"),
                   "إشارة $f'$ تعطي اتجاه تغيّر $f$ لا إشارة $f$",
@@ -320,8 +335,8 @@ def arithmetic():
                   "الباقي موجب أو معدوم وأصغر تمامًا من القاسم.", "الثنائية $(q;r)$ وحيدة.", [r"$0\le r<b$"]))
     out.append(sv("divisibility", "linear_combination", "apply",
                   r"$d$ قاسم مشترك لـ $n+3$ و $2n+1$. نستنتج أن $d$ يقسم:",
-                  "$5$", ["$3$", "$1$", "$2n$"],
-                  r"احسب $2(n+3)-(2n+1)$.", r"$2(n+3)-(2n+1)=5$.", [r"$2(n+3)-(2n+1)=5$"]))
+                  f"${2 * 3 - 1}$", ["$3$", "$1$", "$2n$"],
+                  r"احسب $2(n+3)-(2n+1)$.", rf"$2(n+3)-(2n+1)={2 * 3 - 1}$.", [rf"$2(n+3)-(2n+1)={2 * 3 - 1}$"]))
     q, r = divmod(-38, 7)
     out.append(sv("divisibility", "division_quotient", "apply",
                   r"حاصل القسمة الإقليدية للعدد $-38$ على $7$ هو:",
@@ -406,14 +421,19 @@ def exp_log():
                   r"من أجل كل عددين حقيقيين $a$ و $b$، $e^{a}=e^{b}$ تكافئ:",
                   "$a=b$", [r"$a=\ln b$", "$a=-b$", r"$a=e^{b}$"],
                   "الدالة الأسية متزايدة تمامًا.", r"$e^{a}=e^{b}\Leftrightarrow a=b$.", [r"$a=b$"]))
+    k, c = 3, -1
+    x0 = F(-c, k)
     out.append(sv("exponential", "exp_derivative", "apply",
-                  r"$f(x)=e^{3x-1}$. العدد $f'\left(\frac{1}{3}\right)$ يساوي:",
-                  "$3$", ["$1$", "$e$", "$3e$"],
-                  r"$f'(x)=3e^{3x-1}$.", r"$f'\left(\frac{1}{3}\right)=3e^{0}=3$.", [r"$f'(x)=3e^{3x-1}$", "$=3$"]))
+                  rf"$f(x)=e^{{{poly((k, 1), (c, 0))}}}$. العدد $f'\left({tex(x0)}\right)$ يساوي:",
+                  f"${k}$", ["$1$", "$e$", f"${k}e$"],
+                  rf"$f'(x)={k}e^{{{poly((k, 1), (c, 0))}}}$.", rf"$f'\left({tex(x0)}\right)={k}e^{{0}}={k}$.",
+                  [rf"$f'(x)={k}e^{{{poly((k, 1), (c, 0))}}}$", f"$={k}$"]))
+    sq = 4
+    root = isqrt(sq)
     out.append(sv("exponential", "exp_equation_rule", "apply",
-                  r"حلول المعادلة $e^{x^{2}}=e^{4}$ في $\mathbb{R}$:",
-                  r"$\left\{-2;2\right\}$", [r"$\left\{2\right\}$", r"$\left\{4\right\}$", r"$\left\{-4;4\right\}$"],
-                  r"$x^{2}=4$.", r"$x=2$ أو $x=-2$.", [r"$x^{2}=4$", r"$x=\pm 2$"]))
+                  rf"حلول المعادلة $e^{{x^{{2}}}}=e^{{{sq}}}$ في $\mathbb{{R}}$:",
+                  rf"$\left\{{-{root};{root}\right\}}$", [rf"$\left\{{{root}\right\}}$", rf"$\left\{{{sq}\right\}}$", rf"$\left\{{-{sq};{sq}\right\}}$"],
+                  rf"$x^{{2}}={sq}$.", rf"$x={root}$ أو $x=-{root}$.", [rf"$x^{{2}}={sq}$", rf"$x=\pm {root}$"]))
     out.append(sv("exponential", "exp_derivative", "error_check",
                   pupil(r"«$\left(e^{2x}\right)'=e^{2x}$.»"),
                   r"نسي ضرب مشتقة الأس: $\left(e^{2x}\right)'=2e^{2x}$",
@@ -432,14 +452,19 @@ def exp_log():
                   r"الدالة $x\mapsto\ln(u(x))$ معرّفة عندما:",
                   r"$u(x)>0$", [r"$u(x)\ge 0$", r"$u(x)\ne 0$", r"$x>0$"],
                   r"$\ln$ معرّفة على $]0;+\infty[$.", r"نحل $u(x)>0$.", [r"$u(x)>0$"]))
+    powers = (3, 1, 2)  # 8 = 2^3, 2, 4 = 2^2
+    e = powers[0] + powers[1] - powers[2]
     out.append(sv("logarithm", "log_rules_recall", "apply",
-                  r"العدد $\ln 8+\ln 2-\ln 4$ يساوي:",
-                  r"$2\ln 2$", [r"$\ln 6$", r"$6\ln 2$", r"$\ln 2$"],
-                  r"اكتب كل عدد بدلالة $\ln 2$.", r"$3\ln 2+\ln 2-2\ln 2=2\ln 2$.", [r"$\ln 8=3\ln 2$ و $\ln 4=2\ln 2$", r"$=2\ln 2$"]))
+                  rf"العدد $\ln {2 ** powers[0]}+\ln {2 ** powers[1]}-\ln {2 ** powers[2]}$ يساوي:",
+                  rf"${e}\ln 2$", [rf"$\ln {2 ** powers[0] + 2 ** powers[1] - 2 ** powers[2]}$", rf"${sum(powers)}\ln 2$", r"$\ln 2$"],
+                  r"اكتب كل عدد بدلالة $\ln 2$.", rf"${powers[0]}\ln 2+\ln 2-{powers[2]}\ln 2={e}\ln 2$.",
+                  [rf"$\ln {2 ** powers[0]}={powers[0]}\ln 2$ و $\ln {2 ** powers[2]}={powers[2]}\ln 2$", rf"$={e}\ln 2$"]))
+    a, b = 6, -2
+    edge = tex(F(-a, b))
     out.append(sv("logarithm", "log_domain", "apply",
-                  r"مجموعة تعريف الدالة $f(x)=\ln(6-2x)$:",
-                  r"$]-\infty;3[$", [r"$]3;+\infty[$", r"$]-\infty;3]$", r"$]0;3[$"],
-                  r"حل $6-2x>0$.", r"$6-2x>0$ تعني $x<3$.", [r"$-2x>-6$", r"$x<3$"]))
+                  rf"مجموعة تعريف الدالة $f(x)=\ln({a}{b}x)$:",
+                  rf"$]-\infty;{edge}[$", [rf"$]{edge};+\infty[$", rf"$]-\infty;{edge}]$", rf"$]0;{edge}[$"],
+                  rf"حل ${a}{b}x>0$.", rf"${a}{b}x>0$ تعني $x<{edge}$.", [rf"${b}x>{-a}$", rf"$x<{edge}$"]))
     out.append(sv("logarithm", "log_rules_recall", "error_check",
                   pupil(r"«$\ln(3+5)=\ln 3+\ln 5$.»"),
                   r"$\ln$ يحوّل الجداء لا المجموع: $\ln 3+\ln 5=\ln 15$",
@@ -462,10 +487,13 @@ def exp_log():
                   r"$\lim\limits_{x\to+\infty}\frac{\ln x}{x^{2}}$ تساوي:",
                   "$0$", [r"$+\infty$", "$1$", r"$-\infty$"],
                   r"$x^{2}$ تغلب $\ln x$.", r"$\frac{\ln x}{x^{2}}\to 0$.", [r"التزايد المقارن"]))
+    x0 = 0
+    du, u = 2 * x0 + 1, x0 * x0 + x0 + 1
     out.append(sv("exp_log_study", "log_u_derivative", "apply",
-                  r"$f(x)=\ln(x^{2}+x+1)$. العدد $f'(0)$:",
-                  "$1$", ["$0$", "$2$", r"$\frac{1}{2}$"],
-                  r"$u'(x)=2x+1$.", r"$u'(0)=1$ و $u(0)=1$ إذن $f'(0)=1$.", [r"$f'(x)=\frac{2x+1}{x^{2}+x+1}$", "$f'(0)=1$"]))
+                  rf"$f(x)=\ln(x^{{2}}+x+1)$. العدد $f'({x0})$:",
+                  m(F(du, u)), ["$0$", "$2$", m(F(1, 2))],
+                  r"$u'(x)=2x+1$.", rf"$u'({x0})={du}$ و $u({x0})={u}$ إذن $f'({x0})={tex(F(du, u))}$.",
+                  [r"$f'(x)=\frac{2x+1}{x^{2}+x+1}$", rf"$f'({x0})={tex(F(du, u))}$"]))
     out.append(sv("exp_log_study", "growth_limits", "error_check",
                   pupil(r"«$\lim\limits_{x\to+\infty}xe^{-x}=+\infty\times 0=0$ لأن $\infty\times 0=0$.»"),
                   r"$\infty\times 0$ حالة عدم تعيين؛ نكتب $\frac{x}{e^{x}}$ ثم التزايد المقارن",
@@ -491,14 +519,19 @@ def integrals():
                   r"إذا كانت $F$ و $G$ دالتين أصليتين لـ $f$ على مجال، فإن:",
                   r"$G=F+c$ حيث $c$ ثابت", [r"$G=cF$", r"$G=F$ دائمًا", r"$G=F'$"],
                   "الأصليات تختلف بثابت.", "على مجال، أصليتان لدالة واحدة تختلفان بثابت.", [r"$(G-F)'=0$"]))
+    a = -2
     out.append(sv("primitives", "exp_primitive", "apply",
-                  r"دالة أصلية للدالة $f(x)=e^{-2x}$ على $\mathbb{R}$:",
-                  r"$F(x)=-\frac{1}{2}e^{-2x}$", [r"$F(x)=-2e^{-2x}$", r"$F(x)=\frac{1}{2}e^{-2x}$", r"$F(x)=e^{-2x}$"],
-                  r"$a=-2$.", r"$\left(-\frac{1}{2}e^{-2x}\right)'=e^{-2x}$.", [r"$\frac{1}{a}=-\frac{1}{2}$"]))
+                  rf"دالة أصلية للدالة $f(x)=e^{{{a}x}}$ على $\mathbb{{R}}$:",
+                  rf"$F(x)={tex(F(1, a))}e^{{{a}x}}$", [rf"$F(x)={a}e^{{{a}x}}$", rf"$F(x)={tex(F(-1, a))}e^{{{a}x}}$", rf"$F(x)=e^{{{a}x}}$"],
+                  rf"$a={a}$.", rf"$\left({tex(F(1, a))}e^{{{a}x}}\right)'=e^{{{a}x}}$.", [rf"$\frac{{1}}{{a}}={tex(F(1, a))}$"]))
+    a, b, x0 = 2, 3, 1
+    c = -(F(a, 2) * x0 * x0 + b * x0)
     out.append(sv("primitives", "primitive_condition", "apply",
-                  r"الدالة الأصلية $F$ للدالة $f(x)=2x+3$ التي تحقق $F(1)=0$:",
-                  r"$F(x)=x^{2}+3x-4$", [r"$F(x)=x^{2}+3x$", r"$F(x)=x^{2}+3x+4$", r"$F(x)=2x^{2}+3x-5$"],
-                  r"$F(x)=x^{2}+3x+c$ ثم $F(1)=0$.", r"$1+3+c=0$ إذن $c=-4$.", [r"$F(x)=x^{2}+3x+c$", "$c=-4$"]))
+                  rf"الدالة الأصلية $F$ للدالة $f(x)={poly((a, 1), (b, 0))}$ التي تحقق $F({x0})=0$:",
+                  f"$F(x)={poly((F(a, 2), 2), (b, 1), (c, 0))}$", [f"$F(x)={poly((F(a, 2), 2), (b, 1))}$", f"$F(x)={poly((F(a, 2), 2), (b, 1), (-c, 0))}$",
+                                                              f"$F(x)={poly((a, 2), (b, 1), (-(a + b), 0))}$"],
+                  rf"$F(x)={poly((F(a, 2), 2), (b, 1))}+c$ ثم $F({x0})=0$.", rf"${tex(-c)}+c=0$ إذن $c={tex(c)}$.",
+                  [rf"$F(x)={poly((F(a, 2), 2), (b, 1))}+c$", f"$c={tex(c)}$"]))
     out.append(sv("primitives", "exp_primitive", "error_check",
                   pupil(r"«دالة أصلية لـ $e^{3x}$ هي $3e^{3x}$.»"),
                   r"اشتق بدل أن يجد أصلية؛ الصواب $\frac{1}{3}e^{3x}$",
@@ -517,10 +550,12 @@ def integrals():
                   r"القيمة المتوسطة لدالة $f$ على $[a;b]$ هي:",
                   r"$\frac{1}{b-a}\int_{a}^{b}f(x)\,dx$", [r"$\frac{f(a)+f(b)}{2}$", r"$\int_{a}^{b}f(x)\,dx$", r"$\frac{f(b)-f(a)}{b-a}$"],
                   "التكامل مقسومًا على طول المجال.", r"$\mu=\frac{1}{b-a}\int_{a}^{b}f$.", [r"$\mu=\frac{1}{b-a}\int_{a}^{b}f$"]))
+    prim = lambda x: F(x) ** 4 / 4  # noqa: E731
     out.append(sv("integrals", "integral_positivity", "apply",
                   r"قيمة $\int_{-1}^{1}x^{3}\,dx$:",
-                  "$0$", [r"$\frac{1}{2}$", "$2$", r"$-\frac{1}{2}$"],
-                  r"دالة أصلية $\frac{x^{4}}{4}$.", r"$\frac{1}{4}-\frac{1}{4}=0$.", [r"$\left[\frac{x^{4}}{4}\right]_{-1}^{1}=0$"]))
+                  m(prim(1) - prim(-1)), [m(prim(1)), m(prim(1) + prim(-1) + F(3, 2)), m(-prim(1))],
+                  r"دالة أصلية $\frac{x^{4}}{4}$.", rf"${tex(prim(1))}-{tex(prim(-1))}={tex(prim(1) - prim(-1))}$.",
+                  [rf"$\left[\frac{{x^{{4}}}}{{4}}\right]_{{-1}}^{{1}}={tex(prim(1) - prim(-1))}$"]))
     mean = F(1, 2) * F(8, 3)
     out.append(sv("integrals", "mean_value", "apply",
                   r"القيمة المتوسطة للدالة $f(x)=x^{2}$ على $[0;2]$:",
@@ -544,10 +579,12 @@ def integrals():
                   r"للتحقق أن دالة $g$ حل للمعادلة $y'=2y$ نتحقق أن:",
                   r"$g'(x)=2g(x)$ لكل $x$", [r"$g(0)=2$", r"$g'(0)=0$", r"$g(x)=2x$"],
                   "نعوّض $y$ بـ $g$.", r"$g'=2g$ على المجال كله.", [r"$g'(x)=2g(x)$"]))
+    a, b = -3, 12
+    y = F(-b, a)
     out.append(sv("differential_equations", "constant_solution", "apply",
-                  r"الحل الثابت للمعادلة $y'=-3y+12$:",
-                  "$y=4$", ["$y=-4$", "$y=12$", "$y=-3$"],
-                  r"$0=-3y+12$.", r"$y=4$.", [r"$3y=12$", "$y=4$"]))
+                  rf"الحل الثابت للمعادلة $y'={a}y+{b}$:",
+                  f"$y={tex(y)}$", [f"$y={tex(-y)}$", f"$y={b}$", f"$y={a}$"],
+                  rf"$0={a}y+{b}$.", f"$y={tex(y)}$.", [rf"${-a}y={b}$", f"$y={tex(y)}$"]))
     out.append(sv("differential_equations", "check_solution", "apply",
                   r"أي دالة حل للمعادلة $y'=-y$؟",
                   r"$y=5e^{-x}$", [r"$y=5e^{x}$", r"$y=-x$", r"$y=e^{-x}+1$"],
@@ -582,10 +619,13 @@ def complexes():
                   rf"$z={cx(*z)}$. العدد $z\overline{{z}}$ يساوي:",
                   f"${z[0] ** 2 + z[1] ** 2}$", [f"${z[0] ** 2 - z[1] ** 2}$", f"${cx(z[0] ** 2 - z[1] ** 2, 2 * z[0] * z[1])}$", f"${z[0] * 2}$"],
                   r"$z\overline{z}=a^{2}+b^{2}$.", rf"${z[0] ** 2}+{z[1] ** 2}={z[0] ** 2 + z[1] ** 2}$.", [rf"$z\overline{{z}}=(3-2i)(3+2i)$", f"$={z[0] ** 2 + z[1] ** 2}$"]))
+    (r1, t1), (r2, t2) = (2, F(1, 3)), (3, F(1, 6))
+    assert t1 + t2 == F(1, 2)  # the product lies on the imaginary axis
     out.append(sv("complex", "modulus_argument_product", "apply",
-                  r"$|z|=2$ و $\arg z=\frac{\pi}{3}$، $|z'|=3$ و $\arg z'=\frac{\pi}{6}$. العدد $zz'$ يساوي:",
-                  "$6i$", ["$5i$", "$6$", r"$6e^{i\frac{\pi}{18}}$"],
-                  "اضرب الطويلتين واجمع العمدتين.", r"$6e^{i\frac{\pi}{2}}=6i$.", [r"$|zz'|=6$", r"$\arg(zz')=\frac{\pi}{2}$"]))
+                  rf"$|z|={r1}$ و $\arg z={pi_multiple(t1)}$، $|z'|={r2}$ و $\arg z'={pi_multiple(t2)}$. العدد $zz'$ يساوي:",
+                  f"${r1 * r2}i$", [f"${r1 + r2}i$", f"${r1 * r2}$", rf"${r1 * r2}e^{{i{pi_multiple(t1 * t2)}}}$"],
+                  "اضرب الطويلتين واجمع العمدتين.", rf"${r1 * r2}e^{{i{pi_multiple(t1 + t2)}}}={r1 * r2}i$.",
+                  [rf"$|zz'|={r1 * r2}$", rf"$\arg(zz')={pi_multiple(t1 + t2)}$"]))
     out.append(sv("complex", "conjugate", "error_check",
                   pupil(r"«$z=2+5i$، إذن $\overline{z}=-2-5i$.»"),
                   r"غيّر إشارة الجزءين؛ الصواب $\overline{z}=2-5i$",
@@ -604,10 +644,15 @@ def complexes():
                   r"الشكل الأسي لعدد مركب طويلته $r$ وعمدته $\theta$:",
                   r"$re^{i\theta}$", [r"$\theta e^{ir}$", r"$e^{r\theta}$", r"$r+e^{i\theta}$"],
                   r"$r(\cos\theta+i\sin\theta)=re^{i\theta}$.", "دستور أولر.", [r"$e^{i\theta}=\cos\theta+i\sin\theta$"]))
+    b, c = 4, 13
+    delta = b * b - 4 * c
+    s = isqrt(-delta)
+    re_, im_ = F(-b, 2), F(s, 2)
+    pair = lambda x, y: rf"${cx(x, -y)}$ و ${cx(x, y)}$"  # noqa: E731
     out.append(sv("complex_equations", "complex_discriminant", "apply",
-                  r"مميز المعادلة $z^{2}+4z+13=0$ هو $\Delta=-36$. حلاها:",
-                  r"$-2-3i$ و $-2+3i$", [r"$2-3i$ و $2+3i$", r"$-2-6i$ و $-2+6i$", r"$-4-3i$ و $-4+3i$"],
-                  r"$\sqrt{-\Delta}=6$.", r"$z=\frac{-4\pm 6i}{2}$.", [r"$\frac{-4\pm 6i}{2}=-2\pm 3i$"]))
+                  rf"مميز المعادلة $z^{{2}}+{b}z+{c}=0$ هو $\Delta={delta}$. حلاها:",
+                  pair(re_, im_), [pair(-re_, im_), pair(re_, 2 * im_), pair(-b, im_)],
+                  rf"$\sqrt{{-\Delta}}={s}$.", rf"$z=\frac{{{-b}\pm {s}i}}{{2}}$.", [rf"$\frac{{{-b}\pm {s}i}}{{2}}={cx(re_, 0)}\pm {tex(im_)}i$"]))
     out.append(sv("complex_equations", "exponential_form", "apply",
                   r"الشكل الأسي للعدد $z=1-i$:",
                   r"$\sqrt{2}e^{-i\frac{\pi}{4}}$", [r"$\sqrt{2}e^{i\frac{\pi}{4}}$", r"$2e^{-i\frac{\pi}{4}}$", r"$\sqrt{2}e^{i\frac{3\pi}{4}}$"],
@@ -666,14 +711,20 @@ def space():
                   r"المستوي المار بالنقطة $A(x_{0};y_{0};z_{0})$ وشعاعه الناظمي $\vec{n}(a;b;c)$ معادلته:",
                   r"$a(x-x_{0})+b(y-y_{0})+c(z-z_{0})=0$", [r"$x_{0}(x-a)+y_{0}(y-b)+z_{0}(z-c)=0$", r"$ax+by+cz=1$", r"$\frac{x-x_{0}}{a}=\frac{y-y_{0}}{b}=\frac{z-z_{0}}{c}$"],
                   r"$\overrightarrow{AM}\cdot\vec{n}=0$.", "نقطة $M$ من المستوي تحقق تعامد $\\overrightarrow{AM}$ و $\\vec{n}$.", [r"$\overrightarrow{AM}\cdot\vec{n}=0$"]))
+    u = (2, -1, 3)
+    k = 2
+    mval = k * u[1]
     out.append(sv("space_lines_planes", "collinear_vectors", "apply",
-                  r"قيمة $m$ التي تجعل الشعاعين $\vec{u}(2;-1;3)$ و $\vec{v}(4;m;6)$ مرتبطين خطيًا:",
-                  "$m=-2$", ["$m=2$", "$m=-1$", r"$m=-\frac{1}{2}$"],
-                  r"$\vec{v}=2\vec{u}$.", r"$m=2\times(-1)=-2$.", [r"$\vec{v}=2\vec{u}$", "$m=-2$"]))
+                  rf"قيمة $m$ التي تجعل الشعاعين $\vec{{u}}{pt(u)}$ و $\vec{{v}}({k * u[0]};m;{k * u[2]})$ مرتبطين خطيًا:",
+                  f"$m={mval}$", [f"$m={-mval}$", f"$m={u[1]}$", f"$m={tex(F(u[1], k))}$"],
+                  rf"$\vec{{v}}={k}\vec{{u}}$.", rf"$m={k}\times({u[1]})={mval}$.", [rf"$\vec{{v}}={k}\vec{{u}}$", f"$m={mval}$"]))
+    a, n = (1, 0, 2), (2, 1, -1)
+    d = -sum(x * y for x, y in zip(n, a))
     out.append(sv("space_lines_planes", "plane_equation", "apply",
-                  r"معادلة المستوي المار بـ $A(1;0;2)$ وشعاعه الناظمي $\vec{n}(2;1;-1)$:",
-                  f"${lin3(2, 1, -1, 0)}=0$", [f"${lin3(2, 1, -1, -4)}=0$", f"${lin3(1, 0, 2, -3)}=0$", f"${lin3(2, 1, -1, 4)}=0$"],
-                  r"$2x+y-z+d=0$ ثم عوّض $A$.", r"$2+0-2+d=0$ إذن $d=0$.", [r"$2\times 1+0-2+d=0$", "$d=0$"]))
+                  rf"معادلة المستوي المار بـ $A{pt(a)}$ وشعاعه الناظمي $\vec{{n}}{pt(n)}$:",
+                  f"${lin3(*n, d)}=0$", [f"${lin3(*n, d - 4)}=0$", f"${lin3(*a, -sum(n))}=0$", f"${lin3(*n, d + 4)}=0$"],
+                  rf"${lin3(*n)}+d=0$ ثم عوّض $A$.", f"$d={d}$، والمعادلة ${lin3(*n, d)}=0$.",
+                  [rf"${n[0]}\times {a[0]}+{n[1]}\times {a[1]}+({n[2]})\times {a[2]}+d=0$", f"$d={d}$"]))
     out.append(sv("space_lines_planes", "collinear_vectors", "error_check",
                   pupil(r"«$\vec{u}(1;2;3)$ و $\vec{v}(2;4;5)$ مرتبطان خطيًا لأن $2=2\times 1$ و $4=2\times 2$.»"),
                   r"يجب أن تتناسب الإحداثيات الثلاث: $5\ne 2\times 3$",
@@ -692,14 +743,21 @@ def space():
                   r"في معلم متعامد ومتجانس، طويلة الشعاع $\vec{u}(x;y;z)$:",
                   r"$\sqrt{x^{2}+y^{2}+z^{2}}$", [r"$x^{2}+y^{2}+z^{2}$", r"$|x|+|y|+|z|$", r"$\sqrt{x+y+z}$"],
                   "فيثاغورس في الفضاء.", r"$\|\vec{u}\|^{2}=x^{2}+y^{2}+z^{2}$.", [r"$\|\vec{u}\|=\sqrt{x^{2}+y^{2}+z^{2}}$"]))
+    u, v = (1, None, 2), (3, 1, -2)
+    rest = u[0] * v[0] + u[2] * v[2]
+    mval = F(-rest, v[1])
     out.append(sv("space_products", "orthogonality", "apply",
-                  r"قيمة $m$ التي تجعل $\vec{u}(1;m;2)$ و $\vec{v}(3;1;-2)$ متعامدين:",
-                  "$m=1$", ["$m=-1$", "$m=7$", "$m=-7$"],
-                  r"$\vec{u}\cdot\vec{v}=3+m-4$.", r"$m-1=0$.", [r"$3+m-4=0$", "$m=1$"]))
+                  rf"قيمة $m$ التي تجعل $\vec{{u}}({u[0]};m;{u[2]})$ و $\vec{{v}}{pt(v)}$ متعامدين:",
+                  f"$m={tex(mval)}$", [f"$m={tex(-mval)}$", f"$m={u[0] * v[0] - u[2] * v[2]}$", f"$m={-(u[0] * v[0] - u[2] * v[2])}$"],
+                  rf"$\vec{{u}}\cdot\vec{{v}}={u[0] * v[0]}+m{signed(u[2] * v[2])}$.", rf"$m{signed(rest)}=0$.",
+                  [rf"${u[0] * v[0]}+m{signed(u[2] * v[2])}=0$", f"$m={tex(mval)}$"]))
+    u = (2, -3, 6)
+    sq = sum(x * x for x in u)
     out.append(sv("space_products", "vector_norm", "apply",
-                  r"طويلة الشعاع $\vec{u}(2;-3;6)$:",
-                  "$7$", ["$49$", "$5$", "$11$"],
-                  r"$4+9+36$.", r"$\sqrt{49}=7$.", [r"$\|\vec{u}\|^{2}=49$", "$=7$"]))
+                  rf"طويلة الشعاع $\vec{{u}}{pt(u)}$:",
+                  f"${isqrt(sq)}$", [f"${sq}$", f"${sum(u)}$", f"${sum(abs(x) for x in u)}$"],
+                  "+".join(f"${x * x}$" for x in u).replace("$+$", "+") + ".", rf"$\sqrt{{{sq}}}={isqrt(sq)}$.",
+                  [rf"$\|\vec{{u}}\|^{{2}}={sq}$", f"$={isqrt(sq)}$"]))
     out.append(sv("space_products", "orthogonality", "error_check",
                   pupil(r"«$\vec{u}(1;2;-1)$ و $\vec{v}(2;1;4)$: $\vec{u}\cdot\vec{v}=2+2+4=8$.»"),
                   r"أهمل إشارة $-1$: $2+2-4=0$ والشعاعان متعامدان",
@@ -756,10 +814,11 @@ def probability():
                   rf"$A$ و $B$ مستقلتان مع $P(A)={dec(pa)}$ و $P(B)={dec(pb)}$. الاحتمال $P(A\cap B)$:",
                   f"${dec(pa * pb)}$", [f"${dec(pa + pb)}$", "$0$", f"${dec(pa + pb - pa * pb)}$"],
                   "الاستقلال: الجداء.", rf"${dec(pa)}\times {dec(pb)}={dec(pa * pb)}$.", [rf"$P(A\cap B)={dec(pa * pb)}$"]))
+    hit = F(7, 10)
     out.append(sv("probability", "complement_rule", "apply",
-                  r"احتمال أن يصيب رامٍ الهدف $0{,}7$. احتمال أن يخطئه:",
-                  r"$0{,}3$", [r"$0{,}7$", r"$-0{,}7$", r"$1{,}7$"],
-                  "الحادثة العكسية.", r"$1-0{,}7=0{,}3$.", [r"$1-0{,}7=0{,}3$"]))
+                  rf"احتمال أن يصيب رامٍ الهدف ${dec(hit)}$. احتمال أن يخطئه:",
+                  f"${dec(1 - hit)}$", [f"${dec(hit)}$", f"${dec(-hit)}$", f"${dec(1 + hit)}$"],
+                  "الحادثة العكسية.", rf"$1-{dec(hit)}={dec(1 - hit)}$.", [rf"$1-{dec(hit)}={dec(1 - hit)}$"]))
     out.append(sv("probability", "independence", "error_check",
                   pupil(r"«$A$ و $B$ غير متلائمتين، إذن هما مستقلتان و $P(A\cap B)=P(A)P(B)$.»"),
                   r"غير متلائمتين تعني $P(A\cap B)=0$، وهذا لا يساوي $P(A)P(B)$ إذا كان الاحتمالان موجبين",
@@ -778,14 +837,18 @@ def probability():
                   "قانون ثنائي الحد يصف عدد النجاحات في:",
                   "تكرار تجربة برنولي نفسها مرات مستقلة", ["تجارب احتمال نجاحها يتغير", "سحب دون إرجاع دائمًا", "تجربة واحدة بثلاث نتائج"],
                   "تجارب مستقلة متماثلة بنتيجتين.", "مخطط برنولي.", ["$n$ تجارب مستقلة، احتمال النجاح $p$ في كل منها"]))
+    n, p = 30, F(1, 6)
     out.append(sv("binomial", "binomial_mean", "apply",
-                  r"نرمي زهرة نرد متوازنة $30$ مرة. متوسط عدد مرات ظهور الرقم $6$:",
-                  "$5$", ["$6$", r"$\frac{1}{6}$", "$25$"],
-                  r"$X\sim\mathcal{B}\left(30;\frac{1}{6}\right)$.", r"$30\times\frac{1}{6}=5$.", [r"$E(X)=np=5$"]))
+                  rf"نرمي زهرة نرد متوازنة ${n}$ مرة. متوسط عدد مرات ظهور الرقم $6$:",
+                  m(n * p), ["$6$", m(p), m(n * (1 - p))],
+                  rf"$X\sim\mathcal{{B}}\left({n};{tex(p)}\right)$.", rf"${n}\times {tex(p)}={tex(n * p)}$.", [rf"$E(X)=np={tex(n * p)}$"]))
+    draws, red, green = 4, 3, 2
+    law = lambda n, p: rf"$\mathcal{{B}}\left({n};{tex(p)}\right)$"  # noqa: E731
     out.append(sv("binomial", "bernoulli_scheme", "apply",
-                  r"نسحب مع الإرجاع $4$ كرات من كيس فيه $3$ كرات حمراء وكرتان خضراوان. عدد الكرات الحمراء $X$ يتبع:",
-                  r"$\mathcal{B}\left(4;\frac{3}{5}\right)$", [r"$\mathcal{B}\left(4;\frac{2}{5}\right)$", r"$\mathcal{B}\left(5;\frac{3}{5}\right)$", r"$\mathcal{B}\left(4;\frac{3}{4}\right)$"],
-                  "السحب مع الإرجاع: تجارب مستقلة متماثلة.", r"$n=4$ و $p=\frac{3}{5}$.", [r"$p=\frac{3}{5}$", "$n=4$"]))
+                  rf"نسحب مع الإرجاع ${draws}$ كرات من كيس فيه ${red}$ كرات حمراء وكرتان خضراوان. عدد الكرات الحمراء $X$ يتبع:",
+                  law(draws, F(red, red + green)), [law(draws, F(green, red + green)), law(red + green, F(red, red + green)), law(draws, F(red, draws))],
+                  "السحب مع الإرجاع: تجارب مستقلة متماثلة.", rf"$n={draws}$ و $p={tex(F(red, red + green))}$.",
+                  [rf"$p={tex(F(red, red + green))}$", f"$n={draws}$"]))
     out.append(sv("binomial", "binomial_mean", "error_check",
                   pupil(r"«$X\sim\mathcal{B}(10;0{,}2)$، إذن $E(X)=10\times 0{,}2\times 0{,}8=1{,}6$.»"),
                   r"حسب التباين بدل الأمل: $E(X)=np=2$",
