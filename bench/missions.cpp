@@ -1,9 +1,15 @@
 // The daily mission's planning on a pupil's phone: the four questions picked from a 600-card deck
 // with 500 review records and four weeks of recent questions, one card's phase, the greeting over
-// a full log of four years, and the two mission files saved (atomic write included).
+// a full log of four years, and the two mission files saved (atomic write included); and the
+// packaged 3AS focus union read and filtered for a learner, as a mission's pool starts (goal: at
+// most 15 ms).
+#include "app/Startup.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Paths.h"
+#include "engine/Services.h"
+#include "learner/progress/PlayerProfileManager.h"
+#include "learner/review/FlashcardManager.h"
 #include "missions/FocusJourneyTracker.h"
 #include "missions/SchoolMissionPlanner.h"
 #include "missions/StudyEncouragement.h"
@@ -151,6 +157,27 @@ void BM_AddSession(benchmark::State& state) {
         FocusJourneyTracker::add_session(QStringLiteral("focus"), QStringLiteral("M%1").arg(i++ % 9 + 1), 240);
 }
 BENCHMARK(BM_AddSession)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
+
+// A fresh card manager each run, so the file is read, parsed and filtered every time, as on the
+// first mission after the app starts.
+void BM_FocusUnionForALearner(benchmark::State& state) {
+    Paths::set_packaged_override({});
+    QTemporaryDir data;
+    Paths::set_data_dir(data.path());
+    Startup::App app(QSize(412, 915));
+    Services::get<PlayerProfileManager>(QStringLiteral("Profile"))
+        ->set_identity(QStringLiteral("سارة"), QStringLiteral("3AS"), QStringLiteral("experimental_sciences"));
+    std::size_t cards = 0;
+    for (auto _ : state) {
+        FlashcardManager banks;
+        const FlashcardManager::Cards pool = banks.get_filtered_mcq(QStringLiteral("3AS_FOCUS_ALL"));
+        cards = pool->size();
+        benchmark::DoNotOptimize(pool);
+    }
+    if (cards == 0) state.SkipWithError("no card of 3AS_FOCUS_ALL for the learner");
+    state.counters["cards"] = double(cards);
+}
+BENCHMARK(BM_FocusUnionForALearner)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 QALAMIRO_BENCH_MAIN()

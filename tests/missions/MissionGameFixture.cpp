@@ -36,6 +36,8 @@ void MissionGameFixture::SetUp() {
     Paths::set_packaged_override(_packaged->path());
     // The pools the missions gather by name start empty, so a test sees only the decks it writes.
     for (const char* pool : DREAM_POOL_DECKS) deck(QString::fromLatin1(pool), nlohmann::json::array());
+    // So do the 3AS module decks the diagnostic reads all at once.
+    for (int m = 1; m <= 9; ++m) deck(QStringLiteral("3AS_FOCUS_M%1").arg(m), nlohmann::json::array());
     Node::remove_meta(QCoreApplication::instance(), SchoolMissionPlanner::MIDDLE_CACHE);
     Node::remove_meta(QCoreApplication::instance(), SchoolMissionPlanner::CONFIG_CACHE);
     register_test_screens({QStringLiteral("test/Menu")});

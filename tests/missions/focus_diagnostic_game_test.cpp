@@ -165,12 +165,16 @@ TEST_F(FocusDiagnosticGameTest, NoCardsSaysSoAndStoresNothing) {
 }
 
 TEST_F(FocusDiagnosticGameTest, RefusedSaveKeepsTheOldReportAndSaysSo) {
-    deck("3AS_FOCUS_M2", {focus("b1", "M2", 1), focus("b2", "M2", 1)});
-    play_all(start());
+    // An earlier diagnostic's report; the decks are read once per run, so both are written first.
+    const json row = Store::classify({{"total", 2}, {"correct", 2}, {"basic_total", 2}, {"basic_correct", 2}, {"applied_total", 0},
+                                      {"applied_correct", 0}, {"question_ids", {"b1", "b2"}}});
+    ASSERT_TRUE(Store::save(nullptr, owner, {{"schema", 2}, {"owner", owner.toStdString()}, {"completed", true},
+                                             {"updated_at", 5}, {"modules", {{"M2", row}}}}));
     QFile file(Store::path_of(owner));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
+    deck("3AS_FOCUS_M2", {focus("b1", "M2", 1), focus("b2", "M2", 1)});
     // Drawn as basic (no focus_stage), counted by tier as applied: three applied is refused.
     auto tiered = [](const std::string& id) { return card(id, "3AS", {{"module", "M1"}, {"tier", 3}}); };
     deck("3AS_FOCUS_M1", {tiered("t1"), tiered("t2"), focus("a1", "M1", 3)});

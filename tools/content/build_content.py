@@ -31,6 +31,7 @@ import olympiad_banks  # noqa: E402
 import focus_decks  # noqa: E402
 import dream_deck  # noqa: E402
 import guided_explainers  # noqa: E402
+import calendar_3as  # noqa: E402
 
 # The second skills of the final-year science modules join the catalog after the published entries.
 adaptive_skills.SKILLS += adaptive_3as_more.SKILLS
@@ -161,6 +162,7 @@ def main():
     print(f"ported/ALL: {len(everything)} cards")
     focus_decks.write_all({y.MODULES[0].year: y.MODULES for y in (year_4am, year_1as, year_2as, year_3as)},
                           BANKS.parent, write)
+    calendar_3as.write_all(ROOT / "data", write)
     dream = dream_deck.cards()
     write(BANKS.parent / "DREAM_FOUNDATIONS.json", dream)
     print(f"DREAM_FOUNDATIONS: {len(dream)} cards")

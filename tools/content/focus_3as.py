@@ -1,5 +1,6 @@
 """3AS focus decks: the Bac review (MR) climbs through five stages of mixed Bac questions of the
-science streams, three at each; values computed exactly, distractors from real mistakes."""
+science streams, three at each; values computed exactly, distractors from real mistakes. The
+module decks (focus_3as_modules) add the nine modules of the programme."""
 from fractions import Fraction as F
 
 from focus_lib import card, m, tex
@@ -40,3 +41,7 @@ def mr():
 
 
 MODULES = {"MR": mr}
+
+# The module decks join after the review, so its card ids stay as they are.
+from focus_3as_modules import MODULES as _PROGRAMME  # noqa: E402
+MODULES = {**_PROGRAMME, **MODULES}
