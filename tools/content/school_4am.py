@@ -67,6 +67,11 @@ def spot(skill, stage, intro, false, trues, hint, summary, steps, diagram=None):
              hint, summary, steps, diagram)
 
 
+def par(v):
+    """A negative number in brackets, as it is written after an operation sign."""
+    return f"({dec(v)})" if v < 0 else dec(v)
+
+
 def sq(v):
     return rf"\sqrt{{{v}}}"
 
@@ -552,7 +557,7 @@ def equations():
     out.append(spot("solve_linear", 1, "في حل المعادلة $2x+6=10$:", r"$2x=16$",
                     [r"$2x=4$", r"نطرح $6$ من الطرفين", r"$x=2$"],
                     "العدد المنقول إلى الطرف الآخر يغيّر إشارته.", r"$2x=10-6=4$ إذن $x=2$.", [r"$2x=10-6$", r"$x=2$"]))
-    out.append(spot("model_equation", 2, r"ثمن $3$ أقلام و كراس ثمنه $45$ دينار هو $120$ دينار. نسمي ثمن القلم $x$:",
+    out.append(spot("model_equation", 2, r"ثمن $3$ أقلام وكراسٍ واحد ثمنه $45$ دينار هو $120$ دينار. نسمي ثمن القلم $x$:",
                     r"$3(x+45)=120$", [r"$3x+45=120$", r"$3x=75$", r"$x=25$"],
                     "الكراس واحد لا يضرب في $3$.", r"$3x+45=120$ إذن $x=25$ دينار.", [r"$3x=120-45=75$", r"$x=25$"]))
     return out
@@ -615,7 +620,7 @@ def inequalities():
     out.append(spot("solve_inequality", 1, r"في حل $-3x>12$:", r"$x>-4$",
                     [r"$x<-4$", r"$-5$ حل للمتراجحة", r"$0$ ليس حلاً للمتراجحة"],
                     "القسمة على $-3$ تقلب الاتجاه.", r"$x<\frac{12}{-3}$ أي $x<-4$.", [r"$x<\frac{12}{-3}$", r"$x<-4$"]))
-    out.append(spot("read_solutions", 2, r"حلول $x<3$:", r"العدد $3$ حل للمتراجحة",
+    out.append(spot("read_solutions", 2, r"في حلول المتراجحة $x<3$:", r"العدد $3$ حل للمتراجحة",
                     [r"العدد $2{,}9$ حل للمتراجحة", r"العدد $-10$ حل للمتراجحة", r"العدد $4$ ليس حلاً"],
                     "المتراجحة صارمة.", r"$3<3$ خاطئة، فالعدد $3$ ليس حلاً.", [r"$3<3$ خاطئة"]))
     return out
@@ -757,8 +762,8 @@ def affine():
                      f"$h(x)={lin(int(a), int(b))}$", [f"$h(x)={lin(int(b), int(a))}$", f"$h(x)={lin(int(a), ya)}$", rf"$h(x)={tex(F(xb - xa, yb - ya))}x+{int(b)}$" if b > 0 else rf"$h(x)={tex(F(xb - xa, yb - ya))}x{int(b)}$",
                                                      f"$h(x)={lin(int(-a), int(b))}$"],
                      r"احسب المعامل $a$ ثم $b$ من إحدى النقطتين.",
-                     rf"$a=\frac{{{yb}-({ya})}}{{{xb}-({xa})}}={dec(a)}$ ثم $b={dec(b)}$.",
-                     [rf"$a={dec(a)}$", rf"$b={ya}-({dec(a)})\times({xa})={dec(b)}$"]))
+                     rf"$a=\frac{{{yb}-{par(ya)}}}{{{xb}-{par(xa)}}}={dec(a)}$ ثم $b={dec(b)}$.",
+                     [rf"$a={dec(a)}$", rf"$b={ya}-({dec(a)})\times {par(xa)}={dec(b)}$"]))
     rent, per_km = 1500, 40
     out.append(q("affine_image", "apply", 2, rf"تسعيرة كراء سيارة: ${rent}$ دينار ثابتة و ${per_km}$ دينار لكل كيلومتر. ثمن رحلة $120\,km$:",
                  rf"${rent + per_km * 120}$ دينار", [rf"${per_km * 120}$ دينار", rf"${(rent + per_km) * 120}$ دينار", rf"${rent + per_km + 120}$ دينار"],
@@ -779,7 +784,7 @@ def coordinates():
         mx, my = F(xa + xb, 2), F(ya + yb, 2)
         out.append(q("midpoint", "recall", 1, rf"إحداثيا منتصف القطعة $[AB]$ حيث $A({xa};{ya})$ و $B({xb};{yb})$:", rf"$({dec(mx)};{dec(my)})$",
                      [rf"$({xa + xb};{ya + yb})$", rf"$({dec(F(xb - xa, 2))};{dec(F(yb - ya, 2))})$", rf"$({dec(my)};{dec(mx)})$"],
-                     "نصف مجموع الفاصلتين ونصف مجموع الترتيبتين.", rf"$x_M=\frac{{{xa}+{xb}}}{{2}}={dec(mx)}$ و $y_M=\frac{{{ya}+({yb})}}{{2}}={dec(my)}$.",
+                     "نصف مجموع الفاصلتين ونصف مجموع الترتيبتين.", rf"$x_M=\frac{{{xa}+{xb}}}{{2}}={dec(mx)}$ و $y_M=\frac{{{ya}+{par(yb)}}}{{2}}={dec(my)}$.",
                      [rf"$x_M={dec(mx)}$", rf"$y_M={dec(my)}$"]))
     out.append(q("distance", "recall", 1, r"المسافة بين النقطتين $A$ و $B$ في معلم متعامد ومتجانس:",
                  r"$AB=\sqrt{(x_B-x_A)^2+(y_B-y_A)^2}$", [r"$AB=(x_B-x_A)+(y_B-y_A)$", r"$AB=\sqrt{(x_B+x_A)^2+(y_B+y_A)^2}$", r"$AB=(x_B-x_A)^2+(y_B-y_A)^2$"],
@@ -795,7 +800,7 @@ def coordinates():
     xa, ya, mx, my = 1, -2, 4, 3
     out.append(q("midpoint", "apply", 2, rf"$M({mx};{my})$ منتصف $[AB]$ و $A({xa};{ya})$. إحداثيا $B$:", rf"$({2 * mx - xa};{2 * my - ya})$",
                  [rf"$({dec(F(mx + xa, 2))};{dec(F(my + ya, 2))})$", rf"$({mx - xa};{my - ya})$", rf"$({2 * mx + xa};{2 * my + ya})$"],
-                 r"$x_B=2x_M-x_A$.", rf"$x_B=2\times {mx}-{xa}={2 * mx - xa}$ و $y_B=2\times {my}-({ya})={2 * my - ya}$.",
+                 r"$x_B=2x_M-x_A$.", rf"$x_B=2\times {mx}-{xa}={2 * mx - xa}$ و $y_B=2\times {my}-{par(ya)}={2 * my - ya}$.",
                  [rf"$\frac{{{xa}+x_B}}{{2}}={mx}$", rf"$x_B={2 * mx - xa}$", rf"$y_B={2 * my - ya}$"]))
     out.append(spot("midpoint", 1, r"لـ $A(2;4)$ و $B(6;8)$:", r"منتصف $[AB]$ هو $(8;12)$",
                     [r"منتصف $[AB]$ هو $(4;6)$", r"$x_B-x_A=4$", r"$y_B-y_A=4$"], "لا تنسَ القسمة على $2$.",
@@ -823,7 +828,7 @@ def vectors():
         out.append(q("vector_coords", "recall", 1, rf"إحداثيا الشعاع $\overrightarrow{{AB}}$ حيث $A({xa};{ya})$ و $B({xb};{yb})$:",
                      vec(xb - xa, yb - ya), [vec(xa - xb, ya - yb), vec(xa + xb, ya + yb), vec(yb - ya, xb - xa)],
                      "إحداثيات النهاية ناقص إحداثيات البداية.", rf"$\overrightarrow{{AB}}$ إحداثياه ${xb - xa}$ و ${yb - ya}$.",
-                     [rf"$x_B-x_A={xb}-({xa})={xb - xa}$", rf"$y_B-y_A={yb}-({ya})={yb - ya}$"]))
+                     [rf"$x_B-x_A={xb}-{par(xa)}={xb - xa}$", rf"$y_B-y_A={yb}-{par(ya)}={yb - ya}$"]))
     xa, ya, xb, yb, xc, yc = 1, 1, 4, 3, 6, 0
     xd, yd = xc - (xb - xa), yc - (yb - ya)
     out.append(q("vector_coords", "apply", 2, rf"$A({xa};{ya})$ و $B({xb};{yb})$ و $C({xc};{yc})$. إحداثيا $D$ حيث $\overrightarrow{{AB}}=\overrightarrow{{DC}}$:",
@@ -851,8 +856,8 @@ def vector_sum():
     for (a, b), (c, d) in (((2, -1), (3, 4)), ((-5, 2), (1, -6))):
         out.append(q("sum_coords", "recall", 1, rf"$\vec{{u}}$ إحداثياه ${a}$ و ${b}$، و $\vec{{v}}$ إحداثياه ${c}$ و ${d}$. إحداثيا $\vec{{u}}+\vec{{v}}$:",
                      vec(a + c, b + d), [vec(a * c, b * d), vec(a - c, b - d), vec(a + b, c + d)],
-                     "نجمع الفاصلتين ونجمع الترتيبتين.", rf"${a}+{c}={a + c}$ و ${b}+({d})={b + d}$.",
-                     [rf"${a}+{c}={a + c}$", rf"${b}+({d})={b + d}$"]))
+                     "نجمع الفاصلتين ونجمع الترتيبتين.", rf"${a}+{c}={a + c}$ و ${b}+{par(d)}={b + d}$.",
+                     [rf"${a}+{c}={a + c}$", rf"${b}+{par(d)}={b + d}$"]))
     out.append(q("chasles", "apply", 2, r"المجموع $\overrightarrow{AB}+\overrightarrow{CA}+\overrightarrow{BC}$ يساوي:", r"$\vec{0}$",
                  [r"$\overrightarrow{AC}$", r"$2\overrightarrow{AB}$", r"$\overrightarrow{CB}$"],
                  "رتّب الحدود لتطبّق علاقة شال.", r"$\overrightarrow{CA}+\overrightarrow{AB}+\overrightarrow{BC}=\overrightarrow{CC}=\vec{0}$.",
@@ -860,7 +865,7 @@ def vector_sum():
     for (xa, ya), (xb, yb), (xc, yc) in (((0, 0), (2, 3), (5, 1)), ((1, -2), (4, 0), (3, 5))):
         out.append(q("sum_coords", "apply", 2, rf"$A({xa};{ya})$ و $B({xb};{yb})$ و $C({xc};{yc})$. إحداثيا $\overrightarrow{{AB}}+\overrightarrow{{BC}}$:",
                      vec(xc - xa, yc - ya), [vec(xc - xb, yc - yb), vec(xb + xc, yb + yc), vec(xa - xc, ya - yc)],
-                     r"طبّق علاقة شال أولاً: المجموع هو $\overrightarrow{AC}$.", rf"$\overrightarrow{{AC}}$: ${xc}-({xa})={xc - xa}$ و ${yc}-({ya})={yc - ya}$.",
+                     r"طبّق علاقة شال أولاً: المجموع هو $\overrightarrow{AC}$.", rf"$\overrightarrow{{AC}}$: ${xc}-{par(xa)}={xc - xa}$ و ${yc}-{par(ya)}={yc - ya}$.",
                      [r"$\overrightarrow{AB}+\overrightarrow{BC}=\overrightarrow{AC}$", rf"${xc - xa}$ و ${yc - ya}$"]))
     out.append(spot("chasles", 1, "في علاقة شال:", r"$\overrightarrow{AB}+\overrightarrow{AC}=\overrightarrow{BC}$",
                     [r"$\overrightarrow{AB}+\overrightarrow{BC}=\overrightarrow{AC}$", r"$\overrightarrow{AB}+\overrightarrow{BA}=\vec{0}$", r"$\overrightarrow{CA}+\overrightarrow{AB}=\overrightarrow{CB}$"],
@@ -883,8 +888,8 @@ def translation():
     for (x, y), (a, b) in (((2, -1), (3, 4)), ((-4, 3), (5, -6))):
         out.append(q("translation_image", "apply", 2, rf"صورة النقطة $M({x};{y})$ بالانسحاب الذي شعاعه $\vec{{u}}$ ذو الإحداثيين ${a}$ و ${b}$:",
                      rf"$M'({x + a};{y + b})$", [rf"$M'({x - a};{y - b})$", rf"$M'({a - x};{b - y})$", rf"$M'({x * a};{y * b})$"],
-                     r"$\overrightarrow{MM'}=\vec{u}$.", rf"$x'={x}+{a}={x + a}$ و $y'={y}+({b})={y + b}$.",
-                     [rf"$x'-({x})={a}$", rf"$y'-({y})={b}$", rf"$M'({x + a};{y + b})$"]))
+                     r"$\overrightarrow{MM'}=\vec{u}$.", rf"$x'={x}+{a}={x + a}$ و $y'={y}+{par(b)}={y + b}$.",
+                     [rf"$x'-{par(x)}={a}$", rf"$y'-{par(y)}={b}$", rf"$M'({x + a};{y + b})$"]))
     out.append(q("translation_props", "apply", 2, r"صورة دائرة مركزها $O$ ونصف قطرها $3\,cm$ بانسحاب هي:",
                  r"دائرة نصف قطرها $3\,cm$ ومركزها صورة $O$", [r"دائرة مركزها $O$ ونصف قطرها $6\,cm$", r"الدائرة نفسها دائماً", r"قطعة مستقيم"],
                  "الانسحاب يحفظ الأطوال.", "مركز الصورة صورة المركز، ونصف القطر لا يتغير.", ["صورة المركز", "نصف القطر نفسه"]))
@@ -1044,7 +1049,7 @@ def median():
                      [rf"أكبر قيمة ${max(values)}$", rf"أصغر قيمة ${min(values)}$"]))
     values = (3, 5, 5, 6, 8, 9, 12, 14)
     med = median_of(values)
-    out.append(q("median_value", "apply", 2, rf"أجرة ساعات عمل ${len(values)}$ عمال مرتبة: {series(values)}. الوسيط:", f"${dec(med)}$",
+    out.append(q("median_value", "apply", 2, rf"أجرة الساعة بمئات الدنانير لـ ${len(values)}$ عمال، مرتبة: {series(values)}. الوسيط:", f"${dec(med)}$",
                  [f"${values[len(values) // 2]}$", f"${dec(F(sum(values), len(values)))}$", f"${values[len(values) // 2 - 1]}$"],
                  "عدد القيم زوجي: الوسيط نصف مجموع القيمتين الوسطيين.", rf"$\frac{{{values[3]}+{values[4]}}}{{2}}={dec(med)}$.",
                  [rf"القيمتان الوسطيان ${values[3]}$ و ${values[4]}$", rf"الوسيط ${dec(med)}$"]))
@@ -1081,7 +1086,7 @@ def sphere():
     d = 10
     out.append(q("sphere_area", "apply", 2, rf"كرة قطرها ${d}\,cm$. مساحة سطحها:", pi_text(4 * (d // 2) ** 2, "cm^2"),
                  [pi_text(4 * d * d, "cm^2"), pi_text(2 * d * d // 4, "cm^2"), pi_text(d * d, "cm^2") if d * d != 4 * (d // 2) ** 2 else pi_text(2 * d, "cm^2")],
-                 "نصف القطر نصف القطر الكامل: $r=5$.", rf"$S=4\pi\times 5^2={4 * 25}\pi\,cm^2$.", [r"$r=\frac{10}{2}=5$", r"$4\times 25=100$"]))
+                 "نصف القطر نصف طول القطر: $r=5$.", rf"$S=4\pi\times 5^2={4 * 25}\pi\,cm^2$.", [r"$r=\frac{10}{2}=5$", r"$4\times 25=100$"]))
     out.append(spot("ball_volume", 2, r"لجلة نصف قطرها $3\,cm$:", r"حجمها $36\pi\,cm^2$",
                     [r"حجمها $36\pi\,cm^3$", r"مساحة سطحها $36\pi\,cm^2$", r"قطرها $6\,cm$"], "انتبه إلى الوحدة.",
                     r"الحجم بالسنتيمتر المكعب: $36\pi\,cm^3$.", [r"$\frac{4}{3}\times 27=36$"]))
