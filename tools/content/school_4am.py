@@ -2,6 +2,7 @@
 flashcards/4AM_SCHOOL_VARIANTS.json: for every lesson a recall, an applied and an error-spotting
 question of two skills or more, stages 1 and 2, values computed exactly, distractors the mistakes
 pupils make."""
+import re
 from fractions import Fraction as F
 from math import gcd, isqrt
 
@@ -61,8 +62,31 @@ def q(skill, role, stage, question, right, wrong, hint, summary, steps, diagram=
     return c
 
 
+def numeric_truth(writing):
+    """Whether a writing made of one numeric equality between dollars holds; None when it is not one
+    (letters, words, several formulas)."""
+    if writing.count("$") != 2 or not (writing.startswith("$") and writing.endswith("$")):
+        return None
+    body = writing[1:-1]
+    if body.count("=") != 1:
+        return None
+    e = body.replace("{,}", ".").replace(r"\times", "*").replace(r"\div", "/").replace("^", "**")
+    e = re.sub(r"\\frac\{([^{}]*)\}\{([^{}]*)\}", r"((\1)/(\2))", e)
+    e = re.sub(r"\\sqrt\{([^{}]*)\}", r"((\1)**0.5)", e)
+    e = e.replace("{", "(").replace("}", ")")
+    e = re.sub(r"(?<=[0-9)])\(", "*(", e)  # 3\sqrt{2} is a product
+    if re.search(r"[A-Za-z\\]", e):
+        return None
+    left, right = e.split("=")
+    return abs(eval(left) - eval(right)) < 1e-9
+
+
 def spot(skill, stage, intro, false, trues, hint, summary, steps, diagram=None):
-    """An error-spotting card: three true writings and the one a pupil gets wrong, to be found."""
+    """An error-spotting card: three true writings and the one a pupil gets wrong, to be found. A
+    writing that is a numeric equality is worked out, so a true one never reads false or the reverse."""
+    for w in trues + [false]:
+        if numeric_truth(w) is not None and numeric_truth(w) != (w != false):
+            raise ValueError(f"{intro}: {w} is {'false' if w != false else 'true'}")
     return q(skill, "error_check", stage, intro + " إحدى الكتابات الآتية خاطئة؛ ما هي؟", false, trues,
              hint, summary, steps, diagram)
 
