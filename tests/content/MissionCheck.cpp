@@ -144,8 +144,30 @@ bool lists(const json& card, const QString& stream) {
 struct PhaseCount {
     QMap<QString, int> cards;               // objective -> cards
     QMap<QString, QSet<QString>> skills;    // objective -> skills
-    int total = 0;
 };
+
+// What the mission can draw at each lesson of a calendar: the pool's cards the planner places
+// there, by role ("other" for a card without one, such as a placed focus card).
+void lessons(Report& report, const Calendar& c, const json& pool, const json& mapping) {
+    const int last = int(c.rows.size()) - 1;
+    std::vector<QMap<QString, int>> roles(c.rows.size());
+    for (const json& card : SchoolMissionPlanner::eligible(pool, c.stream, last, mapping)) {
+        const int phase = SchoolMissionPlanner::phase_for(card, mapping, c.stream);
+        const QString objective = text_of(card, "school_objective");
+        if (phase >= 0 && phase <= last) roles[size_t(phase)][OBJECTIVES.contains(objective) ? objective : "other"] += 1;
+    }
+    QStringList lines;
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+        QStringList parts;
+        int total = 0;
+        for (const QString& o : OBJECTIVES + QStringList{"other"}) {
+            total += roles[i].value(o);
+            if (o != "other" || roles[i].value(o)) parts << QString("%1 %2").arg(o).arg(roles[i].value(o));
+        }
+        lines << QString("%1 (term %2): %3 cards, %4").arg(text_of(c.rows[i], "id")).arg(whole(c.rows[i], "term").value_or(0)).arg(total).arg(parts.join(", "));
+    }
+    report.school_lessons[c.year + " " + c.stream] = lines;
+}
 
 }  // namespace
 
@@ -196,7 +218,6 @@ void check_school(Report& report) {
                     continue;
                 }
                 PhaseCount& pc = counts[s + " " + QString::number(phase)];
-                ++pc.total;
                 pc.cards[objective] += 1;
                 pc.skills[objective].insert(skill);
             }
@@ -206,20 +227,13 @@ void check_school(Report& report) {
         if (cards.empty()) continue;
         for (const Calendar& c : calendars) {
             if (c.year != year || !c.rows.is_array()) continue;
-            QStringList lines;
             for (size_t i = 0; i < c.rows.size(); ++i) {
                 const PhaseCount pc = counts.value(c.stream + " " + QString::number(i));
-                const QString phase = text_of(c.rows[i], "id");
-                QStringList roles;
-                for (const QString& o : OBJECTIVES) {
-                    roles << QString("%1 %2").arg(o).arg(pc.cards.value(o));
+                for (const QString& o : OBJECTIVES)
                     if (pc.cards.value(o) < 2 || pc.skills.value(o).size() < 2)
                         ck.fault(file, "", QString("%1 lesson %2 holds %3 %4 cards of %5 skills; a mission needs two of different skills")
-                                               .arg(c.stream, phase).arg(pc.cards.value(o)).arg(o).arg(pc.skills.value(o).size()));
-                }
-                lines << QString("%1 (term %2): %3 cards, %4").arg(phase).arg(whole(c.rows[i], "term").value_or(0)).arg(pc.total).arg(roles.join(", "));
+                                               .arg(c.stream, text_of(c.rows[i], "id")).arg(pc.cards.value(o)).arg(o).arg(pc.skills.value(o).size()));
             }
-            report.school_lessons[year + " " + c.stream] = lines;
         }
     }
 
@@ -236,6 +250,8 @@ void check_school(Report& report) {
         for (const json& card : pool)
             if (card.is_object() && card.contains("id") && card["id"].is_string())
                 wrong_once[card["id"].get<std::string>()] = {{"seen", 1}, {"correct", 0}};
+        const json placing = c.year == "4AM" ? json::object() : mapping;
+        lessons(report, c, pool, placing);
         const json none = json::object();
         for (const json* records : std::initializer_list<const json*>{&none, &wrong_once}) {
             const QString mode = records->empty() ? "with no record" : "with every card once wrong";
@@ -245,7 +261,7 @@ void check_school(Report& report) {
                 SchoolMissionPlanner::Signatures recent;
                 for (const auto& keys : week) recent.insert(keys.begin(), keys.end());
                 const int phase = SchoolMissionPlanner::suggested_phase(c.stream, text);
-                const json chosen = SchoolMissionPlanner::select(pool, c.stream, phase, text, *records, recent, c.year == "4AM" ? json::object() : mapping);
+                const json chosen = SchoolMissionPlanner::select(pool, c.stream, phase, text, *records, recent, placing);
                 std::vector<std::string> keys;
                 for (const json& card : chosen) keys.push_back(SchoolMissionPlanner::signature(card));
                 week.push_back(keys);
