@@ -1,6 +1,7 @@
 #include "ContentCheck.h"
 
 #include "engine/Node.h"
+#include "exams/StudyPlanStore.h"
 #include "missions/SchoolMissionPlanner.h"
 
 #include <QCoreApplication>
@@ -278,13 +279,14 @@ void check_school(Report& report) {
 }
 
 void check_chapter_titles(Report& report) {
-    // A study plan row refuses a chapter title longer than 256 characters, and stops the plan for good.
+    // A study plan row refuses a longer chapter title, and stops the plan for good.
     const QString file = "flashcards/ported/ALL.json";
     for (const json& card : deck("ported/ALL")) {
         const QString title = text_of(card, "module_title");
         if (title.trimmed().isEmpty()) report.findings.append({file, text_of(card, "id"), "\"module_title\" must be a non-blank chapter title"});
-        else if (title.size() > 256)
-            report.findings.append({file, text_of(card, "id"), QString("\"module_title\" has %1 characters; a study plan row holds 256").arg(title.size())});
+        else if (title.toUcs4().size() > StudyPlanStore::MAX_MODULE_LENGTH)
+            report.findings.append({file, text_of(card, "id"), QString("\"module_title\" has %1 characters; a study plan row holds %2")
+                                                                   .arg(title.toUcs4().size()).arg(StudyPlanStore::MAX_MODULE_LENGTH)});
     }
 }
 

@@ -191,7 +191,13 @@ TEST_F(SchoolFixture, EachKindOfFaultIsNamedWithItsFileAndCard) {
          MIDDLE, "", "bem: on 2026-09-01 at lesson p0 the mission with no record has 2 questions, not 4"},
         {"a blank chapter title", [](Tree& t) { t.all[0]["module_title"] = " "; }, ALL, "4AM_M1_001", "non-blank"},
         {"a chapter title too long for a study plan",
-         [](Tree& t) { t.all[0]["module_title"] = std::string(257, 'a'); }, ALL, "4AM_M1_001", "257 characters"},
+         [](Tree& t) {
+             std::string title;
+             for (int k = 0; k < 257; ++k) title += "ب";  // counted in letters, not bytes
+             t.all[0]["module_title"] = title;
+         },
+         ALL, "4AM_M1_001", "257 characters"},
+        {"a chapter title of blanks", [](Tree& t) { t.all[0]["module_title"] = "\t "; }, ALL, "4AM_M1_001", "non-blank"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
