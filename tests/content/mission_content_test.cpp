@@ -62,6 +62,10 @@ struct Tree {
     json bem = json::array();
     json tech = json::array();
     json all = json::array({{{"id", "4AM_M1_001"}, {"module_title", "الأعداد الناطقة والحساب عليها"}}});
+    // A focus card the placement file puts in the first lesson, for mathematics only.
+    json focus = json::array({{{"id", "3AS_FOCUS_M1_001"}, {"level", "3AS"}, {"question", "سؤال التركيز"},
+                               {"streams", {"mathematics", "technical_math"}}, {"options", school_card("x", "3AS", "recall", "s")["options"]}}});
+    json map = {{"3AS_FOCUS_M1_001", {{"phase", 0}, {"streams", {"mathematics"}}, {"skill", "limits_read"}}}};
     Tree() {
         const json rows = {phase("limits", 1, 9, 3), phase("complex", 2, 1, 1), phase("space", 3, 4, 1)};
         json experimental = rows;
@@ -89,10 +93,10 @@ protected:
     Report check(const Tree& t) {
         write(MIDDLE, t.middle);
         write(CONFIG, t.config);
-        write("curriculum/3as_focus_map.json", json::object());
+        write("curriculum/3as_focus_map.json", t.map);
         write(BEM_DECK, t.bem);
         write(TECH_DECK, t.tech);
-        write("flashcards/3AS_FOCUS_ALL.json", json::array());
+        write("flashcards/3AS_FOCUS_ALL.json", t.focus);
         write(ALL, t.all);
         use();
         Report r;
@@ -122,6 +126,9 @@ TEST_F(SchoolFixture, ValidTreeHasNoFinding) {
     // The transformations cards count in the complex numbers for the streams that teach them there.
     EXPECT_EQ(r.school_lessons.value("3AS mathematics")[1], "complex (term 2): 12 cards, recall 4, apply 4, error_check 4");
     EXPECT_EQ(r.school_lessons.value("3AS experimental_sciences")[2], "transformations (term 2): 6 cards, recall 2, apply 2, error_check 2");
+    // A placed focus card counts where the placement puts it, for the streams it names.
+    EXPECT_EQ(r.school_lessons.value("3AS mathematics")[0], "limits (term 1): 7 cards, recall 2, apply 2, error_check 2, other 1");
+    EXPECT_EQ(r.school_lessons.value("3AS technical_math")[0], "limits (term 1): 6 cards, recall 2, apply 2, error_check 2");
 }
 
 TEST_F(SchoolFixture, EachKindOfFaultIsNamedWithItsFileAndCard) {
