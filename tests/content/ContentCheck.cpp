@@ -874,6 +874,10 @@ QString Report::counts() const {
         lines << QString("Bac cards %1: %2 mcq").arg(it.key()).arg(it.value());
     for (auto it = guided_lessons.begin(); it != guided_lessons.end(); ++it)
         lines << QString("%1: %2").arg(it.key(), it.value());
+    for (auto it = school_lessons.begin(); it != school_lessons.end(); ++it) {
+        lines << QString("school %1: %2 lessons").arg(it.key()).arg(it.value().size());
+        for (const QString& l : it.value()) lines << "  " + l;
+    }
     for (auto it = sprint_per_year.begin(); it != sprint_per_year.end(); ++it)
         lines << QString("sprint %1: %2 statements").arg(it.key()).arg(it.value());
     return lines.join('\n');

@@ -32,6 +32,7 @@ struct Report {
     QMap<QString, int> papers_per_type;    // "bem" / "bac" -> papers of the index
     QMap<QString, int> card_bank_size;     // Bac card bank -> multiple-choice cards
     QMap<QString, QString> guided_lessons; // guided explainer file -> its topics, steps and questions
+    QMap<QString, QStringList> school_lessons; // "4AM bem" -> per lesson its school cards by role
 
     bool has(const QString& file, const QString& card, const QString& message_part) const;
     QString text() const;    // one line per finding
@@ -99,6 +100,14 @@ void check_exams(Report& report);
 bool is_exam_bank(const QString& bank);  // the written exam's banks of open problems
 // One typed-answer card (`card` id in `file`) through the validator, as the banks' cards are.
 void check_typed_answer(Report& report, const QString& file, const QString& card, const QJsonObject& c);
+
+// The school calendars (terms, months, weeks, ids, teaching order, as the planner reads them), the
+// school decks' cards (a lesson of every stream they list through the planner, a role, a skill, basic
+// stages, two cards of different skills per role and lesson) and the planner's four questions on every
+// day of the 2026-2027 school year for each calendar, with no record and with every card once wrong.
+void check_school(Report& report);
+// Every chapter title of the general deck non-blank and short enough for a study plan row.
+void check_chapter_titles(Report& report);
 
 // A packaged JSON file as nlohmann reads it, discarded when broken and null when missing
 // (*present says which); the text at `key` of an object, or empty.

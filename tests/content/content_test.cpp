@@ -1,6 +1,7 @@
 // The packaged lessons and flashcard banks pass the content checker, and the checker catches each
 // kind of fault on a small tree of files written for the purpose.
 #include "ContentCheck.h"
+#include "PackagedTree.h"
 
 #include "engine/Paths.h"
 #include "learner/review/FlashcardManager.h"
@@ -159,22 +160,13 @@ struct Tree {
     }
 };
 
-class ContentFixture : public ::testing::Test {
+class ContentFixture : public PackagedTree {
 protected:
-    QTemporaryDir dir;
-    void TearDown() override { Paths::set_packaged_override(QString()); }
-    void write(const QString& rel, const QByteArray& bytes) {
-        const QString path = dir.filePath(rel);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     Report check(const Tree& t) {
         write(LESSON, QJsonDocument(t.lesson).toJson());
         write(BANK, t.bank_text.isEmpty() ? QJsonDocument(t.bank).toJson() : t.bank_text);
         write(ALL, QJsonDocument(t.all).toJson());
-        Paths::set_packaged_override(dir.path());
+        use();
         return ContentCheck::check_files();
     }
 };

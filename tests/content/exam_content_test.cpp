@@ -1,6 +1,7 @@
 // The exam banks, exam papers and sprint statements: the packaged ones pass, and each kind of fault
 // is named with its file and card on a small tree written for the purpose.
 #include "ContentCheck.h"
+#include "PackagedTree.h"
 
 #include "engine/Paths.h"
 
@@ -74,17 +75,8 @@ struct Tree {
     }
 };
 
-class ExamFixture : public ::testing::Test {
+class ExamFixture : public PackagedTree {
 protected:
-    QTemporaryDir dir;
-    void TearDown() override { Paths::set_packaged_override(QString()); }
-    void write(const QString& rel, const QByteArray& bytes) {
-        const QString path = dir.filePath(rel);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     Report check(const Tree& t) {
         write(BEM_BANK, QJsonDocument(t.bank).toJson());
         write(SPRINT, QJsonDocument(t.sprint).toJson());
@@ -92,7 +84,7 @@ protected:
         write(BEM_PAPER, QJsonDocument(t.bem).toJson());
         write(BAC_PAPER, QJsonDocument(t.bac).toJson());
         write(FIGURE, t.figure);
-        Paths::set_packaged_override(dir.path());
+        use();
         Report r;
         ContentCheck::check_exams(r);
         return r;

@@ -32,6 +32,7 @@ import focus_decks  # noqa: E402
 import dream_deck  # noqa: E402
 import guided_explainers  # noqa: E402
 import calendar_3as  # noqa: E402
+import school_4am  # noqa: E402
 
 # The second skills of the final-year science modules join the catalog after the published entries.
 adaptive_skills.SKILLS += adaptive_3as_more.SKILLS
@@ -166,6 +167,7 @@ def main():
     dream = dream_deck.cards()
     write(BANKS.parent / "DREAM_FOUNDATIONS.json", dream)
     print(f"DREAM_FOUNDATIONS: {len(dream)} cards")
+    school_4am.write_all(year_4am.MODULES, CURRICULUM, BANKS.parent, write)
     # The series files begin with "_", so no one reads them as module banks.
     years = {y.MODULES[0].year: y.MODULES for y in (year_4am, year_1as, year_2as, year_3as)}
     manifest, index = long_exercises.build(years, bank_cards)
