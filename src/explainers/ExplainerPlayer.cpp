@@ -108,14 +108,11 @@ void ExplainerPlayer::_hand_over(const QString& lab_path) {
     MetaCall::call(lab, "setup", {QVariant::fromValue<QObject*>(this), visible, _topic});
 }
 
-void ExplainerPlayer::_build_classic() {
-    // Until the classic player seeks there, the resumed position is the one saved.
-    _t = _resume.value_or(0.0);
-}
-
 void ExplainerPlayer::resizeEvent(QResizeEvent* event) {
     Screen::resizeEvent(event);
     if (_lab) _lab->setGeometry(rect());
+    if (_background) _background->setGeometry(rect());
+    if (_classic) _relayout();
 }
 
 void ExplainerPlayer::_on_topic(const QString& id) {
