@@ -52,13 +52,26 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override { return arrange(w, false); }
     QSize sizeHint() const override { return {width() > 0 ? width() : 360, heightForWidth(width() > 0 ? width() : 360)}; }
-    QSize minimumSizeHint() const override { return {120, heightForWidth(120)}; }
+    // Its lines at the width it has, not at the narrowest: a page that asks the minimum first
+    // would keep the height of nine lines.
+    QSize minimumSizeHint() const override { return {120, heightForWidth(width() > 0 ? width() : 360)}; }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { arrange(width(), true); }
+    void resizeEvent(QResizeEvent* e) override {
+        arrange(width(), true);
+        if (e->oldSize().width() != width()) updateGeometry();
+    }
+    bool event(QEvent* e) override {
+        // A control's size hint changed (its text, or its font once the page's theme reached it).
+        if (e->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            arrange(width(), true);
+        }
+        return QWidget::event(e);
+    }
     bool eventFilter(QObject*, QEvent* e) override {
-        // A control shown, hidden or given a new text changes the lines.
-        if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::LayoutRequest) {
+        // A control shown or hidden changes the lines.
+        if (e->type() == QEvent::Show || e->type() == QEvent::Hide) {
             updateGeometry();
             arrange(width(), true);
         }
@@ -70,9 +83,13 @@ private:
         QWidget* w;
         bool expands;
     };
+    // A little room beyond the hint: symbols drawn from a fallback font measure narrower than
+    // they draw, and a wrapped two-word control reads worse than a wider one.
     static int wanted(const QWidget* w, int room) {
-        return std::min(room, std::max(w->minimumWidth(), std::max(w->sizeHint().width(), w->minimumSizeHint().width())));
+        const int hint = std::max(w->sizeHint().width(), w->minimumSizeHint().width()) + SLACK;
+        return std::min(room, std::max(w->minimumWidth(), hint));
     }
+    static constexpr int SLACK = 16;
     static int tall(const QWidget* w, int width) {
         const int h = w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
         return std::max(h, w->minimumHeight());
@@ -127,7 +144,6 @@ KitButton* control(const QString& text, const QString& name, const QString& tip 
     b->setFocusPolicy(Qt::NoFocus);
     if (!tip.isEmpty()) b->setToolTip(tip);
     if (const Palette* p = look()) p->apply_ghost(b);
-    Themes::set_font_size_override(b, QStringLiteral("font_size"), 16);
     return b;
 }
 
@@ -201,6 +217,7 @@ void ExplainerPlayer::_build_layout() {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     KitButton* back = control(QStringLiteral("‹ رجوع"), QStringLiteral("ExplainerBack"));
+    back->setMinimumWidth(96);
     connect(back, &QAbstractButton::clicked, this, [this] { _on_back(); });
     row->addWidget(back);
     auto* title = new QLabel(QStringLiteral("شروحات متحرّكة"));
@@ -251,13 +268,15 @@ void ExplainerPlayer::_build_layout() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
+    // The panel shows through the view, its viewport and the label.
+    scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* caption = new MathTeXLabel;
     caption->setObjectName(QStringLiteral("ExplainerCaption"));
     caption->font_size = 22;
     caption->setAutoFillBackground(false);
     scroll->setWidget(caption);
+    caption->setAutoFillBackground(false);  // the view turns it on
     panel->add(scroll);
     _caption = caption;
     box->addWidget(panel, 5);

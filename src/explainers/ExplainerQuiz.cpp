@@ -136,7 +136,7 @@ Layer* ExplainerPlayer::_open_overlay(int number, const std::function<void()>& c
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     dim_fill->addWidget(scroll);
     auto* centre = new QWidget;
@@ -157,6 +157,7 @@ Layer* ExplainerPlayer::_open_overlay(int number, const std::function<void()>& c
     rows->addWidget(panel, 0, Qt::AlignHCenter);
     rows->addStretch(1);
     scroll->setWidget(centre);
+    centre->setAutoFillBackground(false);  // the view turns it on
     *column = box;
     return layer;  // shown by the caller once filled
 }

@@ -578,12 +578,14 @@ TEST_F(ClassicPlayerTest, TheLayoutTurnsWithTheWindowAndReadsRightToLeft) {
     // The back button stands at the right, the play button first on the right of its row.
     QWidget* back = button(player, QStringLiteral("ExplainerBack"));
     EXPECT_GT(back->mapTo(player, QPoint()).x(), player->width() / 2);
-    EXPECT_GT(player->canvas()->height(), 250 - 1);
-    EXPECT_EQ(LayoutCheck::reading_faults(player) + LayoutCheck::overlaps(player) + LayoutCheck::cut_off(player), QStringList());
-    stage->resize(915, 412);
-    frames(3);
-    EXPECT_FALSE(player->content_vertical());
-    EXPECT_EQ(LayoutCheck::reading_faults(player) + LayoutCheck::overlaps(player), QStringList());
+    for (const QSize size : {QSize(412, 915), QSize(360, 800), QSize(915, 412), QSize(1080, 2400)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        stage->resize(size);
+        frames(3);
+        EXPECT_EQ(player->content_vertical(), size.height() > size.width());
+        EXPECT_GE(player->canvas()->height(), 250);
+        EXPECT_EQ(LayoutCheck::reading_faults(player) + LayoutCheck::overlaps(player) + LayoutCheck::cut_off(player), QStringList());
+    }
     // The checkpoint and the quiz over it.
     stage->resize(412, 915);
     player->_seek(0.35);
