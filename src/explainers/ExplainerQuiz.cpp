@@ -22,6 +22,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 using json = nlohmann::json;
@@ -371,7 +373,9 @@ void ExplainerPlayer::_show_quiz(const std::optional<json>& card) {
     add_close();
 
     const auto xp = card->find("base_xp");
-    const qint64 base = xp != card->end() && xp->is_number() && std::isfinite(xp->get<double>()) ? qint64(xp->get<double>()) : 0;
+    // Held to a whole number a card can mean; a huge value would not convert.
+    const double raw = xp != card->end() && xp->is_number() ? xp->get<double>() : 0.0;
+    const qint64 base = std::isfinite(raw) ? qint64(std::clamp(raw, 0.0, 1e6)) : 0;
     _quiz_amount = base > 0 ? base : QUIZ_XP_DEFAULT;
     _quiz_hint = text_of(*card, "hint");
     _quiz_summary = text_of(*card, "flashcard_summary");
