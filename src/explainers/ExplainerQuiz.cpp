@@ -315,7 +315,9 @@ void ExplainerPlayer::_show_quiz(const std::optional<json>& card) {
         KitButton* close = plain_button(CLOSE_TEXT, 48);
         close->setObjectName(QStringLiteral("QuizClose"));
         connect(close, &QAbstractButton::clicked, this, [this, layer = QPointer<Layer>(layer)] {
-            if (layer && layer == _quiz_layer) _close_quiz();
+            if (!layer || layer != _quiz_layer) return;
+            SoundCues::play_sfx(QStringLiteral("click"));
+            _close_quiz();
         });
         column->addWidget(close);
         layer->show();
