@@ -148,6 +148,7 @@ public:
     // A copy of the card shown: a bank's matching card, else a built-in one; none without either.
     std::optional<nlohmann::json> _pick_quiz_card();
     void seed_random(quint32 seed) { _rng.seed(seed); }
+    static quint32 visit_seed();
 
     bool playing() const { return _playing; }
     const std::vector<double>& steps() const { return _steps; }

@@ -189,6 +189,23 @@ TEST_F(ClassicPlayerTest, StepSeeksTheStagesAndNeverCountsAsTheEnd) {
     EXPECT_DOUBLE_EQ(player->position(), 0.0);
 }
 
+TEST_F(ClassicPlayerTest, PlaySavesOnceASecondAndPausedItDoesNot) {
+    ExplainerPlayer* player = open(QStringLiteral("sequences"));
+    ASSERT_NE(player, nullptr);
+    const QString path = data_path(ExplainerPlayer::SAVE_PATH);
+    const auto frames_until_saved = [&] {
+        QFile::remove(path);
+        int n = 0;
+        while (!QFile::exists(path) && n < 200) FrameClock::instance().step(1.0 / 60.0), ++n;
+        return n;
+    };
+    frames_until_saved();
+    EXPECT_NEAR(frames_until_saved(), 60, 1);
+    EXPECT_NEAR(json::parse(file_bytes().toStdString()).value("t", 0.0), player->position(), 1e-12);
+    player->_on_play();  // paused
+    EXPECT_EQ(frames_until_saved(), 200);
+}
+
 TEST_F(ClassicPlayerTest, ReplayStageGoesBackOneStageOrTwoWithinTheFirstMoment) {
     ExplainerPlayer* player = open(QStringLiteral("pythagore"));
     ASSERT_NE(player, nullptr);
