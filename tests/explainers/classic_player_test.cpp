@@ -17,6 +17,7 @@
 #include "math/MathTeXLabel.h"
 #include "math/TeXEngine.h"
 #include "math/label/MathParser.h"
+#include "math/label/MathSymbols.h"
 #include "quiz/GameSessionGuard.h"
 #include "shell/BackButtonManager.h"
 
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -336,6 +338,15 @@ TEST_F(ClassicPlayerTest, MathifyRewritesTheUnicodeMathsInOrder) {
 }
 
 TEST_F(ClassicPlayerTest, EveryCaptionTypesetsWithoutAnUnknownCommand) {
+    // The label shows an unknown command as its bare name; every command a caption uses must be one
+    // it typesets: a symbol, a function name or one of the structures the captions use.
+    static const QSet<QString> structures = {"frac", "sqrt", "int"};
+    static const QRegularExpression command(QStringLiteral("\\\\([A-Za-z]+)"));
+    const auto known = [](const QString& name) {
+        return structures.contains(name) || MathSymbols::SYMBOLS().contains(name) || MathSymbols::EXTRA_SYMBOLS().contains(name) ||
+               MathSymbols::FUNCS().contains(name);
+    };
+    ASSERT_FALSE(known(QStringLiteral("nosuchcommand")));
     for (const ExplainerPlayer::Topic& topic : ExplainerPlayer::TOPICS()) {
         for (const QString& caption : ExplainerPlayer::captions_of(topic.id)) {
             SCOPED_TRACE(caption.toStdString());
@@ -343,9 +354,12 @@ TEST_F(ClassicPlayerTest, EveryCaptionTypesetsWithoutAnUnknownCommand) {
             EXPECT_EQ(source.count(QLatin1Char('$')) % 2, 0);
             for (const MathSegment& segment : MathTeXLabel::_split_segments(source)) {
                 if (!segment.math) continue;
-                // An unknown command shows its own name; a known one never keeps its backslash.
-                EXPECT_FALSE(math_dump(MathParser::_parse_string(segment.text)).contains(QLatin1Char('\\'))) << segment.text.toStdString();
+                for (auto it = command.globalMatch(segment.text); it.hasNext();) {
+                    const QString name = it.next().captured(1);
+                    EXPECT_TRUE(known(name)) << name.toStdString();
+                }
                 EXPECT_EQ(segment.text.count(QLatin1Char('{')), segment.text.count(QLatin1Char('}')));
+                EXPECT_NE(MathParser::_parse_string(segment.text), nullptr);
             }
         }
     }
