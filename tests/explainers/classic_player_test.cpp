@@ -595,6 +595,25 @@ TEST_F(ClassicPlayerTest, TheAutomaticQuizOpensOncePerTopicAndVisitAndWatchingSa
     EXPECT_EQ(player->quiz_options().size(), 4);
 }
 
+TEST_F(ClassicPlayerTest, AfterTheYearChangesNothingMovesOrActs) {
+    ExplainerPlayer* player = embed(QStringLiteral("pythagore"));
+    ASSERT_NE(player, nullptr);
+    frames(5);
+    ASSERT_GT(player->position(), 0.0);
+    const double held = player->position();
+    profile()->set_identity(QStringLiteral("Amel"), QStringLiteral("2AM"), QString());
+    frames(30);
+    EXPECT_DOUBLE_EQ(player->position(), held);
+    player->_on_step();
+    player->_on_speed();
+    player->_on_quiz_pressed();
+    player->play_button()->click();
+    EXPECT_DOUBLE_EQ(player->position(), held);
+    EXPECT_EQ(player->speed_idx(), 0);
+    EXPECT_EQ(player->quiz_layer(), nullptr);
+    EXPECT_TRUE(player->playing());
+}
+
 // --- the layout --------------------------------------------------------------------------------
 
 TEST_F(ClassicPlayerTest, TheLayoutTurnsWithTheWindowAndReadsRightToLeft) {
