@@ -151,6 +151,9 @@ void BM_AnimationFrame(benchmark::State& state) {
     ExplainerApp app;
     ExplainerPlayer* player = open_classic(app, QSize(1080, 2400), QStringLiteral("sequences"));
     player->_seek(0.05);
+    QCoreApplication::processEvents();
+    if (player->canvas()->width() < 1000) state.SkipWithError("the canvas is not laid out at the window's width");
+    state.counters["canvas_h"] = player->canvas()->height();
     QImage target(player->canvas()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         if (player->position() >= 0.15) player->_seek(0.05);
