@@ -23,6 +23,7 @@ class KitProbe : public Canvas {
 public:
     std::function<void(KitProbe&)> body;
     using Canvas::_arrow;
+    using Canvas::_arrow_head;
     using Canvas::_draw_line_through;
     using Canvas::_filled_square;
     using Canvas::dashed;
@@ -144,6 +145,13 @@ TEST_F(ExplainerCanvasTest, AnArrowHasTwoHeadStrokesAndItsLabel) {
     ASSERT_EQ(text.size(), 1);
     EXPECT_EQ(text[0].at, QPointF(156, 92));
     EXPECT_EQ(text[0].pixel_size, 18);
+
+    // An axis head: two strokes back from the tip, 10 along and 5 across.
+    const QList<Shape> head = PaintedShapes::stroked(draw([](KitProbe& k) { k._arrow_head({300, 50}, {0, -4}); }), Canvas::C_LINE);
+    ASSERT_EQ(head.size(), 2);
+    EXPECT_EQ(head[0].points, QPolygonF({QPointF(300, 50), QPointF(305, 60)}));
+    EXPECT_EQ(head[1].points, QPolygonF({QPointF(300, 50), QPointF(295, 60)}));
+    EXPECT_DOUBLE_EQ(head[0].pen_width, 1.6);
 
     // Of zero length: the shaft and the label, no head.
     shapes = draw([&](KitProbe& k) { k._arrow({50, 60}, {50, 60}, col, QStringLiteral("v")); });
