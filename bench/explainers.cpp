@@ -1,7 +1,8 @@
 // The explainer screen's start-up up to a hosted lab (goal: 5 ms at most), the visible topics
 // (goal: 20 µs), the keyword match over a 22-card bank (goal: 50 µs), a save's own work beside its
 // atomic write, timed apart (goal: 0.3 ms), and the home hub's explainers tab with its 16 topic
-// buttons (goal: 30 ms), on a phone-sized window.
+// buttons (goal: 30 ms), on a phone-sized window; and the classic player's animation frame, stage
+// boundaries, layout and quiz overlay.
 #include "support/bench_main.h"
 #include "support/learner_app.h"
 
@@ -9,11 +10,15 @@
 #include "engine/FrameClock.h"
 #include "engine/JsonFile.h"
 #include "engine/ScreenRegistry.h"
+#include "explainers/ExplainerCanvas.h"
 #include "explainers/ExplainerPlayer.h"
+#include "learner/progress/PlayerProfileManager.h"
 #include "home/MainMenu.h"
 #include "support/FakeExplainerLab.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QJsonDocument>
 #include <nlohmann/json.hpp>
 
@@ -101,5 +106,115 @@ void BM_HubExplainersTab(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HubExplainersTab)->Unit(benchmark::kMillisecond);
+
+// --- the classic player: a learner of a coming-soon year, on the stage ---------------------------
+
+ExplainerPlayer* open_classic(LearnerApp& app, QSize size, const QString& topic = QStringLiteral("pythagore")) {
+    Services::get<PlayerProfileManager>(QStringLiteral("Profile"))->set_identity(QStringLiteral("سارة"), QStringLiteral("1AM"), QString());
+    app.stage()->resize(size);
+    ExplainerPlayer::requested_topic = topic;
+    auto* player = new ExplainerPlayer(app.stage());
+    player->setGeometry(app.stage()->rect());
+    player->show();
+    player->enter_tree();
+    QCoreApplication::sendPostedEvents();
+    FrameClock::instance().step();
+    return player;
+}
+
+// The kit's primitives in the number a heavy drawing uses: axes, two 72-point circles, a sampled
+// curve, arrows, squares and a dozen labels.
+class KitLoad : public ExplainerPlayer::ExplainerCanvas {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        draw_frame(p);
+        _p = &p;
+        const double W = width(), H = height(), m = std::min(W, H);
+        line({20, 0.6 * H}, {W - 20, 0.6 * H}, C_LINE, 1.5, false);
+        line({0.5 * W, 20}, {0.5 * W, H - 20}, C_LINE, 1.5, false);
+        arc({0.5 * W, 0.5 * H}, 0.32 * m, 0, 360, 72, C_B, 2);
+        arc({0.5 * W, 0.5 * H}, 0.2 * m, 0, 360, 72, C_A, 2);
+        sampled([](double x) { return 0.5 * x * x - 2; }, -3, 3, 0.03, 0.5 * W, 0.6 * H, 0.14 * m, C_B, 2.5);
+        for (int i = 0; i < 8; ++i) _arrow({0.2 * W, 0.7 * H}, {0.2 * W + 30.0 * i, 0.3 * H}, C_GOLD, QStringLiteral("u"));
+        _filled_square({0.3 * W, 0.6 * H}, {0.3 * W, 0.4 * H}, {-1, 0}, 0.2 * H, C_B, 0.18);
+        for (int i = 0; i < 40; ++i) dashed({20, 30.0 + 10 * i}, {W - 20, 30.0 + 10 * i}, C_MUTE, 1);
+        for (int i = 0; i < 12; ++i) label(QStringLiteral("ميل = %1").arg(fixed(1.0 + 0.1 * i, 2)), {40, 60.0 + 30 * i}, 18, C_TEXT);
+        _draw_line_through({0.5 * W, 0.5 * H}, 1.4, 0.16 * m, 0.5 * W, 0.6 * H, C_GOLD);
+        _p = nullptr;
+    }
+};
+
+// One animation frame at 1080x2400: the advance, the caption lookup with the label unchanged, and
+// the canvas redrawn (goal: 8 ms at most).
+void BM_AnimationFrame(benchmark::State& state) {
+    ExplainerApp app;
+    ExplainerPlayer* player = open_classic(app, QSize(1080, 2400), QStringLiteral("sequences"));
+    player->_seek(0.05);
+    QCoreApplication::processEvents();
+    if (player->canvas()->width() < 1000) state.SkipWithError("the canvas is not laid out at the window's width");
+    state.counters["canvas_h"] = player->canvas()->height();
+    QImage target(player->canvas()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        if (player->position() >= 0.15) player->_seek(0.05);
+        if (!player->playing()) player->_on_play();
+        player->_process(1.0 / 60.0);
+        player->canvas()->render(&target);
+    }
+    delete player;
+}
+BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMillisecond);
+
+void BM_KitPrimitivesFrame(benchmark::State& state) {
+    ExplainerApp app;
+    KitLoad canvas;
+    canvas.resize(1080, 1300);
+    QImage target(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) canvas.render(&target);
+}
+BENCHMARK(BM_KitPrimitivesFrame)->Unit(benchmark::kMillisecond);
+
+// The stage boundaries from 400 caption samples (goal: 0.5 ms at most).
+void BM_ComputeSteps(benchmark::State& state) {
+    ExplainerApp app;
+    ExplainerPlayer* player = open_classic(app, QSize(412, 915), QStringLiteral("sequences"));
+    for (auto _ : state) {
+        player->_compute_steps();
+        benchmark::DoNotOptimize(player->steps().data());
+    }
+    delete player;
+}
+BENCHMARK(BM_ComputeSteps)->Unit(benchmark::kMicrosecond);
+
+// The classic layout built at 412x915, its start-up included (goal: 30 ms at most).
+void BM_ClassicLayout(benchmark::State& state) {
+    ExplainerApp app;
+    for (auto _ : state) {
+        ExplainerPlayer* player = open_classic(app, QSize(412, 915));
+        benchmark::DoNotOptimize(player->canvas());
+        state.PauseTiming();
+        delete player;
+        FrameClock::instance().step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ClassicLayout)->Unit(benchmark::kMillisecond);
+
+// The quiz overlay opened with a built-in card (goal: 15 ms at most).
+void BM_QuizOverlay(benchmark::State& state) {
+    ExplainerApp app;
+    ExplainerPlayer* player = open_classic(app, QSize(412, 915), QStringLiteral("identity"));
+    for (auto _ : state) {
+        player->_on_quiz_pressed();
+        QCoreApplication::sendPostedEvents();
+        benchmark::DoNotOptimize(player->quiz_layer());
+        state.PauseTiming();
+        player->_close_quiz();
+        FrameClock::instance().step();
+        state.ResumeTiming();
+    }
+    delete player;
+}
+BENCHMARK(BM_QuizOverlay)->Unit(benchmark::kMillisecond);
 }  // namespace
 QALAMIRO_BENCH_MAIN()

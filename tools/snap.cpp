@@ -42,6 +42,7 @@
 #include "RunnerWorldShot.h"
 #include "QuizShot.h"
 #include "ExplainerShot.h"
+#include "ClassicPlayerShot.h"
 #include "GateShot.h"
 #include "GuidedStepsShot.h"
 #include "SeriesShot.h"
@@ -106,7 +107,8 @@ int usage() {
                  "       qalamiro-snap --screen games/geometry_interactive/InteractiveGeometryGame --year Y\n"
                  "                     --geometry-mode N [--answer check] ... (the board on one tab, its first challenge checked)\n"
                  "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n"
-                 "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--explainer-step N [--idea]] [--no-profile] ...\n"
+                 "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--explainer-step N [--idea]] [--no-profile]\n"
+                 "                     [--explainer-t T] [--quiz] ... (the classic player at T, its checkpoint or quiz open)\n"
                  "       qalamiro-snap --screen games/escape_classroom/EscapeGame --escape lobby|room|restart ...\n"
                  "                     (no session, two clues found, the door open and its restart asked)\n"
                  "       qalamiro-snap --screen games/graph_calculator/GraphCalculatorGame [--graph-f TEXT] [--graph-g TEXT]\n"
@@ -190,6 +192,7 @@ int main(int argc, char** argv) {
     QString explainer_topic;  // the topic asked of the explainer screen
     GraphShot::Request graph;  // what is typed and opened on the graph calculator
     int explainer_step = -1;  // the guided lab's step shown
+    std::optional<double> explainer_t;  // the classic player's position shown
     bool idea = false;        // and its workspace's idea panel
     bool no_profile = false;  // the screen as it is without a profile service
     bool argand = false;
@@ -246,6 +249,7 @@ int main(int argc, char** argv) {
         else if (a == "--keypad") graph.keypad = true;
         else if (a == "--graph-fullscreen") graph.fullscreen = true;
         else if (a == "--explainer-step") explainer_step = value().toInt();
+        else if (a == "--explainer-t") explainer_t = value().toDouble();
         else if (a == "--idea") idea = true;
         else if (a == "--no-profile") no_profile = true;
         else if (a == "--lesson-mode") lesson_mode = value();
@@ -286,9 +290,10 @@ int main(int argc, char** argv) {
     // An arcade end without a game of its own shows the fixture's.
     if (!arcade_end.isEmpty() && screen.isEmpty() && !whole_app && !kit && !widgets && !has_tex && !quiz)
         screen = FixtureArcadeGame::PATH;
-    // Exactly one thing to shoot.
+    // Exactly one thing to shoot; on the explainer screen --quiz is its own quiz.
+    const bool explainer_quiz = quiz && screen == ExplainerPlayer::PATH;
     if (out.isEmpty() || frames < 0 ||
-        int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz) + int(!plot.isEmpty()) +
+        int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz && !explainer_quiz) + int(!plot.isEmpty()) +
             int(!board.isEmpty()) + int(!guided_canvas.isEmpty()) + int(art) + int(!runner_world.isEmpty()) != 1)
         return usage();
     // How a quiz is answered: for --quiz, or for a round-quiz screen answered in one of its ways.
@@ -370,7 +375,7 @@ int main(int argc, char** argv) {
         stage->set_current_screen(page);
     } else {
         // The quiz needs a learner whose year has cards in the general deck.
-        if (quiz) {
+        if (quiz && !explainer_quiz) {
             GeneralDeckQuiz::register_screen();
             screen = GeneralDeckQuiz::PATH;
             if (year.isEmpty()) {
@@ -570,6 +575,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qalamiro-snap: the escape room cannot show %s\n", qPrintable(escape_view));
             return 1;
         }
+        if (i == 1 && screen == ExplainerPlayer::PATH) ClassicPlayerShot::show(stage->current_screen(), explainer_t, quiz, random_seed);
         if (idea && i == 4) ExplainerShot::open_idea(stage->current_screen());
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();

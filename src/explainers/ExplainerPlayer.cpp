@@ -1,5 +1,6 @@
 #include "explainers/ExplainerPlayer.h"
 
+#include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/JsonVariant.h"
@@ -31,7 +32,16 @@ QString profile_year() {
 QString save_file() { return Paths::user_file(ExplainerPlayer::SAVE_PATH); }
 }  // namespace
 
-ExplainerPlayer::ExplainerPlayer(QWidget* parent) : Screen(parent) { setObjectName(QStringLiteral("ExplainerPlayer")); }
+// The quiz draws other cards and orders on each visit, even two visits in one millisecond.
+quint32 ExplainerPlayer::visit_seed() {
+    static quint32 visits = 0;
+    ++visits;
+    return quint32(Clock::instance().unix_ms()) ^ (visits * 0x9E3779B9u) ^ quint32(Clock::instance().monotonic_ms() << 5);
+}
+
+ExplainerPlayer::ExplainerPlayer(QWidget* parent) : Screen(parent), _rng(visit_seed()) {
+    setObjectName(QStringLiteral("ExplainerPlayer"));
+}
 
 GameSessionGuard* ExplainerPlayer::session() const { return _session; }
 
@@ -108,14 +118,11 @@ void ExplainerPlayer::_hand_over(const QString& lab_path) {
     MetaCall::call(lab, "setup", {QVariant::fromValue<QObject*>(this), visible, _topic});
 }
 
-void ExplainerPlayer::_build_classic() {
-    // Until the classic player seeks there, the resumed position is the one saved.
-    _t = _resume.value_or(0.0);
-}
-
 void ExplainerPlayer::resizeEvent(QResizeEvent* event) {
     Screen::resizeEvent(event);
     if (_lab) _lab->setGeometry(rect());
+    if (_background) _background->setGeometry(rect());
+    if (_classic) _relayout();
 }
 
 void ExplainerPlayer::_on_topic(const QString& id) {

@@ -4,15 +4,25 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <array>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <random>
+#include <vector>
 
 class GameSessionGuard;
+class Layer;
+class MathTeXLabel;
+class PanelContainer;
+class QAbstractButton;
+class QBoxLayout;
+class QLabel;
 
 // `games/explainers/ExplainerPlayer`: the one entry to the explainers. At start it takes the
 // caller's request from its static fields, reads the device's progress file and decides once, by
@@ -93,6 +103,67 @@ public:
     QByteArray _progress_bytes() const;
     bool consume_system_back() override;
 
+    // --- the classic player --------------------------------------------------------------------
+    class ExplainerCanvas;
+    static constexpr int CHECKPOINT_LAYER = 155;
+    static constexpr int QUIZ_LAYER = 160;
+    static inline const QString PLAY_TEXT = QStringLiteral("▶ تشغيل");
+    static inline const QString PAUSE_TEXT = QStringLiteral("‖ إيقاف");
+    static inline const QString REPLAY_TEXT = QStringLiteral("↻ إعادة");
+    static inline const QString NO_CARD_TEXT = QStringLiteral("لا يتوفّر سؤال مرتبط بهذا الموضوع بعد.");
+    static inline const QString CONTINUE_TEXT = QStringLiteral("▶ أكمل الشرح");
+    static inline const QString CLOSE_TEXT = QStringLiteral("إغلاق");
+
+    // The caption of a topic at a play position; empty for a topic without captions.
+    static QString _caption_for(const QString& id, double t);
+    static QStringList captions_of(const QString& id);
+    static QList<double> thresholds_of(const QString& id);
+    // The captions' Unicode maths as the math label's source (powers, indices, primes, roots,
+    // integrals, decimal exponents).
+    static QString _mathify(const QString& text);
+    static QString speed_text(int speed_idx);
+
+    void _seek(double p);
+    void _restart_internal();
+    void _on_play();
+    void _on_step();
+    void _on_speed();
+    void _on_replay_stage();
+    void _compute_steps();
+    void _relayout();
+    void _process(double dt);  // the per-frame update
+    int stage_index(double p) const;
+
+    // A checkpoint passed by one frame of play, with its index in its topic's list.
+    std::optional<std::pair<Checkpoint, int>> _checkpoint_between(double prev, double now);
+    void _show_checkpoint(const Checkpoint& cp, int index);
+    void _on_checkpoint_answer(int option);
+    void _on_checkpoint_continue();
+    void _close_checkpoint();
+    void _on_quiz_pressed();
+    void _maybe_auto_quiz();
+    void _close_quiz();
+    void _on_quiz_option(int index);
+    void _mark_watched();
+    // A copy of the card shown: a bank's matching card, else a built-in one; none without either.
+    std::optional<nlohmann::json> _pick_quiz_card();
+    void seed_random(quint32 seed) { _rng.seed(seed); }
+    static quint32 visit_seed();
+
+    bool playing() const { return _playing; }
+    const std::vector<double>& steps() const { return _steps; }
+    ExplainerCanvas* canvas() const;
+    MathTeXLabel* caption_label() const;
+    QAbstractButton* play_button() const;
+    QAbstractButton* speed_button() const;
+    Layer* checkpoint_layer() const;
+    Layer* quiz_layer() const;
+    QList<QAbstractButton*> quiz_options() const;
+    MathTeXLabel* quiz_feedback() const;
+    QLabel* checkpoint_feedback() const;
+    const QSet<QString>& quiz_shown() const { return _quiz_shown; }
+    bool content_vertical() const;
+
     GameSessionGuard* session() const;
     QObject* session_object() const;  // the guard, for the labs that hold it untyped
     QWidget* hosted_lab() const { return _lab; }
@@ -112,6 +183,17 @@ private:
     void _apply_progress(const nlohmann::ordered_json& record);
     void _hand_over(const QString& lab_path);
     void _build_classic();
+    void _build_layout();
+    void _set_play_text(const QString& text);
+    void _sync_stage_state();
+    void _show_frame();  // canvas at the position, redrawn, and the caption
+    void _natural_end();
+    void _show_quiz(const std::optional<nlohmann::json>& card);
+    // A panel in the mode's surface colour at that opacity, with rounded corners and an inner margin.
+    static PanelContainer* rounded_panel(int radius, int margin, int alpha);
+    Layer* _open_overlay(int number, const std::function<void()>& close, QBoxLayout** column);
+    // XP through gamification once per source and day, else the profile; returns what was given.
+    qint64 _grant(qint64 amount, const QString& source);
 
     QPointer<GameSessionGuard> _session;
     QString _topic;
@@ -122,4 +204,33 @@ private:
     std::optional<double> _resume;
     QPointer<QWidget> _lab;
     bool _unsaved_aside = false;  // a damaged file that could not be set aside yet
+
+    // The classic player's state; none of it exists while a lab is hosted.
+    bool _classic = false;
+    bool _playing = false;
+    std::vector<double> _steps;
+    int _last_stage_idx = 0;
+    double _save_acc = 0.0;
+    std::optional<double> _autoplay_left;  // the countdown between topics while it runs
+    bool _autoplay = false;
+    QPointer<QWidget> _background, _canvas_widget;
+    QPointer<MathTeXLabel> _caption;
+    QPointer<QAbstractButton> _play, _play_mirror, _speed;
+    QPointer<QBoxLayout> _content;
+    QPointer<QWidget> _browser, _fullscreen, _autoplay_note;
+    QHash<QString, QPointer<QAbstractButton>> _topic_buttons;  // the browser's, by topic id
+
+    QSet<QString> _cp_fired, _cp_rewarded, _quiz_shown, _quiz_rewarded;
+    QPointer<Layer> _cp_layer, _quiz_layer;
+    QList<QPointer<QAbstractButton>> _cp_options, _quiz_buttons;
+    QPointer<QLabel> _cp_feedback;
+    QPointer<MathTeXLabel> _quiz_feedback;
+    QString _cp_key;
+    int _cp_correct = 0;
+    bool _cp_answered = false;
+    QString _cp_why;
+    QList<bool> _quiz_right;  // per shown option, in the shuffled order
+    qint64 _quiz_amount = 0;
+    QString _quiz_hint, _quiz_summary;
+    std::mt19937 _rng;
 };

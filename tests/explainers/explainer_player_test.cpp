@@ -160,7 +160,16 @@ TEST_F(ExplainerPlayerTest, StartUpChoosesTheTopicTheLabAndThePosition) {
         EXPECT_EQ(player->topic(), c.topic);
         EXPECT_EQ(player->_visible_topics().size(), c.visible);
         EXPECT_EQ(player->resume_position(), c.resume);
-        EXPECT_DOUBLE_EQ(player->position(), c.position);
+        // The classic player starts what it did not resume from 0, playing; a resumed one waits.
+        if (c.lab.isEmpty() && !c.resume) {
+            EXPECT_TRUE(player->playing());
+            // Embedded outside the stage, the guard lets nothing move.
+            EXPECT_EQ(player->position() > 0.0, !coming_soon);
+            EXPECT_LT(player->position(), 0.01);
+        } else {
+            EXPECT_DOUBLE_EQ(player->position(), c.position);
+            EXPECT_EQ(player->playing(), false);
+        }
         EXPECT_EQ(player->speed_idx(), c.speed_idx);
         ASSERT_NE(player->session(), nullptr);
         FakeExplainerLab* lab = lab_of(player);
