@@ -27,8 +27,9 @@ inline void run_frames(MathRunnerGame* game, int frames) {
 
 inline bool play(QWidget* root, const QString& view, quint32 seed) {
     auto* game = qobject_cast<MathRunnerGame*>(root);
-    if (!game || !VIEWS.contains(view) || !game->_start) return false;
-    if (view == QLatin1String("lobby")) return true;
+    if (!game || !VIEWS.contains(view)) return false;
+    if (view == QLatin1String("lobby")) return true;  // or the notice, for a learner not offered the runner
+    if (!game->_start) return false;
     if (view == QLatin1String("challenge-lobby")) {
         game->_play_mode->setCurrentIndex(1);
         game->_play_mode_changed(1);

@@ -417,13 +417,14 @@ QVBoxLayout* MathRunnerGame::_shell(bool scrolling, QVBoxLayout** body, double s
         layout()->addWidget(page);
     }
     // 4. The margins, with the phone's safe area.
-    double top = 12, bottom = 12;
+    int top = px(12), bottom = px(12);
     if (auto* safe = Services::get<SafeArea>(QStringLiteral("SafeArea"))) {
-        top += safe->top_inset();
-        bottom += safe->bottom_inset();
+        // The insets are in the viewport's own pixels already.
+        top += int(std::lround(safe->top_inset()));
+        bottom += int(std::lround(safe->bottom_inset()));
     }
     auto* column = new QVBoxLayout(_frame);
-    column->setContentsMargins(px(12), px(top), px(12), px(bottom));
+    column->setContentsMargins(px(12), top, px(12), bottom);
     column->setSpacing(px(spacing));
     // 5. The header.
     auto* header = new QHBoxLayout;

@@ -61,6 +61,8 @@ protected:
         case QEvent::TouchEnd:
         case QEvent::TouchCancel: {
             auto* touch = static_cast<QTouchEvent*>(e);
+            // A cancelled sequence may list no points: whatever finger was tracked is dropped.
+            if (e->type() == QEvent::TouchCancel && game_->_drag_index >= 0) game_->_pointer_cancel(game_->_drag_index);
             for (const QEventPoint& point : touch->points()) {
                 const int id = point.id();
                 if (e->type() == QEvent::TouchCancel) game_->_pointer_cancel(id);
@@ -196,6 +198,7 @@ QString MathRunnerGame::_answer_text(const RunnerQuestion& question, int value) 
 }
 
 void MathRunnerGame::_refresh_question() {
+    if (!question_box) return;  // not the play view
     _dragging = false;
     _drag_index = -2;
     const RunnerQuestion& q = model.current();
@@ -375,7 +378,7 @@ void MathRunnerGame::_continue_correct() {
     motor.buffer_left = carried.buffer_left;
     _style_lanes();
     _launch(false);
-    _hud->celebrate(QStringLiteral("أحسنت! السؤال %1 من %2").arg(model.index + 1).arg(model.questions.size()));
+    if (_hud) _hud->celebrate(QStringLiteral("أحسنت! السؤال %1 من %2").arg(model.index + 1).arg(model.questions.size()));
 }
 
 void MathRunnerGame::_next() {
@@ -459,7 +462,7 @@ void MathRunnerGame::_slide() {
 }
 
 void MathRunnerGame::_launch(bool play_sound) {
-    if (model.phase != MathRunnerModel::READ) return;
+    if (model.phase != MathRunnerModel::READ || !question_box) return;
     _dragging = false;
     _drag_index = -2;
     model.launch();

@@ -20,10 +20,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStandardItemModel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -337,6 +341,28 @@ TEST_F(RunnerScreenTest, SwipesOnTheStage) {
     mouse(QEvent::MouseMove, from + QPointF(5, 0), Qt::NoButton);
     mouse(QEvent::MouseButtonRelease, from + QPointF(60, 0) * u, Qt::NoButton);
     EXPECT_EQ(game->model.motor.lane, 1);
+
+    // A finger on the screen counts once: the mouse events made from it are ignored.
+    static QPointingDevice* screen = QTest::createTouchDevice();
+    QTest::touchEvent(game->stage, screen).press(0, from.toPoint());
+    QTest::touchEvent(game->stage, screen).move(0, (from + QPointF(40, 0) * u).toPoint());
+    EXPECT_EQ(game->model.motor.lane, 2);
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const QPointF at = type == QEvent::MouseButtonPress ? from : from + QPointF(-60, 0) * u;
+        QMouseEvent made(type, at, at, game->stage->mapToGlobal(at), Qt::LeftButton,
+                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier,
+                         Qt::MouseEventSynthesizedBySystem);
+        QApplication::sendEvent(game->stage, &made);
+    }
+    EXPECT_EQ(game->model.motor.lane, 2);
+    QTest::touchEvent(game->stage, screen).release(0, (from + QPointF(-40, 0) * u).toPoint());
+    EXPECT_EQ(game->model.motor.lane, 2);  // the swipe had ended when it reached 28 units
+    // A cancelled touch drops its swipe.
+    QTest::touchEvent(game->stage, screen).press(0, from.toPoint());
+    QTouchEvent cancel(QEvent::TouchCancel, screen);
+    QApplication::sendEvent(game->stage, &cancel);
+    QTest::touchEvent(game->stage, screen).release(0, (from + QPointF(-40, 0) * u).toPoint());
+    EXPECT_EQ(game->model.motor.lane, 2);
 }
 
 TEST_F(RunnerScreenTest, ReadingTakesLanesOnlyAndTheKeys) {
@@ -514,6 +540,33 @@ TEST_F(RunnerScreenTest, TheBatterySaverHalvesTheView) {
         game->viewport_3d->grab();
         const QSize area = game->viewport_3d->size();
         EXPECT_EQ(game->viewport_3d->picture().size(), saver ? QSize(area.width() / 2, area.height() / 2) : area);
+        nav()->change_scene(QStringLiteral("test/Menu"));
+        frames(30);
+    }
+}
+
+// A damaged collection leaves the default style; a saved one colours the run's world.
+TEST_F(RunnerScreenTest, TheWorldTakesTheCollectionsStyle) {
+    const struct {
+        const char* name;
+        QByteArray file;
+        const char* style;
+    } cases[] = {
+        {"damaged", "{\"version\": 1, \"selected\": ", "islands"},
+        {"sunset in use", R"({"version":1,"selected":"sunset","journeys":1,"first_clear":true,"best_chain":1,"perfect_six":false})",
+         "sunset"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(QFileInfo(data_path(QStringLiteral("math_runner_collection/v1.json"))).path());
+        QFile file(data_path(QStringLiteral("math_runner_collection/v1.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.file);
+        file.close();
+        ASSERT_NE(open(), nullptr);
+        start();
+        EXPECT_EQ(game->world->cosmetic, QString::fromLatin1(c.style));
+        EXPECT_EQ(game->world->adventure(), 1);
         nav()->change_scene(QStringLiteral("test/Menu"));
         frames(30);
     }
