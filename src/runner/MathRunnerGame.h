@@ -119,6 +119,8 @@ public:
     void _continue_correct();
     void _next();
     void _update_stats();
+    void _show_stats(const QString& text);
+    QString _stats_text;  // the standings as plain lines
     void _sync_ghost();
     void _select_lane(int lane);
     void _shift(int direction);

@@ -15,6 +15,7 @@
 #include "shell/BackButtonManager.h"
 #include "shell/SoundCues.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QTouchEvent>
@@ -115,6 +116,8 @@ void MathRunnerGame::_build_play() {
     auto* top = new QHBoxLayout;
     top->setSpacing(px(6));
     stats = _label(QString(), 14);
+    stats->setTextFormat(Qt::RichText);
+    _stats_text.clear();
     stats->setObjectName(QStringLiteral("RunnerStats"));
     top->addWidget(stats, 1);
     _pause_button = _button(QStringLiteral("إيقاف"), [this] {
@@ -406,7 +409,7 @@ void MathRunnerGame::_update_stats() {
                          : gap > 0 ? QStringLiteral("أمام ظلك بـ%1").arg(gap)
                                    : QStringLiteral("خلف ظلك بـ%1").arg(-gap);
         }
-        stats->setText(QStringLiteral("تحدّي %1/6 • صحيح %2\nنقاط %3 • الأفضل %4\n%5")
+        _show_stats(QStringLiteral("تحدّي %1/6 • صحيح %2\nنقاط %3 • الأفضل %4\n%5")
                            .arg(std::min(model.index + 1, 6))
                            .arg(model.correct)
                            .arg(score)
@@ -425,7 +428,18 @@ void MathRunnerGame::_update_stats() {
                        .arg(best)
                        .arg(model.coins);
     if (model.companion >= 0) line += QLatin1Char('\n') + quest.progress(model);
-    stats->setText(line);
+    _show_stats(line);
+}
+
+void MathRunnerGame::_show_stats(const QString& text) {
+    if (text == _stats_text) return;
+    _stats_text = text;
+    // The standings' lines sit 6 units closer than the font's own spacing.
+    const double spacing = QFontMetrics(stats->font()).lineSpacing();
+    const int percent = int(std::lround(100.0 * std::max(1.0, spacing - px(6)) / spacing));
+    QString html = text.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    stats->setText(QStringLiteral("<p style=\"line-height:%1%\">%2</p>").arg(percent).arg(html));
 }
 
 void MathRunnerGame::_sync_ghost() {

@@ -514,7 +514,7 @@ TEST_F(RunnerScreenTest, TheChallengePlayView) {
     ASSERT_NE(open(), nullptr);
     start(1, 0);
     ASSERT_TRUE(game->_competitive);
-    const QStringList lines = game->stats->text().split(QLatin1Char('\n'));
+    const QStringList lines = game->_stats_text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[2], QStringLiteral("لا ظل بعد — أكمل أول تحدٍّ"));
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("تحدّي 1/6")));
