@@ -1,6 +1,7 @@
 // The runner's 3D world and heads-up display on a phone. Goals: update_world at most 0.2 ms; one
 // rendered frame at most 5 ms at 1080×1000 with antialiasing (the play view's stage) and at most
-// 1.5 ms at half resolution; a text picture rebuilt at most 1 ms; advance with its burst at most
+// 1.5 ms at half resolution, rendered as the view renders it there (without antialiasing; with it
+// for comparison); a text picture rebuilt at most 1 ms; advance with its burst at most
 // 0.3 ms; no allocation per frame in the update or in the scene's face list once it has grown.
 #include "support/bench_main.h"
 #include "support/allocation_count.h"
@@ -47,17 +48,23 @@ void BM_WorldRender(benchmark::State& state) {
     const QSize size(int(state.range(0)), int(state.range(1)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    run.world.scene.render(painter, size, true);  // the face list grows once
+    const bool antialias = state.range(2) != 0;
+    run.world.scene.render(painter, size, antialias);  // the face list grows once
     long frames = 0;
     const long before = allocations.load();
     for (auto _ : state) {
-        run.world.scene.render(painter, size, true);
+        run.world.scene.render(painter, size, antialias);
         ++frames;
     }
     // QPainter's own rasteriser allocates its spans; the scene adds nothing of its own.
     state.counters["allocations_per_frame"] = double(allocations.load() - before) / double(std::max(1L, frames));
 }
-BENCHMARK(BM_WorldRender)->Args({1080, 1000})->Args({540, 500})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldRender)
+    ->ArgNames({"w", "h", "antialias"})
+    ->Args({1080, 1000, 1})
+    ->Args({540, 500, 0})
+    ->Args({540, 500, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TextRebuild(benchmark::State& state) {
     RunnerScene scene;
