@@ -100,7 +100,8 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLabel::mouseReleaseEvent(e);
-        if (box_->isEnabled()) box_->toggle();
+        // A press that slid off the text is no toggle.
+        if (box_->isEnabled() && rect().contains(e->position().toPoint())) box_->toggle();
     }
 
 private:

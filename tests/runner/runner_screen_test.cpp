@@ -150,6 +150,15 @@ TEST_F(RunnerScreenTest, LobbyOpensOnTheAdventureDefaults) {
         EXPECT_FALSE(game->_challenge_note->isVisibleTo(game));
         EXPECT_TRUE(game->_custom_box->isHidden());
         EXPECT_EQ(game->_start->text(), QStringLiteral("ابدأ المغامرة"));
+        // A press on a switch's words turns it too.
+        QLabel* words = game->_calm_switch->parentWidget()->findChild<QLabel*>();
+        ASSERT_NE(words, nullptr);
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(5, 5), words->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(words, &e);
+        }
+        EXPECT_EQ(game->_calm_switch->isChecked(), !saver);
         nav()->change_scene(QStringLiteral("test/Menu"));
         frames(30);
     }
