@@ -595,10 +595,13 @@ TEST_F(RunnerScreenTest, EscapeGoesBackFromEveryView) {
 TEST_F(RunnerScreenTest, EveryViewFitsAPhone) {
     for (const QSize size : {QSize(360, 640), QSize(412, 915)}) {
         stage->resize(size);
-        for (const char* view : {"notice", "lobby", "read", "correction"}) {
+        for (const char* view : {"notice", "lobby", "3AS mix", "read", "correction"}) {
             const std::string where = std::string(view) + " " + std::to_string(size.width());
             SCOPED_TRACE(where);
-            ASSERT_NE(view == std::string("notice") ? open("1AS", "science_core") : open(), nullptr);
+            const std::string name(view);
+            ASSERT_NE(name == "notice" ? open("1AS", "science_core") : name == "3AS mix" ? open("3AS", "mathematics") : open(),
+                      nullptr);
+            if (name == "3AS mix") choose(game->_topic, game->_topic->count() - 1);
             if (view == std::string("read") || view == std::string("correction")) start();
             if (view == std::string("correction")) {
                 run_to_gate((game->model.current().correct + 1) % 3);
