@@ -1,6 +1,7 @@
 #include "runner/MathRunnerGame.h"
 
 #include "engine/Clock.h"
+#include "engine/MetaCall.h"
 #include "engine/Node.h"
 #include "engine/Paths.h"
 #include "engine/ScreenRegistry.h"
@@ -19,12 +20,10 @@
 #include "shell/BackButtonManager.h"
 #include "shell/SafeArea.h"
 #include "shell/ZoomController.h"
-#include "engine/MetaCall.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetricsF>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QStandardItemModel>
@@ -35,7 +34,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
-#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 #include <cmath>
