@@ -40,6 +40,7 @@
 #include "geometry/InteractiveGeometryGame.h"
 #include "ArtSheet.h"
 #include "RunnerWorldShot.h"
+#include "RunnerShot.h"
 #include "QuizShot.h"
 #include "ExplainerShot.h"
 #include "ClassicPlayerShot.h"
@@ -87,6 +88,7 @@ int usage() {
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --art --out FILE.png [--dark] (the runner's and the escape room's pictures)\n"
                  "       qalamiro-snap --runner-world ADVENTURE:STYLE [--runner-distance D] --size WxH --out FILE.png\n"
+                 "       qalamiro-snap --screen games/math_runner/MathRunnerGame --runner lobby|challenge-lobby|read|run|feedback [--seed N] ...\n"
                  "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n"
@@ -202,6 +204,7 @@ int main(int argc, char** argv) {
     QString escape_view;  // the escape room's view, its session prepared (EscapeShot)
     QString runner_world;  // the runner's 3D world alone
     double runner_distance = 0.0;
+    QString runner_view;  // a view of the runner screen (RunnerShot)
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
     int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
@@ -219,6 +222,7 @@ int main(int argc, char** argv) {
         else if (a == "--escape") escape_view = value();
         else if (a == "--runner-world") runner_world = value();
         else if (a == "--runner-distance") runner_distance = value().toDouble();
+        else if (a == "--runner") runner_view = value();
         else if (a == "--widgets") widgets = true;
         else if (a == "--dark") dark = true;
         else if (a == "--frames") frames = value().toInt();
@@ -386,6 +390,7 @@ int main(int argc, char** argv) {
         if (!arcade_end.isEmpty()) FixtureArcadeGame::register_screen();
         // The app does not open the escape room yet; the tool shows it all the same.
         if (screen == EscapeGame::PATH) EscapeGame::register_screen();
+        if (!runner_view.isEmpty()) MathRunnerGame::register_screen();
         // A learner of the given year and stream, for screens that read the profile.
         if (!year.isEmpty())
             if (auto* profile = Services::get<PlayerProfileManager>(QStringLiteral("Profile")))
@@ -489,6 +494,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!overlay.isEmpty() && !QuizShot::add_overlay(root, overlay, open_arg, has_open)) return 1;
+        if (!runner_view.isEmpty() && !RunnerShot::play(root, runner_view, random_seed)) {
+            std::fprintf(stderr, "qalamiro-snap: no runner view %s here\n", qPrintable(runner_view));
+            return 1;
+        }
         if (graph.any()) {
             for (int i = 0; i < 2; ++i) clock.step(), QCoreApplication::processEvents();
             if (!GraphShot::play(root, graph)) {

@@ -18,6 +18,8 @@ Clock::Clock() : _zone(QTimeZone::systemTimeZone()) { elapsed(); }
 
 qint64 Clock::monotonic_ms() const { return _manual ? _manual_monotonic_ms : elapsed().elapsed(); }
 
+qint64 Clock::monotonic_us() const { return _manual ? _manual_monotonic_ms * 1000 : elapsed().nsecsElapsed() / 1000; }
+
 qint64 Clock::unix_ms() const { return _manual ? _manual_unix_ms : QDateTime::currentMSecsSinceEpoch(); }
 
 QTimeZone Clock::time_zone() const { return _zone; }

@@ -11,6 +11,7 @@ public:
     static Clock& instance();
 
     qint64 monotonic_ms() const;   // milliseconds since start, never goes back
+    qint64 monotonic_us() const;   // the same clock in microseconds (manual: whole milliseconds)
     qint64 unix_ms() const;
     qint64 unix_seconds() const { return unix_ms() / 1000; }
     QTimeZone time_zone() const;

@@ -11,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 const char* const MathRunnerFeedback::GOLD = "#FFC83D";
 const char* const MathRunnerFeedback::DARK_BLUE = "#14284B";
@@ -41,24 +42,41 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         if (text_.isEmpty() || opacity_ <= 0.0) return;
+        const double ratio = devicePixelRatioF();
+        // The outlined text is drawn once per text and size; a fade only blends the picture.
+        if (picture_key_ != std::make_tuple(text_, px_, ratio)) {
+            picture_key_ = std::make_tuple(text_, px_, ratio);
+            const QFont font = PageKit::font(px_, true);
+            const QPainterPath path = RunnerScene::text_path(text_, font);
+            const QRectF bounds = path.boundingRect().adjusted(-4, -4, 4, 4);
+            picture_ = QImage((bounds.size() * ratio).toSize().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
+            picture_.setDevicePixelRatio(ratio);
+            picture_.fill(Qt::transparent);
+            QPainter ink(&picture_);
+            ink.setRenderHint(QPainter::Antialiasing);
+            ink.translate(-bounds.topLeft());
+            ink.strokePath(path, QPen(QColor(MathRunnerFeedback::DARK_BLUE), 6.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            ink.fillPath(path, QColor(MathRunnerFeedback::GOLD));
+            const QFontMetricsF metrics(font);
+            baseline_ = QPointF(bounds.left(), bounds.top());
+            ascent_ = metrics.ascent() - metrics.descent();
+            width_ = bounds.width() - 8;
+        }
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(opacity_);
-        const QFont font = PageKit::font(px_, true);
-        const QFontMetricsF metrics(font);
-        QPainterPath path = RunnerScene::text_path(text_, font);
-        const QRectF bounds = path.boundingRect();
-        const double y = (height() + metrics.ascent() - metrics.descent()) / 2.0;
-        path.translate((this->width() - bounds.width()) / 2.0 - bounds.left(), y);
-        painter.strokePath(path, QPen(QColor(MathRunnerFeedback::DARK_BLUE), 6.0, Qt::SolidLine, Qt::RoundCap,
-                                      Qt::RoundJoin));
-        painter.fillPath(path, QColor(MathRunnerFeedback::GOLD));
+        const double y = (height() + ascent_) / 2.0;
+        painter.drawImage(QPointF((width() - width_) / 2.0 - 4, y + baseline_.y()), picture_);
     }
 
 private:
     QString text_;
     double opacity_ = 1.0;
     int px_ = 22;
+    std::tuple<QString, int, double> picture_key_{QString(), 0, 0.0};
+    QImage picture_;
+    QPointF baseline_;
+    double ascent_ = 0.0;
+    double width_ = 0.0;
 };
 
 MathRunnerFeedback::MathRunnerFeedback(QWidget* parent) : QWidget(parent) {
@@ -155,7 +173,16 @@ void MathRunnerFeedback::advance(double delta) {
         event->hide();
         _burst = false;
     }
-    if (!reduced) update();
+    // Only the dots' square repaints: the plate and the bar stay as they are.
+    if (!reduced) update(burst_rect());
+}
+
+QRect MathRunnerFeedback::event_rect() const { return event->geometry(); }
+
+QRect MathRunnerFeedback::burst_rect() const {
+    const double reach = (12.0 + 100.0 * BURST_LENGTH + 3.0) * _unit + 2.0;
+    const QPointF centre(width() * 0.5, height() * 0.62);
+    return QRectF(centre - QPointF(reach, reach), centre + QPointF(reach, reach)).toAlignedRect();
 }
 
 QString MathRunnerFeedback::event_text() const { return event->text(); }

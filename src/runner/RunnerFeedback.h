@@ -48,6 +48,9 @@ public:
     // Whether the dots are drawn at this moment, and how many times the advice was built.
     bool burst_drawn() const;
     int goal_builds() const { return goal_builds_; }
+    // What a frame of the burst repaints.
+    QRect burst_rect() const;
+    QRect event_rect() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -83,6 +83,7 @@ int RunnerScene::material(const QString& hex) {
     const auto found = material_keys_.constFind(hex);
     if (found != material_keys_.constEnd()) return found.value();
     materials_.push_back(QColor(hex));
+    brushes_.emplace_back(materials_.back());
     material_keys_.insert(hex, int(materials_.size()) - 1);
     return int(materials_.size()) - 1;
 }
@@ -90,6 +91,7 @@ int RunnerScene::material(const QString& hex) {
 void RunnerScene::set_material_colour(int index, const QColor& colour) {
     if (index < 0 || index >= int(materials_.size()) || materials_[std::size_t(index)] == colour) return;
     materials_[std::size_t(index)] = colour;
+    brushes_[std::size_t(index)] = QBrush(colour);
     ++material_changes_;
 }
 
@@ -193,17 +195,20 @@ void RunnerScene::set_sprite_image(int index, const QImage& image) {
     set_tint(index, tint);
 }
 
+void RunnerScene::local_matrix(const Node& n, QMatrix4x4& m) {
+    m.translate(n.translation);
+    if (n.yaw != 0.0) m.rotate(float(n.yaw), 0, 1, 0);
+    if (n.roll != 0.0) m.rotate(float(n.roll), 0, 0, 1);
+    if (n.tilt != 0.0) m.rotate(float(n.tilt), 1, 0, 0);
+    m.scale(n.scale);
+}
+
 void RunnerScene::world_matrix(int index, QMatrix4x4& out) const {
     out.setToIdentity();
     // Walk up the parents; each level applies before the ones above it.
     for (int i = index; i >= 0; i = nodes_[std::size_t(i)].parent) {
-        const Node& n = nodes_[std::size_t(i)];
         QMatrix4x4 local;
-        local.translate(n.translation);
-        local.rotate(float(n.yaw), 0, 1, 0);
-        local.rotate(float(n.roll), 0, 0, 1);
-        local.rotate(float(n.tilt), 1, 0, 0);
-        local.scale(n.scale);
+        local_matrix(nodes_[std::size_t(i)], local);
         out = local * out;
     }
 }
@@ -264,27 +269,39 @@ void RunnerScene::render(QPainter& painter, const QSize& size, bool antialias) {
         return QPointF(half_w + c.x() / c.w() * half_w, half_h - c.y() / c.w() * half_h);
     };
 
-    QMatrix4x4 world;
-    std::vector<QVector3D> eye;
+    // Parents come before their children, so one pass in order gives every node's matrix.
+    world_.resize(nodes_.size());
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        QMatrix4x4& m = world_[i];
+        if (n.parent >= 0 && std::size_t(n.parent) < i) {
+            m = world_[std::size_t(n.parent)];
+            local_matrix(n, m);
+        } else {
+            world_matrix(int(i), m);
+        }
+    }
     for (int index = 0; index < int(nodes_.size()); ++index) {
         const Node& n = nodes_[std::size_t(index)];
         if (n.kind == EMPTY || !shown(nodes_, index)) continue;
-        world_matrix(index, world);
-        const QMatrix4x4 model_view = view * world;
+        const QMatrix4x4 model_view = view * world_[std::size_t(index)];
         if (n.kind == MESH) {
             const Mesh& mesh = meshes_[std::size_t(n.mesh)];
             const QColor colour = material_colour(n.material);
+            // Each vertex to eye space once per node, shared by the faces that meet at it.
+            eye_.resize(mesh.vertices.size());
+            for (std::size_t v = 0; v < mesh.vertices.size(); ++v) eye_[v] = model_view.map(mesh.vertices[v]);
             for (const auto& indices : mesh.faces) {
-                const QVector3D a = model_view.map(mesh.vertices[std::size_t(indices[0])]);
-                const QVector3D b = model_view.map(mesh.vertices[std::size_t(indices[1])]);
-                const QVector3D c = model_view.map(mesh.vertices[std::size_t(indices[2])]);
+                const QVector3D& a = eye_[std::size_t(indices[0])];
+                const QVector3D& b = eye_[std::size_t(indices[1])];
+                const QVector3D& c = eye_[std::size_t(indices[2])];
                 const QVector3D normal = QVector3D::crossProduct(b - a, c - a);
                 // Seen from behind or edge on: the eye is at the origin of this space.
                 if (QVector3D::dotProduct(normal, a) >= 0) continue;
                 clip_a_.clear();
                 double depth = 0.0;
                 for (int v : indices) {
-                    const QVector3D p = model_view.map(mesh.vertices[std::size_t(v)]);
+                    const QVector3D& p = eye_[std::size_t(v)];
                     depth += -p.z();
                     clip_a_.push_back(projection * QVector4D(p, 1.0f));
                 }
@@ -314,7 +331,7 @@ void RunnerScene::render(QPainter& painter, const QSize& size, bool antialias) {
             const QRectF rect(at.x() - w / 2, at.y() - h / 2, w, h);
             if (!rect.intersects(QRectF(0, 0, size.width(), size.height()))) continue;
             Face& face = next_face();
-            face.points = QPolygonF(rect);
+            face.points << rect.topLeft() << rect.topRight() << rect.bottomRight() << rect.bottomLeft();
             face.depth = depth;
             face.layer = n.layer;
             face.node = index;
@@ -338,7 +355,8 @@ void RunnerScene::render(QPainter& painter, const QSize& size, bool antialias) {
         const Face& face = faces_[std::size_t(i)];
         const Node& n = nodes_[std::size_t(face.node)];
         if (n.kind == MESH) {
-            painter.setBrush(face.colour);
+            // The material's own brush: a brush made from a colour would be allocated per face.
+            painter.setBrush(brushes_[std::size_t(n.material)]);
             painter.drawPolygon(face.points);
         } else {
             painter.setOpacity(n.opacity);

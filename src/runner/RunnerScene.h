@@ -1,8 +1,10 @@
 #pragma once
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtGui/QBrush>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QMatrix4x4>
 #include <QtGui/QPolygonF>
 #include <QtGui/QVector3D>
 #include <QtGui/QVector4D>
@@ -11,7 +13,6 @@
 class QFont;
 class QPainter;
 class QPainterPath;
-class QMatrix4x4;
 
 // A small 3D scene drawn with QPainter: unlit single-colour boxes and spheres, camera-facing
 // sprites and texts, one perspective camera. Faces are culled when seen from behind, clipped to
@@ -111,16 +112,20 @@ private:
         double outline_width = 0.0;
         bool bold = true;
     };
+    static void local_matrix(const Node& n, QMatrix4x4& m);
     void world_matrix(int index, QMatrix4x4& out) const;
     Face& next_face();
 
     std::vector<Mesh> meshes_;
     std::vector<QColor> materials_;
+    std::vector<QBrush> brushes_;
     QHash<QString, int> material_keys_;
     std::vector<Node> nodes_;
     QHash<int, TextStyle> text_styles_;
     std::vector<Face> faces_;
     std::vector<int> order_;
+    std::vector<QMatrix4x4> world_;
+    std::vector<QVector3D> eye_;
     std::vector<QVector4D> clip_a_;
     std::vector<QVector4D> clip_b_;
     int face_count_ = 0;

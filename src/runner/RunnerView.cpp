@@ -33,7 +33,9 @@ void RunnerView::render() {
     const QSize target = this->target();
     if (picture_.size() != target) picture_ = QImage(target, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&picture_);
-    scene_->render(painter, target);
+    // At half resolution the stretch softens every edge: antialiasing would triple the cost for
+    // what the battery saver gives up anyway.
+    scene_->render(painter, target, !half_);
     stale_ = false;
     ++renders_;
 }

@@ -5,7 +5,7 @@
 class RunnerScene;
 
 // The off-screen 3D view: the scene is rendered into a picture of the view's size, or of half of
-// each side to save battery, and drawn stretched into the area. It redraws every frame while
+// each side to save battery (then without antialiasing), and drawn stretched into the area. It redraws every frame while
 // `continuous`, otherwise once per `request_redraw`, keeping the picture in between.
 class RunnerView : public QWidget {
 public:

@@ -27,6 +27,7 @@ const char* const BOARD = "#F7F3E8";
 const char* const TRUNK = "#7A5230";
 const char* const CLOUD = "#FFFFFF";
 const QColor PALE_SIGN(0xFF, 0xF7, 0xE6);
+const QString NO_UNIT;
 constexpr double DEG = 180.0 / M_PI;
 
 QString hex(const char* text) { return QLatin1Char('#') + QLatin1String(text); }
@@ -238,9 +239,14 @@ void MathRunnerWorld::update_world(const MathRunnerModel* model) {
         set_shown(gates[std::size_t(k)], model != nullptr);
         if (!model) continue;
         scene.node(gates[std::size_t(k)]).translation.setZ(float(d - 50.0));
-        if (std::size_t(k) < question->options.size())
-            scene.set_text(gate_labels[std::size_t(k)],
-                           QString::number(question->options[std::size_t(k)]) + question->answer_unit.value_or(QString()));
+        if (std::size_t(k) >= question->options.size()) continue;
+        // The label's text is made only when its option or unit changes, never per frame.
+        const int option = question->options[std::size_t(k)];
+        const QString& unit = question->answer_unit ? *question->answer_unit : NO_UNIT;
+        if (label_options_[std::size_t(k)] == option && label_units_[std::size_t(k)] == unit) continue;
+        label_options_[std::size_t(k)] = option;
+        label_units_[std::size_t(k)] = unit;
+        scene.set_text(gate_labels[std::size_t(k)], QString::number(option) + unit);
     }
 
     auto& h = scene.node(hero);

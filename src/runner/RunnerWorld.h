@@ -4,6 +4,7 @@
 
 #include <QtCore/QString>
 #include <array>
+#include <climits>
 #include <vector>
 
 class MathRunnerModel;
@@ -59,5 +60,7 @@ private:
     std::vector<QImage> foxes_;
     int adventure_ = 0;  // unset
     int frame_ = -1;
+    std::array<int, 3> label_options_{INT_MIN, INT_MIN, INT_MIN};
+    std::array<QString, 3> label_units_;
     double camera_x_ = 0.0;
 };

@@ -25,6 +25,18 @@ TEST_F(ClockTest, AdvanceMovesBothClocksAndMonotonicNeverGoesBack) {
     EXPECT_EQ(clock.unix_ms() - wall, 1500);
     clock.set_unix_ms(wall - 86'400'000);  // the learner sets the phone's date back
     EXPECT_GE(clock.monotonic_ms(), mono + 1500);
+    EXPECT_EQ(clock.monotonic_us(), clock.monotonic_ms() * 1000);
+}
+
+// The microsecond reading is the same clock as the millisecond one, only finer.
+TEST_F(ClockTest, MicrosecondsFollowTheSystemsMonotonicClock) {
+    auto& clock = Clock::instance();
+    clock.set_system();
+    const qint64 before = clock.monotonic_ms();
+    const qint64 us = clock.monotonic_us();
+    const qint64 after = clock.monotonic_ms();
+    EXPECT_GE(us, before * 1000);
+    EXPECT_LT(us, (after + 1) * 1000);
 }
 
 TEST_F(ClockTest, DayKeyIsZeroPadded) { EXPECT_EQ(Clock::day_key(QDate(2027, 1, 5)), "2027-01-05"); }
