@@ -217,8 +217,12 @@ double GraphAnalysis::numeric_integral(const Expr& tree, double a, double b) {
         s += (i % 2 ? 4.0 : 2.0) * y;
     }
     // A pole between samples leaves every sample finite, yet the integral diverges.
-    if (!poles_on_grid(tree, a, b, n, ys, true).empty()) return NaN;
+    if (crosses_pole(tree, a, b, n, ys)) return NaN;
     return s * ((b - a) / n) / 3.0;
+}
+
+bool GraphAnalysis::crosses_pole(const Expr& tree, double a, double b, int n, const std::vector<double>& ys) {
+    return !poles_on_grid(tree, a, b, n, ys, true).empty();
 }
 
 double GraphAnalysis::_refine_domain_edge(const Expr& tree, double x_undef, double x_def) {

@@ -1,0 +1,67 @@
+#pragma once
+// Internal to the graph calculator's .cpp files.
+#include <QLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace GraphUi {
+
+// A row of controls that wraps onto further lines, laid from the reading start.
+class FlowLayout : public QLayout {
+public:
+    FlowLayout(QWidget* parent, int gap) : QLayout(parent), _gap(gap) { setContentsMargins(0, 0, 0, 0); }
+    ~FlowLayout() override {
+        while (QLayoutItem* item = FlowLayout::takeAt(0)) delete item;
+    }
+    void addItem(QLayoutItem* item) override { _items.push_back(item); }
+    int count() const override { return int(_items.size()); }
+    QLayoutItem* itemAt(int i) const override { return i >= 0 && i < count() ? _items[size_t(i)] : nullptr; }
+    QLayoutItem* takeAt(int i) override {
+        if (i < 0 || i >= count()) return nullptr;
+        QLayoutItem* item = _items[size_t(i)];
+        _items.erase(_items.begin() + i);
+        return item;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override {
+        QSize size;
+        for (QLayoutItem* item : _items) size = size.expandedTo(item->minimumSize());
+        return size;
+    }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+
+private:
+    int arrange(const QRect& rect, bool apply) const {
+        const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+        int x = 0, y = 0, line = 0;
+        for (QLayoutItem* item : _items) {
+            if (item->isEmpty()) continue;
+            QSize size = item->sizeHint().expandedTo(item->minimumSize());
+            size.setWidth(std::min(size.width(), std::max(1, rect.width())));
+            if (x > 0 && x + size.width() > rect.width()) {
+                x = 0;
+                y += line + _gap;
+                line = 0;
+            }
+            if (apply) {
+                const int left = rtl ? rect.right() + 1 - x - size.width() : rect.x() + x;
+                item->setGeometry(QRect(QPoint(left, rect.y() + y), size));
+            }
+            x += size.width() + _gap;
+            line = std::max(line, size.height());
+        }
+        return y + line;
+    }
+    std::vector<QLayoutItem*> _items;
+    int _gap;
+};
+
+}  // namespace GraphUi

@@ -1,0 +1,158 @@
+#include "graph/PinchPanZoom.h"
+
+#include "engine/ZoomView.h"
+
+#include <QEvent>
+#include <QTouchEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+PinchPanZoom::PinchPanZoom(QWidget* view, QWidget* target) : QObject(view), _view(view), _target(target) {
+    if (_view) _view->installEventFilter(this);
+    watch_window();
+}
+
+PinchPanZoom::~PinchPanZoom() {
+    if (_target) ZoomView::set_zoom(_target, 1.0, QPointF());
+}
+
+void PinchPanZoom::watch_window() {
+    QWidget* top = _view ? _view->window() : nullptr;
+    QWindow* window = top ? top->windowHandle() : nullptr;
+    if (!window || window == _window) return;
+    if (_window) _window->removeEventFilter(this);
+    window->installEventFilter(this);
+    _window = window;
+}
+
+bool PinchPanZoom::alive() const { return _view && _target && _target->parentWidget(); }
+
+double PinchPanZoom::scale() const { return ZoomView::scale_of(_target); }
+QPointF PinchPanZoom::position() const { return ZoomView::position_of(_target); }
+
+QPointF PinchPanZoom::clamped(double scale, QPointF pos) const {
+    // No edge of the zoomed page may come inside the view.
+    const QSizeF view = _view->size();
+    const QSizeF content = QSizeF(_target->size()) * scale;
+    pos.setX(std::clamp(pos.x(), std::min(0.0, view.width() - content.width()), 0.0));
+    pos.setY(std::clamp(pos.y(), std::min(0.0, view.height() - content.height()), 0.0));
+    return pos;
+}
+
+void PinchPanZoom::apply(double scale, QPointF position) { ZoomView::set_zoom(_target, scale, clamped(scale, position)); }
+
+void PinchPanZoom::first_two(QPointF& mid, double& dist) const {
+    const QPointF a = _touches[0].pos, b = _touches[1].pos;
+    mid = (a + b) / 2.0;
+    dist = std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+void PinchPanZoom::forget_touches() {
+    _touches.clear();
+    _pinching = false;
+    _prev_dist = 0.0;
+}
+
+bool PinchPanZoom::finger_down(int index, const QPointF& pos) {
+    if (!alive()) return false;
+    std::erase_if(_touches, [index](const Touch& t) { return t.index == index; });
+    _touches.push_back({index, pos});
+    if (_touches.size() == 2) {
+        first_two(_prev_center, _prev_dist);
+        _pinching = _prev_dist > 1.0;
+    }
+    // A press always goes on: taken here, Qt would make no click of it for the controls.
+    return false;
+}
+
+bool PinchPanZoom::finger_up(int index) {
+    std::erase_if(_touches, [index](const Touch& t) { return t.index == index; });
+    if (_touches.size() < 2) _pinching = false;
+    if (_touches.empty() && alive() && scale() <= MIN_ZOOM + SNAP) zoom_reset();
+    return false;
+}
+
+bool PinchPanZoom::finger_drag(int index, const QPointF& pos) {
+    if (!alive()) return false;
+    auto it = std::find_if(_touches.begin(), _touches.end(), [index](const Touch& t) { return t.index == index; });
+    if (it == _touches.end()) return false;
+    const QPointF moved = pos - it->pos;
+    it->pos = pos;
+    if (_touches.size() == 1 && !_pinching) {
+        if (scale() <= MIN_ZOOM + SNAP) return false;  // the modal's own controls take it
+        apply(scale(), position() + moved);
+        return true;
+    }
+    if (_touches.size() < 2 || !_pinching) return false;
+    QPointF mid;
+    double dist = 0.0;
+    first_two(mid, dist);
+    if (_prev_dist <= 1.0) {
+        _prev_center = mid;
+        _prev_dist = dist;
+        return true;
+    }
+    const double current = scale();
+    const double next = std::clamp(current * dist / _prev_dist, MIN_ZOOM, MAX_ZOOM);
+    const double e = current != 0.0 ? next / current : 1.0;
+    // The point under the fingers stays put, then the pair's own shift pans.
+    QPointF at = mid - e * (mid - position());
+    at += mid - _prev_center;
+    apply(next, at);
+    _prev_center = mid;
+    _prev_dist = dist;
+    return true;
+}
+
+void PinchPanZoom::zoom_step(double factor) {
+    if (!alive()) return;
+    const double current = scale();
+    const double next = std::clamp(current * factor, MIN_ZOOM, MAX_ZOOM);
+    if (next == current) return;
+    const QPointF centre(_view->width() / 2.0, _view->height() / 2.0);
+    const double e = current != 0.0 ? next / current : 1.0;
+    if (next <= MIN_ZOOM + SNAP) {
+        zoom_reset();
+        return;
+    }
+    apply(next, centre - e * (centre - position()));
+}
+
+void PinchPanZoom::zoom_reset() {
+    if (alive()) ZoomView::set_zoom(_target, 1.0, QPointF());
+}
+
+bool PinchPanZoom::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == _view) {
+        // The window may be made after the modal; a hidden view forgets its fingers.
+        if (e->type() == QEvent::Show || e->type() == QEvent::ParentChange) watch_window();
+        if (e->type() == QEvent::Hide) forget_touches();
+        return false;
+    }
+    if (watched != _window || !_view || !_view->isVisible()) return false;
+    switch (e->type()) {
+    case QEvent::TouchCancel:
+        forget_touches();
+        return false;
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        break;
+    default:
+        return false;
+    }
+    bool taken = false;
+    for (const QEventPoint& point : static_cast<QTouchEvent*>(e)->points()) {
+        const QPointF pos = _view->mapFromGlobal(point.globalPosition());
+        switch (point.state()) {
+        case QEventPoint::Pressed: taken = finger_down(point.id(), pos) || taken; break;
+        case QEventPoint::Released: taken = finger_up(point.id()) || taken; break;
+        case QEventPoint::Updated: taken = finger_drag(point.id(), pos) || taken; break;
+        default: break;
+        }
+    }
+    return taken;
+}
