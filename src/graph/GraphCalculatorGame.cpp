@@ -7,7 +7,7 @@
 #include "engine/Node.h"
 #include "engine/Services.h"
 #include "graph/ExprParser.h"
-#include "graph/FlowLayout.h"
+#include "graph/GraphUi.h"
 #include "graph/GraphCanvas.h"
 #include "look/GamePolishUI.h"
 #include "look/PageKit.h"

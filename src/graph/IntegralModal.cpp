@@ -7,7 +7,7 @@
 #include "engine/Node.h"
 #include "engine/Services.h"
 #include "graph/ExprParser.h"
-#include "graph/FlowLayout.h"
+#include "graph/GraphUi.h"
 #include "graph/GraphAnalysis.h"
 #include "graph/GraphCanvas.h"
 #include "graph/PinchPanZoom.h"
@@ -72,14 +72,15 @@ GraphCalculatorGame::IntegralResult GraphCalculatorGame::_integral_result(const 
     double res = _numeric_integral(integrand, a, b);
     if (!std::isfinite(res)) {
         r.value = NaN;
-        r.text = col(RED, QStringLiteral("⚠ التكامل غير معرّف على [") + _fmt(a0) + QStringLiteral(" ؛ ") + _fmt(b0) +
-                              QStringLiteral("] — الدالة غير معرّفة أو بها نقطة انقطاع داخل المجال."));
+        r.text = col(RED, QStringLiteral("⚠ التكامل غير معرّف على ") +
+                              GraphUi::ltr_run(QStringLiteral("[") + GraphUi::ltr_run(_fmt(a0)) + QStringLiteral(" ؛ ") + GraphUi::ltr_run(_fmt(b0)) + QStringLiteral("]")) +
+                              QStringLiteral(" — الدالة غير معرّفة أو بها نقطة انقطاع داخل المجال."));
         return r;
     }
     if (flipped) res = -res;
     r.value = res;
-    const QString bounds = QStringLiteral("∫ (من ") + _fmt(a0) + QStringLiteral(" إلى ") + _fmt(b0) + QStringLiteral(") ") + name +
-                           QStringLiteral("(x) dx = ");
+    const QString bounds = QStringLiteral("∫ (من ") + GraphUi::ltr_run(_fmt(a0)) + QStringLiteral(" إلى ") + GraphUi::ltr_run(_fmt(b0)) + QStringLiteral(") ") +
+                           name + QStringLiteral("(x) dx = ");
     if (Expr F = ExprParser::integrate(ExprParser::simplify(integrand))) {
         F = ExprParser::simplify(F);
         const double fa = ExprParser::eval(F, a0), fb = ExprParser::eval(F, b0);
@@ -90,28 +91,30 @@ GraphCalculatorGame::IntegralResult GraphCalculatorGame::_integral_result(const 
             r.primitive_tex = QStringLiteral("$\\int ") + name + QStringLiteral("(x)\\,dx = ") + ExprParser::expr_to_latex(F) +
                               QStringLiteral(" + C$");
             const QStringList lines{
-                bold(col(GOLD, bounds + _fmt_exact(exact))),
+                bold(col(GOLD, bounds + GraphUi::ltr_run(_fmt_exact(exact)))),
                 QString(),
                 col(BLUE, QStringLiteral("كيف نحسبها (القيمة الدقيقة) خطوة بخطوة:")),
-                col(PALE, QStringLiteral("1) نوجد الدالة الأصلية F حيث F′(x) = ") + name + QStringLiteral("(x):")),
-                col(GREEN, QStringLiteral("   F(x) = ") + ExprParser::expr_to_display(F) + QStringLiteral(" + C")),
-                col(PALE, QStringLiteral("2) بنظرية التكامل الأساسية: ∫ من a إلى b = F(b) − F(a)")),
-                col(PALE, QStringLiteral("3) نُعوّض الحدّ الأعلى b = ") + _fmt(b0) + QStringLiteral(":  F(") + _fmt(b0) +
-                              QStringLiteral(") = ") + _fmt_exact(fb)),
-                col(PALE, QStringLiteral("4) نُعوّض الحدّ الأدنى a = ") + _fmt(a0) + QStringLiteral(":  F(") + _fmt(a0) +
-                              QStringLiteral(") = ") + _fmt_exact(fa)),
-                col(PALE, QStringLiteral("5) نطرح الناتجين: F(b) − F(a) = ") + _fmt_exact(fb) + QStringLiteral(" − ") + _fmt_exact(fa)),
-                bold(col(GOLD, QStringLiteral("   النتيجة: ∫ = ") + _fmt_exact(exact))),
+                col(PALE, QStringLiteral("1) نوجد الدالة الأصلية F حيث ") + GraphUi::ltr_run(QStringLiteral("F′(x) = ") + name + QStringLiteral("(x)")) +
+                              QStringLiteral(":")),
+                col(GREEN, QStringLiteral("   ") + GraphUi::ltr_run(QStringLiteral("F(x) = ") + ExprParser::expr_to_display(F) + QStringLiteral(" + C"))),
+                col(PALE, QStringLiteral("2) بنظرية التكامل الأساسية: ∫ من a إلى b = ") + GraphUi::ltr_run(QStringLiteral("F(b) − F(a)"))),
+                col(PALE, QStringLiteral("3) نُعوّض الحدّ الأعلى ") + GraphUi::ltr_run(QStringLiteral("b = ") + _fmt(b0)) + QStringLiteral(":  ") +
+                              GraphUi::ltr_run(QStringLiteral("F(") + _fmt(b0) + QStringLiteral(") = ") + _fmt_exact(fb))),
+                col(PALE, QStringLiteral("4) نُعوّض الحدّ الأدنى ") + GraphUi::ltr_run(QStringLiteral("a = ") + _fmt(a0)) + QStringLiteral(":  ") +
+                              GraphUi::ltr_run(QStringLiteral("F(") + _fmt(a0) + QStringLiteral(") = ") + _fmt_exact(fa))),
+                col(PALE, QStringLiteral("5) نطرح الناتجين: ") +
+                              GraphUi::ltr_run(QStringLiteral("F(b) − F(a) = ") + _fmt_exact(fb) + QStringLiteral(" − ") + _fmt_exact(fa))),
+                bold(col(GOLD, QStringLiteral("   النتيجة: ∫ = ") + GraphUi::ltr_run(_fmt_exact(exact)))),
                 QString(),
-                col(MUTED, QStringLiteral("تحقّق عددي (سيمبسون، 1000 قسمة): ") + _fmt2(res) + QStringLiteral(" ✓")),
+                col(MUTED, QStringLiteral("تحقّق عددي (سيمبسون، 1000 قسمة): ") + GraphUi::ltr_run(_fmt2(res)) + QStringLiteral(" ✓")),
             };
             r.text = lines.join(QLatin1Char('\n'));
             return r;
         }
     }
     r.text = QStringList{
-        bold(col(GOLD, bounds + _fmt2(res))),
-        col(GREEN, QStringLiteral("المساحة الجبرية بين المنحنى والمحور = ") + _fmt2(res) + QStringLiteral(" وحدة²")),
+        bold(col(GOLD, bounds + GraphUi::ltr_run(_fmt2(res)))),
+        col(GREEN, QStringLiteral("المساحة الجبرية بين المنحنى والمحور = ") + GraphUi::ltr_run(_fmt2(res)) + QStringLiteral(" وحدة²")),
         col(MUTED, QStringLiteral("(تُحسب عددياً — قاعدة سيمبسون بـ 1000 قسمة.)")),
     }.join(QLatin1Char('\n'));
     return r;
@@ -151,18 +154,20 @@ QString GraphCalculatorGame::_integral_rule_bin(const Expr& node) {
     case ExprNode::Op::Add:
     case ExprNode::Op::Sub: {
         const QString op = node->op == ExprNode::Op::Add ? QStringLiteral("+") : QStringLiteral("-");
-        return rule(QStringLiteral("خطّية التكامل:"), QStringLiteral("∫(u ") + op + QStringLiteral(" v)dx = ∫u dx ") + op +
-                                                           QStringLiteral(" ∫v dx"));
+        return rule(QStringLiteral("خطّية التكامل:"),
+                    GraphUi::ltr_run(QStringLiteral("∫(u ") + op + QStringLiteral(" v)dx = ∫u dx ") + op + QStringLiteral(" ∫v dx")));
     }
     case ExprNode::Op::Mul:
         if (!_node_has_var(node->a) || !_node_has_var(node->b))
-            return rule(QStringLiteral("إخراج ثابت:"), QStringLiteral("∫(c·u)dx = c·∫u dx"));
-        return rule(QStringLiteral("التكامل بالتجزئة:"), QStringLiteral("∫ u·dv = u·v − ∫ v·du"));
+            return rule(QStringLiteral("إخراج ثابت:"), GraphUi::ltr_run(QStringLiteral("∫(c·u)dx = c·∫u dx")));
+        return rule(QStringLiteral("التكامل بالتجزئة:"), GraphUi::ltr_run(QStringLiteral("∫ u·dv = u·v − ∫ v·du")));
     case ExprNode::Op::Div:
-        return rule(QStringLiteral("كسر:"), QStringLiteral("∫ c/(kx+m) dx = (c/k)·ln|kx+m| ، أو نستعمل الكسور الجزئية."));
+        return rule(QStringLiteral("كسر:"),
+                    GraphUi::ltr_run(QStringLiteral("∫ c/(kx+m) dx = (c/k)·ln|kx+m|")) + QStringLiteral(" ، أو نستعمل الكسور الجزئية."));
     case ExprNode::Op::Pow:
         return rule(QStringLiteral("قاعدة القوّة:"),
-                    QStringLiteral("∫uⁿ dx = uⁿ⁺¹/(n+1) + C  (n ≠ −1) ، وإذا n = −1 فإنّ ∫u⁻¹ dx = ln|u|."));
+                    GraphUi::ltr_run(QStringLiteral("∫uⁿ dx = uⁿ⁺¹/(n+1) + C  (n ≠ −1)")) + QStringLiteral(" ، وإذا ") + GraphUi::ltr_run(QStringLiteral("n = −1")) +
+                        QStringLiteral(" فإنّ ") + GraphUi::ltr_run(QStringLiteral("∫u⁻¹ dx = ln|u|")) + QStringLiteral("."));
     }
     return col(BLUE, QStringLiteral("نبسّط ثمّ نُكامل."));
 }
@@ -173,17 +178,17 @@ QString GraphCalculatorGame::_integral_explain_node(const Expr& node) {
     QString text;
     switch (node->t) {
     case ExprNode::Kind::Num:
-        text = heading + QStringLiteral(" تكامل ثابت.\n") + col(PALE, QStringLiteral("∫ c dx = c·x + C"));
+        text = heading + QStringLiteral(" تكامل ثابت.\n") + col(PALE, GraphUi::ltr_run(QStringLiteral("∫ c dx = c·x + C")));
         break;
     case ExprNode::Kind::Var:
-        text = heading + QStringLiteral(" قاعدة القوّة.\n") + col(PALE, QStringLiteral("∫ x dx = x²/2 + C"));
+        text = heading + QStringLiteral(" قاعدة القوّة.\n") + col(PALE, GraphUi::ltr_run(QStringLiteral("∫ x dx = x²/2 + C")));
         break;
     case ExprNode::Kind::Neg:
-        text = heading + QStringLiteral(" الإشارة السالبة تخرج.\n") + col(PALE, QStringLiteral("∫(−u) dx = −∫u dx"));
+        text = heading + QStringLiteral(" الإشارة السالبة تخرج.\n") + col(PALE, GraphUi::ltr_run(QStringLiteral("∫(−u) dx = −∫u dx")));
         break;
     case ExprNode::Kind::Call:
         text = heading + QStringLiteral(" من جدول التكاملات الأساسية (مع تعويض خطّي إن لزم).\n") +
-               col(PALE, QStringLiteral("∫ ") + QString::fromLatin1(ExprParser::FUNCS[size_t(node->n)]) + QStringLiteral("(u) dx"));
+               col(PALE, GraphUi::ltr_run(QStringLiteral("∫ ") + QString::fromLatin1(ExprParser::FUNCS[size_t(node->n)]) + QStringLiteral("(u) dx")));
         break;
     case ExprNode::Kind::Bin:
         text = _integral_rule_bin(node);
@@ -191,8 +196,8 @@ QString GraphCalculatorGame::_integral_explain_node(const Expr& node) {
     }
     if (const Expr F = ExprParser::integrate(node))
         return text + QLatin1Char('\n') +
-               bold(col(GREEN, QStringLiteral("⇒ ∫ (") + ExprParser::expr_to_display(node) + QStringLiteral(") dx = ") +
-                                   ExprParser::expr_to_display(ExprParser::simplify(F)) + QStringLiteral(" + C")));
+               bold(col(GREEN, GraphUi::ltr_run(QStringLiteral("⇒ ∫ (") + ExprParser::expr_to_display(node) + QStringLiteral(") dx = ") +
+                                       ExprParser::expr_to_display(ExprParser::simplify(F)) + QStringLiteral(" + C"))));
     return text + QLatin1Char('\n') + col(RED, QStringLiteral("لا توجد دالّة أصلية بسيطة — يُحسب عددياً (قاعدة سيمبسون)."));
 }
 
@@ -295,7 +300,7 @@ void GraphCalculatorGame::_open_integral(QLineEdit* src, const QString& fname) {
     add(wrapped(QStringLiteral("🧩 خطوات الحلّ التفصيلية (اضغط أيّ خطوة للشرح):"), 20, PremiumUI::ink()));
     int i = 0;
     for (const Step& step : _integral_detailed_steps(_integral_tree))
-        _add_step_card(box, QStringLiteral("الخطوة %1:").arg(++i), step.title, step.detail);
+        _add_step_card(box, QStringLiteral("الخطوة %1:").arg(++i), GraphUi::ltr_run(step.title), step.detail);
 
     _refresh_integral();
     _apply_font_scale_live();

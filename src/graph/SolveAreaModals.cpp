@@ -8,6 +8,7 @@
 #include "graph/ExprParser.h"
 #include "graph/GraphAnalysis.h"
 #include "graph/GraphCanvas.h"
+#include "graph/GraphUi.h"
 #include "graph/PinchPanZoom.h"
 #include "look/PageKit.h"
 #include "look/kit/KitButton.h"
@@ -32,10 +33,6 @@ QString line(const QString& colour, const QString& text, bool bold = false) {
     return bold ? QStringLiteral("[b]") + coloured + QStringLiteral("[/b]") : coloured;
 }
 
-// A value the pupil reads: the calculator's word when it does not exist.
-QString shown(double v, QString (*format)(double)) {
-    return std::isfinite(v) ? format(v) : GraphCalculatorGame::UNDEFINED;
-}
 
 Expr difference(const Expr& f, const Expr& g) { return ExprNode::bin(ExprNode::Op::Sub, f, g); }
 
@@ -92,9 +89,9 @@ QString GraphCalculatorGame::_solve_text(const Solution& s) {
     auto roots = [&](const std::vector<double>& xs, bool zero, const QString& none) {
         if (zero) lines << line(muted, QStringLiteral("الدالة معدومة على كامل مجال تعريفها: كل عدد منه جذر."));
         else if (xs.empty()) lines << line(muted, none);
-        for (const double x : xs) lines << QStringLiteral("• x = ") + GraphAnalysis::fmt2(x);
+        for (const double x : xs) lines << QStringLiteral("• ") + GraphUi::ltr_run(QStringLiteral("x = ") + GraphAnalysis::fmt2(x));
     };
-    roots(s.f_roots, s.f_zero, QStringLiteral("لا توجد جذور حقيقية في [−50 ؛ 50]."));
+    roots(s.f_roots, s.f_zero, QStringLiteral("لا توجد جذور حقيقية في ") + GraphUi::ltr_run(QStringLiteral("[−50 ؛ 50]")) + QStringLiteral("."));
     if (s.with_g) {
         lines << QString() << line(QStringLiteral("#2D5DA1"), QStringLiteral("جذور g(x)=0:"), true);
         roots(s.g_roots, s.g_zero, QStringLiteral("لا توجد جذور."));
@@ -102,8 +99,8 @@ QString GraphCalculatorGame::_solve_text(const Solution& s) {
         if (s.same) lines << line(muted, QStringLiteral("المنحنيان متطابقان: كل نقطة منهما نقطة تقاطع."));
         else if (s.points.empty()) lines << line(muted, QStringLiteral("لا توجد نقاط تقاطع ظاهرة."));
         for (const QPointF& p : s.points)
-            lines << QStringLiteral("• (") + GraphAnalysis::fmt2(p.x()) + QStringLiteral(" ، ") + GraphAnalysis::fmt2(p.y()) +
-                         QStringLiteral(")");
+            lines << QStringLiteral("• ") + GraphUi::ltr_run(QStringLiteral("(") + GraphUi::ltr_run(GraphAnalysis::fmt2(p.x())) + QStringLiteral(" ، ") +
+                                                GraphUi::ltr_run(GraphAnalysis::fmt2(p.y())) + QStringLiteral(")"));
     } else {
         lines << QString() << line(muted, QStringLiteral("أدخِل g(x) لعرض نقاط التقاطع بين المنحنيين."));
     }
@@ -196,22 +193,23 @@ GraphCalculatorGame::AreaResult GraphCalculatorGame::_area_between(const Expr& f
         }
     }
     const QString fa = GraphAnalysis::fmt(r.a), fb = GraphAnalysis::fmt(r.b);
+    const QString value = std::isfinite(r.signed_value) ? GraphUi::ltr_run(GraphAnalysis::fmt2(r.signed_value)) : UNDEFINED;
+    const QString area = std::isfinite(r.geometric) ? GraphUi::ltr_run(GraphAnalysis::fmt2(r.geometric)) : UNDEFINED;
     QStringList lines;
     lines << line(QStringLiteral("#8A5A12"),
-                  QStringLiteral("∫ (من ") + fa + QStringLiteral(" إلى ") + fb + QStringLiteral(") (f−g) dx = ") +
-                      shown(r.signed_value, GraphAnalysis::fmt2),
+                  QStringLiteral("∫ (من ") + GraphUi::ltr_run(fa) + QStringLiteral(" إلى ") + GraphUi::ltr_run(fb) + QStringLiteral(") (f−g) dx = ") + value,
                   true);
     lines << line(QStringLiteral("#9aa0c0"), QStringLiteral("(قيمة جبرية بإشارة — قد تكون سالبة إذا كان g فوق f.)"));
     if (r.primitive) {
         lines << line(QStringLiteral("#2E7D5B"),
-                      QStringLiteral("الدالة الأصلية: H(x) = ") + ExprParser::expr_to_display(r.primitive) + QStringLiteral(" + C"));
-        lines << line(QStringLiteral("#2E7D5B"), QStringLiteral("⇒ H(") + fb + QStringLiteral(") − H(") + fa + QStringLiteral(") = ") +
-                                                     GraphAnalysis::fmt_exact(rise));
+                      QStringLiteral("الدالة الأصلية: ") +
+                          GraphUi::ltr_run(QStringLiteral("H(x) = ") + ExprParser::expr_to_display(r.primitive) + QStringLiteral(" + C")));
+        lines << line(QStringLiteral("#2E7D5B"), GraphUi::ltr_run(QStringLiteral("⇒ H(") + fb + QStringLiteral(") − H(") + fa + QStringLiteral(") = ") +
+                                                     GraphAnalysis::fmt_exact(rise)));
     }
     lines << QString();
     lines << line(QStringLiteral("#2D5DA1"),
-                  QStringLiteral("المساحة الهندسية بين المنحنيين = ∫|f−g| = ") + shown(r.geometric, GraphAnalysis::fmt2) +
-                      QStringLiteral(" وحدة²"),
+                  QStringLiteral("المساحة الهندسية بين المنحنيين = ∫|f−g| = ") + area + QStringLiteral(" وحدة²"),
                   true);
     r.text = lines.join(QLatin1Char('\n'));
     return r;

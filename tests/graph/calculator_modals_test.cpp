@@ -12,6 +12,7 @@
 #include "graph/ExprParser.h"
 #include "graph/GraphCalculatorGame.h"
 #include "graph/GraphCanvas.h"
+#include "graph/GraphUi.h"
 #include "graph/PinchPanZoom.h"
 #include "look/PageKit.h"
 #include "math/MathTeXLabel.h"
@@ -223,7 +224,7 @@ TEST_F(IntegralModalTest, OpensWithItsPartsShadesBothPlotsAndClosesByTheBackKeyA
     // One card for x², closed.
     const auto heads = layer->findChildren<QAbstractButton*>(QStringLiteral("StepHead"));
     ASSERT_EQ(heads.size(), 1);
-    EXPECT_EQ(heads[0]->text(), QStringLiteral("▸  الخطوة 1:  ∫ (x²) dx"));
+    EXPECT_EQ(heads[0]->text(), QStringLiteral("▸  الخطوة 1:  ") + GraphUi::ltr_run(QStringLiteral("∫ (x²) dx")));
     ASSERT_NE(calc->page_zoom(), nullptr);
 
     seconds(0.3);

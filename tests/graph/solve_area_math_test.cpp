@@ -315,3 +315,24 @@ TEST(IntegralModalMath, StepCardsNameTheRuleOfEachTerm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModalTexts, NegativeNumbersShowTheirMinusOnTheLeftInsideArabicLines) {
+    using Calc = GraphCalculatorGame;
+    const QString texts[] = {
+        Calc::_solve_text(Calc::_solve(parsed(QStringLiteral("x^2-4")), parsed(QStringLiteral("x")))),
+        Calc::_solve_text(Calc::_solve(parsed(QStringLiteral("exp(x)")), nullptr)),
+        Calc::_area_between(parsed(QStringLiteral("x^2")), parsed(QStringLiteral("x")), -3, -1).text,
+        Calc::_integral_result(parsed(QStringLiteral("x^2")), QStringLiteral("f"), -2, -1).text,
+        Calc::_integral_result(parsed(QStringLiteral("1/x")), QStringLiteral("f"), -1, -2e-9).text,
+        Calc::_integral_result(parsed(QStringLiteral("x^2 - 4")), QStringLiteral("f"), -1, 1).text,
+        Calc::_integral_detailed_steps(parsed(QStringLiteral("x^2 - 4")))[1].detail,
+    };
+    for (const QString& text : texts) {
+        EXPECT_TRUE(text.contains(u'-') || text.contains(QChar(0x2212))) << text.toStdString();
+        EXPECT_EQ(minus_on_the_wrong_side(text), QStringList());
+    }
+}
+
+}  // namespace

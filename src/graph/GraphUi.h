@@ -1,12 +1,20 @@
 #pragma once
-// Internal to the graph calculator's .cpp files.
+// Pieces of the graph calculator's layout and texts, internal to its .cpp files.
 #include <QLayout>
+#include <QString>
 #include <QWidget>
 
 #include <algorithm>
 #include <vector>
 
 namespace GraphUi {
+
+// A formula or a number inside Arabic text, held left to right between marks: without them a
+// minus sign after an Arabic word or the Arabic comma shows on the wrong side of its digits.
+inline QString ltr_run(const QString& run) {
+    const QChar mark(0x200E);
+    return QChar(0x2066) + (mark + run + mark) + QChar(0x2069);
+}
 
 // A row of controls that wraps onto further lines, laid from the reading start.
 class FlowLayout : public QLayout {
