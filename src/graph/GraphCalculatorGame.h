@@ -201,6 +201,8 @@ public:
                                                    const QString& b_caption, const QString& b_text, const QString& action,
                                                    std::function<void()> refresh);
     void _add_separator(QWidget* box);
+    void _end_column(QWidget* box);
+    static KitButton* _full_width(KitButton* button);
     void _add_int_const(QWidget* parent, const QString& label, const QString& payload);
     void _insert_int_const(const QString& payload);
 

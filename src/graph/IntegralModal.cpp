@@ -301,6 +301,7 @@ void GraphCalculatorGame::_open_integral(QLineEdit* src, const QString& fname) {
     int i = 0;
     for (const Step& step : _integral_detailed_steps(_integral_tree))
         _add_step_card(box, QStringLiteral("الخطوة %1:").arg(++i), GraphUi::ltr_run(step.title), step.detail);
+    _end_column(box);
 
     _refresh_integral();
     _apply_font_scale_live();

@@ -17,6 +17,7 @@
 #include "shell/SoundCues.h"
 
 #include <QFrame>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,11 +143,12 @@ void GraphCalculatorGame::_open_solve() {
                                   _tint(C_INFO));
     note->setWordWrap(true);
     modal.box->layout()->addWidget(note);
-    _add_btn(modal.box, QStringLiteral("🚫 إخفاء العلامات من المنحنى"), [self] {
+    _full_width(_add_btn(modal.box, QStringLiteral("🚫 إخفاء العلامات من المنحنى"), [self] {
         if (!self) return;
         self->_canvas->set_solutions({}, {}, false);
         self->_sync_fs_canvas();
-    }, true)->setObjectName(QStringLiteral("SolveHideMarks"));
+    }))->setObjectName(QStringLiteral("SolveHideMarks"));
+    _end_column(modal.box);
 }
 
 void GraphCalculatorGame::_close_solve() {
@@ -249,6 +251,7 @@ void GraphCalculatorGame::_open_area_between() {
                                   _tint(C_INFO));
     note->setWordWrap(true);
     modal.box->layout()->addWidget(note);
+    _end_column(modal.box);
     _refresh_area();
 }
 
@@ -305,8 +308,19 @@ std::pair<QLineEdit*, QLineEdit*> GraphCalculatorGame::_bounds_rows(QWidget* box
     QLineEdit* b = field(1, b_caption, b_text);
     grid->setColumnStretch(1, 1);
     box->layout()->addWidget(grid_holder);
-    _add_btn(box, action, refresh, true)->setObjectName(QStringLiteral("BoundsGo"));
+    _full_width(_add_btn(box, action, refresh))->setObjectName(QStringLiteral("BoundsGo"));
     return {a, b};
+}
+
+KitButton* GraphCalculatorGame::_full_width(KitButton* button) {
+    // In a column the stretch of _add_btn would be height: the width alone is taken here.
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return button;
+}
+
+void GraphCalculatorGame::_end_column(QWidget* box) {
+    // Room left on a tall screen stays below the last row instead of stretching the buttons.
+    if (auto* column = qobject_cast<QBoxLayout*>(box->layout())) column->addStretch(1);
 }
 
 void GraphCalculatorGame::_add_separator(QWidget* box) {

@@ -186,6 +186,8 @@ QLabel* GraphCalculatorGame::_make_rich(QWidget* parent) {
     label->setMinimumHeight(28);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // Untagged runs in the study text colour of the mode, as the formula lines.
+    PageKit::set_colour(label, study_text(light_mode()));
     append(parent, label);
     return label;
 }

@@ -3,6 +3,8 @@
 #include "engine/ZoomView.h"
 #include "graph/PinchPanZoom.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -143,6 +145,48 @@ TEST_F(PageZoomTest, AGoneTargetIgnoresEveryGestureAndButton) {
     zoom->zoom_reset();
     zoom->finger_up(0);
     EXPECT_EQ(zoom->target(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A zoomed and moved page shows each part of its stage where the zoom puts it, however the
+// picture is redrawn: whole, after a pan, or where a child changed.
+TEST(PageZoomPicture, EachPartShowsAtItsZoomedPlace) {
+    QWidget view;
+    view.resize(400, 800);
+    auto* target = new QWidget(&view);
+    target->setGeometry(0, 0, 400, 800);
+    auto paint = [](QWidget* w, const QColor& c) {
+        w->setAutoFillBackground(true);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, c);
+        w->setPalette(p);
+    };
+    paint(target, Qt::blue);
+    auto* red = new QWidget(target);
+    red->setGeometry(0, 0, 200, 400);
+    paint(red, Qt::red);
+    view.show();
+    PinchPanZoom zoom(&view, target);
+    auto colour_at = [&](QPoint at) { return view.grab().toImage().pixelColor(at); };
+    // Twice the size about the centre: the red quarter fills the view's top-left quarter.
+    zoom.zoom_step(2);
+    EXPECT_EQ(zoom.position(), QPointF(-200, -400));
+    for (QPoint at : {QPoint(5, 5), QPoint(100, 200), QPoint(190, 390)}) EXPECT_EQ(colour_at(at), QColor(Qt::red)) << at.x();
+    for (QPoint at : {QPoint(210, 410), QPoint(300, 600), QPoint(395, 795)}) EXPECT_EQ(colour_at(at), QColor(Qt::blue)) << at.x();
+    // Panned 100 to the right and down: the edge follows.
+    zoom.finger_down(0, {200, 400});
+    zoom.finger_drag(0, {300, 500});
+    EXPECT_EQ(colour_at({290, 490}), QColor(Qt::red));
+    EXPECT_EQ(colour_at({310, 510}), QColor(Qt::blue));
+    // A child repainted while zoomed shows at its zoomed place.
+    paint(red, Qt::green);
+    red->update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(colour_at({290, 490}), QColor(Qt::green));
+    EXPECT_EQ(colour_at({310, 510}), QColor(Qt::blue));
 }
 
 }  // namespace
