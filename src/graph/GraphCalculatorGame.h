@@ -134,6 +134,8 @@ public:
     static constexpr double SOLVE_FROM = -50.0;
     static constexpr double SOLVE_TO = 50.0;
     static constexpr int ABS_STEPS = 2000;
+    static constexpr int SIMPSON_STEPS = 1000;
+    static constexpr int MAX_CHECK_STEPS = 16000;  // the finest sum that may confirm an antiderivative
     // The word for a value that does not exist, printed in place of a number.
     static inline const QString UNDEFINED = QStringLiteral("غير معرّفة");
 

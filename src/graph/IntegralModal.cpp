@@ -69,14 +69,16 @@ GraphCalculatorGame::IntegralResult GraphCalculatorGame::_integral_result(const 
     }
     const bool flipped = b0 < a0;
     const double a = std::min(a0, b0), b = std::max(a0, b0);
-    double res = _numeric_integral(integrand, a, b);
-    if (!std::isfinite(res)) {
+    auto undefined = [&] {
         r.value = NaN;
         r.text = col(RED, QStringLiteral("⚠ التكامل غير معرّف على ") +
-                              GraphUi::ltr_run(QStringLiteral("[") + GraphUi::ltr_run(_fmt(a0)) + QStringLiteral(" ؛ ") + GraphUi::ltr_run(_fmt(b0)) + QStringLiteral("]")) +
+                              GraphUi::ltr_run(QStringLiteral("[") + GraphUi::ltr_run(_fmt(a0)) + QStringLiteral(" ؛ ") +
+                                               GraphUi::ltr_run(_fmt(b0)) + QStringLiteral("]")) +
                               QStringLiteral(" — الدالة غير معرّفة أو بها نقطة انقطاع داخل المجال."));
         return r;
-    }
+    };
+    double res = _numeric_integral(integrand, a, b);
+    if (!std::isfinite(res)) return undefined();
     if (flipped) res = -res;
     r.value = res;
     const QString bounds = QStringLiteral("∫ (من ") + GraphUi::ltr_run(_fmt(a0)) + QStringLiteral(" إلى ") + GraphUi::ltr_run(_fmt(b0)) + QStringLiteral(") ") +
@@ -85,7 +87,20 @@ GraphCalculatorGame::IntegralResult GraphCalculatorGame::_integral_result(const 
         F = ExprParser::simplify(F);
         const double fa = ExprParser::eval(F, a0), fb = ExprParser::eval(F, b0);
         const double exact = fb - fa;
-        if (std::isfinite(fa) && std::isfinite(fb) && std::fabs(exact - res) <= 0.001 + 0.001 * std::fabs(res)) {
+        auto agrees = [exact](double v) { return std::fabs(exact - v) <= 0.001 + 0.001 * std::fabs(v); };
+        // Beside a pole just outside a bound 1,000 steps fall short (1/x from 0.001 to 1 is off by
+        // 0.013): finer sums that close in on F(b) − F(a) confirm it, to the digits the check
+        // shows, while a wrong F never agrees. A finer grid that meets a pole shows a divergence.
+        double check = res;
+        int steps = SIMPSON_STEPS;
+        if (std::isfinite(fa) && std::isfinite(fb))
+            while ((!agrees(check) || _fmt2(check) != _fmt2(exact)) && steps < MAX_CHECK_STEPS) {
+                steps *= 2;
+                const double finer = GraphAnalysis::numeric_integral(integrand, a, b, steps);
+                if (!std::isfinite(finer)) return undefined();
+                check = flipped ? -finer : finer;
+            }
+        if (std::isfinite(fa) && std::isfinite(fb) && agrees(check)) {
             r.exact = true;
             r.value = exact;
             r.primitive_tex = QStringLiteral("$\\int ") + name + QStringLiteral("(x)\\,dx = ") + ExprParser::expr_to_latex(F) +
@@ -106,16 +121,30 @@ GraphCalculatorGame::IntegralResult GraphCalculatorGame::_integral_result(const 
                               GraphUi::ltr_run(QStringLiteral("F(b) − F(a) = ") + _fmt_exact(fb) + QStringLiteral(" − ") + _fmt_exact(fa))),
                 bold(col(GOLD, QStringLiteral("   النتيجة: ∫ = ") + GraphUi::ltr_run(_fmt_exact(exact)))),
                 QString(),
-                col(MUTED, QStringLiteral("تحقّق عددي (سيمبسون، 1000 قسمة): ") + GraphUi::ltr_run(_fmt2(res)) + QStringLiteral(" ✓")),
+                col(MUTED, QStringLiteral("تحقّق عددي (سيمبسون، %1 قسمة): ").arg(steps) + GraphUi::ltr_run(_fmt2(check)) +
+                               QStringLiteral(" ✓")),
             };
             r.text = lines.join(QLatin1Char('\n'));
             return r;
         }
     }
+    // Beside a pole 1,000 steps can miss the digits shown (1/x² from 0.01 to 1 gives 99.001 for
+    // 99): the steps are doubled until two sums agree to them.
+    int steps = SIMPSON_STEPS;
+    while (steps < MAX_CHECK_STEPS) {
+        const double finer = GraphAnalysis::numeric_integral(integrand, a, b, 2 * steps);
+        if (!std::isfinite(finer)) return undefined();
+        steps *= 2;
+        const double signed_finer = flipped ? -finer : finer;
+        const bool settled = _fmt2(signed_finer) == _fmt2(res);
+        res = signed_finer;
+        if (settled) break;
+    }
+    r.value = res;
     r.text = QStringList{
         bold(col(GOLD, bounds + GraphUi::ltr_run(_fmt2(res)))),
         col(GREEN, QStringLiteral("المساحة الجبرية بين المنحنى والمحور = ") + GraphUi::ltr_run(_fmt2(res)) + QStringLiteral(" وحدة²")),
-        col(MUTED, QStringLiteral("(تُحسب عددياً — قاعدة سيمبسون بـ 1000 قسمة.)")),
+        col(MUTED, QStringLiteral("(تُحسب عددياً — قاعدة سيمبسون بـ %1 قسمة.)").arg(steps)),
     }.join(QLatin1Char('\n'));
     return r;
 }

@@ -34,6 +34,8 @@ TEST(IntegralModalHeldOut, ExactWheneverAnAntiderivativeExistsAndEveryShownDigit
         {"tan(x)", 0, 1}, {"1/(1+x^2)", -1, 1}, {"1/(x+3)", 0, 2}, {"1/(x-5)", 0, 3}, {"(2x+1)/(x^2+x+1)", 0, 2},
         {"x/(x^2-4)", 2.5, 6}, {"1/x^2", 1, 4}, {"1/((x-1)(x+2))", 2, 5},
         {"ln(x)", 1, 3}, {"sqrt(x+1)", 0, 3}, {"cosh(x)", -1, 1}, {"abs(x)", -1, 2},
+        // Bounds beside a pole, where 1,000 steps alone miss the tolerance.
+        {"1/x", 0.001, 1}, {"1/x", -1, -0.0005}, {"tan(x)", 0, 1.57}, {"1/x^2", 0.01, 1}, {"1/(x-0.3)", 0.301, 2},
         // No elementary antiderivative: the numeric road.
         {"exp(x^2)", 0, 1}, {"exp(-x^2)", -2, 2}, {"sin(x^2)", 0, 1},
     };

@@ -200,6 +200,9 @@ TEST(IntegralModalMath, ExactRoadNumericRoadAndUndefined) {
         {"sin(x)", 0, PI, "∫ (من 0 إلى 3.14) f(x) dx = 2", "تحقّق عددي (سيمبسون، 1000 قسمة): 2 ✓"},
         {"x^2-4", -2, 2, "∫ (من -2 إلى 2) f(x) dx = -10.666667", "تحقّق عددي (سيمبسون، 1000 قسمة): -10.667 ✓"},
         {"exp(x^2)", 0, 1, "∫ (من 0 إلى 1) f(x) dx = 1.463", ""},
+        // Beside a pole 1,000 steps are off by more than the tolerance; finer sums confirm F.
+        {"1/x", 0.001, 1, "∫ (من 0.00 إلى 1) f(x) dx = 6.907755", "تحقّق عددي (سيمبسون، 4000 قسمة): 6.908 ✓"},
+        {"tan(x)", 0, 1.57, "∫ (من 0 إلى 1.57) f(x) dx = 7.135501", "تحقّق عددي (سيمبسون، 8000 قسمة): 7.136 ✓"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.f);
@@ -215,7 +218,7 @@ TEST(IntegralModalMath, ExactRoadNumericRoadAndUndefined) {
             EXPECT_TRUE(r.primitive_tex.startsWith(QStringLiteral("$\\int f(x)\\,dx = ")));
         } else {
             EXPECT_EQ(lines, (QStringList{lines.first(), QStringLiteral("المساحة الجبرية بين المنحنى والمحور = 1.463 وحدة²"),
-                                          QStringLiteral("(تُحسب عددياً — قاعدة سيمبسون بـ 1000 قسمة.)")}));
+                                          QStringLiteral("(تُحسب عددياً — قاعدة سيمبسون بـ 2000 قسمة.)")}));
         }
     }
     // The five steps of x² from 0 to 1.
