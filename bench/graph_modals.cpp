@@ -5,7 +5,7 @@
 // 30 ms); a frame of the page zoom moving at 1080x2400 (goal: 8 ms); the text-size pass over the
 // integral modal (goal: 2 ms).
 #include "support/bench_main.h"
-#include "support/learner_app.h"
+#include "support/calculator_app.h"
 
 #include "engine/FrameClock.h"
 #include "engine/Layer.h"
@@ -19,37 +19,18 @@
 
 namespace {
 
-struct CalculatorApp : LearnerApp {
-    explicit CalculatorApp(QSize size = QSize(412, 915)) {
-        stage()->resize(size);
-        QCoreApplication::processEvents();
-    }
-    GraphCalculatorGame* open(const char* f, const char* g = "") {
-        auto* calc = new GraphCalculatorGame(stage());
-        calc->setGeometry(stage()->rect());
-        calc->show();
-        calc->enter_tree();
-        settle();
-        calc->f_input()->setText(QString::fromUtf8(f));
-        calc->g_input()->setText(QString::fromUtf8(g));
-        return calc;
-    }
-    void settle() {
-        FrameClock::instance().step();
-        QCoreApplication::processEvents();
-    }
-};
-
-void draw(QWidget* widget) {
-    static QImage frame;
-    if (frame.size() != widget->size()) frame = QImage(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    widget->render(&frame);
-    benchmark::DoNotOptimize(frame.bits());
+// The calculator with f and g typed, after its first frame.
+GraphCalculatorGame* typed(CalculatorApp& app, const char* f, const char* g = "") {
+    GraphCalculatorGame* calc = app.open();
+    app.settle();
+    calc->f_input()->setText(QString::fromUtf8(f));
+    calc->g_input()->setText(QString::fromUtf8(g));
+    return calc;
 }
 
 void BM_SolveModalOpened(benchmark::State& state) {
     CalculatorApp app;
-    GraphCalculatorGame* calc = app.open("x^3 - 3x + 1", "sin(x)");
+    GraphCalculatorGame* calc = typed(app, "x^3 - 3x + 1", "sin(x)");
     for (auto _ : state) {
         calc->_open_solve();
         QCoreApplication::sendPostedEvents();
@@ -65,7 +46,7 @@ BENCHMARK(BM_SolveModalOpened)->Unit(benchmark::kMillisecond);
 
 void BM_AreaRefresh(benchmark::State& state) {
     CalculatorApp app;
-    GraphCalculatorGame* calc = app.open("x^2", "x + 2");
+    GraphCalculatorGame* calc = typed(app, "x^2", "x + 2");
     calc->_open_area_between();
     app.settle();
     int turn = 0;
@@ -80,7 +61,7 @@ BENCHMARK(BM_AreaRefresh)->Unit(benchmark::kMillisecond);
 
 void BM_IntegralRefresh(benchmark::State& state) {
     CalculatorApp app;
-    GraphCalculatorGame* calc = app.open("x*sin(x) + x^2");
+    GraphCalculatorGame* calc = typed(app, "x*sin(x) + x^2");
     calc->_open_integral(calc->f_input(), QStringLiteral("f"));
     app.settle();
     int turn = 0;
@@ -95,7 +76,7 @@ BENCHMARK(BM_IntegralRefresh)->Unit(benchmark::kMillisecond);
 
 void BM_IntegralModalOpened(benchmark::State& state) {
     CalculatorApp app;
-    GraphCalculatorGame* calc = app.open("x^2 - 4 + exp(x)");
+    GraphCalculatorGame* calc = typed(app, "x^2 - 4 + exp(x)");
     for (auto _ : state) {
         calc->_open_integral(calc->f_input(), QStringLiteral("f"));
         QCoreApplication::sendPostedEvents();
@@ -111,7 +92,7 @@ BENCHMARK(BM_IntegralModalOpened)->Unit(benchmark::kMillisecond);
 
 void BM_PageZoomFrame(benchmark::State& state) {
     CalculatorApp app(QSize(1080, 2400));
-    GraphCalculatorGame* calc = app.open("x^2");
+    GraphCalculatorGame* calc = typed(app, "x^2");
     calc->_open_integral(calc->f_input(), QStringLiteral("f"));
     app.settle();
     PinchPanZoom* zoom = calc->page_zoom();
@@ -132,7 +113,7 @@ BENCHMARK(BM_PageZoomFrame)->Unit(benchmark::kMillisecond);
 
 void BM_TextSizePass(benchmark::State& state) {
     CalculatorApp app;
-    GraphCalculatorGame* calc = app.open("x^3 - 2x + sin(x) - 4");
+    GraphCalculatorGame* calc = typed(app, "x^3 - 2x + sin(x) - 4");
     calc->_open_integral(calc->f_input(), QStringLiteral("f"));
     app.settle();
     for (auto _ : state) calc->_apply_font_scale_live();
