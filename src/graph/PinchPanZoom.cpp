@@ -34,76 +34,39 @@ double PinchPanZoom::scale() const { return ZoomView::scale_of(_target); }
 QPointF PinchPanZoom::position() const { return ZoomView::position_of(_target); }
 
 QPointF PinchPanZoom::clamped(double scale, QPointF pos) const {
-    // No edge of the zoomed page may come inside the view.
-    const QSizeF view = _view->size();
-    const QSizeF content = QSizeF(_target->size()) * scale;
-    pos.setX(std::clamp(pos.x(), std::min(0.0, view.width() - content.width()), 0.0));
-    pos.setY(std::clamp(pos.y(), std::min(0.0, view.height() - content.height()), 0.0));
-    return pos;
+    return PinchPan::clamped(_view->size(), QSizeF(_target->size()) * scale, pos);
 }
 
 void PinchPanZoom::apply(double scale, QPointF position) { ZoomView::set_zoom(_target, scale, clamped(scale, position)); }
 
-void PinchPanZoom::first_two(QPointF& mid, double& dist) const {
-    const QPointF a = _touches[0].pos, b = _touches[1].pos;
-    mid = (a + b) / 2.0;
-    dist = std::hypot(a.x() - b.x(), a.y() - b.y());
-}
-
-void PinchPanZoom::forget_touches() {
-    _touches.clear();
-    _pinching = false;
-    _prev_dist = 0.0;
-}
+void PinchPanZoom::forget_touches() { _pinch.forget(); }
 
 bool PinchPanZoom::finger_down(int index, const QPointF& pos) {
     if (!alive()) return false;
-    std::erase_if(_touches, [index](const Touch& t) { return t.index == index; });
-    _touches.push_back({index, pos});
-    if (_touches.size() == 2) {
-        first_two(_prev_center, _prev_dist);
-        _pinching = _prev_dist > 1.0;
-    }
+    if (_pinch.press(index, pos)) _pinch.pinching = true;
     // A press always goes on: taken here, Qt would make no click of it for the controls.
     return false;
 }
 
 bool PinchPanZoom::finger_up(int index) {
-    std::erase_if(_touches, [index](const Touch& t) { return t.index == index; });
-    if (_touches.size() < 2) _pinching = false;
-    if (_touches.empty() && alive() && scale() <= MIN_ZOOM + SNAP) zoom_reset();
+    if (_pinch.lift(index) && alive() && scale() <= MIN_ZOOM + SNAP) zoom_reset();
     return false;
 }
 
 bool PinchPanZoom::finger_drag(int index, const QPointF& pos) {
     if (!alive()) return false;
-    auto it = std::find_if(_touches.begin(), _touches.end(), [index](const Touch& t) { return t.index == index; });
-    if (it == _touches.end()) return false;
-    const QPointF moved = pos - it->pos;
-    it->pos = pos;
-    if (_touches.size() == 1 && !_pinching) {
+    QPointF moved;
+    if (!_pinch.move(index, pos, moved)) return false;
+    if (_pinch.fingers() == 1 && !_pinch.pinching) {
         if (scale() <= MIN_ZOOM + SNAP) return false;  // the modal's own controls take it
         apply(scale(), position() + moved);
         return true;
     }
-    if (_touches.size() < 2 || !_pinching) return false;
-    QPointF mid;
-    double dist = 0.0;
-    first_two(mid, dist);
-    if (_prev_dist <= 1.0) {
-        _prev_center = mid;
-        _prev_dist = dist;
-        return true;
-    }
-    const double current = scale();
-    const double next = std::clamp(current * dist / _prev_dist, MIN_ZOOM, MAX_ZOOM);
-    const double e = current != 0.0 ? next / current : 1.0;
+    if (_pinch.fingers() < 2 || !_pinch.pinching) return false;
+    double next = 1.0;
+    QPointF at;
     // The point under the fingers stays put, then the pair's own shift pans.
-    QPointF at = mid - e * (mid - position());
-    at += mid - _prev_center;
-    apply(next, at);
-    _prev_center = mid;
-    _prev_dist = dist;
+    if (_pinch.pinch(scale(), position(), MIN_ZOOM, MAX_ZOOM, next, at)) apply(next, at);
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
+#include "engine/PinchPan.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
-#include <vector>
 
 class QWidget;
 
@@ -31,7 +32,7 @@ public:
     bool finger_up(int index);
     bool finger_drag(int index, const QPointF& pos);
     void forget_touches();
-    bool pinching() const { return _pinching; }
+    bool pinching() const { return _pinch.pinching; }
 
     void zoom_step(double factor);
     void zoom_reset();
@@ -40,20 +41,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    struct Touch {
-        int index;
-        QPointF pos;
-    };
     bool alive() const;
     void apply(double scale, QPointF position);
     QPointF clamped(double scale, QPointF pos) const;
-    void first_two(QPointF& mid, double& dist) const;
     void watch_window();
     QPointer<QWidget> _view;
     QPointer<QWidget> _target;
     QPointer<QObject> _window;
-    std::vector<Touch> _touches;  // in the order the fingers went down
-    QPointF _prev_center;
-    double _prev_dist = 0.0;
-    bool _pinching = false;
+    PinchPan _pinch;
 };
