@@ -10,10 +10,24 @@
 namespace GraphUi {
 
 // A formula or a number inside Arabic text, held left to right between marks: without them a
-// minus sign after an Arabic word or the Arabic comma shows on the wrong side of its digits.
+// minus sign after an Arabic word or the Arabic comma shows on the wrong side of its digits. A run
+// of more than 24 characters without a space (the digits of 1e300) gets an invisible break
+// opportunity every 16, so it wraps instead of widening the page.
 inline QString ltr_run(const QString& run) {
-    const QChar mark(0x200E);
-    return QChar(0x2066) + (mark + run + mark) + QChar(0x2069);
+    const QChar mark(0x200E), zero_width_space(0x200B);
+    QString held;
+    held.reserve(run.size() + 4);
+    int unbroken = 0;
+    for (const QChar c : run) {
+        if (c.isSpace() || c == zero_width_space) unbroken = 0;
+        else if (c.category() == QChar::Other_Format) {  // the marks of a run held inside
+        } else if (++unbroken > 16 && run.size() > 24) {
+            held += zero_width_space;
+            unbroken = 1;
+        }
+        held += c;
+    }
+    return QChar(0x2066) + (mark + held + mark) + QChar(0x2069);
 }
 
 // A row of controls that wraps onto further lines, laid from the reading start.

@@ -2,7 +2,9 @@
 
 #include "engine/ZoomView.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QTouchEvent>
 #include <QWidget>
 #include <QWindow>
@@ -84,6 +86,20 @@ void PinchPanZoom::zoom_step(double factor) {
     apply(next, centre - e * (centre - position()));
 }
 
+void PinchPanZoom::tap(const QPointF& global) {
+    _tap = false;
+    ZoomView* view = ZoomView::of(_target);
+    if (!view) return;
+    const QPointF at = view->mapFromGlobal(global);
+    QPointer<ZoomView> guard(view);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        if (!guard) return;  // the press may close the modal
+        QMouseEvent click(type, at, global, Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(guard, &click);
+    }
+}
+
 void PinchPanZoom::zoom_reset() {
     if (alive()) ZoomView::set_zoom(_target, 1.0, QPointF());
 }
@@ -107,14 +123,31 @@ bool PinchPanZoom::eventFilter(QObject* watched, QEvent* e) {
     default:
         return false;
     }
+    auto* touch = static_cast<QTouchEvent*>(e);
+    if (e->type() == QEvent::TouchBegin) {
+        _tap = touch->points().size() == 1 && alive() && scale() > MIN_ZOOM + SNAP;
+        _tap_travel = 0.0;
+    }
     bool taken = false;
-    for (const QEventPoint& point : static_cast<QTouchEvent*>(e)->points()) {
+    for (const QEventPoint& point : touch->points()) {
         const QPointF pos = _view->mapFromGlobal(point.globalPosition());
         switch (point.state()) {
-        case QEventPoint::Pressed: taken = finger_down(point.id(), pos) || taken; break;
-        case QEventPoint::Released: taken = finger_up(point.id()) || taken; break;
-        case QEventPoint::Updated: taken = finger_drag(point.id(), pos) || taken; break;
-        default: break;
+        case QEventPoint::Pressed:
+            if (e->type() != QEvent::TouchBegin) _tap = false;  // a second finger
+            taken = finger_down(point.id(), pos) || taken;
+            break;
+        case QEventPoint::Released: {
+            const bool last = _pinch.fingers() == 1;
+            taken = finger_up(point.id()) || taken;
+            if (last && _tap && _tap_travel < TAP_TRAVEL) tap(point.globalPosition());
+            break;
+        }
+        case QEventPoint::Updated:
+            _tap_travel += (point.position() - point.lastPosition()).manhattanLength();
+            taken = finger_drag(point.id(), pos) || taken;
+            break;
+        default:
+            break;
         }
     }
     return taken;

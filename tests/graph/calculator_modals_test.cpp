@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -149,7 +150,9 @@ TEST_F(ModalsTest, AreaShadesTheRegionRecomputesOnEnterAndKeepsTheShadingAfterCl
 
     type("x", "0");
     press("GraphArea");
+    press("GraphArea");  // twice in one frame: one modal
     frames(2);
+    ASSERT_EQ(open_layers("GraphAreaModal").size(), 1u);
     ASSERT_NE(calc->_area_layer, nullptr);
     EXPECT_EQ(calc->_area_layer->number(), Calc::AREA_LAYER);
     EXPECT_EQ(calc->_area_a->text(), QStringLiteral("-2"));
@@ -371,6 +374,75 @@ TEST_F(IntegralModalTest, ThePageZoomStepsTheStageAndGoesWithTheModal) {
     EXPECT_EQ(calc->page_zoom(), nullptr);
     calc->_page_zoom_step(1.25);  // nothing open: only the click
     EXPECT_EQ(clicks(), 5);
+}
+
+TEST_F(IntegralModalTest, ATapOnTheZoomedPageReachesTheControlUnderIt) {
+    open_integral("sin(x)");
+    calc->_page_zoom_step(1.25);
+    frames(1);
+    PinchPanZoom* zoom = calc->page_zoom();
+    QWidget* view = ZoomView::of(zoom->target());
+    ASSERT_NE(view, nullptr);
+    auto* pi = calc->_integral_layer->findChildren<QAbstractButton*>(QStringLiteral("IntegralConst")).first();
+    // Where the π button shows on the zoomed page, in the window.
+    const QPointF on_stage = pi->mapTo(zoom->target(), QPointF(pi->rect().center()));
+    const QPoint shown = view->mapTo(stage, (on_stage * zoom->scale() + zoom->position()).toPoint());
+    ASSERT_TRUE(stage->rect().contains(shown));
+    const std::unique_ptr<QPointingDevice> owned(QTest::createTouchDevice());
+    QPointingDevice* finger = owned.get();
+    calc->_int_a->setText(QString());
+    // A drag pans and clicks nothing; a second finger makes no tap either.
+    QTest::touchEvent(stage->windowHandle(), finger).press(0, shown);
+    QTest::touchEvent(stage->windowHandle(), finger).move(0, shown + QPoint(30, 0));
+    QTest::touchEvent(stage->windowHandle(), finger).release(0, shown + QPoint(30, 0));
+    EXPECT_EQ(calc->_int_a->text(), QString());
+    zoom->zoom_reset();
+    calc->_page_zoom_step(1.25);
+    QTest::touchEvent(stage->windowHandle(), finger).press(0, shown).press(1, shown + QPoint(0, 40));
+    QTest::touchEvent(stage->windowHandle(), finger).release(0, shown).release(1, shown + QPoint(0, 40));
+    EXPECT_EQ(calc->_int_a->text(), QString());
+    // A tap where the button shows presses it.
+    QTest::touchEvent(stage->windowHandle(), finger).press(0, shown);
+    QTest::touchEvent(stage->windowHandle(), finger).release(0, shown);
+    EXPECT_EQ(calc->_int_a->text(), QStringLiteral("pi"));
+    EXPECT_TRUE(result().startsWith(QStringLiteral("∫ (من 3.14 إلى 1) f(x) dx = ")));
+}
+
+TEST_F(ModalsTest, HostileBoundsGiveAMessageOrANumberThatWrapsNeverAWiderPage) {
+    type("x^2", "x");
+    calc->_open_area_between();
+    frames(2);
+    // b ≤ a is read as a + 1, which 1e300 cannot move: undefined, and the 301 digits wrap.
+    calc->_area_a->setText(QStringLiteral("1e300"));
+    calc->_area_b->setText(QStringLiteral("-5"));
+    calc->_refresh_area();
+    frames(2);
+    EXPECT_EQ(plain_of(calc->_area_out).count(Calc::UNDEFINED), 2);
+    EXPECT_EQ(layout_faults(calc->_area_layer), QStringList());
+    calc->_close_area();
+    calc->_open_integral(calc->f_input(), QStringLiteral("f"));
+    frames(2);
+    const struct {
+        const char* a;
+        const char* b;
+        const char* starts;
+    } rows[] = {
+        // Not finite: a falls back to 0; b is finite and its 301 digits wrap.
+        {"-10^300*10^10", "10^300", "⚠ التكامل غير معرّف على [0 ؛ 1000000000000000052504760255204420248704468581108159"},
+        {"1/0", "sqrt(-1)", "∫ (من 0 إلى 1) f(x) dx = 0.333333"},
+        // Arabic digits read as ours; an unreadable b falls back to 1.
+        {"٣", "(((", "∫ (من 3 إلى 1) f(x) dx = -8.666667"},
+    };
+    for (const auto& row : rows) {
+        calc->_int_a->setText(QString::fromUtf8(row.a));
+        calc->_int_b->setText(QString::fromUtf8(row.b));
+        calc->_refresh_integral();
+        frames(2);
+        EXPECT_TRUE(plain_of(calc->_int_out).remove(QChar(0x200B)).startsWith(QString::fromUtf8(row.starts)))
+            << plain_of(calc->_int_out).left(80).toStdString();
+        // A field showing Arabic digits reads left to right, as every formula field.
+        if (QString::fromUtf8(row.a) != QStringLiteral("٣")) EXPECT_EQ(layout_faults(calc->_integral_layer), QStringList()) << row.a;
+    }
 }
 
 class ModalsLayoutTest : public ModalsTest, public ::testing::WithParamInterface<std::tuple<bool, QSize>> {};
