@@ -1,6 +1,10 @@
 #pragma once
 // Pieces of the graph calculator's layout and texts, internal to its .cpp files.
+#include "engine/Layer.h"
+#include "engine/Node.h"
+
 #include <QLayout>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -8,6 +12,15 @@
 #include <vector>
 
 namespace GraphUi {
+
+// Out of sight at once, freed at the end of the frame, and forgotten.
+inline void free_layer(QPointer<Layer>& layer) {
+    if (Layer* old = layer) {
+        old->hide();
+        Node::queue_free(old);
+    }
+    layer = nullptr;
+}
 
 // A formula or a number inside Arabic text, held left to right between marks: without them a
 // minus sign after an Arabic word or the Arabic comma shows on the wrong side of its digits. A run

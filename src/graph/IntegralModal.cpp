@@ -249,10 +249,7 @@ void GraphCalculatorGame::_open_integral(QLineEdit* src, const QString& fname) {
     }
     _integral_name = fname;
     _integral_tree = parsed.tree;
-    if (Layer* old = _integral_layer) {
-        old->hide();
-        Node::queue_free(old);
-    }
+    GraphUi::free_layer(_integral_layer);
     const Modal modal = _make_modal(INTEGRAL_LAYER);
     modal.layer->setObjectName(QStringLiteral("GraphIntegralModal"));
     _integral_layer = modal.layer;
@@ -367,11 +364,7 @@ void GraphCalculatorGame::_close_integral() {
         _canvas->set_integral_area(0, 0, false);
         _sync_fs_canvas();
     }
-    if (Layer* layer = _integral_layer) {
-        layer->hide();
-        Node::queue_free(layer);
-    }
-    _integral_layer = nullptr;
+    GraphUi::free_layer(_integral_layer);
     _int_canvas = nullptr;
     _int_pinch = nullptr;
 }

@@ -34,16 +34,7 @@ QString line(const QString& colour, const QString& text, bool bold = false) {
     return bold ? QStringLiteral("[b]") + coloured + QStringLiteral("[/b]") : coloured;
 }
 
-
 Expr difference(const Expr& f, const Expr& g) { return ExprNode::bin(ExprNode::Op::Sub, f, g); }
-
-void free_layer(QPointer<Layer>& layer) {
-    if (Layer* old = layer) {
-        old->hide();
-        Node::queue_free(old);
-    }
-    layer = nullptr;
-}
 
 }  // namespace
 
@@ -122,7 +113,7 @@ void GraphCalculatorGame::_open_solve() {
     _canvas->set_solutions(s.f_roots, s.points, true);
     _sync_fs_canvas();
 
-    free_layer(_solve_layer);
+    GraphUi::free_layer(_solve_layer);
     const Modal modal = _make_modal(SOLVE_LAYER);
     modal.layer->setObjectName(QStringLiteral("GraphSolveModal"));
     _solve_layer = modal.layer;
@@ -154,7 +145,7 @@ void GraphCalculatorGame::_open_solve() {
 void GraphCalculatorGame::_close_solve() {
     SoundCues::play_sfx(QStringLiteral("click"));
     // The marks stay on the plot.
-    free_layer(_solve_layer);
+    GraphUi::free_layer(_solve_layer);
     _solve_out = nullptr;
 }
 
@@ -226,7 +217,7 @@ void GraphCalculatorGame::_open_area_between() {
         _set_status(QStringLiteral("⚠ أدخِل الدالتين f(x) و g(x) لحساب المساحة بينهما"), C_ERR);
         return;
     }
-    free_layer(_area_layer);
+    GraphUi::free_layer(_area_layer);
     const Modal modal = _make_modal(AREA_LAYER);
     modal.layer->setObjectName(QStringLiteral("GraphAreaModal"));
     _area_layer = modal.layer;
@@ -274,7 +265,7 @@ void GraphCalculatorGame::_refresh_area() {
 void GraphCalculatorGame::_close_area() {
     SoundCues::play_sfx(QStringLiteral("click"));
     // The shading stays on the plot, as the note says, until the next area replaces it.
-    free_layer(_area_layer);
+    GraphUi::free_layer(_area_layer);
     _area_out = nullptr;
 }
 
