@@ -81,8 +81,11 @@ GraphCalculatorGame::IntegralResult GraphCalculatorGame::_integral_result(const 
     if (!std::isfinite(res)) return undefined();
     if (flipped) res = -res;
     r.value = res;
-    const QString bounds = QStringLiteral("∫ (من ") + GraphUi::ltr_run(_fmt(a0)) + QStringLiteral(" إلى ") + GraphUi::ltr_run(_fmt(b0)) + QStringLiteral(") ") +
-                           name + QStringLiteral("(x) dx = ");
+    // "∫ (من a إلى b)", then the formula and its value held together left to right.
+    auto headline = [&](const QString& value) {
+        return QStringLiteral("∫ (من ") + GraphUi::ltr_run(_fmt(a0)) + QStringLiteral(" إلى ") + GraphUi::ltr_run(_fmt(b0)) +
+               QStringLiteral(") ") + GraphUi::ltr_run(name + QStringLiteral("(x) dx = ") + value);
+    };
     if (Expr F = ExprParser::integrate(ExprParser::simplify(integrand))) {
         F = ExprParser::simplify(F);
         const double fa = ExprParser::eval(F, a0), fb = ExprParser::eval(F, b0);
@@ -106,7 +109,7 @@ GraphCalculatorGame::IntegralResult GraphCalculatorGame::_integral_result(const 
             r.primitive_tex = QStringLiteral("$\\int ") + name + QStringLiteral("(x)\\,dx = ") + ExprParser::expr_to_latex(F) +
                               QStringLiteral(" + C$");
             const QStringList lines{
-                bold(col(GOLD, bounds + GraphUi::ltr_run(_fmt_exact(exact)))),
+                bold(col(GOLD, headline(_fmt_exact(exact)))),
                 QString(),
                 col(BLUE, QStringLiteral("كيف نحسبها (القيمة الدقيقة) خطوة بخطوة:")),
                 col(PALE, QStringLiteral("1) نوجد الدالة الأصلية F حيث ") + GraphUi::ltr_run(QStringLiteral("F′(x) = ") + name + QStringLiteral("(x)")) +
@@ -142,8 +145,9 @@ GraphCalculatorGame::IntegralResult GraphCalculatorGame::_integral_result(const 
     }
     r.value = res;
     r.text = QStringList{
-        bold(col(GOLD, bounds + GraphUi::ltr_run(_fmt2(res)))),
-        col(GREEN, QStringLiteral("المساحة الجبرية بين المنحنى والمحور = ") + GraphUi::ltr_run(_fmt2(res)) + QStringLiteral(" وحدة²")),
+        bold(col(GOLD, headline(_fmt2(res)))),
+        col(GREEN, QStringLiteral("المساحة الجبرية بين المنحنى والمحور = ") + GraphUi::ltr_run(_fmt2(res)) +
+                       QStringLiteral(" وحدة²")),
         col(MUTED, QStringLiteral("(تُحسب عددياً — قاعدة سيمبسون بـ %1 قسمة.)").arg(steps)),
     }.join(QLatin1Char('\n'));
     return r;

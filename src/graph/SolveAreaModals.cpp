@@ -186,11 +186,12 @@ GraphCalculatorGame::AreaResult GraphCalculatorGame::_area_between(const Expr& f
         }
     }
     const QString fa = GraphAnalysis::fmt(r.a), fb = GraphAnalysis::fmt(r.b);
-    const QString value = std::isfinite(r.signed_value) ? GraphUi::ltr_run(GraphAnalysis::fmt2(r.signed_value)) : UNDEFINED;
-    const QString area = std::isfinite(r.geometric) ? GraphUi::ltr_run(GraphAnalysis::fmt2(r.geometric)) : UNDEFINED;
+    const QString value = std::isfinite(r.signed_value) ? GraphAnalysis::fmt2(r.signed_value) : UNDEFINED;
+    const QString area = std::isfinite(r.geometric) ? GraphAnalysis::fmt2(r.geometric) : UNDEFINED;
     QStringList lines;
     lines << line(QStringLiteral("#8A5A12"),
-                  QStringLiteral("∫ (من ") + GraphUi::ltr_run(fa) + QStringLiteral(" إلى ") + GraphUi::ltr_run(fb) + QStringLiteral(") (f−g) dx = ") + value,
+                  QStringLiteral("∫ (من ") + GraphUi::ltr_run(fa) + QStringLiteral(" إلى ") + GraphUi::ltr_run(fb) + QStringLiteral(") ") +
+                      GraphUi::ltr_run(QStringLiteral("(f−g) dx = ") + value),
                   true);
     lines << line(QStringLiteral("#9aa0c0"), QStringLiteral("(قيمة جبرية بإشارة — قد تكون سالبة إذا كان g فوق f.)"));
     if (r.primitive) {
@@ -202,7 +203,8 @@ GraphCalculatorGame::AreaResult GraphCalculatorGame::_area_between(const Expr& f
     }
     lines << QString();
     lines << line(QStringLiteral("#2D5DA1"),
-                  QStringLiteral("المساحة الهندسية بين المنحنيين = ∫|f−g| = ") + area + QStringLiteral(" وحدة²"),
+                  QStringLiteral("المساحة الهندسية بين المنحنيين = ") + GraphUi::ltr_run(QStringLiteral("∫|f−g| = ") + area) +
+                      QStringLiteral(" وحدة²"),
                   true);
     r.text = lines.join(QLatin1Char('\n'));
     return r;
