@@ -136,6 +136,7 @@ public:
     static constexpr int ABS_STEPS = 2000;
     static constexpr int SIMPSON_STEPS = 1000;
     static constexpr int MAX_CHECK_STEPS = 16000;  // the finest sum that may confirm an antiderivative
+    static constexpr int MAX_TRAPEZOIDS = 64000;   // the trapezoids close in by the square of the step
     // The word for a value that does not exist, printed in place of a number.
     static inline const QString UNDEFINED = QStringLiteral("غير معرّفة");
 
@@ -160,7 +161,11 @@ public:
         QString text;    // our bracket tags
     };
     static AreaResult _area_between(const Expr& f, const Expr& g, double a, double b);
-    static double _numeric_abs_integral(const Expr& f, const Expr& g, double a, double b);
+    static double _numeric_abs_integral(const Expr& f, const Expr& g, double a, double b, int steps = ABS_STEPS);
+    // sum(steps), the steps doubled until two sums agree within a tenth of the last decimal shown
+    // (beside a pole the first count misses it), up to max_steps; NaN once a sum is. steps: in the
+    // first count, out the count of the value.
+    static double _settled(const std::function<double(int)>& sum, int& steps, int max_steps = MAX_CHECK_STEPS);
     void _open_area_between();
     void _refresh_area();
     void _close_area();

@@ -132,17 +132,10 @@ GraphCalculatorGame::IntegralResult GraphCalculatorGame::_integral_result(const 
         }
     }
     // Beside a pole 1,000 steps can miss the digits shown (1/x² from 0.01 to 1 gives 99.001 for
-    // 99): the steps are doubled until two sums agree to them.
+    // 99): the steps are doubled until two sums settle.
     int steps = SIMPSON_STEPS;
-    while (steps < MAX_CHECK_STEPS) {
-        const double finer = GraphAnalysis::numeric_integral(integrand, a, b, 2 * steps);
-        if (!std::isfinite(finer)) return undefined();
-        steps *= 2;
-        const double signed_finer = flipped ? -finer : finer;
-        const bool settled = _fmt2(signed_finer) == _fmt2(res);
-        res = signed_finer;
-        if (settled) break;
-    }
+    res = _settled([&](int n) { return (flipped ? -1.0 : 1.0) * GraphAnalysis::numeric_integral(integrand, a, b, n); }, steps);
+    if (!std::isfinite(res)) return undefined();
     r.value = res;
     r.text = QStringList{
         bold(col(GOLD, headline(_fmt2(res)))),

@@ -151,22 +151,35 @@ void GraphCalculatorGame::_close_solve() {
 
 // --- area between the curves -----------------------------------------------------------------
 
-double GraphCalculatorGame::_numeric_abs_integral(const Expr& f, const Expr& g, double a, double b) {
+double GraphCalculatorGame::_numeric_abs_integral(const Expr& f, const Expr& g, double a, double b, int steps) {
     constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-    if (!f || !g || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(b - a)) return NaN;
+    if (!f || !g || steps < 1 || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(b - a)) return NaN;
     const Expr d = difference(f, g);
-    std::vector<double> ys(size_t(ABS_STEPS) + 1);
+    std::vector<double> ys(size_t(steps) + 1);
     double sum = 0.0;
-    for (int i = 0; i <= ABS_STEPS; ++i) {
-        const double x = i == ABS_STEPS ? b : a + (b - a) * i / ABS_STEPS;
+    for (int i = 0; i <= steps; ++i) {
+        const double x = i == steps ? b : a + (b - a) * i / steps;
         const double y = ExprParser::eval(d, x);
         if (!std::isfinite(y)) return NaN;
         ys[size_t(i)] = y;
-        sum += (i == 0 || i == ABS_STEPS ? 0.5 : 1.0) * std::fabs(y);
+        sum += (i == 0 || i == steps ? 0.5 : 1.0) * std::fabs(y);
     }
     // A pole between samples leaves every sample finite, yet the area is infinite.
-    if (GraphAnalysis::crosses_pole(d, a, b, ABS_STEPS, ys)) return NaN;
-    return sum * (b - a) / ABS_STEPS;
+    if (GraphAnalysis::crosses_pole(d, a, b, steps, ys)) return NaN;
+    return sum * (b - a) / steps;
+}
+
+double GraphCalculatorGame::_settled(const std::function<double(int)>& sum, int& steps, int max_steps) {
+    double value = sum(steps);
+    while (std::isfinite(value) && steps < max_steps) {
+        const double finer = sum(2 * steps);
+        steps *= 2;
+        // Within a tenth of the last decimal shown: a trapezoid sum's own error is then a third of it.
+        const bool same = std::isfinite(finer) && std::fabs(finer - value) < 0.0001 + 1e-9 * std::fabs(finer);
+        value = finer;
+        if (same) break;
+    }
+    return value;
 }
 
 GraphCalculatorGame::AreaResult GraphCalculatorGame::_area_between(const Expr& f, const Expr& g, double a, double b) {
@@ -174,8 +187,11 @@ GraphCalculatorGame::AreaResult GraphCalculatorGame::_area_between(const Expr& f
     r.a = a;
     r.b = b <= a ? a + 1.0 : b;
     const Expr d = difference(f, g);
-    r.signed_value = GraphAnalysis::numeric_integral(d, r.a, r.b);
-    r.geometric = _numeric_abs_integral(f, g, r.a, r.b);
+    // Both settled to the digits shown: beside a pole 1/x from 0.001 to 1 reads 6.921 by 1,000
+    // Simpson steps and 6.95 by 2,000 trapezoids, for 6.908.
+    int simpson = SIMPSON_STEPS, trapezoids = ABS_STEPS;
+    r.signed_value = _settled([&](int n) { return GraphAnalysis::numeric_integral(d, r.a, r.b, n); }, simpson);
+    r.geometric = _settled([&](int n) { return _numeric_abs_integral(f, g, r.a, r.b, n); }, trapezoids, MAX_TRAPEZOIDS);
     double rise = std::numeric_limits<double>::quiet_NaN();
     if (std::isfinite(r.signed_value)) {
         if (const Expr h = ExprParser::integrate(ExprParser::simplify(d))) {

@@ -156,6 +156,22 @@ TEST(AreaModalMath, TheLinesOfXAgainstZero) {
                                                     "المساحة الهندسية بين المنحنيين = ∫|f−g| = 4 وحدة²"));
 }
 
+TEST(AreaModalMath, BesideAPoleBothValuesSettleToTheDigitsShown) {
+    const struct {
+        const char* f;
+        double a, b, exact;
+    } rows[] = {
+        {"1/x", 0.001, 1, 6.907755279},     // 6.921 and 6.95 at the first counts
+        {"1/x^2", 0.01, 1, 99},             // 99.001
+        {"-1/x", -1, -0.001, 6.907755279},  // left of the pole, below the axis
+    };
+    for (const auto& row : rows) {
+        const Calc::AreaResult r = Calc::_area_between(parsed(QString::fromUtf8(row.f)), parsed(QStringLiteral("0")), row.a, row.b);
+        EXPECT_EQ(Calc::_fmt2(r.signed_value), Calc::_fmt2(row.exact)) << row.f;
+        EXPECT_EQ(Calc::_fmt2(r.geometric), Calc::_fmt2(row.exact)) << row.f;
+    }
+}
+
 TEST(AreaModalMath, TheTrapezoidOfTheGapIsUndefinedAtAnyUndefinedSampleOrPole) {
     const Expr x = parsed(QStringLiteral("x")), zero = parsed(QStringLiteral("0"));
     // |x| on [−1, 3]: the kink falls on a sample, so the trapezoids are exact.
