@@ -4,7 +4,7 @@
 // the readable ink of a formula line (goal: 3 µs); an empty modal frame with its header, laid out
 // and drawn (goal: 5 ms).
 #include "support/bench_main.h"
-#include "support/learner_app.h"
+#include "support/calculator_app.h"
 
 #include "engine/FrameClock.h"
 #include "engine/Layer.h"
@@ -18,31 +18,6 @@
 #include <QLineEdit>
 
 namespace {
-
-struct CalculatorApp : LearnerApp {
-    explicit CalculatorApp(QSize size = QSize(412, 915)) {
-        stage()->resize(size);
-        QCoreApplication::processEvents();
-    }
-    GraphCalculatorGame* open() {
-        auto* calc = new GraphCalculatorGame(stage());
-        calc->setGeometry(stage()->rect());
-        calc->show();
-        calc->enter_tree();
-        return calc;
-    }
-    void settle() {
-        FrameClock::instance().step();
-        QCoreApplication::processEvents();
-    }
-};
-
-void draw(QWidget* widget) {
-    static QImage frame;
-    if (frame.size() != widget->size()) frame = QImage(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    widget->render(&frame);
-    benchmark::DoNotOptimize(frame.bits());
-}
 
 void BM_ScreenToFirstFrame(benchmark::State& state) {
     CalculatorApp app;

@@ -1,17 +1,21 @@
 // The graph calculator as a pupil leaves it: formulas typed and plotted, the keypad open, the
-// full-screen graph. Used by the snapshot tool.
+// full-screen graph, a study modal with its bounds and page zoom. Used by the snapshot tool.
 #pragma once
 #include "graph/GraphCalculatorGame.h"
 
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 
 namespace GraphShot {
 
 struct Request {
     QString f, g;
     bool has_f = false, has_g = false, keypad = false, fullscreen = false;
-    bool any() const { return has_f || has_g || keypad || fullscreen; }
+    QString modal;   // "solve", "area" or "integral"
+    QString bounds;  // "A,B" typed into the modal's two bound fields
+    double page_zoom = 1.0;
+    bool any() const { return has_f || has_g || keypad || fullscreen || !modal.isEmpty(); }
 };
 
 // Types the formulas, plots them and opens what was asked; false when the screen is not the calculator.
@@ -23,6 +27,22 @@ inline bool play(QWidget* root, const Request& request) {
     if (request.has_f || request.has_g) calculator->_plot();
     if (request.keypad && !calculator->keypad_shown()) calculator->_toggle_keypad();
     if (request.fullscreen) calculator->_open_graph_fullscreen();
+    if (request.modal == QLatin1String("solve")) calculator->_open_solve();
+    else if (request.modal == QLatin1String("area")) calculator->_open_area_between();
+    else if (request.modal == QLatin1String("integral")) calculator->_open_integral(calculator->f_input(), QStringLiteral("f"));
+    else if (!request.modal.isEmpty()) return false;
+    // The first comma parts the bounds: "0,1", "-1,pi/2".
+    const int comma = int(request.bounds.indexOf(QLatin1Char(',')));
+    if (comma > 0) {
+        QLineEdit* a = calculator->_area_layer ? calculator->_area_a.data() : calculator->_int_a.data();
+        QLineEdit* b = calculator->_area_layer ? calculator->_area_b.data() : calculator->_int_b.data();
+        if (!a || !b) return false;
+        a->setText(request.bounds.left(comma));
+        b->setText(request.bounds.mid(comma + 1));
+        if (calculator->_area_layer) calculator->_refresh_area();
+        else calculator->_refresh_integral();
+    }
+    if (request.page_zoom != 1.0) calculator->_page_zoom_step(request.page_zoom);
     return true;
 }
 

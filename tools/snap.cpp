@@ -114,7 +114,8 @@ int usage() {
                  "       qalamiro-snap --screen games/escape_classroom/EscapeGame --escape lobby|room|restart ...\n"
                  "                     (no session, two clues found, the door open and its restart asked)\n"
                  "       qalamiro-snap --screen games/graph_calculator/GraphCalculatorGame [--graph-f TEXT] [--graph-g TEXT]\n"
-                 "                     [--keypad] [--graph-fullscreen] ...\n");
+                 "                     [--keypad] [--graph-fullscreen] [--graph-modal solve|area|integral [--bounds A,B]\n"
+                 "                     [--page-zoom S]] ...\n");
     return 2;
 }
 
@@ -252,6 +253,9 @@ int main(int argc, char** argv) {
         else if (a == "--graph-g") graph.g = value(), graph.has_g = true;
         else if (a == "--keypad") graph.keypad = true;
         else if (a == "--graph-fullscreen") graph.fullscreen = true;
+        else if (a == "--graph-modal") graph.modal = value();
+        else if (a == "--bounds") graph.bounds = value();
+        else if (a == "--page-zoom") graph.page_zoom = value().toDouble();
         else if (a == "--explainer-step") explainer_step = value().toInt();
         else if (a == "--explainer-t") explainer_t = value().toDouble();
         else if (a == "--idea") idea = true;
@@ -501,7 +505,7 @@ int main(int argc, char** argv) {
         if (graph.any()) {
             for (int i = 0; i < 2; ++i) clock.step(), QCoreApplication::processEvents();
             if (!GraphShot::play(root, graph)) {
-                std::fprintf(stderr, "qalamiro-snap: the graph options need the graph calculator's screen\n");
+                std::fprintf(stderr, "qalamiro-snap: the graph options need the graph calculator's screen (and --graph-modal solve, area or integral)\n");
                 return 1;
             }
         }

@@ -88,8 +88,9 @@ void ZoomView::render_into_cache(const QRegion& region) {
     const QRectF source(map_to_target(box.topLeft()), map_to_target(box.bottomRight() + QPoint(1, 1)));
     p.translate(shown_position());
     p.scale(_scale, _scale);
-    _target->render(&p, QPoint(), QRegion(source.toAlignedRect().adjusted(-1, -1, 1, 1)),
-                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    // render() puts the source's top-left at the offset given: its own place, in target units.
+    const QRect part = source.toAlignedRect().adjusted(-1, -1, 1, 1) & _target->rect();
+    _target->render(&p, part.topLeft(), QRegion(part), QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
 void ZoomView::paintEvent(QPaintEvent* e) {

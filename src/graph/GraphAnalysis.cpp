@@ -17,7 +17,6 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr int ROOT_STEPS = 2000;
 constexpr int POLE_STEPS = 2500;
-constexpr int SIMPSON_STEPS = 1000;
 constexpr int DOMAIN_STEPS = 4000;
 constexpr int HALVINGS = 40;
 // |f| past this at a refined local peak is a pole of even order, not a tall hill.
@@ -205,9 +204,9 @@ double GraphAnalysis::refine_pole(const Expr& tree, double lo, double hi) {
     return best_x;
 }
 
-double GraphAnalysis::numeric_integral(const Expr& tree, double a, double b) {
-    if (!tree || !scannable(a, b)) return NaN;
-    const int n = SIMPSON_STEPS;
+double GraphAnalysis::numeric_integral(const Expr& tree, double a, double b, int steps) {
+    if (!tree || !scannable(a, b) || steps < 2 || steps % 2) return NaN;
+    const int n = steps;
     const std::vector<double> ys = samples(tree, a, b, n);
     double s = ys.front() + ys.back();
     if (!std::isfinite(s)) return NaN;
@@ -217,8 +216,12 @@ double GraphAnalysis::numeric_integral(const Expr& tree, double a, double b) {
         s += (i % 2 ? 4.0 : 2.0) * y;
     }
     // A pole between samples leaves every sample finite, yet the integral diverges.
-    if (!poles_on_grid(tree, a, b, n, ys, true).empty()) return NaN;
+    if (crosses_pole(tree, a, b, n, ys)) return NaN;
     return s * ((b - a) / n) / 3.0;
+}
+
+bool GraphAnalysis::crosses_pole(const Expr& tree, double a, double b, int n, const std::vector<double>& ys) {
+    return !poles_on_grid(tree, a, b, n, ys, true).empty();
 }
 
 double GraphAnalysis::_refine_domain_edge(const Expr& tree, double x_undef, double x_def) {

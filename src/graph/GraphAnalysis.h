@@ -42,8 +42,11 @@ public:
     // Poles on [a, b], ascending, domain edges included.
     static std::vector<double> find_poles(const Expr& tree, double a, double b);
     static double refine_pole(const Expr& tree, double lo, double hi);
-    // Simpson's rule over 1,000 subintervals; NaN at an undefined sample or across a pole.
-    static double numeric_integral(const Expr& tree, double a, double b);
+    // Simpson's rule over 1,000 subintervals (an even count of one's own); NaN at an undefined sample
+    // or across a pole.
+    static double numeric_integral(const Expr& tree, double a, double b, int steps = 1000);
+    // Whether a pole lies on the grid of n steps on [a, b] whose samples are ys (all finite).
+    static bool crosses_pole(const Expr& tree, double a, double b, int n, const std::vector<double>& ys);
 
     static Domain compute_domain(const Expr& tree, double lo = DOMAIN_LO, double hi = DOMAIN_HI);
     static QString domain_to_latex(const Domain& pieces);

@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 #include "engine/Services.h"
 #include "graph/ExprParser.h"
+#include "graph/GraphUi.h"
 #include "graph/GraphCanvas.h"
 #include "look/GamePolishUI.h"
 #include "look/PageKit.h"
@@ -57,61 +58,7 @@ const QString KEYPAD_OPEN = QStringLiteral("إخفاء لوحة الرموز و�
 
 int scaled(double v, double unit) { return int(std::lround(v * unit)); }
 
-// A row of chips that wraps onto further lines, laid from the reading start.
-class FlowLayout : public QLayout {
-public:
-    FlowLayout(QWidget* parent, int gap) : QLayout(parent), _gap(gap) { setContentsMargins(0, 0, 0, 0); }
-    ~FlowLayout() override {
-        while (QLayoutItem* item = FlowLayout::takeAt(0)) delete item;
-    }
-    void addItem(QLayoutItem* item) override { _items.push_back(item); }
-    int count() const override { return int(_items.size()); }
-    QLayoutItem* itemAt(int i) const override { return i >= 0 && i < count() ? _items[size_t(i)] : nullptr; }
-    QLayoutItem* takeAt(int i) override {
-        if (i < 0 || i >= count()) return nullptr;
-        QLayoutItem* item = _items[size_t(i)];
-        _items.erase(_items.begin() + i);
-        return item;
-    }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override {
-        QSize size;
-        for (QLayoutItem* item : _items) size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-    void setGeometry(const QRect& rect) override {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
-
-private:
-    int arrange(const QRect& rect, bool apply) const {
-        const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
-        int x = 0, y = 0, line = 0;
-        for (QLayoutItem* item : _items) {
-            if (item->isEmpty()) continue;
-            QSize size = item->sizeHint().expandedTo(item->minimumSize());
-            size.setWidth(std::min(size.width(), std::max(1, rect.width())));
-            if (x > 0 && x + size.width() > rect.width()) {
-                x = 0;
-                y += line + _gap;
-                line = 0;
-            }
-            if (apply) {
-                const int left = rtl ? rect.right() + 1 - x - size.width() : rect.x() + x;
-                item->setGeometry(QRect(QPoint(left, rect.y() + y), size));
-            }
-            x += size.width() + _gap;
-            line = std::max(line, size.height());
-        }
-        return y + line;
-    }
-    std::vector<QLayoutItem*> _items;
-    int _gap;
-};
+using GraphUi::FlowLayout;
 
 QBoxLayout* box_of(QWidget* parent) { return parent ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr; }
 
@@ -265,6 +212,19 @@ void GraphCalculatorGame::_build_layout() {
     plot_panel->add(_canvas);
     column->addWidget(plot_panel);
 
+    // The modals' buttons.
+    auto* integrals = new QWidget;
+    auto* integral_column = new QVBoxLayout(integrals);
+    integral_column->setContentsMargins(0, 0, 0, 0);
+    integral_column->setSpacing(6);
+    _add_integral_btn(integrals, QStringLiteral("∫  حساب تكامل f(x)"), _f_input, QStringLiteral("f"));
+    _add_integral_btn(integrals, QStringLiteral("∫  حساب تكامل g(x)"), _g_input, QStringLiteral("g"));
+    column->addWidget(integrals);
+    _add_wide_btn(page, QStringLiteral("🎯  حلّ f(x)=0 ونقاط التقاطع"), [this] { _open_solve(); })
+        ->setObjectName(QStringLiteral("GraphSolve"));
+    _add_wide_btn(page, QStringLiteral("▨  المساحة بين f و g : ∫(f−g)"), [this] { _open_area_between(); })
+        ->setObjectName(QStringLiteral("GraphArea"));
+
     _status = PageKit::label(QString(), 17, false, _tint(C_INFO));
     _status->setObjectName(QStringLiteral("GraphStatus"));
     _status->setWordWrap(true);
@@ -345,6 +305,8 @@ bool GraphCalculatorGame::eventFilter(QObject* watched, QEvent* event) {
         _active_input = static_cast<QLineEdit*>(watched);
         _show_keypad(true);
     }
+    if (event->type() == QEvent::FocusIn && watched && (watched == _int_a || watched == _int_b))
+        _int_active = static_cast<QLineEdit*>(watched);
     return Screen::eventFilter(watched, event);
 }
 

@@ -3,10 +3,12 @@
 #include "graph/ExprNode.h"
 
 #include <QColor>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class GameSessionGuard;
@@ -14,6 +16,7 @@ class GraphCanvas;
 class KitButton;
 class Layer;
 class MathTeXLabel;
+class PinchPanZoom;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -123,6 +126,104 @@ public:
     static std::vector<double> _find_roots(const Expr& tree, double a, double b);
     static double _numeric_integral(const Expr& tree, double a, double b);
     static bool _node_has_var(const Expr& node);
+
+    // --- solve and area modals, the page zoom, the text-size pass, the bound reader ------------
+    static constexpr int SOLVE_LAYER = 123;
+    static constexpr int AREA_LAYER = 125;
+    static constexpr int INTEGRAL_LAYER = 122;
+    static constexpr double SOLVE_FROM = -50.0;
+    static constexpr double SOLVE_TO = 50.0;
+    static constexpr int ABS_STEPS = 2000;
+    static constexpr int SIMPSON_STEPS = 1000;
+    static constexpr int MAX_CHECK_STEPS = 16000;  // the finest sum that may confirm an antiderivative
+    static constexpr int MAX_TRAPEZOIDS = 64000;   // the trapezoids close in by the square of the step
+    // The word for a value that does not exist, printed in place of a number.
+    static inline const QString UNDEFINED = QStringLiteral("غير معرّفة");
+
+    struct Solution {
+        std::vector<double> f_roots, g_roots;
+        std::vector<QPointF> points;  // (x, f(x)) where f and g meet
+        bool with_g = false;
+        // 0 everywhere it is defined: every point is a root, and f = g meets g everywhere.
+        bool f_zero = false, g_zero = false, same = false;
+    };
+    // Whether tree is 0 wherever it is defined on [a, b], to the rounding of terms the size of ref's.
+    static bool _vanishes(const Expr& tree, const Expr& ref, double a, double b);
+    static Solution _solve(const Expr& f, const Expr& g);
+    static QString _solve_text(const Solution& s);
+    void _open_solve();
+    void _close_solve();
+
+    // What the area modal shows for f and g on [a, b] as typed (b ≤ a is read as a + 1).
+    struct AreaResult {
+        double a = 0, b = 0, signed_value = 0, geometric = 0;
+        Expr primitive;  // H, only when its check passed
+        QString text;    // our bracket tags
+    };
+    static AreaResult _area_between(const Expr& f, const Expr& g, double a, double b);
+    static double _numeric_abs_integral(const Expr& f, const Expr& g, double a, double b, int steps = ABS_STEPS);
+    // sum(steps), the steps doubled until two sums agree within a tenth of the last decimal shown
+    // (beside a pole the first count misses it), up to max_steps; NaN once a sum is. steps: in the
+    // first count, out the count of the value.
+    static double _settled(const std::function<double(int)>& sum, int& steps, int max_steps = MAX_CHECK_STEPS);
+    void _open_area_between();
+    void _refresh_area();
+    void _close_area();
+
+    static double _read_bound(const QLineEdit* input, double def);
+    void _apply_font_scale_tree(QWidget* root);
+    void _apply_font_scale_live();
+    // The page zoom of the open modal, if it has one.
+    PinchPanZoom* page_zoom() const;
+    void _page_zoom_step(double factor);
+    void _page_zoom_reset();
+
+    // --- the definite-integral modal --------------------------------------------------------
+    struct Term {
+        int sign = 1;
+        Expr node;
+    };
+    static void _collect_terms(const Expr& node, int sign, std::vector<Term>& terms);
+    struct Step {
+        QString title, detail;
+    };
+    static std::vector<Step> _integral_detailed_steps(const Expr& integrand);
+    static QString _integral_explain_node(const Expr& node);
+    static QString _integral_rule_bin(const Expr& node);
+    // The result text (our tags) and the antiderivative's formula line, empty off the exact path.
+    struct IntegralResult {
+        QString text, primitive_tex;
+        bool exact = false;
+        bool equal_bounds = false;
+        double value = 0;
+    };
+    static IntegralResult _integral_result(const Expr& integrand, const QString& name, double a0, double b0);
+    static bool _bounds_equal(double a0, double b0);
+    void _add_integral_btn(QWidget* parent, const QString& label, QLineEdit* input, const QString& letter);
+    void _open_integral(QLineEdit* src, const QString& fname);
+    void _refresh_integral();
+    void _close_integral();
+    // Two captioned bound fields (Enter refreshes) and the refresh button under them.
+    std::pair<QLineEdit*, QLineEdit*> _bounds_rows(QWidget* box, const QString& a_caption, const QString& a_text,
+                                                   const QString& b_caption, const QString& b_text, const QString& action,
+                                                   std::function<void()> refresh);
+    void _add_separator(QWidget* box);
+    void _end_column(QWidget* box);
+    static KitButton* _full_width(KitButton* button);
+    void _add_int_const(QWidget* parent, const QString& label, const QString& payload);
+    void _insert_int_const(const QString& payload);
+
+    // The modals' state: none while closed.
+    QPointer<Layer> _solve_layer, _area_layer, _integral_layer;
+    QPointer<QLabel> _solve_out, _area_out, _int_out;
+    QPointer<QLineEdit> _area_a, _area_b, _int_a, _int_b, _int_active;
+    QPointer<GraphCanvas> _int_canvas;
+    QPointer<MathTeXLabel> _int_math;
+    QPointer<PinchPanZoom> _int_pinch;
+    QString _integral_name;
+    Expr _integral_tree;
+    double _int_fit_a = 0, _int_fit_b = 0;
+    bool _int_fitted = false;
 
     // The colour rule without a screen: the study text colour for a pale ink, else the first of
     // 21 blends toward it that reads at MIN_CONTRAST on the background, else the study colour.

@@ -72,6 +72,33 @@ bool light_mode() {
     const auto* look = Services::get<Palette>(QStringLiteral("Palette"));
     return look ? look->is_light() : true;
 }
+
+// The texts' inks were chosen for a dark panel: each [color=#…] becomes the ink that reads on the
+// panel in the current mode.
+QString readable_inks(const QString& tagged) {
+    static const QString open = QStringLiteral("[color=#");
+    if (!tagged.contains(open)) return tagged;
+    const QColor panel = GraphCalculatorGame::panel_background();
+    const bool light = light_mode();
+    QString out;
+    out.reserve(tagged.size());
+    qsizetype from = 0;
+    for (qsizetype at = tagged.indexOf(open); at >= 0; at = tagged.indexOf(open, from)) {
+        const qsizetype value = at + open.size() - 1;
+        const qsizetype close = tagged.indexOf(QLatin1Char(']'), value);
+        const QColor ink = close > value && close - value <= 9 ? QColor::fromString(tagged.mid(value, close - value)) : QColor();
+        if (!ink.isValid()) {
+            out += tagged.mid(from, value - from);
+            from = value;
+            continue;
+        }
+        out += tagged.mid(from, value - from);
+        out += GraphCalculatorGame::readable_on(ink, panel, light).name();
+        from = close;
+    }
+    out += tagged.mid(from);
+    return out;
+}
 }  // namespace
 
 // --- frame -----------------------------------------------------------------------------------
@@ -159,13 +186,15 @@ QLabel* GraphCalculatorGame::_make_rich(QWidget* parent) {
     label->setMinimumHeight(28);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // Untagged runs in the study text colour of the mode, as the formula lines.
+    PageKit::set_colour(label, study_text(light_mode()));
     append(parent, label);
     return label;
 }
 
 void GraphCalculatorGame::set_tags(QLabel* rich, const QString& tagged) {
     // Everything is escaped before our tags become markup: "<b>" or "&" printed from a formula stay text.
-    if (rich) rich->setText(RichText::from_tags(tagged));
+    if (rich) rich->setText(RichText::from_tags(readable_inks(tagged)));
 }
 
 MathTeXLabel* GraphCalculatorGame::_math_line(QWidget* parent, const QString& src, int size, const QColor& col) {

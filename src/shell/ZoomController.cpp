@@ -45,24 +45,11 @@ void ZoomController::release() {
 
 void ZoomController::forget_touches() {
     release();
-    _touches.clear();
-    _pinching = false;
-    _prev_dist = 0.0;
-}
-
-void ZoomController::first_two(QPointF& mid, double& dist) const {
-    const QPointF a = _touches[0].pos, b = _touches[1].pos;
-    mid = (a + b) / 2.0;
-    dist = std::hypot(a.x() - b.x(), a.y() - b.y());
+    _pinch.forget();
 }
 
 QPointF ZoomController::clamped(QWidget* s, double scale, QPointF pos) const {
-    // No edge of the zoomed screen may come inside the view.
-    const QSizeF view = _stage->size();
-    const QSizeF content = QSizeF(s->size()) * scale;
-    pos.setX(std::clamp(pos.x(), std::min(0.0, view.width() - content.width()), 0.0));
-    pos.setY(std::clamp(pos.y(), std::min(0.0, view.height() - content.height()), 0.0));
-    return pos;
+    return PinchPan::clamped(_stage->size(), QSizeF(s->size()) * scale, pos);
 }
 
 void ZoomController::pan(QWidget* s, const QPointF& by) {
@@ -72,21 +59,15 @@ void ZoomController::pan(QWidget* s, const QPointF& by) {
 }
 
 bool ZoomController::finger_down(int index, const QPointF& pos) {
-    _touches.push_back({index, pos});
-    if (_touches.size() == 2) {
+    if (_pinch.press(index, pos)) {
         QWidget* s = screen();
-        if (s && !Node::in_group(s, NO_ZOOM_GROUP)) {
-            first_two(_prev_center, _prev_dist);
-            _pinching = _prev_dist > 1.0;
-        }
+        if (s && !Node::in_group(s, NO_ZOOM_GROUP)) _pinch.pinching = true;
     }
     return false;
 }
 
 bool ZoomController::finger_up(int index) {
-    std::erase_if(_touches, [index](const Touch& t) { return t.index == index; });
-    if (_touches.size() < 2) _pinching = false;
-    if (_touches.empty()) {
+    if (_pinch.lift(index)) {
         QWidget* s = screen();
         release();
         if (s && ZoomView::scale_of(s) <= MIN_ZOOM + 0.02) ZoomView::set_zoom(s, 1.0, QPointF());
@@ -95,36 +76,23 @@ bool ZoomController::finger_up(int index) {
 }
 
 bool ZoomController::finger_drag(int index, const QPointF& pos) {
-    auto it = std::find_if(_touches.begin(), _touches.end(), [index](const Touch& t) { return t.index == index; });
-    if (it == _touches.end()) return false;
-    const QPointF moved = pos - it->pos;
-    it->pos = pos;
+    QPointF moved;
+    if (!_pinch.move(index, pos, moved)) return false;
     QWidget* s = screen();
     if (!s) return false;
-    if (_touches.size() == 1 && !_pinching) {
+    if (_pinch.fingers() == 1 && !_pinch.pinching) {
         if (ZoomView::scale_of(s) <= MIN_ZOOM + 0.02) return false;
         pan(s, moved);
         return true;
     }
-    if (_touches.size() < 2 || !_pinching) return false;
-    QPointF mid;
-    double dist = 0.0;
-    first_two(mid, dist);
-    if (_prev_dist <= 1.0) {
-        _prev_center = mid;
-        _prev_dist = dist;
-        return true;
-    }
-    const double current = ZoomView::scale_of(s);
-    const double scale = std::clamp(current * dist / _prev_dist, MIN_ZOOM, MAX_ZOOM);
-    const double ratio = current != 0.0 ? scale / current : 1.0;
+    if (_pinch.fingers() < 2 || !_pinch.pinching) return false;
+    double scale = 1.0;
+    QPointF position;
     // The point under the fingers stays put, then the pair's shift pans.
-    QPointF position = mid - ratio * (mid - ZoomView::position_of(s));
-    position += mid - _prev_center;
-    ZoomView::set_zoom(s, scale, clamped(s, scale, position));
-    hold(s);
-    _prev_center = mid;
-    _prev_dist = dist;
+    if (_pinch.pinch(ZoomView::scale_of(s), ZoomView::position_of(s), MIN_ZOOM, MAX_ZOOM, scale, position)) {
+        ZoomView::set_zoom(s, scale, clamped(s, scale, position));
+        hold(s);
+    }
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
+#include "engine/PinchPan.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
-#include <vector>
 
 class QWidget;
 class ZoomView;
@@ -24,27 +25,19 @@ public:
     bool finger_up(int index);
     bool finger_drag(int index, const QPointF& pos);
     void forget_touches();
-    bool pinching() const { return _pinching; }
+    bool pinching() const { return _pinch.pinching; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    struct Touch {
-        int index;
-        QPointF pos;
-    };
     QWidget* screen() const;
     void pan(QWidget* screen, const QPointF& by);
     QPointF clamped(QWidget* screen, double scale, QPointF pos) const;
-    void first_two(QPointF& mid, double& dist) const;
     void hold(QWidget* screen);  // the screen waits to be painted while fingers move it
     void release();
     Stage* _stage;
-    std::vector<Touch> _touches;  // in the order the fingers went down
-    QPointF _prev_center;
-    double _prev_dist = 0.0;
-    bool _pinching = false;
+    PinchPan _pinch;
     QPointer<QObject> _window;
     QPointer<ZoomView> _held;
 };
