@@ -187,7 +187,7 @@ void BM_BuildPuzzle(benchmark::State& state) {
 BENCHMARK(BM_BuildPuzzle)->Unit(benchmark::kMillisecond);
 
 // A right answer on the puzzle view: the check, the store, the feedback and its reveal's frames.
-void BM_Answer(benchmark::State& state) {
+void BM_AnswerOnScreen(benchmark::State& state) {
     LearnerApp app;
     EscapeModel::store(EscapeModel::fresh(4217));
     EscapeGame* game = open_game(app);
@@ -212,7 +212,7 @@ void BM_Answer(benchmark::State& state) {
         FrameClock::instance().step();
     }
 }
-BENCHMARK(BM_Answer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnswerOnScreen)->Unit(benchmark::kMillisecond);
 
 // One frame of a drag: the pointer moved, the dial painted.
 void BM_DialDragFrame(benchmark::State& state) {

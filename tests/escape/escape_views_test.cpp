@@ -213,6 +213,40 @@ TEST_F(EscapeViewsTest, StaleBackgroundAndRepeatedPressesChangeNothing) {
     EXPECT_FALSE(game->feedback()->isVisible());
 }
 
+TEST_F(EscapeViewsTest, ASecondLearnerCannotAnswerOrUnlockInTheFirstsRoom) {
+    const struct {
+        const char* name;
+        json stored;
+        std::function<void(EscapeGame*)> show, act;
+    } cases[] = {
+        {"an answer", session_with({3, 3, 3, 2}), [](EscapeGame* g) { g->_puzzle(3); },
+         [](EscapeGame* g) { option(g, true)->click(); }},
+        {"a hint", session_with({3, 3, 3, 2}), [](EscapeGame* g) { g->_puzzle(3); },
+         [](EscapeGame* g) { g->hint_button()->click(); }},
+        {"an unlock", session_with({3, 3, 3, 3}), [](EscapeGame* g) { g->_door(); },
+         [](EscapeGame* g) {
+             g->code_field()->setText(EscapeModel::code(g->session()));
+             g->_unlock();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        learner("3AS", "mathematics");
+        ASSERT_TRUE(EscapeModel::store(c.stored));
+        const json first = EscapeModel::load_session();
+        EscapeGame* game = room();
+        c.show(game);
+        learner("3AS", "experimental_sciences", "Yacine");
+        c.act(game);
+        EXPECT_EQ(game->view(), "lobby");
+        EXPECT_TRUE(game->session().empty());
+        EXPECT_TRUE(EscapeModel::load_session().empty());  // nothing written for the second
+        learner("3AS", "mathematics");
+        EXPECT_EQ(EscapeModel::load_session(), first);
+        leave();
+    }
+}
+
 TEST_F(EscapeViewsTest, TheBurstPlaysOncePerClueAndSeed) {
     ASSERT_TRUE(EscapeModel::store(session_with({3, 3, 3, 3}, 4, false, true)));
     EscapeGame* game = room();
