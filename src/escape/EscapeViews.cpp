@@ -144,6 +144,17 @@ void EscapeGame::_inspect(int topic) {
         slider->setValue(0);
         slider->setMinimumHeight(_px(48));
         slider->setToolTip(TIPS.value(topic));
+        slider->setStyleSheet(QStringLiteral("QSlider::groove:horizontal{height:%1px;background:%2;border-radius:%3px;}"
+                                             "QSlider::sub-page:horizontal{background:%4;border-radius:%3px;}"
+                                             "QSlider::handle:horizontal{width:%5px;margin:-%6px 0;background:%4;"
+                                             "border-radius:%7px;}")
+                                  .arg(_px(6))
+                                  .arg(PANEL_LINE.name())
+                                  .arg(_px(3))
+                                  .arg(GOLD.name())
+                                  .arg(_px(26))
+                                  .arg(_px(10))
+                                  .arg(_px(13)));
         QPointer<QSlider> self(slider);
         connect(slider, &QSlider::valueChanged, this, [this, token, self, shown, note](int v) {
             if (!shown || !_can_press(token, self)) return;
