@@ -247,6 +247,21 @@ TEST_F(EscapeViewsTest, ASecondLearnerCannotAnswerOrUnlockInTheFirstsRoom) {
     }
 }
 
+TEST_F(EscapeViewsTest, ASaveDamagedWhileAPuzzleIsOpenIsReplacedByTheNextAnswer) {
+    ASSERT_TRUE(EscapeModel::store(session_with({3, 1, 0, 0}, 4, true)));
+    EscapeGame* game = room();
+    game->_puzzle(1);
+    for (const QByteArray& bytes : {QByteArray("{\"contexts\": {\"3AS/ma"), QByteArray("[1,2,3]")}) {
+        ASSERT_TRUE(Files::atomic_write(Paths::user_file(EscapeModel::SAVE), bytes));
+        QFile::remove(Paths::user_file(EscapeModel::BACKUP));
+        solve_step(game);
+        EXPECT_TRUE(game->save_ok());
+        EXPECT_EQ(EscapeModel::load_session(), game->session());
+    }
+    EXPECT_EQ(EscapeModel::load_session()["steps"], json({3, 3, 0, 0}));
+    EXPECT_EQ(game->view(), "clue");
+}
+
 TEST_F(EscapeViewsTest, TheBurstPlaysOncePerClueAndSeed) {
     ASSERT_TRUE(EscapeModel::store(session_with({3, 3, 3, 3}, 4, false, true)));
     EscapeGame* game = room();
@@ -472,6 +487,7 @@ TEST_P(EscapeViewsLayoutTest, EveryViewLaysOutSoundly) {
     EscapeGame* game = room();
     const std::vector<std::pair<const char*, std::function<void()>>> views{
         {"inspect 0", [game] { game->_inspect(0); }},   {"inspect 3", [game] { game->_inspect(3); }},
+        {"inspect 1", [game] { game->_inspect(1); }},   {"inspect 2", [game] { game->_inspect(2); }},
         {"clue", [game] { game->_clue(3); }},           {"review", [game] { game->_review(0); }},
         {"notebook", [game] { game->_notebook(); }},    {"extension", [game] { game->_extension(3); }},
         {"door", [game] { game->_door(); }},
@@ -501,6 +517,8 @@ TEST_P(EscapeViewsLayoutTest, EveryViewLaysOutSoundly) {
         ASSERT_EQ(game->view(), "puzzle");
         game->hint_button()->click();
         option(game, false)->click();
+        check();
+        option(game, true)->click();  // the explanation and its maths
         check();
     }
 }
