@@ -2,6 +2,7 @@
 #include "escape/EscapeDial.h"
 #include "escape/EscapeRoomView.h"
 #include "escape/RescueBurst.h"
+#include "support/FakeAudio.h"
 #include "support/LayoutCheck.h"
 
 #include "engine/Files.h"
@@ -260,6 +261,52 @@ TEST_F(EscapeViewsTest, ASaveDamagedWhileAPuzzleIsOpenIsReplacedByTheNextAnswer)
     }
     EXPECT_EQ(EscapeModel::load_session()["steps"], json({3, 3, 0, 0}));
     EXPECT_EQ(game->view(), "clue");
+}
+
+TEST_F(EscapeViewsTest, SoundsFollowTheAnswersAndTheDoorButNotTheExtension) {
+    FakeAudio audio;
+    Services::add(QStringLiteral("Audio"), &audio);
+    ASSERT_TRUE(EscapeModel::store(session_with({3, 3, 3, 2})));
+    EscapeGame* game = room();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QStringList heard;
+    } cases[] = {
+        {"a wrong answer", [game] { game->_puzzle(3), option(game, false)->click(); }, {"sfx:wrong"}},
+        {"a right answer", [game] { option(game, true)->click(); }, {"sfx:correct"}},
+        {"the extension, wrong then right",
+         [game] {
+             game->_extension(0);
+             const QString answer = EscapeModel::extension(4217, 0).answer;
+             for (KitButton* b : game->options())
+                 if (b->toolTip() != answer) b->click();
+             for (KitButton* b : game->options())
+                 if (b->toolTip() == answer) b->click();
+         },
+         {}},
+        {"a wrong code",
+         [game] {
+             game->_door();
+             game->code_field()->setText("0000");
+             game->_unlock();
+         },
+         {}},
+        {"the right code",
+         [game] {
+             game->code_field()->setText(EscapeModel::code(game->session()));
+             game->_unlock();
+         },
+         {"sfx:correct"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        audio.log.clear();
+        c.act();
+        EXPECT_EQ(audio.log, c.heard);
+    }
+    EXPECT_EQ(game->view(), "room");
+    Services::remove(QStringLiteral("Audio"));
 }
 
 TEST_F(EscapeViewsTest, TheBurstPlaysOncePerClueAndSeed) {
