@@ -111,8 +111,8 @@ int usage() {
                  "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n"
                  "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--explainer-step N [--idea]] [--no-profile]\n"
                  "                     [--explainer-t T] [--quiz] ... (the classic player at T, its checkpoint or quiz open)\n"
-                 "       qalamiro-snap --screen games/escape_classroom/EscapeGame --escape lobby|room|restart ...\n"
-                 "                     (no session, two clues found, the door open and its restart asked)\n"
+                 "       qalamiro-snap --screen games/escape_classroom/EscapeGame --escape lobby|room|restart|inspect:T|brief:T|\n"
+                 "                     puzzle:T|clue:T|review:T|extension:T|notebook|door|door-ready ... (T a station 0..3)\n"
                  "       qalamiro-snap --screen games/graph_calculator/GraphCalculatorGame [--graph-f TEXT] [--graph-g TEXT]\n"
                  "                     [--keypad] [--graph-fullscreen] [--graph-modal solve|area|integral [--bounds A,B]\n"
                  "                     [--page-zoom S]] ...\n");
@@ -315,7 +315,7 @@ int main(int argc, char** argv) {
     if (!scroll_to.isEmpty() && !ComplexLessonShot::SCROLLS.contains(scroll_to)) return usage();
     if ((!board.isEmpty() && !BoardShot::MODES.contains(board)) || (!hold.isEmpty() && board.isEmpty())) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
-    if (!escape_view.isEmpty() && !EscapeShot::VIEWS.contains(escape_view)) return usage();
+    if (!escape_view.isEmpty() && !EscapeShot::known(escape_view)) return usage();
     QString guided_name;
     double guided_value = 0;
     if (!guided_canvas.isEmpty() && !GuidedCanvasShot::parse(guided_canvas, &guided_name, &guided_value)) return usage();
@@ -392,8 +392,6 @@ int main(int argc, char** argv) {
             }
         }
         if (!arcade_end.isEmpty()) FixtureArcadeGame::register_screen();
-        // The app does not open the escape room yet; the tool shows it all the same.
-        if (screen == EscapeGame::PATH) EscapeGame::register_screen();
         if (!runner_view.isEmpty()) MathRunnerGame::register_screen();
         // A learner of the given year and stream, for screens that read the profile.
         if (!year.isEmpty())

@@ -119,6 +119,8 @@
 #include "arcade/ShooterGames.h"
 #include "arcade/TimedGames.h"
 #include "arcade/sqrt_ninja/SqrtNinjaGame.h"
+#include "escape/EscapeGame.h"
+#include "escape/EscapeService.h"
 #include "escape/RouteLabModel.h"
 #include "explainers/ExplainerPlayer.h"
 #include "explainers/GuidedExplainer3AS.h"
@@ -261,6 +263,7 @@ void register_screens() {
     screens.add(ProgressMapScreen::PATH, [](QWidget* parent) { return new ProgressMapScreen(parent); });
     screens.add(WeeklyRevisionScreen::PATH, [](QWidget* parent) { return new WeeklyRevisionScreen(parent); });
     screens.add(ComplexNumbersLesson::PATH, [](QWidget* parent) { return new ComplexNumbersLesson(parent); });
+    EscapeGame::register_screen();
 }
 
 namespace {
@@ -330,6 +333,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("AdaptiveStudyBridge"), new StudyBridgeService);
     start(QStringLiteral("PathLearningResources"), new PathResourcesService);
     start(QStringLiteral("MathRunnerModel"), new MathRunnerService);
+    start(QStringLiteral("EscapeModel"), new EscapeService);
     // The app-wide reduced-motion switch is kept in the route lab's save.
     GameSessionGuard::reduced_motion_source = RouteLabModel::reduced_motion;
 }

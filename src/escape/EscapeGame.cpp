@@ -7,6 +7,8 @@
 #include "engine/Services.h"
 #include "engine/StyleBox.h"
 #include "engine/Theme.h"
+#include "escape/EscapeFields.h"
+#include "escape/EscapeLook.h"
 #include "escape/EscapeModel.h"
 #include "escape/EscapeRoomView.h"
 #include "escape/RescueJourney.h"
@@ -31,35 +33,12 @@
 #include <cmath>
 
 using json = nlohmann::json;
+using namespace EscapeLook;
+using EscapeFields::flag_of;
+using EscapeFields::int_of;
+using EscapeFields::steps_of;
 
 namespace {
-
-// The room is a dark place in either mode; these are the palette's dark-mode text colours.
-const QColor BACKGROUND(0x0b, 0x16, 0x21);
-const QColor INK(0xf7, 0xf9, 0xff);
-const QColor MUTED(0xae, 0xb8, 0xcf);
-const QColor PANEL(0x14, 0x25, 0x33);
-const QColor PANEL_LINE(0x2a, 0x44, 0x56);
-const QColor GOLD(0xf1, 0xcc, 0x86);
-const QColor GOLD_INK(0x1d, 0x16, 0x06);
-const QColor SECONDARY(0x1c, 0x33, 0x44);
-const QColor SECONDARY_LINE(0x3a, 0x5a, 0x70);
-
-int steps_of(const json& session, int topic) {
-    const auto steps = session.find("steps");
-    if (steps == session.end() || !steps->is_array() || topic < 0 || topic >= int(steps->size())) return 0;
-    return (*steps)[size_t(topic)].is_number_integer() ? (*steps)[size_t(topic)].get<int>() : 0;
-}
-
-bool flag_of(const json& session, const char* key) {
-    const auto it = session.find(key);
-    return it != session.end() && it->is_boolean() && it->get<bool>();
-}
-
-int int_of(const json& session, const char* key, int fallback) {
-    const auto it = session.find(key);
-    return it != session.end() && it->is_number_integer() ? it->get<int>() : fallback;
-}
 
 bool all_steps_zero(const json& session) {
     for (int t = 0; t < 4; ++t)
@@ -350,6 +329,19 @@ void EscapeGame::_clear(const QString& view) {
     _confirmed = false;
     _topic = -1;
     _room_view = nullptr;
+    _burst_shown = false;
+    _options.clear();
+    _hint_button = nullptr;
+    _hint_label = nullptr;
+    _feedback = nullptr;
+    _feedback_title = nullptr;
+    _feedback_text = nullptr;
+    _feedback_maths = nullptr;
+    _next_button = nullptr;
+    _note = nullptr;
+    _dials = {};
+    _code = nullptr;
+    _door_message = nullptr;
     if (_scroll) _scroll->verticalScrollBar()->setValue(0);
     empty_column(_art_column);
     empty_column(_body_column);
@@ -637,7 +629,12 @@ void EscapeGame::_select(int topic) {
 }
 
 void EscapeGame::_show(const QString& view, int topic) {
-    if (open_view) open_view(this, view, topic);
+    if (open_view) return open_view(this, view, topic);
+    if (view == QLatin1String("inspect")) _inspect(topic);
+    else if (view == QLatin1String("brief")) _brief(topic);
+    else if (view == QLatin1String("clue")) _clue(topic);
+    else if (view == QLatin1String("door")) _door();
+    else if (view == QLatin1String("notebook")) _notebook();
 }
 
 // --- the restart ----------------------------------------------------------------------------------

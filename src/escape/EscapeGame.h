@@ -1,18 +1,25 @@
 #pragma once
 #include "engine/Screen.h"
 
+#include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <array>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>  // the session in memory is the JSON object the save holds
 
+#include "escape/EscapeModel.h"    // the puzzle cache
 #include "escape/RouteLabModel.h"  // the route lab's completion map
 
+class EscapeDial;
 class EscapeRoomView;
 class KitButton;
 class MathTeXLabel;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -54,6 +61,21 @@ public:
     // The view a station press opens: "door", "clue", "inspect", or empty for no station.
     QString _station_view(int topic) const;
 
+    // The clue views and the door.
+    void _inspect(int topic);
+    void _brief(int topic);
+    void _puzzle(int topic);
+    void _answer(int position, int token);
+    void _hint(int token);
+    void _next(int token);
+    void _clue(int topic);
+    void _review(int topic);
+    void _notebook();
+    void _extension(int topic);
+    void _extension_answer(int position, int token);
+    void _door();
+    void _unlock();
+
     // What the tests and the snapshot tool read.
     const QString& view() const { return _screen; }
     const nlohmann::json& session() const { return _session; }
@@ -68,9 +90,22 @@ public:
     QScrollArea* scroll() const { return _scroll; }
     EscapeRoomView* room_view() const;
     double unit() const { return _u; }
+    int topic() const { return _topic; }
+    int hint_count() const { return _hint_count; }
+    QList<KitButton*> options() const;
+    KitButton* hint_button() const;
+    QLabel* hint_label() const;
+    QWidget* feedback() const;
+    QLabel* feedback_text() const;
+    KitButton* next_button() const;
+    QLabel* note() const;
+    EscapeDial* dial(int index) const;
+    QLineEdit* code_field() const;
+    QLabel* door_message() const;
+    bool burst_shown() const { return _burst_shown; }
 
-    // Where the clue views and the door come in: a station, the door or the notebook asked for
-    // by a press or a hand-off, with the topic (-1 for none). The views are built apart.
+    // When set, takes every view a station press, the notebook or a hand-off asks for (with the
+    // topic, -1 for none) instead of the screen's own: what the tests of the room observe.
     static inline std::function<void(EscapeGame*, const QString& view, int topic)> open_view;
 
 protected:
@@ -86,6 +121,14 @@ private:
     QWidget* _panel(QVBoxLayout** column);
     MathTeXLabel* _maths(const QString& tex, int size = 23);
     QWidget* _progress(int maximum, int value);
+    MathTeXLabel* _tex(const QString& tex, int size);  // TeX without delimiters
+    KitButton* _option(const QString& tex, int size, std::function<void()> action);
+    const CluePuzzle& _puzzle_of(int topic);
+    bool _step_pressable(int token) const;
+    void _on_typed(const QString& text);
+    void _on_turned();
+    void _forget_extensions_of_old_seed();
+    qint64 _seed() const;
     QCheckBox* _reduced_switch();
     EscapeRoomView* _make_room_view(bool interactive);
     bool _can_press(int token, const QWidget* control) const;
@@ -129,4 +172,27 @@ private:
     QWidget* _footer = nullptr;
     QVBoxLayout* _footer_column = nullptr;
     QPointer<EscapeRoomView> _room_view;
+
+    // The clue views' state, and the controls of the current view only.
+    std::map<std::pair<qint64, int>, CluePuzzle> _puzzle_cache;
+    QSet<QString> _bursts;  // "seed/topic" of the clues whose burst has played
+    qint64 _burst_seed = -1;
+    qint64 _extension_seed = -1;
+    QSet<int> _extensions_done;  // topics whose extension was answered for _extension_seed
+    bool _extension_solved = false;
+    bool _burst_shown = false;
+    int _hint_count = 0;
+    QList<QPointer<KitButton>> _options;
+    QPointer<KitButton> _hint_button;
+    QPointer<QLabel> _hint_label;
+    QPointer<QWidget> _feedback;
+    QPointer<QLabel> _feedback_title;
+    QPointer<QLabel> _feedback_text;
+    QPointer<MathTeXLabel> _feedback_maths;
+    QPointer<KitButton> _next_button;
+    QPointer<QLabel> _note;
+    std::array<QPointer<EscapeDial>, 4> _dials;
+    QPointer<QLineEdit> _code;
+    QPointer<QLabel> _door_message;
+    bool _typing = false;  // the field sets the dials, which must not write the field back
 };

@@ -1,0 +1,5 @@
+#include "escape/EscapeService.h"
+
+#include "escape/EscapeModel.h"
+
+bool EscapeService::available() const { return EscapeModel::available(); }
