@@ -6,6 +6,7 @@
 #include "engine/Theme.h"
 #include "geometry/Geometry3ASCanvas.h"
 #include "geometry/Geometry3ASFiles.h"
+#include "look/PageKit.h"
 #include "look/Palette.h"
 #include "look/StudyUiMetrics.h"
 #include "look/kit/KitButton.h"
@@ -33,6 +34,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QStylePainter>
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -44,6 +46,17 @@ namespace {
 
 const Palette* look() { return Services::get<Palette>(QStringLiteral("Palette")); }
 bool light() { return !look() || look()->is_light(); }
+QColor ink() { return look() ? look()->text_primary() : Palette::C_TEXT_L; }
+
+// A field or switch in the card's colours of the mode.
+void dress(QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, QColor(light() ? "#FFFFFF" : "#17212E"));
+    p.setColor(QPalette::Text, ink());
+    p.setColor(QPalette::WindowText, ink());
+    p.setColor(QPalette::ButtonText, ink());
+    w->setPalette(p);
+}
 
 QString text_of(const json& object, const char* key) {
     if (!object.is_object()) return {};
@@ -65,6 +78,34 @@ QString id_of(const json& challenge) {
     if (it->is_number_integer()) return QString::number(it->get<qint64>());
     if (it->is_number()) return QString::fromStdString(it->dump());
     return {};
+}
+
+bool arabic(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x0600 && u <= 0x06FF) || (u >= 0xFB50 && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF);
+}
+
+// Each word without Arabic that holds a Latin letter or a digit ("M*", "−M", "[AB]", "3/10") is held
+// left to right, so its marks stay on its own side; bullets and dots between words follow the line.
+QString isolate_words(const QString& s) {
+    QString out;
+    out.reserve(s.size() + 16);
+    qsizetype i = 0;
+    while (i < s.size()) {
+        if (s[i].isSpace()) {
+            out += s[i++];
+            continue;
+        }
+        qsizetype end = i;
+        while (end < s.size() && !s[end].isSpace()) ++end;
+        const QStringView word = QStringView(s).mid(i, end - i);
+        const bool latin = std::none_of(word.begin(), word.end(), arabic) &&
+                           std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (latin) out += QChar(0x2066) + word.toString() + QChar(0x2069);
+        else out += word;
+        i = end;
+    }
+    return out;
 }
 
 bool angle_key(const QString& k) {
@@ -121,10 +162,16 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* e) override {
-        QDoubleSpinBox::paintEvent(e);
+    void paintEvent(QPaintEvent*) override {
         QStyleOptionSpinBox option;
         initStyleOption(&option);
+        {
+            // The frame only: the arrows are the picture below, over the buttons' place.
+            QStyleOptionSpinBox frame = option;
+            frame.subControls = QStyle::SC_SpinBoxFrame;
+            QStylePainter painter(this);
+            painter.drawComplexControl(QStyle::CC_SpinBox, frame);
+        }
         const QRect up = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, this);
         const QRect down = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxDown, this);
         const QRect area = up.united(down);
@@ -239,13 +286,22 @@ void Geometry3ASStudio::build_missing() {
 // ---------------------------------------------------------------- building blocks
 
 QLabel* Geometry3ASStudio::text(const QString& s, int size, QWidget* parent) {
-    auto* label = new QLabel(s, parent);
+    // Latin names and numbers held left to right inside the Arabic line ("M*" stays "M*").
+    auto* label = new QLabel(isolate_words(s), parent);
     label->setLayoutDirection(Qt::RightToLeft);
     label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     label->setWordWrap(true);
+    PageKit::set_colour(label, ink());
     QFont f = label->font();
     f.setPixelSize(std::max(1, int(size * _unit)));
     label->setFont(f);
+    return label;
+}
+
+MathTeXLabel* Geometry3ASStudio::math(int size, QWidget* parent) {
+    auto* label = new MathTeXLabel(parent);
+    label->font_size = std::max(6, int(size * _unit));
+    label->halign = QStringLiteral("right");  // formulas line up with the Arabic beside them
     return label;
 }
 
@@ -410,6 +466,7 @@ void Geometry3ASStudio::build_plot(QVBoxLayout* column) {
         auto* s = new QCheckBox(names[i], _switch_row);
         s->setLayoutDirection(Qt::RightToLeft);
         s->setChecked(start[i]);
+        dress(s);
         s->setMinimumSize(int(70 * _unit), int(44 * _unit));
         QFont f = s->font();
         f.setPixelSize(int(16 * _unit));
@@ -451,8 +508,7 @@ void Geometry3ASStudio::build_sidebar(QVBoxLayout* column) {
         _challenge_picker->setCurrentIndex(_index);
     });
     task->addWidget(_challenge_picker);
-    _prompt = new MathTeXLabel(_task_card);
-    _prompt->font_size = int(20 * _unit);
+    _prompt = math(20, _task_card);
     task->addWidget(_prompt);
     task->addWidget(text(QStringLiteral("التفاوت العددي موضّح عند التحقق؛ لا يُحتسب الشكل المنحل حلًا."), 14, _task_card));
     QAbstractButton* hint = button(QStringLiteral("تلميح يساعدك"));
@@ -463,9 +519,8 @@ void Geometry3ASStudio::build_sidebar(QVBoxLayout* column) {
     verify->setObjectName(QStringLiteral("CheckButton"));
     connect(verify, &QAbstractButton::clicked, this, &Geometry3ASStudio::check);
     task->addWidget(verify);
-    _feedback = new MathTeXLabel(_task_card);
+    _feedback = math(18, _task_card);
     _feedback->setObjectName(QStringLiteral("Feedback"));
-    _feedback->font_size = int(18 * _unit);
     task->addWidget(_feedback);
     auto* nav = new QHBoxLayout;
     QAbstractButton* previous = button(QStringLiteral("السابق"));
@@ -504,8 +559,7 @@ void Geometry3ASStudio::build_sidebar(QVBoxLayout* column) {
     _readings_card = card(&readings);
     readings->addWidget(text(QStringLiteral("ما الذي يتغيّر؟"), 21, _readings_card));
     for (int i = 0; i < READINGS; ++i) {
-        auto* label = new MathTeXLabel(_readings_card);
-        label->font_size = int(19 * _unit);
+        MathTeXLabel* label = math(19, _readings_card);
         readings->addWidget(label);
         _reading_labels << label;
     }
@@ -515,15 +569,12 @@ void Geometry3ASStudio::build_sidebar(QVBoxLayout* column) {
     _idea_card = card(&idea);
     _idea_subtitle = text({}, 23, _idea_card);
     idea->addWidget(_idea_subtitle);
-    _idea = new MathTeXLabel(_idea_card);
-    _idea->font_size = int(20 * _unit);
+    _idea = math(20, _idea_card);
     idea->addWidget(_idea);
-    _formula = new MathTeXLabel(_idea_card);
-    _formula->font_size = int(20 * _unit);
+    _formula = math(20, _idea_card);
     idea->addWidget(_formula);
     idea->addWidget(text(QStringLiteral("انتبه لهذا الفرق"), 20, _idea_card));
-    _trap = new MathTeXLabel(_idea_card);
-    _trap->font_size = int(19 * _unit);
+    _trap = math(19, _idea_card);
     idea->addWidget(_trap);
     column->addWidget(_idea_card);
 }
@@ -569,14 +620,14 @@ void Geometry3ASStudio::show_lab(const QString& id) {
     _index = std::min(Files3AS::saved_index(_save->progress(), _lab), std::max(0, challenge_count() - 1));
     _canvas->setup(_lab, _state);
     rebuild_fields();
-    _legend->setText(legends().value(_lab));
+    _legend->setText(isolate_words(legends().value(_lab)));
     {
         QSignalBlocker block(_presets);
         _presets->clear();
         _presets->addItem(PRESETS_PLACEHOLDER);
         for (const json& preset : list_of(lab_data(), "presets")) _presets->addItem(text_of(preset, "label"));
     }
-    _idea_subtitle->setText(text_of(lab_data(), "subtitle"));
+    _idea_subtitle->setText(isolate_words(text_of(lab_data(), "subtitle")));
     _idea->set_source(text_of(lab_data(), "idea"));
     _formula->set_source(text_of(lab_data(), "formula"));
     _trap->set_source(text_of(lab_data(), "trap"));
@@ -625,6 +676,7 @@ void Geometry3ASStudio::rebuild_fields() {
         spin->setRange(low, high);
         spin->setSingleStep(step);
         spin->setLayoutDirection(Qt::LeftToRight);
+        dress(spin);
         spin->setMinimumSize(int(100 * _unit), int(48 * _unit));
         spin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         QFont font = spin->font();
@@ -646,7 +698,7 @@ void Geometry3ASStudio::rebuild_fields() {
             column->addWidget(slider);
         }
         const int i = int(_fields.size());
-        _fields_grid->addWidget(f.box, i / 2, i % 2);
+        _fields_grid->addWidget(f.box, i / 2, i % 2, Qt::AlignTop);
         _fields << f;
     }
     _sync = false;
@@ -864,7 +916,10 @@ void Geometry3ASStudio::set_feedback(const QString& s) {
 }
 
 QString Geometry3ASStudio::feedback() const { return _feedback_text; }
-QString Geometry3ASStudio::counter() const { return _counter ? _counter->text() : QString(); }
+QString Geometry3ASStudio::counter() const {
+    QString line = _counter ? _counter->text() : QString();
+    return line.remove(QChar(0x2066)).remove(QChar(0x2069));
+}
 
 void Geometry3ASStudio::refresh_task() {
     const json& list = list_of(lab_data(), "challenges");
@@ -881,9 +936,9 @@ void Geometry3ASStudio::refresh_task() {
         _challenge_picker->setCurrentIndex(_index);
     }
     const json* c = challenge();
-    _counter->setText(QStringLiteral("%1 · %2/10 بناءات تحقّقت منها · %3")
+    _counter->setText(isolate_words(QStringLiteral("%1 · %2/10 بناءات تحقّقت منها · %3")
                           .arg(text_of(lab_data(), "title"), QString::number(solved),
-                               c ? text_of(*c, "difficulty") : QString()));
+                               c ? text_of(*c, "difficulty") : QString())));
     _prompt->set_source(c ? text_of(*c, "prompt") : QString());
     set_feedback({});
 }
@@ -998,14 +1053,14 @@ void Geometry3ASStudio::open_fullscreen() {
     _layer_box->setSpacing(m);
     _plot_column->removeWidget(_canvas);
     _layer_box->addWidget(_canvas, 1);
-    _readout = new MathTeXLabel(box);
-    _readout->font_size = int(18 * _unit);
+    _readout = math(18, box);
     _layer_box->addWidget(_readout, 0, Qt::AlignVCenter);
     scroll->setWidget(box);
     box->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     _layer->show();
     _layer->raise();
+    _scroll->hide();  // wholly covered: nothing under the view takes the pointer or the focus
     refresh_readings();
     relayout();
 }
@@ -1017,6 +1072,7 @@ void Geometry3ASStudio::close_fullscreen() {
     _canvas->setParent(_plot_card);
     _plot_column->insertWidget(1, _canvas, 1);  // after the button row
     _canvas->show();
+    _scroll->show();
     _layer->hide();
     _layer->deleteLater();
     _layer = nullptr;

@@ -95,7 +95,7 @@ public:
     QDoubleSpinBox* field(const QString& key) const;
     QSlider* slider(const QString& key) const;
     QString feedback() const;
-    QString counter() const;
+    QString counter() const;  // as read, without its direction marks
     QStringList readings() const;   // the shown rows
     QString readout() const;        // the full-screen view's, empty when closed
     QWidget* layer() const { return _layer; }
@@ -120,6 +120,7 @@ private:
     void show_lab(const QString& id);
     QFrame* card(QVBoxLayout** column);
     QLabel* text(const QString& s, int size, QWidget* parent);
+    MathTeXLabel* math(int size, QWidget* parent);
     QAbstractButton* button(const QString& s, bool primary = false);
     QComboBox* picker();
     void build_plot(QVBoxLayout* column);

@@ -473,3 +473,35 @@ TEST_F(Studio, EveryWitnessEnteredThroughTheFieldsIsVerified) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every lab on the three tabs and in the full-screen view fits a phone, upright and on its side.
+TEST_F(Studio, EveryViewFitsAPhone) {
+    for (const QSize size : {QSize(360, 640), QSize(412, 915), QSize(640, 360)}) {
+        stage->resize(size);
+        ASSERT_NE(open(), nullptr);
+        for (const QString& lab : Geometry3ASModel::IDS()) {
+            studio->select_lab(lab);
+            for (const char* view : {"explore", "challenge", "idea", "fullscreen"}) {
+                const std::string where = lab.toStdString() + " " + view + " " + std::to_string(size.width());
+                if (QString(view) == "fullscreen") studio->open_fullscreen();
+                else studio->set_tab(QString(view) == "idea" ? Tab::Idea : QString(view) == "challenge" ? Tab::Challenge : Tab::Explore);
+                frames(3);
+                if (QString(view) == "challenge") studio->check();  // the failure line shown too
+                frames(10);
+                EXPECT_EQ(LayoutCheck::overlaps(studio), QStringList()) << where;
+                EXPECT_EQ(LayoutCheck::cut_off(studio), QStringList()) << where;
+                EXPECT_EQ(LayoutCheck::short_wrapped_labels(studio), QStringList()) << where;
+                EXPECT_EQ(LayoutCheck::reading_faults(studio), QStringList()) << where;
+                for (QAbstractButton* b : studio->findChildren<QAbstractButton*>())
+                    if (b->isVisibleTo(studio)) EXPECT_GE(b->height(), 44) << where << " " << b->text().toStdString();
+                studio->close_fullscreen();
+            }
+        }
+        EXPECT_EQ(studio->canvas()->minimumHeight(), 310);
+        back();
+    }
+}
+
+}  // namespace
