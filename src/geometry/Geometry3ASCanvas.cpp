@@ -1,6 +1,5 @@
 #include "geometry/Geometry3ASCanvas.h"
 
-#include "engine/Clock.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "look/Palette.h"
@@ -9,10 +8,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTouchEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -47,7 +44,10 @@ QColor faded(QColor c, double alpha) {
 
 }  // namespace
 
-Geometry3ASCanvas::Geometry3ASCanvas(QWidget* parent) : QWidget(parent) {
+Geometry3ASCanvas::Geometry3ASCanvas(QWidget* parent)
+    : QWidget(parent),
+      _input(this, {[this](QPointF at, int pointer) { start_drag(at, pointer); }, [this](QPointF at) { move_drag(at); },
+                    [this] { cancel(); }, [this] { return !allowed(); }}) {
     setObjectName(QStringLiteral("Geometry3ASCanvas"));
     // Coordinates and names read left to right whatever the page's direction.
     setLayoutDirection(Qt::LeftToRight);
@@ -95,7 +95,7 @@ void Geometry3ASCanvas::setup(const QString& id, const LabState& s) {
 void Geometry3ASCanvas::cancel() {
     _target = Target::None;
     _drag_point.clear();
-    _pointer = NOBODY;
+    _input.holder = NOBODY;
     update();
 }
 
@@ -194,7 +194,7 @@ void Geometry3ASCanvas::start_drag(QPointF at, int pointer) {
     if (target == Target::None) return;
     _target = target;
     _drag_point = point;
-    _pointer = pointer;
+    _input.holder = pointer;
     _last = at;
     if (target == Target::Point) {
         selected = point;
@@ -237,82 +237,17 @@ bool Geometry3ASCanvas::event(QEvent* e) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel: return touch(e);
+    case QEvent::TouchCancel: return _input.touch(e);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove: return mouse(e);
+    case QEvent::MouseMove: return _input.mouse(e);
     default: return QWidget::event(e);
     }
 }
 
-// Every pointer event over the canvas is its own, so nothing behind it moves under the figure.
-bool Geometry3ASCanvas::touch(QEvent* e) {
-    e->accept();
-    if (!allowed() || e->type() == QEvent::TouchCancel) {
-        cancel();
-        return true;
-    }
-    const qint64 now = Clock::instance().monotonic_ms();
-    for (const QEventPoint& p : static_cast<QTouchEvent*>(e)->points()) {
-        // From the global position: a point sent straight to the canvas carries no local one.
-        const QPointF at = mapFromGlobal(p.globalPosition());
-        switch (p.state()) {
-        case QEventPoint::Pressed:
-            _ignore_mouse_until = now + MOUSE_AFTER_TOUCH_MS;  // the mouse copy of a touch comes after it
-            if (_pointer == NOBODY && p.id() >= 0) start_drag(at, p.id());
-            break;
-        case QEventPoint::Released:
-            _ignore_mouse_until = now + MOUSE_AFTER_TOUCH_MS;
-            if (_pointer >= 0 && p.id() == _pointer) cancel();
-            break;
-        case QEventPoint::Updated:
-            if (_pointer >= 0 && p.id() == _pointer) move_drag(at);
-            break;
-        default: break;
-        }
-    }
-    return true;
-}
-
-bool Geometry3ASCanvas::mouse(QEvent* e) {
-    e->accept();
-    if (Clock::instance().monotonic_ms() < _ignore_mouse_until) return true;
-    if (!allowed()) {
-        cancel();
-        return true;
-    }
-    auto* m = static_cast<QMouseEvent*>(e);
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:  // a quick second press is still a press
-        if (m->button() == Qt::LeftButton && _pointer == NOBODY) start_drag(m->position(), MOUSE);
-        break;
-    case QEvent::MouseButtonRelease:
-        if (m->button() == Qt::LeftButton && _pointer == MOUSE) cancel();
-        break;
-    case QEvent::MouseMove:
-        if (_pointer == MOUSE) move_drag(m->position());
-        break;
-    default: break;
-    }
-    return true;
-}
-
 bool Geometry3ASCanvas::eventFilter(QObject* watched, QEvent* e) {
-    if (_pointer == NOBODY || watched == this) return false;
-    switch (e->type()) {
-    case QEvent::MouseButtonRelease:
-        if (_pointer == MOUSE && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) cancel();
-        break;
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-        for (const QEventPoint& p : static_cast<QTouchEvent*>(e)->points())
-            if (p.state() == QEventPoint::Released && _pointer >= 0 && p.id() == _pointer) cancel();
-        break;
-    case QEvent::TouchCancel: cancel(); break;
-    default: break;
-    }
+    _input.elsewhere(watched, e);
     return false;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "geometry/DragPointer.h"
 #include "geometry/Geometry3ASModel.h"
 
 #include <QColor>
@@ -21,7 +22,7 @@ class QPainter;
 class Geometry3ASCanvas : public QWidget {
     Q_OBJECT
 public:
-    static constexpr qint64 MOUSE_AFTER_TOUCH_MS = 600;
+    static constexpr qint64 MOUSE_AFTER_TOUCH_MS = DragPointer::MOUSE_AFTER_TOUCH_MS;
     static constexpr double PICK_RADIUS = 36.0;  // ui units
     static constexpr double MIN_WIDTH_DRAWN = 80.0;
     static constexpr double MIN_HEIGHT = 300.0;  // ui units
@@ -58,8 +59,8 @@ public:
     enum class Target { None, Point, Angle, View };
     Target target() const { return _target; }
     QString dragged() const { return _target == Target::Point ? _drag_point : QString(); }
-    int pointer() const { return _pointer; }  // -1 none, -2 the mouse, else a touch index
-    static constexpr int NOBODY = -1, MOUSE = -2;
+    int pointer() const { return _input.holder; }  // NOBODY, MOUSE or a touch index
+    static constexpr int NOBODY = DragPointer::NOBODY, MOUSE = DragPointer::MOUSE;
 
     // The text boxes of the last draw, in writing order; begin_labels starts a new frame.
     const QList<QRectF>& written() const { return _written; }
@@ -84,8 +85,6 @@ private:
         QColor ink, muted, blue, green, gold, red, surface, border, grid;
     };
     void pick_colours();
-    bool touch(QEvent* e);
-    bool mouse(QEvent* e);
     void start_drag(QPointF at, int pointer);
     void move_drag(QPointF at);
     void set_param(const QString& key, double v);
@@ -102,9 +101,8 @@ private:
 
     Target _target = Target::None;
     QString _drag_point;
-    int _pointer = NOBODY;
+    DragPointer _input;
     QPointF _last;
-    qint64 _ignore_mouse_until = std::numeric_limits<qint64>::min();
     double _ui = 1.0;
     QList<QRectF> _written;
     QPointF _centre;
