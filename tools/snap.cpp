@@ -59,6 +59,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -576,6 +577,14 @@ int main(int argc, char** argv) {
                                                       : Geometry3ASStudio::Tab::Explore);
             if (studio_fullscreen) studio->open_fullscreen();
         }
+        // A tab asked for is shown from its picker down, once the page is laid out.
+        if (!studio_tab.isEmpty() && !studio_fullscreen && i == 4)
+            if (auto* geometry = qobject_cast<InteractiveGeometryGame*>(stage->current_screen()))
+                if (auto* studio = qobject_cast<Geometry3ASStudio*>(geometry->studio()); studio && studio->scroll()) {
+                    QWidget* tabs = studio->tab_picker();
+                    const QPoint at = tabs->mapTo(studio->scroll()->widget(), QPoint(0, 0));
+                    studio->scroll()->verticalScrollBar()->setValue(at.y() - 16);
+                }
         if (i == 1) ExplainerShot::show_step(stage->current_screen(), explainer_step);
         if (idea && i == 4) ExplainerShot::open_idea(stage->current_screen());
         if (login_state == QLatin1String("confirm") && i == 2)
