@@ -287,7 +287,9 @@ void Geometry3ASStudio::build_missing() {
 
 QLabel* Geometry3ASStudio::text(const QString& s, int size, QWidget* parent) {
     // Latin names and numbers held left to right inside the Arabic line ("M*" stays "M*").
-    auto* label = new QLabel(isolate_words(s), parent);
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);  // packaged texts are shown as written, never as markup
+    label->setText(isolate_words(s));
     label->setLayoutDirection(Qt::RightToLeft);
     label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     label->setWordWrap(true);
