@@ -210,8 +210,10 @@ Geometry3ASStudio::~Geometry3ASStudio() {
         _canvas->can_edit = [] { return false; };
         _canvas->cancel();
     }
-    if (_built && !_lab.isEmpty()) {
-        store();
+    // The host may be half destroyed by now: its guard is not asked. The state cannot have
+    // changed while the studio was inert, and the write keeps its own conditions.
+    if (_built && !_lab.isEmpty() && _save) {
+        Files3AS::store(_save->progress(), _lab, _state, _index);
         save_now();
     }
     delete _data;
