@@ -505,3 +505,33 @@ TEST_F(Studio, EveryViewFitsAPhone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lab with fewer than ten challenges lists those it has, and its navigation wraps there.
+TEST_F(Studio, AShortLabListsTheChallengesItHas) {
+    json data;
+    ASSERT_TRUE(Geometry3ASFiles::read_data(data));
+    json& challenges = data["complex"]["challenges"];
+    challenges.erase(challenges.begin() + 3, challenges.end());
+    QTemporaryDir packaged;
+    ASSERT_TRUE(QDir().mkpath(packaged.path() + "/games/geometry_interactive"));
+    QFile f(packaged.path() + "/" + Geometry3ASFiles::DATA_FILE);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(data.dump()));
+    f.close();
+    Paths::set_packaged_override(packaged.path());
+    write_save(R"({"complex":{"index":7}})");
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(studio->challenge_count(), 3);
+    EXPECT_EQ(studio->challenge_picker()->count(), 3);
+    EXPECT_EQ(studio->index(), 2);  // the saved seventh is past the list: its last
+    studio->next_challenge();
+    EXPECT_EQ(studio->index(), 0);
+    studio->choose_challenge(5);
+    EXPECT_EQ(studio->index(), 0);
+    back();
+    Paths::set_packaged_override({});
+}
+
+}  // namespace
