@@ -37,6 +37,7 @@
 #include "GraphShot.h"
 #include "BoardShot.h"
 #include "GuidedCanvasShot.h"
+#include "geometry/Geometry3ASStudio.h"
 #include "geometry/InteractiveGeometryGame.h"
 #include "ArtSheet.h"
 #include "RunnerWorldShot.h"
@@ -61,6 +62,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -108,6 +110,8 @@ int usage() {
                  "       qalamiro-snap --guided-canvas unit_circle[:DEGREES]|graphical_discussion[:M]|TOPIC[:PHASE] ...\n"
                  "       qalamiro-snap --screen games/geometry_interactive/InteractiveGeometryGame --year Y\n"
                  "                     --geometry-mode N [--answer check] ... (the board on one tab, its first challenge checked)\n"
+                 "       qalamiro-snap --screen games/geometry_interactive/InteractiveGeometryGame --year 3AS --stream S\n"
+                 "                     --studio LAB [--studio-tab challenge|idea] [--fullscreen] ... (the 3AS studio on a lab)\n"
                  "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n"
                  "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--explainer-step N [--idea]] [--no-profile]\n"
                  "                     [--explainer-t T] [--quiz] ... (the classic player at T, its checkpoint or quiz open)\n"
@@ -190,6 +194,8 @@ int main(int argc, char** argv) {
     QString board, hold;    // a mode of the geometry board's canvas alone, and the point held
     QString guided_canvas;  // a guided lab's figure alone (GuidedCanvasShot)
     int geometry_mode = -1;  // a tab of the geometry screen to select
+    QString studio_lab, studio_tab;  // the 3AS studio's lab and tab
+    bool studio_fullscreen = false;
     QString focus;          // YEAR:MODULE of the focus quiz, set as the module screens set it
     QStringList focus_data;  // the focus screens' learner files to write (FocusShot)
     QString explainer_topic;  // the topic asked of the explainer screen
@@ -246,6 +252,9 @@ int main(int argc, char** argv) {
         else if (a == "--hold") hold = value();
         else if (a == "--guided-canvas") guided_canvas = value();
         else if (a == "--geometry-mode") geometry_mode = value().toInt();
+        else if (a == "--studio") studio_lab = value();
+        else if (a == "--studio-tab") studio_tab = value();
+        else if (a == "--fullscreen") studio_fullscreen = true;
         else if (a == "--focus") focus = value();
         else if (a == "--focus-data") focus_data << value();
         else if (a == "--explainer-topic") explainer_topic = value();
@@ -581,6 +590,29 @@ int main(int argc, char** argv) {
                     }
             }
         }
+        // The 3AS studio on a lab, a tab and its full-screen view as asked.
+        if (!studio_lab.isEmpty() && i == 1) {
+            auto* geometry = qobject_cast<InteractiveGeometryGame*>(stage->current_screen());
+            auto* studio = geometry ? qobject_cast<Geometry3ASStudio*>(geometry->studio()) : nullptr;
+            if (!studio || !studio->built() || !Geometry3ASModel::IDS().contains(studio_lab) ||
+                !QStringList{"", "explore", "challenge", "idea"}.contains(studio_tab)) {
+                std::fprintf(stderr, "qalamiro-snap: no 3AS studio lab %s or tab %s\n", qPrintable(studio_lab), qPrintable(studio_tab));
+                return 1;
+            }
+            studio->select_lab(studio_lab);
+            studio->set_tab(studio_tab == "challenge" ? Geometry3ASStudio::Tab::Challenge
+                            : studio_tab == "idea"    ? Geometry3ASStudio::Tab::Idea
+                                                      : Geometry3ASStudio::Tab::Explore);
+            if (studio_fullscreen) studio->open_fullscreen();
+        }
+        // A tab asked for is shown from its picker down, once the page is laid out.
+        if (!studio_tab.isEmpty() && !studio_fullscreen && i == 4)
+            if (auto* geometry = qobject_cast<InteractiveGeometryGame*>(stage->current_screen()))
+                if (auto* studio = qobject_cast<Geometry3ASStudio*>(geometry->studio()); studio && studio->scroll()) {
+                    QWidget* tabs = studio->tab_picker();
+                    const QPoint at = tabs->mapTo(studio->scroll()->widget(), QPoint(0, 0));
+                    studio->scroll()->verticalScrollBar()->setValue(at.y() - 16);
+                }
         if (i == 1) ExplainerShot::show_step(stage->current_screen(), explainer_step);
         if (!escape_view.isEmpty() && i == 1 && !EscapeShot::show(stage->current_screen(), escape_view)) {
             std::fprintf(stderr, "qalamiro-snap: the escape room cannot show %s\n", qPrintable(escape_view));

@@ -51,6 +51,7 @@
 #include "home/StudentDashboard.h"
 #include "graph/FunctionCoasterGame.h"
 #include "geometry/ComplexNumbersLesson.h"
+#include "geometry/Geometry3ASStudio.h"
 #include "geometry/InteractiveGeometryGame.h"
 #include "graph/GraphCalculatorGame.h"
 #include "lessons/answers/GlobalMathValidator.h"
@@ -242,6 +243,7 @@ void register_screens() {
     ShooterGames::register_screens(screens);
     screens.add(FunctionCoasterGame::PATH, [](QWidget* parent) { return new FunctionCoasterGame(parent); });
     screens.add(InteractiveGeometryGame::PATH, [](QWidget* parent) { return new InteractiveGeometryGame(parent); });
+    screens.add(Geometry3ASStudio::PATH, [](QWidget* parent) { return new Geometry3ASStudio(parent); });
     screens.add(GraphCalculatorGame::PATH, [](QWidget* parent) { return new GraphCalculatorGame(parent); });
     QuizArcadeGames::register_screens(screens);
     TimedGames::register_screens(screens);

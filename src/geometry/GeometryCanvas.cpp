@@ -1,6 +1,5 @@
 #include "geometry/GeometryCanvas.h"
 
-#include "engine/Clock.h"
 #include "engine/Services.h"
 #include "engine/Stage.h"
 #include "geometry/BoardMeasures.h"
@@ -11,9 +10,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QTouchEvent>
 #include <QVarLengthArray>
 #include <nlohmann/json.hpp>
 
@@ -23,9 +20,6 @@
 static_assert(GeometryCanvas::TRIG_R == BoardMeasures::TRIG_R);
 
 namespace {
-
-constexpr int MOUSE = -2;
-constexpr int NOBODY = -1;
 
 // Equal to within 0.00001, or 0.00001 of the size when that is larger.
 bool same(float a, float b) { return std::abs(a - b) < std::max(0.00001f, 0.00001f * std::abs(a)); }
@@ -55,7 +49,12 @@ InfoLine title(const QString& s) { return {s, false, GeometryCanvas::_COL_TITLE,
 
 // ---------------------------------------------------------------- set-up
 
-GeometryCanvas::GeometryCanvas(QWidget* parent) : QWidget(parent) {
+GeometryCanvas::GeometryCanvas(QWidget* parent)
+    : QWidget(parent),
+      _input(this, {[this](QPointF at, int pointer) {
+                        pick(at, pointer == DragPointer::MOUSE ? MOUSE_RADIUS : FINGER_RADIUS, pointer);
+                    },
+                    [this](QPointF at) { drag_step(at); }, [this] { end_drag(); }, nullptr}) {
     setObjectName(QStringLiteral("GeometryCanvas"));
     // Coordinates, formulas and labels read left to right whatever the page's direction.
     setLayoutDirection(Qt::LeftToRight);
@@ -189,7 +188,7 @@ bool GeometryCanvas::pick(QPointF at, double radius, int pointer) {
     }
     if (!best) return false;
     _drag = best;
-    _pointer = pointer;
+    _input.holder = pointer;
     update();
     return true;
 }
@@ -208,7 +207,7 @@ void GeometryCanvas::drag_step(QPointF at) {
 
 void GeometryCanvas::end_drag() {
     _drag = 0;
-    _pointer = NOBODY;
+    _input.holder = DragPointer::NOBODY;
     update();
 }
 
@@ -217,80 +216,17 @@ bool GeometryCanvas::event(QEvent* e) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel: return touch(e);
+    case QEvent::TouchCancel: return _input.touch(e);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove: return mouse(e);
+    case QEvent::MouseMove: return _input.mouse(e);
     default: return QWidget::event(e);
     }
 }
 
-// Every touch is the canvas's own, taken or not, so nothing behind it moves under the figure.
-bool GeometryCanvas::touch(QEvent* e) {
-    e->accept();
-    if (e->type() == QEvent::TouchCancel) {
-        if (_pointer >= 0) end_drag();
-        return true;
-    }
-    const qint64 now = Clock::instance().monotonic_ms();
-    for (const QEventPoint& p : static_cast<QTouchEvent*>(e)->points()) {
-        // From the global position: a point sent straight to the canvas carries no local one.
-        const QPointF at = mapFromGlobal(p.globalPosition());
-        switch (p.state()) {
-        case QEventPoint::Pressed:
-            _ignore_mouse_until = now + MOUSE_AFTER_TOUCH_MS;  // the mouse copy of a touch comes after it
-            if (_pointer == NOBODY && p.id() >= 0) pick(at, FINGER_RADIUS, p.id());
-            break;
-        case QEventPoint::Released:
-            _ignore_mouse_until = now + MOUSE_AFTER_TOUCH_MS;
-            if (_pointer >= 0 && p.id() == _pointer) end_drag();
-            break;
-        case QEventPoint::Updated:
-            if (_pointer >= 0 && p.id() == _pointer) drag_step(at);
-            break;
-        default: break;
-        }
-    }
-    return true;
-}
-
-bool GeometryCanvas::mouse(QEvent* e) {
-    e->accept();
-    if (Clock::instance().monotonic_ms() < _ignore_mouse_until) return true;
-    auto* m = static_cast<QMouseEvent*>(e);
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:  // a quick second press is still a press
-        if (m->button() == Qt::LeftButton && _pointer == NOBODY) pick(m->position(), MOUSE_RADIUS, MOUSE);
-        break;
-    case QEvent::MouseButtonRelease:
-        if (m->button() == Qt::LeftButton && _pointer == MOUSE) end_drag();
-        break;
-    case QEvent::MouseMove:
-        if (_pointer == MOUSE) drag_step(m->position());  // the buttons are not consulted
-        break;
-    default: break;
-    }
-    return true;
-}
-
 bool GeometryCanvas::eventFilter(QObject* watched, QEvent* e) {
-    if (_pointer == NOBODY || watched == this) return false;
-    switch (e->type()) {
-    case QEvent::MouseButtonRelease:
-        if (_pointer == MOUSE && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) end_drag();
-        break;
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-        for (const QEventPoint& p : static_cast<QTouchEvent*>(e)->points())
-            if (p.state() == QEventPoint::Released && _pointer >= 0 && p.id() == _pointer) end_drag();
-        break;
-    case QEvent::TouchCancel:
-        if (_pointer >= 0) end_drag();
-        break;
-    default: break;
-    }
+    _input.elsewhere(watched, e);
     return false;
 }
 

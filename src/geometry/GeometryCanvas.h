@@ -8,6 +8,8 @@
 #include <QVector2D>
 #include <QWidget>
 
+#include "geometry/DragPointer.h"
+
 #include <limits>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
@@ -43,7 +45,7 @@ public:
     static constexpr double TRIG_R = 3.0;
     static constexpr double FINGER_RADIUS = 44.0;
     static constexpr double MOUSE_RADIUS = 34.0;
-    static constexpr qint64 MOUSE_AFTER_TOUCH_MS = 600;
+    static constexpr qint64 MOUSE_AFTER_TOUCH_MS = DragPointer::MOUSE_AFTER_TOUCH_MS;
 
     static inline const QColor C_VIOLET = QColor::fromRgbF(0.486f, 0.36f, 1.0f);
     static inline const QColor C_EMERALD = QColor::fromRgbF(0.086f, 0.662f, 0.443f);
@@ -79,7 +81,7 @@ public:
     // A stored point, or one the figure derives from them ("N", "I", "H", "M'" ...), as drawn.
     std::optional<QPointF> figure_point(const QString& name) const;
     char held() const { return _drag; }
-    int holder() const { return _pointer; }
+    int holder() const { return _input.holder; }
 
     QPointF to_screen(QPointF world) const;
     QPointF to_world(QPointF screen) const;
@@ -103,13 +105,10 @@ private:
     bool pick(QPointF at, double radius, int pointer);
     void drag_step(QPointF at);
     void end_drag();
-    bool touch(QEvent* e);
-    bool mouse(QEvent* e);
 
     BoardPoints _pts;
     char _drag = 0;
-    int _pointer = -1;  // -1 nobody, -2 the mouse, else the finger's index
-    qint64 _ignore_mouse_until = std::numeric_limits<qint64>::min();
+    DragPointer _input;
     bool _entered = false;
     QFont _font;
     QImage _backdrop;  // the grid and axes of the last size and unit

@@ -128,8 +128,6 @@ TEST_F(GeometryScreenTest, TabsByYear) {
         {"4AM", {"طالس", "فيثاغورس", "معلَم", "جيب التمام", "القطعة المتوسطة", "الدائرة المحيطة"}},
         {"1AS", {"معلَم", "أشعّة", "المستقيم", "جيب التمام"}},
         {"2AS", {"معلَم", "أشعّة", "الدائرة", "المستقيم", "جداء سلّمي"}},
-        // Until the studio is there, the 3AS modes on the board.
-        {"3AS", {"معلَم", "أشعّة", "الدائرة", "جداء سلّمي", "مركّبات"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.year);
@@ -138,6 +136,12 @@ TEST_F(GeometryScreenTest, TabsByYear) {
         EXPECT_EQ(game->studio(), nullptr);
         leave();
     }
+    // A 3AS learner gets the studio instead of the board.
+    ASSERT_NE(open("3AS", "mathematics"), nullptr);
+    ASSERT_NE(game->studio(), nullptr);
+    EXPECT_EQ(game->studio()->objectName(), "Geometry3ASStudio");
+    EXPECT_EQ(game->canvas(), nullptr);
+    leave();
     ASSERT_NE(open("2AS"), nullptr);
     EXPECT_EQ(game->canvas()->get_mode(), GeometryCanvas::REPERE);
     EXPECT_FALSE(child(QStringLiteral("ModeTab2"))->isEnabled());
