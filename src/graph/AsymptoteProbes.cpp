@@ -40,7 +40,9 @@ GraphCalculatorGame::Oblique GraphCalculatorGame::_oblique(const Expr& tree, int
     double slope1 = 0.0, slope2 = 0.0;
     const double p1 = estimate(x1, y1, slope1), p2 = estimate(x2, y2, slope2);
     if (!std::isfinite(p1) || !std::isfinite(p2) || std::fabs(p2 - p1) > 0.05 * (1.0 + std::fabs(p2))) return {};
-    return {true, slope2, p2};
+    // Far out f(x) - m·x still differs from p by about its own rest term: an intercept below the
+    // tolerance of equal lines is 0, not a "+ 0" in the equation.
+    return {true, slope2, std::fabs(p2) < 0.001 ? 0.0 : p2};
 }
 
 bool GraphCalculatorGame::_obl_eq(const std::vector<double>& a, const std::vector<double>& b) {
