@@ -1,7 +1,9 @@
 // The study's limit, asymptote, continuity and tangent sections written into a math box, and the
 // asymptote lists handed to the plots: texts, sizes and inks, and values against exact maths.
 #include "CalculatorFixture.h"
+#include "support/LayoutCheck.h"
 
+#include "engine/Layer.h"
 #include "graph/ExprParser.h"
 #include "graph/GraphCanvas.h"
 #include "math/MathTeXLabel.h"
@@ -447,6 +449,37 @@ TEST(AsymptoteProbes, ObliqueAndEqualLines) {
     EXPECT_FALSE(Calc::_obl_eq({1, 0}, {1, 0.002}));
     EXPECT_TRUE(std::isnan(Calc::_inf_lim_value(parsed("sin(x)"), 1)));
     EXPECT_DOUBLE_EQ(Calc::_inf_lim_value(parsed("1/x"), 1), 0);
+}
+
+// Each section as the study shows it: in a modal frame, in both modes, on a phone.
+TEST_F(LimitWritersTest, SectionsLayOutRightToLeftWithoutFaults) {
+    for (const bool light : {true, false}) {
+        for (const QSize size : {QSize(412, 915)}) {
+            stage->resize(size);
+            palette->set_light(light);
+            frames(3);
+            calc = qobject_cast<Calc*>(stage->current_screen());
+            ASSERT_NE(calc, nullptr);
+            const Calc::Modal modal = calc->_make_modal(120);
+            calc->_modal_header(modal.box, u("دراسة تغيّرات f(x)"), {});
+            QWidget* limits = calc->_make_math_box(modal.box);
+            QWidget* asymptotes = calc->_make_math_box(modal.box);
+            QWidget* continuity = calc->_make_math_box(modal.box);
+            QWidget* tangent = calc->_make_math_box(modal.box);
+            const Expr f = parsed("(x^2-1)/(x-1)+1/x");
+            calc->_fill_limits_full(limits, f, -10, 10, {0, 1}, false, false);
+            calc->_fill_asymptotes_full(asymptotes, f, {0, 1}, false, false);
+            calc->_fill_continuity(continuity, -10, 10, {0, 1}, true, false, f);
+            calc->_fill_tangent(tangent, QStringLiteral("f"), ExprParser::simplify(ExprParser::differentiate(f)), f, 2);
+            frames(6);
+            SCOPED_TRACE(std::to_string(size.width()) + (light ? " light" : " dark"));
+            EXPECT_EQ(LayoutCheck::overlaps(modal.layer) + LayoutCheck::cut_off(modal.layer) + LayoutCheck::reading_faults(modal.layer),
+                      QStringList());
+            modal.layer->hide();
+            modal.layer->deleteLater();
+            frames(1);
+        }
+    }
 }
 
 }  // namespace
