@@ -17,6 +17,8 @@ using Op = ExprNode::Op;
 constexpr double PI = 3.14159265358979323846;
 // A limit this close to 0 (or to the edge of a function's domain) is taken to be there.
 constexpr double NEAR = 1e-9;
+// Past this degree a product of powers is no school polynomial, and degrees stay far from overflow.
+constexpr int MAX_DEGREE = 64;
 constexpr std::array<double, 7> DECADES{1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 constexpr std::array<double, 7> STEPS{1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
 
@@ -118,20 +120,23 @@ Res sequence(const ExprNode& node, const Target& t) {
     std::array<double, 6> d{};
     for (int i = 0; i + 1 < n; ++i) d[size_t(i)] = ys[size_t(i + 1)] - ys[size_t(i)];
     const int steps = n - 1;
-    const double tiny = 1e-12 * (1.0 + std::fabs(ys[size_t(n - 1)]));
+    // A step within the rounding of the two values it joins.
+    auto tiny = [&](int i) {
+        return std::fabs(d[size_t(i)]) <= 1e-12 * (1.0 + std::fabs(ys[size_t(i)]) + std::fabs(ys[size_t(i + 1)]));
+    };
     bool flat = true;
-    for (int i = 0; i < steps; ++i) flat = flat && std::fabs(d[size_t(i)]) <= tiny;
+    for (int i = 0; i < steps; ++i) flat = flat && tiny(i);
     if (flat) return fin(ys[size_t(n - 1)]);
 
     int good = 0;
     double first_ratio = 1.0;
     for (int i = 1; i < steps; ++i) {
         const double cur = std::fabs(d[size_t(i)]), prev = std::fabs(d[size_t(i - 1)]);
-        if (cur <= tiny) {
+        if (tiny(i)) {
             ++good;
             continue;
         }
-        if (prev <= tiny) break;  // settled, then moved again: rounding
+        if (tiny(i - 1)) break;  // settled, then moved again: rounding
         const double ratio = cur / prev;
         const bool turns = d[size_t(i)] * d[size_t(i - 1)] < 0;
         if (ratio > (turns ? 0.5 : 0.95)) break;
@@ -415,6 +420,8 @@ Walk walk(const ExprNode& node, const Target& t) {
     return w;
 }
 
+int top_degree(const Coeffs& c) { return c.empty() ? 0 : c.rbegin()->first; }
+
 std::optional<Coeffs> poly_of(const ExprNode& node, const std::optional<Coeffs>& a, const std::optional<Coeffs>& b) {
     using Kd = ExprNode::Kind;
     switch (node.t) {
@@ -437,7 +444,9 @@ std::optional<Coeffs> poly_of(const ExprNode& node, const std::optional<Coeffs>&
         for (const auto& [deg, coef] : *b) out[deg] += node.op == Op::Add ? coef : -coef;
         return out;
     }
-    case Op::Mul: return GraphLimits::poly_mul(*a, *b);
+    case Op::Mul:
+        if (top_degree(*a) + top_degree(*b) > MAX_DEGREE) return std::nullopt;
+        return GraphLimits::poly_mul(*a, *b);
     case Op::Div: {
         if (b->size() != 1 || b->begin()->first != 0 || std::fabs(b->begin()->second) <= 1e-12) return std::nullopt;
         Coeffs out = *a;
@@ -447,7 +456,7 @@ std::optional<Coeffs> poly_of(const ExprNode& node, const std::optional<Coeffs>&
     case Op::Pow: {
         if (b->size() != 1 || b->begin()->first != 0) return std::nullopt;
         const double n = b->begin()->second;
-        if (!whole(n) || n < 0 || n > 8) return std::nullopt;
+        if (!whole(n) || n < 0 || n > 8 || top_degree(*a) * n > MAX_DEGREE) return std::nullopt;
         Coeffs out{{0, 1.0}};
         for (int i = 0; i < int(n); ++i) out = GraphLimits::poly_mul(out, *a);
         return out;

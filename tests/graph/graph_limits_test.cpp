@@ -50,6 +50,10 @@ TEST(GraphLimits, AtInfinityMatchTheSchoolTables) {
         {"x*exp(x)", -1, 0}, {"exp(x)", -1, 0}, {"atan(x)", 1, M_PI / 2}, {"atan(x)", -1, -M_PI / 2},
         {"x/(x+sin(x))", 1, 1}, {"sin(x)/x", 1, 0}, {"ln(x)/x", 1, 0}, {"x^2*exp(-x)", 1, 0}, {"x*sin(1/x)", 1, 1},
         {"ln(x+1)-ln(x)", 1, 0}, {"tanh(x)", -1, -1}, {"1/x", 1, 0}, {"1/x", -1, 0}, {"2x+1+1/x", 1, INF},
+        {"(x^2+sin(x))/x^2", 1, 1}, {"sqrt(x^2+x)-x", 1, 0.5}, {"x*(exp(1/x)-1)", 1, 1}, {"sin(x)^2+cos(x)^2", 1, 1},
+        {"exp(-x)*sin(x)", 1, 0}, {"2^x", 1, INF}, {"0.5^x", 1, 0}, {"x^(1/x)", 1, 1}, {"x/exp(x)", 1, 0},
+        {"exp(x)/x^100", 1, INF}, {"floor(x)/x", 1, 1}, {"ln(x)^2/x", 1, 0}, {"(x+1)^10", -1, INF}, {"x^10-x^9", 1, INF},
+        {"exp(x)*sin(x)", 1, NONE},
         // no limit, or not defined far out
         {"sin(x)", 1, NONE}, {"cos(x)", 1, NONE}, {"sin(x)+1/x", 1, NONE}, {"x*sin(x)", 1, NONE},
         {"sqrt(x)", -1, NONE}, {"ln(x)", -1, NONE}, {"asin(x)", 1, NONE}, {"x^1.5", -1, NONE},
@@ -76,6 +80,8 @@ TEST(GraphLimits, AtAPointFromEachSideMatchTheSchoolTables) {
         {"sign(x)", 0, -1, -1}, {"abs(x)/x", 0, -1, -1}, {"tan(x)", M_PI / 2, -1, INF}, {"tan(x)", M_PI / 2, 1, -INF},
         {"1/x", 0, 1, INF}, {"1/x", 0, -1, -INF}, {"1/sin(x)", 0, -1, -INF}, {"x^x", 0, 1, 1},
         {"2x+1+1/x", 0, 1, INF}, {"asin(x)", 1, -1, M_PI / 2}, {"asin(x)", 1, 1, NONE},
+        {"(x-sin(x))/x^3", 0, 1, 1.0 / 6}, {"tan(x)/x", 0, -1, 1}, {"sqrt(x-1)/(x-1)", 1, 1, INF},
+        {"(x^2-1)/(x-1)^2", 1, -1, -INF}, {"ln(1+x)/x", 0, 1, 1}, {"1/x-1/sin(x)", 0, 1, 0}, {"floor(x)", 0.5, 1, 0},
     };
     for (const Case& c : cases)
         expect_limit(GraphLimits::at_point(parsed(c.f), c.x0, c.side), c.expected,
@@ -83,6 +89,15 @@ TEST(GraphLimits, AtAPointFromEachSideMatchTheSchoolTables) {
 }
 
 TEST(GraphLimits, NothingToReadGivesNoLimit) {
+    // Nested powers whose degree would overflow, and a tree as deep as the parser allows.
+    expect_limit(GraphLimits::at_infinity(parsed("((((((x^8)^8)^8)^8)^8)^8)^8"), 1), INF, "nested powers");
+    QString deep = QStringLiteral("x");
+    for (int i = 0; i < 60; ++i) deep = QStringLiteral("sin(%1)").arg(deep);
+    ExprParser parser;
+    const Expr tree = parser.parse(deep);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(GraphLimits::at_infinity(tree, 1).kind, Kind::None);
+    expect_limit(GraphLimits::at_point(tree, 0, 1), 0, "deep sines at 0");
     EXPECT_EQ(GraphLimits::at_infinity(nullptr, 1).kind, Kind::None);
     EXPECT_EQ(GraphLimits::at_point(parsed("x"), NONE, 1).kind, Kind::None);
     EXPECT_EQ(GraphLimits::at_point(parsed("1/(x-x)"), 0, 1).kind, Kind::None);
