@@ -482,4 +482,18 @@ TEST_F(LimitWritersTest, SectionsLayOutRightToLeftWithoutFaults) {
     }
 }
 
+// No tree (a study opened on a formula that no longer parses) writes the Part's empty answers.
+TEST_F(LimitWritersTest, NoTreeWritesNoValue) {
+    calc->_fill_limits_full(box, nullptr, -10, 10, {1}, false, false);
+    EXPECT_TRUE(sources().contains(u("$\\lim_{x \\to +\\infty} f(x)$  (غير معرّفة)")));
+    EXPECT_TRUE(sources().contains(u("$\\lim_{x \\to 1^{+}} f(x)$  (غير معرّفة)")));
+    calc->_fill_asymptotes_full(box, nullptr, {1}, false, false);
+    EXPECT_EQ(sources(), QStringList{u("لا توجد مستقيمات مقاربة ظاهرة على هذا المجال.")});
+    calc->_fill_tangent(box, QStringLiteral("f"), parsed("2x"), nullptr, 1);
+    EXPECT_EQ(sources(), QStringList{u("$f^{\\prime}$ غير معرّفة عند $x = 1$")});
+    calc->_recompute_asym_geometry(nullptr, {1});
+    EXPECT_TRUE(calc->_asym_v_cache.empty() && calc->_asym_h_cache.empty() && calc->_asym_o_cache.empty());
+    calc->_fill_continuity(nullptr, -1, 1, {}, false, false, parsed("x"));  // no box: nothing to write
+}
+
 }  // namespace
