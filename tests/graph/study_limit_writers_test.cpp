@@ -496,4 +496,34 @@ TEST_F(LimitWritersTest, NoTreeWritesNoValue) {
     calc->_fill_continuity(nullptr, -1, 1, {}, false, false, parsed("x"));  // no box: nothing to write
 }
 
+// Every line of the four sections, over the school's functions and their traps, is one the math
+// label reads: no command it would show as a bare name.
+TEST_F(LimitWritersTest, EverySectionLineUsesKnownCommands) {
+    struct Case {
+        const char* f;
+        std::vector<double> poles;
+    } cases[] = {
+        {"ln(x)", {}}, {"sqrt(x)", {}}, {"x^0.3", {}}, {"exp(x)", {}}, {"exp(x)/x", {0}}, {"cosh(x)", {}},
+        {"0.05x", {}}, {"0.01x^2/(x+1)", {-1}}, {"sin(x)", {}}, {"cos(x)", {}}, {"1/ln(x)", {1}}, {"(1+1/x)^x", {0}},
+        {"sqrt(x^2+1)-x", {}}, {"x*exp(x)", {}}, {"ln(x^2)", {0}}, {"1/sqrt(abs(x))", {0}}, {"exp(1/x)", {0}},
+        {"sin(1/x)", {0}}, {"sin(x)/x", {0}}, {"(exp(x)-1)/x", {0}}, {"x*ln(abs(x))", {0}}, {"(x^2-1)/(x-1)", {1}},
+        {"floor(x)", {}}, {"abs(x)", {}}, {"sign(x)", {}}, {"x/(x+sin(x))", {}}, {"(sqrt(x+1)-1)/x", {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.f);
+        const Expr f = parsed(c.f);
+        const Expr fp = ExprParser::simplify(ExprParser::differentiate(f));
+        calc->_fill_limits_full(box, f, -10, 10, c.poles, false, false);
+        expect_known_commands();
+        calc->_fill_asymptotes_full(box, f, c.poles, false, false);
+        expect_known_commands();
+        calc->_fill_continuity(box, -10, 10, c.poles, true, false, f);
+        expect_known_commands();
+        for (const double x0 : {0.0, 1.0, -2.5}) {
+            calc->_fill_tangent(box, QStringLiteral("f"), fp, f, x0);
+            expect_known_commands();
+        }
+    }
+}
+
 }  // namespace
