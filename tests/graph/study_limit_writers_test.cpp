@@ -442,6 +442,21 @@ TEST(AsymptoteProbes, ObliqueAndEqualLines) {
     ASSERT_TRUE(o.ok);
     EXPECT_NEAR(o.m, 2, 1e-6);
     EXPECT_NEAR(o.p, 1, 1e-4);
+    struct Line {
+        const char* f;
+        int s;
+        double m, p;
+    } lines[] = {
+        {"(x^3+1)/x^2", 1, 1, 0}, {"(x^2+x+1)/(x-1)", -1, 1, 2}, {"x+exp(-x)", 1, 1, 0},
+        {"x*atan(x)", 1, M_PI / 2, -1}, {"x*atan(x)", -1, -M_PI / 2, -1}, {"0.01x^2/(x+1)", 1, 0.01, -0.01},
+    };
+    for (const Line& l : lines) {
+        const auto got = Calc::_oblique(parsed(l.f), l.s);
+        ASSERT_TRUE(got.ok) << l.f;
+        EXPECT_NEAR(got.m, l.m, 1e-4) << l.f;
+        EXPECT_NEAR(got.p, l.p, 1e-3) << l.f;
+    }
+    EXPECT_FALSE(Calc::_oblique(parsed("x+exp(-x)"), -1).ok);
     for (const char* f : {"x^2", "sqrt(x)", "ln(x)", "x+ln(x)", "x+sqrt(x)", "x*sin(x)", "x+sin(x)", "exp(x)", "1/x", "3"})
         EXPECT_FALSE(Calc::_oblique(parsed(f), 1).ok) << f;
     EXPECT_TRUE(Calc::_obl_eq({1, 0}, {1.0005, -0.0005}));
