@@ -384,6 +384,11 @@ TEST_F(LimitWritersTest, AsymptoteListsFollowTheLimitsAndReachEveryPlot) {
         {"sin(x)", {}, {}, {}, {}},
         {"1/ln(x)", {1}, {1}, {0}, {}},
         {"0.01x^2/(x+1)", {-1}, {-1}, {}, {{0.01, -0.01}}},
+        {"(1+1/x)^x", {}, {}, {M_E}, {}},
+        {"sqrt(x^2+1)-x", {}, {}, {0}, {{-2, 0}}},
+        {"x*exp(x)", {}, {}, {0}, {}},
+        {"cos(x)", {}, {}, {}, {}},
+        {"ln(x)", {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         calc->_recompute_asym_geometry(parsed(c.f), c.excluded);
