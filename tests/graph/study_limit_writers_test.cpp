@@ -471,10 +471,10 @@ TEST(AsymptoteProbes, ObliqueAndEqualLines) {
     EXPECT_DOUBLE_EQ(Calc::_inf_lim_value(parsed("1/x"), 1), 0);
 }
 
-// Each section as the study shows it: in a modal frame, in both modes, on a phone.
+// Each section as the study shows it: in a modal frame, in both modes, on two phone sizes.
 TEST_F(LimitWritersTest, SectionsLayOutRightToLeftWithoutFaults) {
     for (const bool light : {true, false}) {
-        for (const QSize size : {QSize(412, 915)}) {
+        for (const QSize size : {QSize(412, 915), QSize(360, 800)}) {
             stage->resize(size);
             palette->set_light(light);
             frames(3);
