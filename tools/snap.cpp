@@ -35,6 +35,7 @@
 #include "ComplexLessonShot.h"
 #include "PlotShot.h"
 #include "GraphShot.h"
+#include "StudyBoxShot.h"
 #include "BoardShot.h"
 #include "GuidedCanvasShot.h"
 #include "geometry/Geometry3ASStudio.h"
@@ -105,6 +106,8 @@ int usage() {
                  "       qalamiro-snap --screen ui/ProgressionPathScreen --path-goal GOAL [--year YEAR --stream STREAM] ...\n"
                  "       qalamiro-snap --screen games/complex_numbers_lesson/ComplexNumbersLesson [--seed N] [--scroll quiz] [--answer right|wrong] ...\n"
                  "       qalamiro-snap --plot fit-trace|reciprocal|integral|solutions|asymptotes ...\n"
+                 "       qalamiro-snap --screen games/graph_calculator/GraphCalculatorGame --graph-f TEXT\n"
+                 "                     --study-box limits|asymptotes|continuity|tangent[:X0] ... (one section of the study)\n"
                  "       qalamiro-snap --board thales|pythagore|repere|vecteurs|trig|line|dot|cosinus|midseg|circum|complex\n"
                  "                     [--hold POINT] ... (the geometry board's canvas alone, a point held)\n"
                  "       qalamiro-snap --guided-canvas unit_circle[:DEGREES]|graphical_discussion[:M]|TOPIC[:PHASE] ...\n"
@@ -212,6 +215,7 @@ int main(int argc, char** argv) {
     QString runner_world;  // the runner's 3D world alone
     double runner_distance = 0.0;
     QString runner_view;  // a view of the runner screen (RunnerShot)
+    QString study_box;  // one section of the calculator's function study (StudyBoxShot)
     bool whole_app = false, dark = false, has_tex = false, kit = false, widgets = false, quiz = false, has_open = false;
     int frames = 30, width = 412, font_size = 22;
     QSize size(412, 915);
@@ -242,6 +246,7 @@ int main(int argc, char** argv) {
         else if (a == "--solution") solution = true;
         else if (a == "--quiz") quiz = true;
         else if (a == "--seed") random_seed = value().toUInt();
+        else if (a == "--study-box") study_box = value();
         else if (a == "--module") module = value();
         else if (a == "--no-plugin") absent_plugins << value();
         else if (a == "--overlay") overlay = value();
@@ -519,6 +524,10 @@ int main(int argc, char** argv) {
         if (!gate_page.isEmpty()) {
             for (int i = 0; i < 2; ++i) clock.step(), QCoreApplication::processEvents();
             if (!GateShot::show(root, gate_page)) return 1;
+        }
+        if (!study_box.isEmpty() && !StudyBoxShot::show(root, study_box)) {
+            std::fprintf(stderr, "qalamiro-snap: --study-box needs the graph calculator and a formula in f\n");
+            return 1;
         }
         // The parents' screen on its privacy tab with --tab 1.
         if (auto* parents = qobject_cast<ParentScreen*>(root); parents && tab == 1) {

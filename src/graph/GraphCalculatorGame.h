@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Screen.h"
 #include "graph/ExprNode.h"
+#include "graph/GraphLimits.h"
 
 #include <QColor>
 #include <QPointF>
@@ -234,6 +235,52 @@ public:
     static QColor study_text(bool light) { return light ? STUDY_TEXT_LIGHT : STUDY_TEXT_DARK; }
     // The background formula lines are drawn on: the theme's flat panel colour, else the surface.
     static QColor panel_background();
+
+    // --- the limit, continuity, asymptote and tangent writers; the asymptote probes ----------
+    using Coeffs = GraphLimits::Coeffs;
+    void _fill_limits_full(QWidget* box, const Expr& tree, double a, double b, const std::vector<double>& poles,
+                           bool neg_inf, bool pos_inf);
+    void _fill_asymptotes_full(QWidget* box, const Expr& tree, const std::vector<double>& poles, bool neg_inf, bool pos_inf);
+    // With the tree, points inside [a, b] where f jumps between finite values are listed too.
+    void _fill_continuity(QWidget* box, double a, double b, const std::vector<double>& poles, bool neg_inf = false,
+                          bool pos_inf = false, const Expr& tree = {});
+    void _fill_tangent(QWidget* box, const QString& name, const Expr& prime_tree, const Expr& f_tree, double x0);
+    void _limit_steps_inf(QWidget* box, const Expr& tree, int sgn, const QString& fname);
+    void _limit_steps_finite(QWidget* box, const Expr& tree, double x0, int side, const QString& fname);
+    static QString _limit_text(const Expr& tree, double x0, int side);
+    static QString _inf_lim_text(const Expr& tree, int sgn);
+    static QString _lim_src(const QString& lhs, const QString& val);
+    static bool _limit_is_quotient(const Expr& node);
+    static bool _limit_tree_has_call(const Expr& node, const QString& fname);
+    static std::optional<Coeffs> _limit_poly_coeffs(const Expr& node);
+    static Coeffs _limit_poly_mul(const Coeffs& A, const Coeffs& B);
+    static int _limit_poly_lead_deg(const Coeffs& C);
+    static std::optional<Coeffs> _limit_synthetic_div(const Coeffs& C, double r);
+    static QString _limit_coeffs_latex(const Coeffs& C);
+    static QString _limit_lead_latex(double coef, int deg);
+    static QString _obl_latex(double m, double p);
+    static QString _tangent_latex(double slope, double y0, double x0);
+    // An excluded point is a vertical asymptote when f tends to ±∞ on one side of it.
+    static bool _is_vertical_asymptote(const Expr& tree, double p);
+    // Inner points of [a, b] where f is finite on both sides but jumps, ascending, at most 12.
+    static std::vector<double> _jump_points(const Expr& tree, double a, double b, const std::vector<double>& poles);
+
+    struct Oblique {
+        bool ok = false;
+        double m = 0.0, p = 0.0;
+    };
+    static double _inf_lim_value(const Expr& tree, int s);
+    static Oblique _oblique(const Expr& tree, int s);
+    static bool _obl_eq(const std::vector<double>& a, const std::vector<double>& b);
+    void _recompute_asym_geometry(const Expr& f, const std::vector<double>& excluded);
+    void _toggle_asymptotes();
+
+    // The asymptotes of the last refreshed study: they stay on the plots until the next refresh.
+    std::vector<double> _asym_v_cache, _asym_h_cache;
+    std::vector<std::vector<double>> _asym_o_cache;  // [m, p] pairs
+    bool _asym_visible = false;
+    QString _st_name = QStringLiteral("f");  // the studied function's letter
+    QPointer<GraphCanvas> _st_canvas;        // the study's own plot while it is open
 
 protected:
     void ready() override;

@@ -251,6 +251,9 @@ QWidget* GraphCalculatorGame::_make_math_box(QWidget* parent) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
+    // Its lines grow as they wrap: the box holds their height as its own minimum, so a column
+    // sized height-for-width (beside a wrapped title) never squeezes them.
+    column->setSizeConstraint(QLayout::SetMinimumSize);
     append(parent, box);
     return box;
 }
