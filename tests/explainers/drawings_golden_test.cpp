@@ -1,0 +1,59 @@
+// The analysis, algebra, probability and statistics drawings against their images, at the start,
+// each caption boundary, each checkpoint and the end, in both modes.
+#include "support/ExplainerDrawing.h"
+#include "support/GoldenImage.h"
+
+#include "math/TeXEngine.h"
+
+#include <QImage>
+#include <algorithm>
+
+namespace {
+
+using Canvas = ExplainerPlayer::ExplainerCanvas;
+
+const QStringList TOPICS{"linear", "affine",   "second_degree", "sign",    "func_comp", "derivative", "limits",
+                         "sequences", "exp_log", "integral",   "sets",      "identity", "diff_squares", "systems",
+                         "quadratic", "complex", "stats",      "probability", "prob_tree"};
+
+// The positions a pupil lands on with the step button, a checkpoint or the ends.
+QList<double> key_times(const QString& topic) {
+    QList<double> times{0.0, 1.0};
+    times << ExplainerPlayer::thresholds_of(topic);
+    for (const ExplainerPlayer::Checkpoint& cp : ExplainerPlayer::CHECKPOINTS().value(topic)) times << cp.t;
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
+}
+
+// Drawn with the app-wide font the maths-text service installs at start, as in the app.
+class DrawingsGolden : public ExplainerDrawingTest {
+protected:
+    void SetUp() override {
+        ExplainerDrawingTest::SetUp();
+        ASSERT_TRUE(TeXEngine::install_font());
+    }
+};
+
+TEST_F(DrawingsGolden, EachDrawingAtItsKeyTimesInBothModes) {
+    for (const bool light : {true, false}) {
+        palette->set_light(light);
+        for (const QString& topic : TOPICS) {
+            ASSERT_TRUE(Canvas::draws(topic)) << topic.toStdString();
+            for (const double t : key_times(topic)) {
+                const QString file = QStringLiteral("tests/fixtures/explainers/drawing_%1_t%2_%3.png")
+                                         .arg(topic)
+                                         .arg(qRound(t * 1000), 4, 10, QLatin1Char('0'))
+                                         .arg(light ? QStringLiteral("light") : QStringLiteral("dark"));
+                SCOPED_TRACE(file.toStdString());
+                Canvas canvas;
+                canvas.topic = topic;
+                canvas.t = t;
+                canvas.resize(360, 280);
+                EXPECT_LT(GoldenImage::against(canvas.grab().toImage(), source_path(file)), 0.002);
+            }
+        }
+    }
+}
+
+}  // namespace
