@@ -12,10 +12,6 @@ namespace {
 
 using Canvas = ExplainerPlayer::ExplainerCanvas;
 
-const QStringList TOPICS{"linear", "affine",   "second_degree", "sign",    "func_comp", "derivative", "limits",
-                         "sequences", "exp_log", "integral",   "sets",      "identity", "diff_squares", "systems",
-                         "quadratic", "complex", "stats",      "probability", "prob_tree"};
-
 // The positions a pupil lands on with the step button, a checkpoint or the ends.
 QList<double> key_times(const QString& topic) {
     QList<double> times{0.0, 1.0};
@@ -38,7 +34,7 @@ protected:
 TEST_F(DrawingsGolden, EachDrawingAtItsKeyTimesInBothModes) {
     for (const bool light : {true, false}) {
         palette->set_light(light);
-        for (const QString& topic : TOPICS) {
+        for (const QString& topic : ANALYSIS_ALGEBRA_TOPICS) {
             ASSERT_TRUE(Canvas::draws(topic)) << topic.toStdString();
             for (const double t : key_times(topic)) {
                 const QString file = QStringLiteral("tests/fixtures/explainers/drawing_%1_t%2_%3.png")

@@ -14,6 +14,12 @@
 #include <memory>
 #include <optional>
 
+// The drawn topics of the analysis, algebra and prob_stats chapters.
+inline const QStringList ANALYSIS_ALGEBRA_TOPICS{"linear",  "affine", "second_degree", "sign",        "func_comp",
+                                                 "derivative", "limits", "sequences",  "exp_log",     "integral",
+                                                 "sets",    "identity", "diff_squares", "systems",    "quadratic",
+                                                 "complex", "stats",  "probability",   "prob_tree"};
+
 struct DrawnFrame {
     using Shape = PaintedShapes::Shape;
     QList<Shape> shapes;
