@@ -218,6 +218,8 @@ void Canvas::_draw_exp_log(double W, double H) {
     const double lo = -2.5, hi = 4.0, span = hi - lo;
     const QPointF avail(W - 52, H - 52);
     const double sc = std::min(avail.x(), avail.y()) / span, box = span * sc;
+    // Narrower than its margins the window has no room: a negative scale would mirror it.
+    if (sc <= 0.001) return;
     const Frame f{26 + (avail.x() - box) / 2 - lo * sc, 26 + (avail.y() - box) / 2 + hi * sc, sc};
     const double rev = _ease(t);
     line(f(lo, 0), f(hi, 0), C_LINE, 1.6);

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -50,6 +51,24 @@ TEST_F(DrawingsGolden, EachDrawingAtItsKeyTimesInBothModes) {
             }
         }
     }
+}
+
+// A canvas without a size yet, a sliver or one narrower than the margins: every drawing records
+// only finite shapes, and exp_log's window, with no room, is not drawn mirrored.
+TEST_F(DrawingsGolden, CanvasesWithoutRoomDrawOnlyFiniteShapes) {
+    const auto finite = [](QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); };
+    for (const QString& topic : ANALYSIS_ALGEBRA_TOPICS)
+        for (const QSize size : {QSize(0, 0), QSize(1, 1), QSize(40, 300), QSize(2000, 30)})
+            for (const double t : {0.0, 0.5, 1.0}) {
+                SCOPED_TRACE(testing::Message() << topic.toStdString() << " " << size.width() << "x" << size.height() << " " << t);
+                const DrawnFrame frame = draw(topic, t, size);
+                for (const PaintedShapes::Shape& s : frame.shapes) {
+                    for (const QPointF& p : s.points) EXPECT_TRUE(finite(p));
+                    EXPECT_TRUE(finite(s.box.topLeft()) && finite(s.box.bottomRight()));
+                    EXPECT_TRUE(finite(s.at));
+                }
+            }
+    EXPECT_EQ(draw(QStringLiteral("exp_log"), 1, {40, 300}).shapes.size(), 1);
 }
 
 }  // namespace
