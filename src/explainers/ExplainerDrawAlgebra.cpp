@@ -2,6 +2,7 @@
 // with fixed sample values whose parts appear, grow or move with t.
 #include "explainers/ExplainerCanvas.h"
 
+#include <QFontMetricsF>
 #include <array>
 #include <cmath>
 #include <numeric>
@@ -202,5 +203,11 @@ void Canvas::_draw_prob_tree(double W, double H) {
             if (f2 >= 0.95) disc(branch.leaf, 4, branch.col);
         }
     }
-    if (t >= 0.92) label(QStringLiteral("P(B|A)=%1").arg(fixed(pb_given_a, 1)), QPointF(0.84 * W, 0.14 * H) + QPointF(8, 2), 13, C_TEXT);
+    if (t >= 0.92) {
+        // Beside its leaf; where the canvas is too narrow for that, above the leaf and whole.
+        const QString text = QStringLiteral("P(B|A)=%1").arg(fixed(pb_given_a, 1));
+        const QPointF leaf(0.84 * W, 0.14 * H);
+        const double room = W - 4 - QFontMetricsF(_font(13)).horizontalAdvance(text);
+        label(text, leaf.x() + 8 <= room ? leaf + QPointF(8, 2) : QPointF(room, leaf.y() - 8), 13, C_TEXT);
+    }
 }

@@ -230,6 +230,16 @@ TEST_F(AlgebraDrawings, TheTreesBranchesGrowOnTwoRampsAndItsLeavesShowLast) {
     EXPECT_NEAR(apart(A, muted[0].points[1]) / apart(A, leaf2), 0.94, 1e-9);
     for (const QColor& col : {Canvas::C_A, Canvas::C_C, probe.C_MUTE}) EXPECT_TRUE(late.discs(col, 4).isEmpty());
     EXPECT_TRUE(late.shows(QStringLiteral("P(B|A)=0.5")));
+    // At leaf 1 + (8, 2) where it fits; above the leaf, whole, where the canvas is narrow.
+    const std::optional<Shape> wide = draw("prob_tree", 1, {800, 300}).label(QStringLiteral("P(B|A)"));
+    ASSERT_TRUE(wide);
+    EXPECT_NEAR(wide->at.x(), 0.84 * 800 + 8, 0.05);
+    EXPECT_NEAR(wide->at.y(), 0.14 * 300 + 2, 1e-9);
+    const std::optional<Shape> narrow = draw("prob_tree", 1, {360, 280}).label(QStringLiteral("P(B|A)"));
+    ASSERT_TRUE(narrow);
+    EXPECT_LT(narrow->at.x(), 0.84 * 360 + 8);
+    EXPECT_GT(narrow->at.x(), 0.84 * 360 - 60);
+    EXPECT_NEAR(narrow->at.y(), 0.14 * 280 - 8, 1e-9);
     EXPECT_FALSE(draw("prob_tree", 0.91).shows(QStringLiteral("P(B|A)")));
     const DrawnFrame leaves = draw("prob_tree", 0.975);
     EXPECT_EQ(leaves.discs(Canvas::C_A, 4).size(), 1);
