@@ -174,6 +174,27 @@ void BM_KitPrimitivesFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_KitPrimitivesFrame)->Unit(benchmark::kMillisecond);
 
+// One frame of a topic's drawing at 1080x2400, at t 0, 0.5 and 1 in turn (goal: 8 ms at most);
+// exp_log and limits, with the most curve points, ticks and labels, are the heaviest.
+const QStringList DRAWN_TOPICS{"linear", "affine", "second_degree", "sign", "func_comp", "derivative", "limits",
+                               "sequences", "exp_log", "integral", "sets", "identity", "diff_squares", "systems",
+                               "quadratic", "complex", "stats", "probability", "prob_tree"};
+
+void BM_DrawingFrame(benchmark::State& state) {
+    ExplainerApp app;
+    ExplainerPlayer::ExplainerCanvas canvas;
+    canvas.topic = DRAWN_TOPICS.value(int(state.range(0)));
+    state.SetLabel(canvas.topic.toStdString());
+    canvas.resize(1080, 2400);
+    QImage target(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    int k = 0;
+    for (auto _ : state) {
+        canvas.t = 0.5 * (k++ % 3);
+        canvas.render(&target);
+    }
+}
+BENCHMARK(BM_DrawingFrame)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
+
 // The stage boundaries from 400 caption samples (goal: 0.5 ms at most).
 void BM_ComputeSteps(benchmark::State& state) {
     ExplainerApp app;

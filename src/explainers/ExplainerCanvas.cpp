@@ -49,7 +49,12 @@ QColor Canvas::background() { return pick(QColor::fromRgbF(0.07f, 0.08f, 0.16f),
 
 const QHash<QString, Canvas::Drawing>& Canvas::drawings() {
     // Each topic's drawing joins here as it is built.
-    static const QHash<QString, Drawing> table;
+    static const QHash<QString, Drawing> table = [] {
+        QHash<QString, Drawing> all;
+        add_analysis_drawings(all);
+        add_algebra_drawings(all);
+        return all;
+    }();
     return table;
 }
 
@@ -192,16 +197,12 @@ void Canvas::_filled_square(QPointF p_from, QPointF p_to, QPointF outward, doubl
     const QList<QPointF> corners{p_from, p_to, p_to + n, p_from + n};
     for (const QPointF& c : corners)
         if (!finite(c)) return;
-    QColor fill = col;
-    fill.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
     _p->setRenderHint(QPainter::Antialiasing, true);
     _p->setPen(Qt::NoPen);
-    _p->setBrush(fill);
+    _p->setBrush(faded(col, alpha));
     _p->drawPolygon(QPolygonF(corners));
     _p->setBrush(Qt::NoBrush);
-    QColor outline = col;
-    outline.setAlphaF(1.0f);
-    polyline(corners, outline, 2.0, true);
+    polyline(corners, faded(col, 1.0), 2.0, true);
 }
 
 void Canvas::_draw_line_through(QPointF p, double slope, double sc, double ox, double oy, const QColor& col) {
@@ -210,4 +211,21 @@ void Canvas::_draw_line_through(QPointF p, double slope, double sc, double ox, d
     const double xl = (20.0 - ox) / sc, xr = (width() - 20.0 - ox) / sc;
     const auto at = [&](double x) { return QPointF(ox + x * sc, oy - (py + slope * (x - px)) * sc); };
     line(at(xl), at(xr), col, 2.0);
+}
+
+void Canvas::axes(double ox, double oy) {
+    line({20.0, oy}, {width() - 20.0, oy}, C_LINE, 1.5, false);
+    line({ox, 20.0}, {ox, height() - 20.0}, C_LINE, 1.5, false);
+}
+
+QColor Canvas::faded(const QColor& col, double alpha) {
+    QColor c = col;
+    c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
+    return c;
+}
+
+void Canvas::grown_line(const Frame& f, double slope, double intercept, double frac, const QColor& col) {
+    if (!(f.sc > 0.001)) return;
+    const double x0 = f.x_of(20.0) * frac, x1 = f.x_of(width() - 20.0) * frac;
+    line(f(x0, slope * x0 + intercept), f(x1, slope * x1 + intercept), col, 2.5);
 }

@@ -40,6 +40,8 @@ public:
     static QPointF _outward(QPointF a, QPointF b, QPointF opposite);
     // "%.2f" / "%.3f" whatever the locale: a point and an ASCII minus.
     static QString fixed(double value, int decimals);
+    // The colour at that opacity: a translucent fill.
+    static QColor faded(const QColor& col, double alpha);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -66,6 +68,45 @@ protected:
     void rect(const QRectF& r, const QColor& fill, const QColor& outline, double width);
     // One line of text, its baseline's left end at `at`, ordered from its first strong character.
     void label(const QString& text, QPointF at, int px, const QColor& col);
+
+    // The standard axes through (ox, oy): from 20 units inside each edge, not antialiased.
+    void axes(double ox, double oy);
+    static double lerp(double p, double q, double w) { return p + (q - p) * w; }
+    static QPointF lerp(QPointF p, QPointF q, double w) { return p + (q - p) * w; }
+    static QPointF mid(QPointF p, QPointF q) { return (p + q) / 2.0; }
+    // A topic's maths frame: (x, y) is drawn at (ox + x·sc, oy − y·sc).
+    struct Frame {
+        double ox, oy, sc;
+        QPointF operator()(double x, double y) const { return {ox + x * sc, oy - y * sc}; }
+        QPointF operator()(QPointF p) const { return (*this)(p.x(), p.y()); }
+        double x_of(double column) const { return (column - ox) / sc; }
+    };
+    // The line y = slope·x + intercept from x = xL·frac to xR·frac, xL and xR at the columns 20
+    // and W − 20: at frac 0 a point on the vertical axis, at 1 the axis's span.
+    void grown_line(const Frame& f, double slope, double intercept, double frac, const QColor& col);
+
+    // --- the drawings of the analysis, algebra, probability and statistics topics ----------------
+    static void add_analysis_drawings(QHash<QString, Drawing>& table);
+    static void add_algebra_drawings(QHash<QString, Drawing>& table);
+    void _draw_linear(double W, double H);
+    void _draw_affine(double W, double H);
+    void _draw_second_degree(double W, double H);
+    void _draw_sign(double W, double H);
+    void _draw_func_comp(double W, double H);
+    void _draw_derivative(double W, double H);
+    void _draw_limits(double W, double H);
+    void _draw_sequences(double W, double H);
+    void _draw_exp_log(double W, double H);
+    void _draw_integral(double W, double H);
+    void _draw_sets(double W, double H);
+    void _draw_identity(double W, double H);
+    void _draw_diff_squares(double W, double H);
+    void _draw_systems(double W, double H);
+    void _draw_quadratic(double W, double H);
+    void _draw_complex(double W, double H);
+    void _draw_stats(double W, double H);
+    void _draw_probability(double W, double H);
+    void _draw_prob_tree(double W, double H);
 
     QPainter* _p = nullptr;
 };

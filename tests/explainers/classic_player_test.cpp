@@ -648,6 +648,24 @@ TEST_F(ClassicPlayerTest, TheLayoutTurnsWithTheWindowAndReadsRightToLeft) {
     EXPECT_EQ(LayoutCheck::reading_faults(player->quiz_layer()) + LayoutCheck::cut_off(player->quiz_layer()), QStringList());
 }
 
+// The drawn topics' snapshot views: the drawing at its closing formula beside its last caption.
+TEST_F(ClassicPlayerTest, DrawnTopicsReadOnAPhoneAndATablet) {
+    for (const auto& [topic, t] : {std::pair{QStringLiteral("integral"), 0.88}, {QStringLiteral("exp_log"), 1.0}}) {
+        ExplainerPlayer* player = open(topic);
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(ExplainerPlayer::ExplainerCanvas::draws(topic));
+        player->_seek(t);
+        for (const QSize size : {QSize(412, 915), QSize(1080, 2400)}) {
+            SCOPED_TRACE(testing::Message() << topic.toStdString() << " " << size.width());
+            stage->resize(size);
+            frames(3);
+            EXPECT_EQ(player->canvas()->t, t);
+            EXPECT_EQ(caption_source(player), TeXEngine::to_math_source(ExplainerPlayer::_mathify(ExplainerPlayer::captions_of(topic).last())));
+            EXPECT_EQ(LayoutCheck::reading_faults(player) + LayoutCheck::overlaps(player) + LayoutCheck::cut_off(player), QStringList());
+        }
+    }
+}
+
 }  // namespace
 
 #include "classic_player_test.moc"
