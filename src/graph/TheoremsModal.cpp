@@ -35,18 +35,25 @@ const QString VALUE = QStringLiteral("#8A5A12");
 const QString MUTE = QStringLiteral("#9aa0c0");
 const QString SPACES = QStringLiteral("   ");
 
+// Each line opens with a right-to-left mark: "1) f متّصلة …" would otherwise take its direction
+// from the f and read left to right.
 QString coloured(const QString& colour, const QString& text, bool bold = false) {
-    const QString run = QStringLiteral("[color=") + colour + QStringLiteral("]") + text + QStringLiteral("[/color]");
+    const QString run = QStringLiteral("[color=") + colour + QStringLiteral("]") + QChar(0x200F) + text + QStringLiteral("[/color]");
     return bold ? QStringLiteral("[b]") + run + QStringLiteral("[/b]") : run;
 }
 
-QString num(double v) { return GraphUi::ltr_run(GraphAnalysis::fmt(v)); }
-QString val(double v) { return GraphUi::ltr_run(GraphAnalysis::fmt2(v)); }
 
-QString joined(const std::vector<double>& xs) {
+// "c ≈ 1.155   ,   -1.155" held left to right as one formula.
+QString solutions(const std::vector<double>& xs) {
     QStringList parts;
-    for (double x : xs) parts << val(x);
-    return parts.join(SPACES + QLatin1Char(',') + SPACES);
+    for (double x : xs) parts << GraphAnalysis::fmt2(x);
+    return GraphUi::ltr_run(QStringLiteral("c ≈ ") + parts.join(SPACES + QLatin1Char(',') + SPACES));
+}
+QString ltr(const QString& run) { return GraphUi::ltr_run(run); }
+// An interval in the Arabic reading order, each end held left to right: the Arabic semicolon
+// between them cannot sit inside a left-to-right run.
+QString interval(const QString& open, double a, double b, const QString& close, QString (*format)(double) = GraphAnalysis::fmt) {
+    return open + ltr(format(a)) + QStringLiteral(" ؛ ") + ltr(format(b)) + close;
 }
 
 // The message that replaces a whole section, or empty when the section can be written.
@@ -124,34 +131,34 @@ QString GraphCalculatorGame::_tvi_text(const Expr& f, double a, double b, double
     const double fa = ExprParser::eval(f, a), fb = ExprParser::eval(f, b);
     QStringList lines;
     lines << coloured(HEAD, QStringLiteral("خطوات الحل (TVI):"), true);
-    lines << coloured(TEXT, QStringLiteral("1) f متّصلة على [") + num(a) + QStringLiteral(" ؛ ") + num(b) +
-                                QStringLiteral("] (دالة مرجعية أو ناتج عمليات على دوال متّصلة)."));
+    lines << coloured(TEXT, QStringLiteral("1) f متّصلة على ") + interval(QStringLiteral("["), a, b, QStringLiteral("]")) +
+                                QStringLiteral(" (دالة مرجعية أو ناتج عمليات على دوال متّصلة)."));
     lines << coloured(TEXT, QStringLiteral("2) نحسب صورتَي الطرفين:"));
     lines << coloured(GOOD, SPACES + GraphUi::ltr_run(QStringLiteral("f(") + GraphAnalysis::fmt(a) + QStringLiteral(") = ") + GraphAnalysis::fmt2(fa)) +
                                 SPACES + QLatin1Char(',') + SPACES +
                                 GraphUi::ltr_run(QStringLiteral("f(") + GraphAnalysis::fmt(b) + QStringLiteral(") = ") + GraphAnalysis::fmt2(fb)));
-    lines << coloured(TEXT, QStringLiteral("3) نتحقّق أنّ k = ") + num(k) + QStringLiteral(" محصورة بين f(a) و f(b):"));
+    lines << coloured(TEXT, QStringLiteral("3) نتحقّق أنّ ") + ltr(QStringLiteral("k = ") + GraphAnalysis::fmt(k)) + QStringLiteral(" محصورة بين f(a) و f(b):"));
     const double lo = std::min(fa, fb), hi = std::max(fa, fb);
     if (k < lo - EPS || k > hi + EPS) {
-        lines << coloured(RED, SPACES + QStringLiteral("k ∉ [") + val(lo) + QStringLiteral(" ؛ ") + val(hi) +
-                                   QStringLiteral("] ⇒ لا تضمن TVI وجود حلّ على هذا المجال. جرّب مجالاً آخر."));
+        lines << coloured(RED, SPACES + ltr(QStringLiteral("k ∉")) + interval(QStringLiteral(" ["), lo, hi, QStringLiteral("]"), GraphAnalysis::fmt2) +
+                                   QStringLiteral(" ⇒ لا تضمن TVI وجود حلّ على هذا المجال. جرّب مجالاً آخر."));
         return lines.join(QLatin1Char('\n'));
     }
     lines << coloured(GOOD, SPACES + GraphUi::ltr_run(GraphAnalysis::fmt2(lo) + QStringLiteral(" ≤ ") + GraphAnalysis::fmt(k) +
                                                       QStringLiteral(" ≤ ") + GraphAnalysis::fmt2(hi)) +
                                 QStringLiteral(" ✓"));
-    lines << coloured(TEXT, QStringLiteral("4) بمبرهنة القيم المتوسطة: توجد c ∈ ]") + num(a) + QStringLiteral(" ؛ ") + num(b) +
-                                QStringLiteral("[ حيث f(c) = ") + num(k) + QStringLiteral("."));
+    lines << coloured(TEXT, QStringLiteral("4) بمبرهنة القيم المتوسطة: توجد ") + ltr(QStringLiteral("c ∈")) + interval(QStringLiteral(" ]"), a, b, QStringLiteral("[")) +
+                                QStringLiteral(" حيث ") + ltr(QStringLiteral("f(c) = ") + GraphAnalysis::fmt(k)) + QStringLiteral("."));
     const Expr fp = ExprParser::simplify(ExprParser::differentiate(f));
     const int monotone = fp ? _is_strictly_monotone(fp, a, b) : 0;
     if (monotone == 1)
-        lines << coloured(TEXT, QStringLiteral("5) الوحدانية: f متزايدة تماماً على المجال (f′ > 0) ⇒ الحلّ [b]وحيد[/b]."));
+        lines << coloured(TEXT, QStringLiteral("5) الوحدانية: f متزايدة تماماً على المجال ") + ltr(QStringLiteral("(f′ > 0)")) + QStringLiteral(" ⇒ الحلّ [b]وحيد[/b]."));
     else if (monotone == -1)
-        lines << coloured(TEXT, QStringLiteral("5) الوحدانية: f متناقصة تماماً على المجال (f′ < 0) ⇒ الحلّ [b]وحيد[/b]."));
+        lines << coloured(TEXT, QStringLiteral("5) الوحدانية: f متناقصة تماماً على المجال ") + ltr(QStringLiteral("(f′ < 0)")) + QStringLiteral(" ⇒ الحلّ [b]وحيد[/b]."));
     else
         lines << coloured(TEXT, QStringLiteral("5) f غير رتيبة تماماً على المجال ⇒ قد يوجد أكثر من حلّ."));
     const std::vector<double> cs = _solve_val(f, a, b, k);
-    if (!cs.empty()) lines << coloured(VALUE, QStringLiteral("6) القيمة (تقريباً): c ≈ ") + joined(cs), true);
+    if (!cs.empty()) lines << coloured(VALUE, QStringLiteral("6) القيمة (تقريباً): ") + solutions(cs), true);
     else lines << coloured(MUTE, QStringLiteral("6) تعذّر تحديد c عددياً على هذا المجال."));
     return lines.join(QLatin1Char('\n'));
 }
@@ -164,8 +171,8 @@ QString GraphCalculatorGame::_taf_text(const Expr& f, double a, double b) {
     const Expr fp = ExprParser::simplify(ExprParser::simplify(ExprParser::differentiate(f)));
     QStringList lines;
     lines << coloured(HEAD, QStringLiteral("خطوات الحل (TAF):"), true);
-    lines << coloured(TEXT, QStringLiteral("1) f متّصلة على [") + num(a) + QStringLiteral(" ؛ ") + num(b) +
-                                QStringLiteral("] وقابلة للاشتقاق على ]") + num(a) + QStringLiteral(" ؛ ") + num(b) + QStringLiteral("[."));
+    lines << coloured(TEXT, QStringLiteral("1) f متّصلة على ") + interval(QStringLiteral("["), a, b, QStringLiteral("]")) +
+                                QStringLiteral(" وقابلة للاشتقاق على ") + interval(QStringLiteral("]"), a, b, QStringLiteral("[")) + QStringLiteral("."));
     lines << coloured(TEXT, QStringLiteral("2) ميل الوتر (AB):"));
     lines << coloured(GOOD, SPACES + GraphUi::ltr_run(QStringLiteral("(f(b) − f(a)) / (b − a) = (") + GraphAnalysis::fmt2(fb) +
                                                       QStringLiteral(" − ") + GraphAnalysis::fmt2(fa) + QStringLiteral(") / (") +
@@ -173,13 +180,13 @@ QString GraphCalculatorGame::_taf_text(const Expr& f, double a, double b) {
                                                       QStringLiteral(") = ") + GraphAnalysis::fmt2(slope)));
     lines << coloured(TEXT, QStringLiteral("3) نشتقّ الدالة:"));
     lines << coloured(GOOD, SPACES + GraphUi::ltr_run(QStringLiteral("f′(x) = ") + (fp ? ExprParser::expr_to_display(fp) : QString())));
-    lines << coloured(TEXT, QStringLiteral("4) بمبرهنة التزايدات المنتهية: توجد c ∈ ]") + num(a) + QStringLiteral(" ؛ ") + num(b) +
-                                QStringLiteral("[ حيث f′(c) = ") + val(slope) + QStringLiteral("."));
+    lines << coloured(TEXT, QStringLiteral("4) بمبرهنة التزايدات المنتهية: توجد ") + ltr(QStringLiteral("c ∈")) + interval(QStringLiteral(" ]"), a, b, QStringLiteral("[")) +
+                                QStringLiteral(" حيث ") + ltr(QStringLiteral("f′(c) = ") + GraphAnalysis::fmt2(slope)) + QStringLiteral("."));
     const std::vector<double> cs = _solve_val(fp, a, b, slope);
     if (!cs.empty()) {
-        lines << coloured(TEXT, QStringLiteral("5) نحلّ المعادلة f′(c) = ") + val(slope) + QStringLiteral(":"));
-        lines << coloured(VALUE, SPACES + QStringLiteral("c ≈ ") + joined(cs), true);
-        lines << coloured(MUTE, QStringLiteral("6) تفسير هندسي: المماس عند x = c يوازي الوتر (AB)."));
+        lines << coloured(TEXT, QStringLiteral("5) نحلّ المعادلة ") + ltr(QStringLiteral("f′(c) = ") + GraphAnalysis::fmt2(slope)) + QStringLiteral(":"));
+        lines << coloured(VALUE, SPACES + solutions(cs), true);
+        lines << coloured(MUTE, QStringLiteral("6) تفسير هندسي: المماس عند ") + ltr(QStringLiteral("x = c")) + QStringLiteral(" يوازي الوتر (AB)."));
     } else {
         lines << coloured(MUTE, QStringLiteral("5) تعذّر تحديد c عددياً على هذا المجال."));
     }

@@ -331,6 +331,9 @@ TEST(Theorems, TafSlopeDerivativeAndSolutions) {
         }
     }
     EXPECT_TRUE(taf("x^3", -2, 2).contains(QStringLiteral("f′(x) = 3x²")));
+    // Laid out right to left as the modal shows them, every minus stays in front of its digits.
+    EXPECT_EQ(minus_on_the_wrong_side(Calc::_tvi_text(tree("x^3"), -2, 2, -1)), QStringList());
+    EXPECT_EQ(minus_on_the_wrong_side(Calc::_taf_text(tree("x^3"), -2, 2)), QStringList());
     // A corner is not seen by the text, and the jump of f′ across the slope is no solution.
     EXPECT_EQ(last_line(taf("abs(x)", -1, 2)), QStringLiteral("5) تعذّر تحديد c عددياً على هذا المجال."));
 }
