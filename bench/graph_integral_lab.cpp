@@ -85,3 +85,4 @@ void BM_TheoremsApply(benchmark::State& state) {
 BENCHMARK(BM_TheoremsApply)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+QALAMIRO_BENCH_MAIN()

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTouchEvent>
 
 #include <algorithm>
@@ -126,21 +125,20 @@ void IntegralCanvas::paintEvent(QPaintEvent*) {
 
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
-    const QColor above = with_alpha(c.g, 0.23), below = with_alpha(c.below, 0.23);
-    for (const Strip& s : strips()) {
-        const QPointF f0 = screen(s.x0, IntegralModel::f(id, s.x0)), f1 = screen(s.x1, IntegralModel::f(id, s.x1));
-        const QPointF g0 = screen(s.x0, IntegralModel::g(id, s.x0)), g1 = screen(s.x1, IntegralModel::g(id, s.x1));
-        const double d0 = IntegralModel::f(id, s.x0) - IntegralModel::g(id, s.x0);
-        const double d1 = IntegralModel::f(id, s.x1) - IntegralModel::g(id, s.x1);
-        p.setBrush(s.above ? above : below);
-        if (std::fabs(d0) > TINY) {
-            const QPointF tri[3] = {g0, f0, g1};
-            p.drawPolygon(tri, 3);
-        }
-        if (std::fabs(d1) > TINY) {
-            const QPointF tri[3] = {g1, f0, f1};
-            p.drawPolygon(tri, 3);
-        }
+    // Neighbouring strips of one colour are filled as one polygon (g along the bottom, f back along
+    // the top): the union of their triangles in one fill, without seams where two of them meet.
+    const std::vector<Strip> shade = strips();
+    for (size_t i = 0; i < shade.size();) {
+        size_t j = i;
+        while (j + 1 < shade.size() && shade[j + 1].above == shade[i].above && shade[j + 1].x0 == shade[j].x1) ++j;
+        QPolygonF run;
+        run.reserve(int(2 * (j - i + 2)));
+        for (size_t k = i; k <= j; ++k) run << screen(shade[k].x0, IntegralModel::g(id, shade[k].x0));
+        run << screen(shade[j].x1, IntegralModel::g(id, shade[j].x1)) << screen(shade[j].x1, IntegralModel::f(id, shade[j].x1));
+        for (size_t k = j + 1; k-- > i;) run << screen(shade[k].x0, IntegralModel::f(id, shade[k].x0));
+        p.setBrush(with_alpha(shade[i].above ? c.g : c.below, 0.23));
+        p.drawPolygon(run);
+        i = j + 1;
     }
     p.setBrush(Qt::NoBrush);
 

@@ -65,6 +65,16 @@ QString fixed(double v, int decimals) { return QString::asprintf("%.*f", decimal
 
 QBoxLayout* box_of(QWidget* w) { return w ? qobject_cast<QBoxLayout*>(w->layout()) : nullptr; }
 
+// A drag step changes one or two readings: a label given its own text again would lay out the
+// page again for nothing.
+void show_source(MathTeXLabel* label, const QString& source) {
+    if (label->_source != source) label->set_source(source);
+}
+template <class Text>
+void show_text(Text* widget, const QString& text) {
+    if (widget->text() != text) widget->setText(text);
+}
+
 void add_to(QWidget* parent, QWidget* child, int stretch = 0) {
     if (QBoxLayout* box = box_of(parent)) box->addWidget(child, stretch);
 }
@@ -127,6 +137,7 @@ QLabel* IntegralStudio::label(const QString& text, QWidget* parent, int sz) {
 MathTeXLabel* IntegralStudio::math(const QString& text, QWidget* parent, int sz) {
     auto* m = new MathTeXLabel;
     m->font_size = px(sz);
+    m->halign = QStringLiteral("right");  // a formula alone lines up with the Arabic around it
     m->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m->set_source(text);
     add_to(parent, m);
@@ -243,7 +254,9 @@ void IntegralStudio::build() {
     QPointer<IntegralStudio> self(this);
     plot->can_edit = [self] { return self && self->active(); };
     connect(plot, &IntegralCanvas::bounds_changed, this, [this](double x, double y) { on_bounds(x, y); });
-    add_to(g, plot);
+    // Beside a taller side column the plot takes the card's spare height.
+    plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    add_to(g, plot, 1);
     graph_help = label(EXPLORE_HELP, g, 14);
     graph_help->setObjectName(QStringLiteral("IntegralHelp"));
     label(QStringLiteral("الظل الأخضر: f أعلى المرجع • البرتقالي: f أسفل المرجع"), g, 14);
@@ -328,6 +341,8 @@ void IntegralStudio::build() {
     feedback->setObjectName(QStringLiteral("IntegralFeedback"));
     label(QStringLiteral("اختر إجابة؛ القيم والرسم مثبتان أثناء التحدّي."), t, 14);
     task_box->hide();
+    // The page's spare height stays below the cards.
+    scroll.column->addStretch(1);
 }
 
 // --- layout -------------------------------------------------------------------------------------
@@ -378,7 +393,7 @@ void IntegralStudio::refresh() {
     const std::array<double, 2> bounds{a, b};
     for (int i = 0; i < 2; ++i) {
         sliders[i]->setValue(int(std::lround(bounds[i] * 4)));
-        values[i]->setText(fixed(bounds[i], 2));
+        show_text(values[i], fixed(bounds[i], 2));
     }
     syncing = false;
     plot->id = id;
@@ -386,16 +401,16 @@ void IntegralStudio::refresh() {
     plot->b = b;
     plot->redraw();
     const int k = std::clamp(id, 0, 4);
-    read_formula->set_source(QLatin1Char('$') + IntegralModel::FORMS[k] + QStringLiteral("$\n$") + IntegralModel::PRIMS[k] +
+    show_source(read_formula, QLatin1Char('$') + IntegralModel::FORMS[k] + QStringLiteral("$\n$") + IntegralModel::PRIMS[k] +
                              QLatin1Char('$'));
     const QString integral_sign = id == 4 ? QStringLiteral("\\int_{%.2f}^{%.2f}(f-g)\\,dx") : QStringLiteral("\\int_{%.2f}^{%.2f}f(x)\\,dx");
-    read_result->set_source(QLatin1Char('$') + QString::asprintf(qPrintable(integral_sign), a, b) +
+    show_source(read_result, QLatin1Char('$') + QString::asprintf(qPrintable(integral_sign), a, b) +
                             QString::asprintf("\\approx %.3f$", IntegralModel::integral(id, a, b)) + QLatin1Char('\n') +
                             QStringLiteral("المساحة الهندسية ") + QString::asprintf("$A\\approx %.3f$", IntegralModel::area(id, a, b)));
-    explainer->setText(QStringLiteral(
+    show_text(explainer, QStringLiteral(
         "التكامل موجّه: يتأثر بترتيب الحدّين. المساحة تجمع القيم الموجبة بين الحدّين، وتقسّم عند التقاطع. النتائج العشرية مقربة."));
-    steps->set_source(steps_text());
-    step_button->setText(step_button_text());
+    show_source(steps, steps_text());
+    show_text(step_button, step_button_text());
 }
 
 // --- actions ------------------------------------------------------------------------------------
