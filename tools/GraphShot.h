@@ -1,7 +1,11 @@
 // The graph calculator as a pupil leaves it: formulas typed and plotted, the keypad open, the
 // full-screen graph, a study modal with its bounds and page zoom. Used by the snapshot tool.
 #pragma once
+#include "engine/Layer.h"
 #include "graph/GraphCalculatorGame.h"
+#include "graph/integral_lab/IntegralStudio.h"
+
+#include <QComboBox>
 
 #include <QLineEdit>
 #include <QString>
@@ -12,7 +16,8 @@ namespace GraphShot {
 struct Request {
     QString f, g;
     bool has_f = false, has_g = false, keypad = false, fullscreen = false;
-    QString modal;   // "solve", "area" or "integral"
+    QString modal;   // "solve", "area", "integral", "lab" or "theorems"
+    int lab_mode = 0, lab_task = 1;  // the lab's mode and challenge (1 to 8)
     QString bounds;  // "A,B" typed into the modal's two bound fields
     double page_zoom = 1.0;
     bool any() const { return has_f || has_g || keypad || fullscreen || !modal.isEmpty(); }
@@ -30,16 +35,29 @@ inline bool play(QWidget* root, const Request& request) {
     if (request.modal == QLatin1String("solve")) calculator->_open_solve();
     else if (request.modal == QLatin1String("area")) calculator->_open_area_between();
     else if (request.modal == QLatin1String("integral")) calculator->_open_integral(calculator->f_input(), QStringLiteral("f"));
-    else if (!request.modal.isEmpty()) return false;
+    else if (request.modal == QLatin1String("theorems")) calculator->_open_theorems();
+    else if (request.modal == QLatin1String("lab")) {
+        calculator->_open_integral_lab();
+        Layer* layer = calculator->_integral_lab_layer;
+        auto* studio = layer ? layer->findChild<IntegralStudio*>() : nullptr;
+        if (!studio) return false;
+        if (request.lab_mode == 1) {
+            studio->selected_task = std::clamp(request.lab_task - 1, 0, int(IntegralStudio::TASKS.size()) - 1);
+            studio->on_mode(1);
+        }
+        return true;
+    } else if (!request.modal.isEmpty()) return false;
     // The first comma parts the bounds: "0,1", "-1,pi/2".
     const int comma = int(request.bounds.indexOf(QLatin1Char(',')));
     if (comma > 0) {
-        QLineEdit* a = calculator->_area_layer ? calculator->_area_a.data() : calculator->_int_a.data();
-        QLineEdit* b = calculator->_area_layer ? calculator->_area_b.data() : calculator->_int_b.data();
+        const bool theorems = calculator->_th_layer;
+        QLineEdit* a = theorems ? calculator->_th_a.data() : calculator->_area_layer ? calculator->_area_a.data() : calculator->_int_a.data();
+        QLineEdit* b = theorems ? calculator->_th_b.data() : calculator->_area_layer ? calculator->_area_b.data() : calculator->_int_b.data();
         if (!a || !b) return false;
         a->setText(request.bounds.left(comma));
         b->setText(request.bounds.mid(comma + 1));
-        if (calculator->_area_layer) calculator->_refresh_area();
+        if (theorems) calculator->_th_apply_all();
+        else if (calculator->_area_layer) calculator->_refresh_area();
         else calculator->_refresh_integral();
     }
     if (request.page_zoom != 1.0) calculator->_page_zoom_step(request.page_zoom);

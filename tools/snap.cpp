@@ -121,8 +121,8 @@ int usage() {
                  "       qalamiro-snap --screen games/escape_classroom/EscapeGame --escape lobby|room|restart|inspect:T|brief:T|\n"
                  "                     puzzle:T|clue:T|review:T|extension:T|notebook|door|door-ready ... (T a station 0..3)\n"
                  "       qalamiro-snap --screen games/graph_calculator/GraphCalculatorGame [--graph-f TEXT] [--graph-g TEXT]\n"
-                 "                     [--keypad] [--graph-fullscreen] [--graph-modal solve|area|integral [--bounds A,B]\n"
-                 "                     [--page-zoom S]] ...\n");
+                 "                     [--keypad] [--graph-fullscreen] [--graph-modal solve|area|integral|theorems [--bounds A,B]\n"
+                 "                     [--page-zoom S]] [--graph-modal lab [--lab-mode 0|1] [--lab-task N]] ...\n");
     return 2;
 }
 
@@ -269,6 +269,8 @@ int main(int argc, char** argv) {
         else if (a == "--graph-fullscreen") graph.fullscreen = true;
         else if (a == "--graph-modal") graph.modal = value();
         else if (a == "--bounds") graph.bounds = value();
+        else if (a == "--lab-mode") graph.lab_mode = value().toInt();
+        else if (a == "--lab-task") graph.lab_task = value().toInt();
         else if (a == "--page-zoom") graph.page_zoom = value().toDouble();
         else if (a == "--explainer-step") explainer_step = value().toInt();
         else if (a == "--explainer-t") explainer_t = value().toDouble();

@@ -54,6 +54,7 @@
 #include "geometry/Geometry3ASStudio.h"
 #include "geometry/InteractiveGeometryGame.h"
 #include "graph/GraphCalculatorGame.h"
+#include "graph/integral_lab/IntegralStudio.h"
 #include "lessons/answers/GlobalMathValidator.h"
 #include "lessons/exercises/AcademyManager.h"
 #include "lessons/exercises/DerivativeExercise.h"
@@ -245,6 +246,7 @@ void register_screens() {
     screens.add(InteractiveGeometryGame::PATH, [](QWidget* parent) { return new InteractiveGeometryGame(parent); });
     screens.add(Geometry3ASStudio::PATH, [](QWidget* parent) { return new Geometry3ASStudio(parent); });
     screens.add(GraphCalculatorGame::PATH, [](QWidget* parent) { return new GraphCalculatorGame(parent); });
+    screens.add(IntegralStudio::PATH, [](QWidget* parent) { return new IntegralStudio(parent); });
     QuizArcadeGames::register_screens(screens);
     TimedGames::register_screens(screens);
     DragGames::register_screens(screens);

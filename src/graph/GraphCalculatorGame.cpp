@@ -220,10 +220,15 @@ void GraphCalculatorGame::_build_layout() {
     _add_integral_btn(integrals, QStringLiteral("∫  حساب تكامل f(x)"), _f_input, QStringLiteral("f"));
     _add_integral_btn(integrals, QStringLiteral("∫  حساب تكامل g(x)"), _g_input, QStringLiteral("g"));
     column->addWidget(integrals);
+    // The lab is for the year 3AS as the screen is built; the studio checks the year again.
+    if (const QObject* profile = Services::find(QStringLiteral("Profile"));
+        profile && profile->property("selected_year").toString() == QLatin1String("3AS"))
+        _add_wide_btn(page, LAB_BUTTON, [this] { _open_integral_lab(); })->setObjectName(QStringLiteral("GraphIntegralLabButton"));
     _add_wide_btn(page, QStringLiteral("🎯  حلّ f(x)=0 ونقاط التقاطع"), [this] { _open_solve(); })
         ->setObjectName(QStringLiteral("GraphSolve"));
     _add_wide_btn(page, QStringLiteral("▨  المساحة بين f و g : ∫(f−g)"), [this] { _open_area_between(); })
         ->setObjectName(QStringLiteral("GraphArea"));
+    _add_wide_btn(page, THEOREMS_BUTTON, [this] { _open_theorems(); })->setObjectName(QStringLiteral("GraphTheorems"));
 
     _status = PageKit::label(QString(), 17, false, _tint(C_INFO));
     _status->setObjectName(QStringLiteral("GraphStatus"));

@@ -214,6 +214,31 @@ public:
     void _add_int_const(QWidget* parent, const QString& label, const QString& payload);
     void _insert_int_const(const QString& payload);
 
+    // --- the theorems modal and the integral lab -------------------------------------------
+    static constexpr int THEOREMS_LAYER = 126;
+    static constexpr int INTEGRAL_LAB_LAYER = 125;
+    static constexpr int SOLVE_SAMPLES = 2000;  // steps of _solve_val's scan
+    static inline const QString LAB_BUTTON = QStringLiteral("∫  مختبر التكامل التفاعلي · 3AS");
+    static inline const QString THEOREMS_BUTTON = QStringLiteral("📐  مبرهنتا القيمة المتوسطة (TVI و TAF)");
+    // The two sections' texts (our tags) for f on [a, b] and the target k.
+    static QString _tvi_text(const Expr& f, double a, double b, double k);
+    static QString _taf_text(const Expr& f, double a, double b);
+    // Whether f is undefined at some point of [a, b] or has a pole or a jump inside it.
+    static bool _th_broken(const Expr& f, double a, double b);
+    static std::vector<double> _solve_val(const Expr& tree, double a, double b, double target);
+    static int _is_strictly_monotone(const Expr& fp, double a, double b);
+    void _open_theorems();
+    void _th_apply_all();
+    void _th_apply_tvi();
+    void _th_apply_taf();
+    void _close_theorems();
+    void _open_integral_lab();
+    void _close_integral_lab();
+    QPointer<Layer> _th_layer, _integral_lab_layer;
+    QPointer<QLineEdit> _th_a, _th_b, _th_k;
+    QPointer<QLabel> _th_tvi, _th_taf;
+    Expr _th_f;
+
     // The modals' state: none while closed.
     QPointer<Layer> _solve_layer, _area_layer, _integral_layer;
     QPointer<QLabel> _solve_out, _area_out, _int_out;

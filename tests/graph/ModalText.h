@@ -11,7 +11,7 @@ inline QString plain_of_html(const QString& html) {
     QTextDocument doc;
     doc.setHtml(html);
     QString text = doc.toPlainText().replace(QChar(0x2028), QLatin1Char('\n'));
-    text.remove(QChar(0x2066)).remove(QChar(0x2069)).remove(QChar(0x200E));
+    text.remove(QChar(0x2066)).remove(QChar(0x2069)).remove(QChar(0x200E)).remove(QChar(0x200F));
     return text;
 }
 inline QString plain_of_tags(const QString& tagged) { return plain_of_html(RichText::from_tags(tagged)); }
