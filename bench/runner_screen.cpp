@@ -112,6 +112,8 @@ void BM_LoopFrame(benchmark::State& state) {
     game->layout()->activate();
     game->_update(1.0 / 60.0);  // lays the display over the stage
     MathRunnerModel& model = game->model;
+    QImage picture(game->viewport_3d->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage overlay(game->_hud->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         if (model.phase != MathRunnerModel::RUN || model.distance > 45.0) {
             state.PauseTiming();
@@ -124,10 +126,12 @@ void BM_LoopFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         game->_update(1.0 / 60.0);
-        game->viewport_3d->repaint();
-        game->_hud->repaint();
+        // What the window's paint does: the view renders when its frame asked for it.
+        static_cast<QWidget*>(game->viewport_3d)->render(&picture);
+        game->_hud->render(&overlay);
     }
     state.counters["stage_width"] = game->viewport_3d->width();
+    state.counters["renders"] = game->viewport_3d->renders();
 }
 BENCHMARK(BM_LoopFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
