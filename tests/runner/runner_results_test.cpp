@@ -291,6 +291,17 @@ TEST_F(RunnerResultsTest, EquippingAnOpenStyle) {
     child<KitButton>(QStringLiteral("RunnerWardrobeBack"))->click();
     start();
     EXPECT_EQ(game->world->cosmetic, QStringLiteral("sunset"));
+
+    // A choice that cannot be saved leaves the style in use.
+    game->_wardrobe();
+    choose(game->_wardrobe_select, 0);
+    lost_tmp() = data_path(COLLECTION + QStringLiteral(".tmp"));
+    Files::set_rename_hook(lose_tmp);
+    game->_wardrobe_use->click();
+    Files::set_rename_hook(nullptr);
+    EXPECT_EQ(game->_wardrobe_notice->text(), QStringLiteral("تعذّر حفظ الاختيار؛ المظهر المستخدم لم يتغيّر."));
+    EXPECT_EQ(game->collection.data.selected, QStringLiteral("sunset"));
+    EXPECT_TRUE(slurp(data_path(COLLECTION)).contains("\"sunset\""));
 }
 
 TEST_F(RunnerResultsTest, TheWardrobeTellsOfTheCollectionFile) {
