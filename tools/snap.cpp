@@ -91,7 +91,7 @@ int usage() {
                  "       qalamiro-snap --kit --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --art --out FILE.png [--dark] (the runner's and the escape room's pictures)\n"
                  "       qalamiro-snap --runner-world ADVENTURE:STYLE [--runner-distance D] --size WxH --out FILE.png\n"
-                 "       qalamiro-snap --screen games/math_runner/MathRunnerGame --runner lobby|challenge-lobby|read|run|feedback [--seed N] ...\n"
+                 "       qalamiro-snap --screen games/math_runner/MathRunnerGame --runner lobby|challenge-lobby|read|run|feedback|paused|results|results-fail|challenge-results|wardrobe [--seed N] ...\n"
                  "       qalamiro-snap --widgets --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --confidence first|guidance|plan --out FILE.png [--size WxH] [--dark]\n"
                  "       qalamiro-snap --screen ui/GuidedStepsScreen [--packaged DIR] [--steps MODULE [--answer ACTION]...] ...\n"

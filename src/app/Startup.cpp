@@ -107,6 +107,7 @@
 #include "community/LeaderboardScreen.h"
 #include "community/TeacherScreen.h"
 #include "quiz/StudyAdviceCard.h"
+#include "runner/MathRunnerGame.h"
 #include "runner/MathRunnerService.h"
 #include "teacher/AIServiceManager.h"
 #include "teacher/SmartTeacher.h"
@@ -251,6 +252,7 @@ void register_screens() {
     TimedGames::register_screens(screens);
     DragGames::register_screens(screens);
     screens.add(SqrtNinjaGame::PATH, [](QWidget* parent) { return new SqrtNinjaGame(parent); });
+    MathRunnerGame::register_screen();
     screens.add(MockExamScreen::PATH, [](QWidget* parent) { return new MockExamScreen(parent); });
     screens.add(MockExamHistoryScreen::PATH, [](QWidget* parent) { return new MockExamHistoryScreen(parent); });
     screens.add(Bac3ASMathGame::PATH, [](QWidget* parent) { return new Bac3ASMathGame(parent); });

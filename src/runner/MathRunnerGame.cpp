@@ -1,6 +1,7 @@
 #include "runner/MathRunnerGame.h"
 
 #include "engine/Clock.h"
+#include "engine/FrameClock.h"
 #include "engine/MetaCall.h"
 #include "engine/Node.h"
 #include "engine/Paths.h"
@@ -147,7 +148,14 @@ void MathRunnerGame::register_screen() {
     ScreenRegistry::instance().add(PATH, [] { return new MathRunnerGame; });
 }
 
-MathRunnerGame::MathRunnerGame(QWidget* parent) : Screen(parent) {
+namespace {
+int next_instance() {
+    static int openings = 0;
+    return ++openings;
+}
+}  // namespace
+
+MathRunnerGame::MathRunnerGame(QWidget* parent) : Screen(parent), _instance(next_instance()) {
     setObjectName(QStringLiteral("MathRunnerGame"));
     setLayoutDirection(Qt::RightToLeft);
 }
@@ -180,10 +188,11 @@ void MathRunnerGame::ready() {
     // 5. Keys are read screen-wide, whichever control has the focus.
     qApp->installEventFilter(this);
     if (auto* lifecycle = Services::get<AppLifecycle>(QStringLiteral("AppLifecycle"))) {
-        // The run loop's background handling; a resume leaves a paused run paused.
-        connect(lifecycle, &AppLifecycle::app_paused, this, [this] { _dragging = false; _drag_index = -2; });
+        // A resume leaves a paused run paused: the learner resumes it.
+        connect(lifecycle, &AppLifecycle::app_paused, this, [this] { _suspend_run(); });
         connect(lifecycle, &AppLifecycle::app_resumed, this, [] {});
     }
+    FrameClock::instance().on_frame(this, [this](double delta) { _update(delta); });
     // 6.
     collection.load_state();
     // 7.
@@ -273,6 +282,13 @@ void MathRunnerGame::_clear_scroll(QScrollArea* scroll) {
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     if (QWidget* inner = scroll->widget()) inner->setAutoFillBackground(false);
+}
+
+QWidget* MathRunnerGame::_banner() {
+    auto* banner = new RunnerBanner;
+    banner->setObjectName(QStringLiteral("RunnerBanner"));
+    banner->setMinimumHeight(px(130));
+    return banner;
 }
 
 QWidget* MathRunnerGame::_list(const QString& name, double spacing, QVBoxLayout** column) {
@@ -386,6 +402,13 @@ QVBoxLayout* MathRunnerGame::_shell(bool scrolling, QVBoxLayout** body, double s
     _speed_switch = _ghost_switch = _calm_switch = nullptr;
     _challenge_note = nullptr;
     _adventure_items.clear();
+    pause_layer = nullptr;
+    _resume_remaining = 0.0;
+    _wardrobe_select = nullptr;
+    _wardrobe_world = nullptr;
+    _wardrobe_viewport = nullptr;
+    _wardrobe_title = _wardrobe_rule = _wardrobe_notice = nullptr;
+    _wardrobe_use = nullptr;
     // 2. Every element of the previous view.
     if (_hud) {
         _hud->hide();
@@ -482,14 +505,13 @@ void MathRunnerGame::_lobby() {
     };
     auto row_of = [](QCheckBox* box) { return qobject_cast<QWidget*>(box->property("runner_row").value<QObject*>()); };
 
-    auto* banner = new RunnerBanner;
-    banner->setObjectName(QStringLiteral("RunnerBanner"));
-    banner->setMinimumHeight(px(130));
-    body->addWidget(banner);
+    body->addWidget(_banner());
     body->addWidget(_label(QStringLiteral("اركض بفكرك. اصنع رقمك!"), 24));
     body->addWidget(_label(QStringLiteral("ثلاثة مسارات • ٣ مراحل • لعب بلا إنترنت"), 14));
     body->addWidget(_label(QStringLiteral("مغامرة الجزر أم تحدّي رقمك؟ اختر موضوعك، اقرأ براحتك ثم انطلق!"), 16));
-    // The wardrobe button and its view come with the wardrobe.
+    KitButton* wardrobe = _button(_wardrobe_button_text(true), [this] { _wardrobe(); });
+    wardrobe->setObjectName(QStringLiteral("RunnerWardrobeButton"));
+    body->addWidget(wardrobe);
 
     _play_mode = _selector(52);
     _play_mode->setObjectName(QStringLiteral("RunnerPlayMode"));

@@ -21,11 +21,13 @@ class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class RunnerView;
+class QHideEvent;
+class QShowEvent;
 
 // `games/math_runner/MathRunnerGame`, the math runner's one screen. Every view (the notice, the
-// lobby, the play view) is built in code by the shell, which frees the previous one and raises
-// `_nonce`, so a press that reaches a replaced view does nothing.
-class MathRunnerGame : public Screen {
+// lobby, the wardrobe, the play view, the result views) is built in code by the shell, which frees
+// the previous one and raises `_nonce`, so a press that reaches a replaced view does nothing.
+class MathRunnerGame : public Screen, public BackConsumer {
     Q_OBJECT
 public:
     static inline const QString PATH = QStringLiteral("games/math_runner/MathRunnerGame");
@@ -73,6 +75,7 @@ public:
     KitButton* _button(const QString& text, std::function<void()> action, bool primary = false);
     MathTeXLabel* _formula(const QString& source, double size = 21);
     QWidget* _panel(QVBoxLayout** column);
+    QWidget* _banner();  // the coastal picture at the top of the lobby and the adventure results
     // A bare widget named `name` holding a vertical list, `spacing` units apart.
     QWidget* _list(const QString& name, double spacing, QVBoxLayout** column = nullptr);
     QComboBox* _selector(double height);
@@ -129,9 +132,43 @@ public:
     void _launch(bool play_sound);
     // The seed of a question's recovery gate: FNV-1a of its formula, its position, a constant.
     static quint32 recovery_seed(const QString& formula, int index);
-    // What the run loop, the pause overlay and the result views hook into.
-    std::function<void()> on_pause;
-    std::function<void()> on_finished;
+
+    // --- the run loop, pausing and the back key (MathRunnerLoop.cpp) ---------------------------
+    bool consume_system_back() override;
+    void _update(double delta);
+    void _react();
+    void _pause();
+    void _resume();
+    // The app sent to the background or the screen hidden: the run waits behind its overlay.
+    void _suspend_run();
+    void _set_redraw_mode();
+    QWidget* pause_layer = nullptr;
+    double _resume_remaining = 0.0;
+
+    // --- results and the wardrobe (MathRunnerResults.cpp) -------------------------------------
+    void _finish();
+    // Once per run: the profile and gamification, or the challenge's store, then the collection.
+    void _record_run();
+    void _adventure_results();
+    void _challenge_results();
+    void _next_goal(QVBoxLayout* body);
+    // Both result views end alike: the lobby and the games in the body, the primary button below.
+    void _result_exits(QVBoxLayout* column, QVBoxLayout* body, const QString& lobby_text, KitButton* primary);
+    void _practice_missed();
+    void _collect_once();
+    void _wardrobe();
+    void _wardrobe_preview(int index);
+    void _wardrobe_equip();
+    QString _wardrobe_button_text(bool lobby) const;
+    QComboBox* _wardrobe_select = nullptr;
+    MathRunnerWorld* _wardrobe_world = nullptr;  // owned by the preview's view
+    RunnerView* _wardrobe_viewport = nullptr;
+    QLabel* _wardrobe_title = nullptr;
+    QLabel* _wardrobe_rule = nullptr;
+    QLabel* _wardrobe_notice = nullptr;
+    KitButton* _wardrobe_use = nullptr;
+    // Differs between two openings of the screen: the collection's tokens are "instance:serial".
+    const int _instance;
 
     QLabel* stats = nullptr;
     QWidget* stage = nullptr;
@@ -165,6 +202,8 @@ public:
 protected:
     void ready() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool _takes_input() const;

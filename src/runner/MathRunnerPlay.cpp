@@ -120,9 +120,7 @@ void MathRunnerGame::_build_play() {
     _stats_text.clear();
     stats->setObjectName(QStringLiteral("RunnerStats"));
     top->addWidget(stats, 1);
-    _pause_button = _button(QStringLiteral("إيقاف"), [this] {
-        if (on_pause) on_pause();
-    });
+    _pause_button = _button(QStringLiteral("إيقاف"), [this] { _pause(); });
     _pause_button->setObjectName(QStringLiteral("RunnerPause"));
     _pause_button->set_autowrap(false);
     _pause_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -392,7 +390,7 @@ void MathRunnerGame::_next() {
     }
     model.next();
     if (model.phase == MathRunnerModel::FINISHED) {
-        if (on_finished) on_finished();
+        _finish();
         return;
     }
     _refresh_question();

@@ -1,4 +1,4 @@
-#include "RunnerDecks.h"
+#include "RunnerScreenFixture.h"
 #include "support/AppFixture.h"
 #include "support/FakeAudio.h"
 #include "support/LayoutCheck.h"
@@ -32,82 +32,6 @@
 
 namespace {
 using namespace runner_test;
-using M = MathRunnerModel;
-using Game = MathRunnerGame;
-
-class RunnerScreenTest : public StageFixture {
-protected:
-    void SetUp() override {
-        StageFixture::SetUp();
-        Game::register_screen();
-        register_test_screens({QStringLiteral("test/Menu"), BackButtonManager::HOME});
-        Services::add(QStringLiteral("Audio"), &audio);
-        stage->show();
-        nav()->change_scene(QStringLiteral("test/Menu"));
-        frames(2);
-    }
-
-    static BackButtonManager* nav() { return Services::get<BackButtonManager>(QStringLiteral("BackButton")); }
-    static PlayerProfileManager* profile() { return Services::get<PlayerProfileManager>(QStringLiteral("Profile")); }
-    static AppLifecycle* lifecycle() { return Services::get<AppLifecycle>(QStringLiteral("AppLifecycle")); }
-
-    Game* open(const char* year = "4AM", const char* stream = "common_core") {
-        profile()->set_identity(QStringLiteral("سلمى"), QString::fromLatin1(year), QString::fromLatin1(stream));
-        nav()->change_scene(Game::PATH);
-        frames(3);
-        game = qobject_cast<Game*>(stage->current_screen());
-        return game;
-    }
-    template <class T = QWidget>
-    T* child(const QString& name) const {
-        return game->findChild<T*>(name);
-    }
-    // A start from the lobby in the play mode and question mode given (0 the race).
-    void start(int play_mode = 0, int question_mode = 1) {
-        choose(game->_play_mode, play_mode);
-        choose(game->_question_mode, question_mode);
-        game->_start->click();
-        frames(1);
-    }
-    // As the learner picks an item: the selector's activation.
-    static void choose(QComboBox* box, int index) {
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    // The run stepped by hand to its gate with the runner in `lane`.
-    void run_to_gate(int lane) {
-        game->_select_lane(lane);
-        game->_launch(true);
-        for (int i = 0; i < 100000 && game->model.phase == M::RUN; ++i) game->model.step(1.0 / 60.0);
-    }
-    // A hand-made deck put in place of the drawn one, at position `at`.
-    void use_deck(int size, int at) {
-        M& model = game->model;
-        model.questions = deck(size);
-        model.index = at;
-        model.phase = M::READ;
-        model._prepare();
-        game->_refresh_question();
-    }
-    void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons held = Qt::LeftButton) {
-        QMouseEvent e(type, at, game->stage->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
-                      Qt::NoModifier);
-        QApplication::sendEvent(game->stage, &e);
-    }
-    void key(int code, bool repeat = false) {
-        QKeyEvent e(QEvent::KeyPress, code, Qt::NoModifier, QString(), repeat);
-        QApplication::sendEvent(game, &e);
-    }
-    QStringList shown_names(const QStringList& names) const {
-        QStringList out;
-        for (const QString& name : names)
-            if (QWidget* w = child(name); w && w->isVisibleTo(game)) out << name;
-        return out;
-    }
-
-    FakeAudio audio;
-    Game* game = nullptr;
-};
 
 TEST_F(RunnerScreenTest, LearnersWithoutTheRunnerSeeOnlyTheNotice) {
     for (const auto& [year, stream] : {std::pair{"1AS", "science_core"}, std::pair{"3AS", "lettres_philo"}}) {
@@ -443,11 +367,9 @@ TEST_F(RunnerScreenTest, ARightAnswerGoesOnRunningAndAWrongOneStopsForTheCorrect
         EXPECT_FALSE(game->actions->isVisibleTo(game));
         EXPECT_EQ(game->toast->text(), QStringLiteral("الخطأ ليس النهاية! جرّب بوابة التعويض أو واصل."));
     }
-    bool finished = false;
-    game->on_finished = [&finished] { finished = true; };
     child<KitButton>(QStringLiteral("RunnerNext"))->click();
-    EXPECT_TRUE(finished);
     EXPECT_EQ(game->model.phase, M::FINISHED);
+    EXPECT_NE(child(QStringLiteral("RunnerHeadline")), nullptr);  // the result view
 }
 
 TEST_F(RunnerScreenTest, TheCorrectionTitleAndFormulaByQuestionKind) {
@@ -581,9 +503,15 @@ TEST_F(RunnerScreenTest, TheWorldTakesTheCollectionsStyle) {
     }
 }
 
-TEST_F(RunnerScreenTest, EscapeGoesBackFromEveryView) {
+TEST_F(RunnerScreenTest, EscapeGoesBackFromTheLobbyAndPausesARun) {
     ASSERT_NE(open(), nullptr);
     start();
+    Clock::instance().advance_ms(BackButtonManager::DEBOUNCE_MS + 1);
+    key(Qt::Key_Escape);
+    frames(2);
+    EXPECT_EQ(game->model.phase, M::PAUSED);
+    EXPECT_EQ(stage->current_screen(), game);
+    game->_lobby();
     Clock::instance().advance_ms(BackButtonManager::DEBOUNCE_MS + 1);
     key(Qt::Key_Escape);
     frames(30);
@@ -608,7 +536,9 @@ TEST_F(RunnerScreenTest, EveryViewFitsAPhone) {
                 game->_refresh_question();
             }
             frames(3);
-            EXPECT_EQ(LayoutCheck::overlaps(game), QStringList());
+            // The display lies over the stage by design; the view and the display are checked apart.
+            EXPECT_EQ(LayoutCheck::overlaps(game->findChild<QWidget*>("RunnerFrame")), QStringList());
+            if (game->_hud) EXPECT_EQ(LayoutCheck::overlaps(game->_hud), QStringList());
             EXPECT_EQ(LayoutCheck::cut_off(game), QStringList());
             EXPECT_EQ(LayoutCheck::short_wrapped_labels(game), QStringList());
             EXPECT_EQ(LayoutCheck::reading_faults(game), QStringList());
