@@ -1,5 +1,6 @@
 // The classic player's canvas: the frame, the colours of both modes and the drawing kit, read back
 // from a recording paint device.
+#include "PaletteFixture.h"
 #include "support/AppFixture.h"
 #include "support/PaintedShapes.h"
 
@@ -43,28 +44,15 @@ protected:
     }
 };
 
-class ExplainerCanvasTest : public AppFixture {
+class ExplainerCanvasTest : public PaletteFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        stage = std::make_unique<Stage>();
-        palette = std::make_unique<Palette>(stage.get());
-        Services::add(QStringLiteral("Palette"), palette.get());
-    }
-    void TearDown() override {
-        Services::remove(QStringLiteral("Palette"));
-        palette.reset();
-        stage.reset();
-        AppFixture::TearDown();
-    }
     QList<Shape> draw(const std::function<void(KitProbe&)>& body, QSize size = {400, 300}) {
         KitProbe probe;
+        probe.topic.clear();  // the kit alone, over the background
         probe.resize(size);
         probe.body = body;
         return PaintedShapes::record(&probe);
     }
-    std::unique_ptr<Stage> stage;
-    std::unique_ptr<Palette> palette;
 };
 
 TEST_F(ExplainerCanvasTest, ATopicWithoutADrawingShowsTheBackgroundAlone) {
