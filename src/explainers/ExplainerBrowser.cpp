@@ -104,7 +104,7 @@ void ExplainerPlayer::_refresh_topic_list() {
         connect(header, &QAbstractButton::clicked, this, [this, id] {
             if (_session && _session->can_act()) _toggle_chapter(id);
         });
-        rows->addWidget(header, 0, Qt::AlignRight);
+        rows->addWidget(header, 0, Qt::AlignLeading);  // the right, read right to left
         // Parented before anything shows it: a shown orphan would be a window of its own.
         auto* row = new WrapRow(6, 6, _chapter_list);
         row->setObjectName(QStringLiteral("ExplainerChapterTopics_") + chapter.id);
@@ -211,27 +211,27 @@ void ExplainerPlayer::_build_fullscreen_layer() {
     auto* holder = new QWidget;
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     fill->addWidget(holder, 1);
+    // Across the whole width; on a narrow window the buttons take a second line rather than
+    // cutting their words.
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("ExplainerFullscreenBar"));
-    bar->setFixedHeight(64);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 8, 0, 8);
-    row->setSpacing(10);
-    row->addStretch(1);
+    auto* frame = new QVBoxLayout(bar);
+    frame->setContentsMargins(10, 3, 10, 3);
+    auto* row = new WrapRow(10, 6, nullptr);
+    frame->addWidget(row);
     KitButton* close = control(FULLSCREEN_CLOSE_TEXT, QStringLiteral("ExplainerFullscreenClose"));
     connect(close, &QAbstractButton::clicked, this, [this] { _on_fullscreen(); });
-    row->addWidget(close);
     KitButton* replay = control(QStringLiteral("⏮ آخر مرحلة"), QStringLiteral("ExplainerFullscreenReplay"));
     connect(replay, &QAbstractButton::clicked, this, [this] { _on_replay_stage(); });
-    row->addWidget(replay);
     KitButton* mirror = control(_play ? _play->text() : PAUSE_TEXT, QStringLiteral("ExplainerFullscreenPlay"));
     connect(mirror, &QAbstractButton::clicked, this, [this] { _on_play(); });
     _play_mirror = mirror;
-    row->addWidget(mirror);
     KitButton* step = control(QStringLiteral("⏭ خطوة"), QStringLiteral("ExplainerFullscreenStep"));
     connect(step, &QAbstractButton::clicked, this, [this] { _on_step(); });
-    row->addWidget(step);
-    row->addStretch(1);
+    for (KitButton* b : {close, replay, mirror, step}) {
+        b->set_autowrap(false);
+        row->add(b, true);
+    }
     fill->addWidget(bar);
 }
 

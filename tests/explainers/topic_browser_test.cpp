@@ -244,6 +244,7 @@ TEST_F(TopicBrowserTest, TheCountdownShowsTwoThenOneAndPlayCancelsIt) {
 }
 
 TEST_F(TopicBrowserTest, FullScreenTurnsToLandscapeAndTheBackKeyLeavesIt) {
+    stage->resize(915, 412);
     ExplainerPlayer* player = open(QStringLiteral("trig_circle"));
     ASSERT_NE(player, nullptr);
     Layer* layer = player->fullscreen_layer();
@@ -261,7 +262,8 @@ TEST_F(TopicBrowserTest, FullScreenTurnsToLandscapeAndTheBackKeyLeavesIt) {
     ASSERT_NE(bar, nullptr);
     const QRect box(bar->mapTo(player, QPoint()), bar->size());
     EXPECT_EQ(box.bottom() + 1, player->height() - 12);
-    EXPECT_EQ(box.top(), player->height() - 76);
+    EXPECT_EQ(box.top(), player->height() - 76);  // one line at a phone's width in landscape
+    EXPECT_EQ(box.width(), player->width());
     // The mirror play button follows the main one.
     player->mirror_play_button()->click();
     EXPECT_EQ(player->mirror_play_button()->text(), player->play_button()->text());
