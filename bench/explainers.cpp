@@ -2,7 +2,8 @@
 // (goal: 20 µs), the keyword match over a 22-card bank (goal: 50 µs), a save's own work beside its
 // atomic write, timed apart (goal: 0.3 ms), and the home hub's explainers tab with its 16 topic
 // buttons (goal: 30 ms), on a phone-sized window; and the classic player's animation frame, stage
-// boundaries, layout and quiz overlay.
+// boundaries, layout and quiz overlay; the geometry and trigonometry drawings, a search keystroke,
+// the autoplay's move to the next topic and opening full screen.
 #include "support/bench_main.h"
 #include "support/learner_app.h"
 
@@ -242,7 +243,8 @@ void BM_SearchKeystroke(benchmark::State& state) {
     ExplainerApp app;
     ExplainerPlayer* player = open_classic(app, QSize(412, 915));
     player->browser()->show();
-    const QString queries[] = {QStringLiteral("ا"), QStringLiteral("ال")};
+    // From nearly every topic to one and back: every button shown or hidden each time.
+    const QString queries[] = {QStringLiteral("ا"), QStringLiteral("طالس")};
     int i = 0;
     for (auto _ : state) {
         player->search_field()->setText(queries[i++ % 2]);

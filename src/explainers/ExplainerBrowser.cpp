@@ -23,6 +23,10 @@ using ExplainerControls::WrapRow;
 }  // namespace
 
 QLineEdit* ExplainerPlayer::search_field() const { return _search; }
+QAbstractButton* ExplainerPlayer::autoplay_button() const { return _autoplay_button; }
+QAbstractButton* ExplainerPlayer::fullscreen_button() const { return _fullscreen_button; }
+QAbstractButton* ExplainerPlayer::share_button() const { return _share_button; }
+QAbstractButton* ExplainerPlayer::mirror_play_button() const { return _play_mirror; }
 Layer* ExplainerPlayer::fullscreen_layer() const { return _fullscreen_layer; }
 QLabel* ExplainerPlayer::autoplay_note() const { return qobject_cast<QLabel*>(_autoplay_note.data()); }
 
@@ -74,43 +78,25 @@ void ExplainerPlayer::_build_browser() {
     _refresh_topic_list();
 }
 
-void ExplainerPlayer::_refresh_topic_list() {
-    if (!_chapter_list) return;
+void ExplainerPlayer::_build_listing() {
     auto* rows = static_cast<QVBoxLayout*>(_chapter_list->layout());
-    while (QLayoutItem* item = rows->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    _topic_buttons.clear();
-    const QString q = _norm(_search ? _search->text() : QString());
     const QList<Topic> visible = _visible_topics();
     for (const Chapter& chapter : CHAPTERS()) {
-        const bool chapter_matches = !q.isEmpty() && _norm(chapter.title).contains(q);
-        QList<Topic> members;
-        for (const Topic& topic : visible) {
-            if (TOPIC_CHAPTER().value(topic.id) != chapter.id) continue;
-            if (q.isEmpty() || chapter_matches || _norm(topic.title).contains(q)) members << topic;
-        }
-        if (members.isEmpty()) continue;
-        const bool collapsed = q.isEmpty() && _chapter_collapsed.value(chapter.id, true);
-        KitButton* header = control((collapsed ? QStringLiteral("◂ ") : QStringLiteral("▾ ")) + chapter.title +
-                                        QStringLiteral(" (%1)").arg(members.size()),
-                                    QStringLiteral("ExplainerChapter_") + chapter.id);
+        KitButton* header = control(chapter.title, QStringLiteral("ExplainerChapter_") + chapter.id);
         header->setProperty("chapter", chapter.id);
+        header->set_autowrap(false);  // one line, its arrow and count with the title
         const QString id = chapter.id;
         connect(header, &QAbstractButton::clicked, this, [this, id] {
             if (_session && _session->can_act()) _toggle_chapter(id);
         });
         rows->addWidget(header, 0, Qt::AlignLeading);  // the right, read right to left
+        _chapter_headers.insert(chapter.id, header);
         // Parented before anything shows it: a shown orphan would be a window of its own.
         auto* row = new WrapRow(6, 6, _chapter_list);
         row->setObjectName(QStringLiteral("ExplainerChapterTopics_") + chapter.id);
-        for (const Topic& topic : members) {
-            const bool watched = _watched.value(topic.id).toBool();
-            KitButton* b = control((watched ? QStringLiteral("✓ ") : QString()) + topic.title, QStringLiteral("ExplainerTopic_") + topic.id);
+        for (const Topic& topic : visible) {
+            if (TOPIC_CHAPTER().value(topic.id) != chapter.id) continue;
+            KitButton* b = control(topic.title, QStringLiteral("ExplainerTopic_") + topic.id);
             const QString topic_id = topic.id;
             connect(b, &QAbstractButton::clicked, this, [this, topic_id] {
                 if (!_session || !_session->can_act()) return;
@@ -118,10 +104,44 @@ void ExplainerPlayer::_refresh_topic_list() {
                 _on_topic(topic_id);
             });
             row->add(b);
-            _topic_buttons.insert(topic.id, b);
+            _all_topic_buttons.insert(topic.id, b);
         }
         rows->addWidget(row);
-        row->setVisible(!collapsed);
+        _chapter_rows.insert(chapter.id, row);
+    }
+}
+
+void ExplainerPlayer::_refresh_topic_list() {
+    // The buttons are made once per visit; a listing shows, hides and names them.
+    if (!_chapter_list) return;
+    if (_chapter_headers.isEmpty()) _build_listing();
+    _topic_buttons.clear();
+    const QString q = _norm(_search ? _search->text() : QString());
+    const QList<Topic> visible = _visible_topics();
+    for (const Chapter& chapter : CHAPTERS()) {
+        QAbstractButton* header = _chapter_headers.value(chapter.id);
+        QWidget* row = _chapter_rows.value(chapter.id);
+        if (!header || !row) continue;
+        const bool chapter_matches = !q.isEmpty() && _norm(chapter.title).contains(q);
+        int members = 0;
+        for (const Topic& topic : visible) {
+            QAbstractButton* b = _all_topic_buttons.value(topic.id);
+            if (!b || TOPIC_CHAPTER().value(topic.id) != chapter.id) continue;
+            const bool listed = q.isEmpty() || chapter_matches || _norm(topic.title).contains(q);
+            if (listed) {
+                ++members;
+                b->setText((_watched.value(topic.id).toBool() ? QStringLiteral("✓ ") : QString()) + topic.title);
+                _topic_buttons.insert(topic.id, b);
+            }
+            b->setVisible(listed);
+        }
+        const bool collapsed = q.isEmpty() && _chapter_collapsed.value(chapter.id, true);
+        header->setText((collapsed ? QStringLiteral("◂ ") : QStringLiteral("▾ ")) + chapter.title + QStringLiteral(" (%1)").arg(members));
+        // A little beyond the hint: the arrows come from a fallback font that measures narrower.
+        header->setMinimumWidth(0);
+        header->setMinimumWidth(header->sizeHint().width() + 16);
+        header->setVisible(members > 0);
+        row->setVisible(members > 0 && !collapsed);
     }
 }
 

@@ -185,12 +185,12 @@ public:
     QLineEdit* search_field() const;
     QWidget* chapter_list() const { return _chapter_list; }
     const QHash<QString, QPointer<QAbstractButton>>& topic_buttons() const { return _topic_buttons; }
-    QAbstractButton* autoplay_button() const { return _autoplay_button; }
-    QAbstractButton* fullscreen_button() const { return _fullscreen_button; }
-    QAbstractButton* share_button() const { return _share_button; }
+    QAbstractButton* autoplay_button() const;
+    QAbstractButton* fullscreen_button() const;
+    QAbstractButton* share_button() const;
     QLabel* autoplay_note() const;
     Layer* fullscreen_layer() const;
-    QAbstractButton* mirror_play_button() const { return _play_mirror; }
+    QAbstractButton* mirror_play_button() const;
     QWidget* head() const { return _head; }
     QWidget* caption_panel() const { return _caption_panel; }
     QWidget* controls() const { return _controls; }
@@ -234,6 +234,7 @@ private:
     void _show_frame();  // canvas at the position, redrawn, and the caption
     void _natural_end();
     void _build_browser();
+    void _build_listing();
     void _build_fullscreen_layer();
     void _fullscreen_layer_gone();
     void _show_quiz(const std::optional<nlohmann::json>& card);
@@ -271,7 +272,9 @@ private:
     QPointer<Layer> _fullscreen_layer;
     bool _fullscreen_on = false;
     QHash<QString, bool> _chapter_collapsed;  // a chapter without an entry is collapsed
-    QHash<QString, QPointer<QAbstractButton>> _topic_buttons;  // the browser's, by topic id
+    QHash<QString, QPointer<QAbstractButton>> _topic_buttons;  // the browser's listed ones, by topic id
+    QHash<QString, QPointer<QAbstractButton>> _all_topic_buttons, _chapter_headers;
+    QHash<QString, QPointer<QWidget>> _chapter_rows;
 
     QSet<QString> _cp_fired, _cp_rewarded, _quiz_shown, _quiz_rewarded;
     QPointer<Layer> _cp_layer, _quiz_layer;
