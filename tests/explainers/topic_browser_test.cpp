@@ -341,7 +341,7 @@ TEST_F(TopicBrowserTest, ShareHandsTheSentenceAndTheWayBack) {
 }
 
 TEST_F(TopicBrowserTest, TheOpenBrowserAndFullScreenPassTheLayoutCheck) {
-    for (const QSize size : {QSize(412, 915), QSize(915, 412)}) {
+    for (const QSize size : {QSize(412, 915), QSize(915, 412), QSize(1080, 2400), QSize(360, 800)}) {
         stage->resize(size);
         ExplainerPlayer* player = open(QStringLiteral("trig_circle"));
         ASSERT_NE(player, nullptr);
