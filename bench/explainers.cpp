@@ -2,7 +2,8 @@
 // (goal: 20 µs), the keyword match over a 22-card bank (goal: 50 µs), a save's own work beside its
 // atomic write, timed apart (goal: 0.3 ms), and the home hub's explainers tab with its 16 topic
 // buttons (goal: 30 ms), on a phone-sized window; and the classic player's animation frame, stage
-// boundaries, layout and quiz overlay.
+// boundaries, layout and quiz overlay; the geometry and trigonometry drawings, a search keystroke,
+// the autoplay's move to the next topic and opening full screen.
 #include "support/bench_main.h"
 #include "support/learner_app.h"
 
@@ -18,6 +19,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QJsonDocument>
 #include <nlohmann/json.hpp>
@@ -237,5 +239,74 @@ void BM_QuizOverlay(benchmark::State& state) {
     delete player;
 }
 BENCHMARK(BM_QuizOverlay)->Unit(benchmark::kMillisecond);
+
+// --- the geometry and trigonometry drawings, the browser, autoplay and full screen -------------
+
+const char* const GEOMETRY_TOPICS[] = {"pythagore",       "thales",           "vectors",   "scalar_product", "homothety",
+                                       "barycenter",      "inscribed_angle",  "central_symmetry", "space_geo",
+                                       "trig_right",      "trig_circle",      "oriented_angles"};
+
+// One drawing's frame at 1080x2400, at t = 0, 0.5 and 1 (goal: 8 ms at most).
+void BM_GeometryDrawingFrame(benchmark::State& state) {
+    ExplainerApp app;
+    ExplainerPlayer::ExplainerCanvas canvas;
+    canvas.resize(1080, 2400);
+    canvas.topic = QString::fromLatin1(GEOMETRY_TOPICS[state.range(0)]);
+    canvas.t = state.range(1) / 2.0;
+    state.SetLabel(canvas.topic.toStdString());
+    QImage target(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) canvas.render(&target);
+}
+BENCHMARK(BM_GeometryDrawingFrame)->ArgsProduct({benchmark::CreateDenseRange(0, 11, 1), {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+// The listing rebuilt on a search keystroke, every topic visible (goal: 5 ms at most).
+void BM_SearchKeystroke(benchmark::State& state) {
+    ExplainerApp app;
+    ExplainerPlayer* player = open_classic(app, QSize(412, 915));
+    player->browser()->show();
+    // From nearly every topic to one and back: every button shown or hidden each time.
+    const QString queries[] = {QStringLiteral("ا"), QStringLiteral("طالس")};
+    int i = 0;
+    for (auto _ : state) {
+        player->search_field()->setText(queries[i++ % 2]);
+        QCoreApplication::sendPostedEvents();
+    }
+    delete player;
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// The countdown's end moving autoplay on to the next topic (goal: 8 ms at most).
+void BM_AutoplayNextTopic(benchmark::State& state) {
+    ExplainerApp app;
+    ExplainerPlayer* player = open_classic(app, QSize(412, 915), QStringLiteral("identity"));
+    player->_set_autoplay(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        player->_on_topic(QStringLiteral("identity"));
+        player->_seek(1.0);
+        player->_set_autoplay(true);
+        state.ResumeTiming();
+        player->_process(ExplainerPlayer::AUTOPLAY_DELAY + 0.01);
+        QCoreApplication::sendPostedEvents();
+    }
+    delete player;
+}
+BENCHMARK(BM_AutoplayNextTopic)->Unit(benchmark::kMillisecond);
+
+// Full screen opened, the three parts hidden and the layer shown and laid out (goal: 15 ms at most).
+void BM_OpenFullscreen(benchmark::State& state) {
+    ExplainerApp app;
+    ExplainerPlayer* player = open_classic(app, QSize(915, 412));
+    for (auto _ : state) {
+        player->_on_fullscreen();
+        QCoreApplication::sendPostedEvents();
+        state.PauseTiming();
+        player->_on_fullscreen();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+    }
+    delete player;
+}
+BENCHMARK(BM_OpenFullscreen)->Unit(benchmark::kMillisecond);
 }  // namespace
 QALAMIRO_BENCH_MAIN()

@@ -1,14 +1,16 @@
 #pragma once
 #include "explainers/ExplainerPlayer.h"
 
+#include <QLineEdit>
 #include <QWidget>
 #include <optional>
 
 // The classic explainer player held at a play position, with the checkpoint that stops there
-// open, or with its comprehension quiz open.
+// open, or with its comprehension quiz open, its browser open with a search, or in full screen.
 namespace ClassicPlayerShot {
 
-inline void show(QWidget* screen, std::optional<double> t, bool quiz, quint32 seed) {
+inline void show(QWidget* screen, std::optional<double> t, bool quiz, quint32 seed, const std::optional<QString>& search = {},
+                 bool fullscreen = false) {
     auto* player = qobject_cast<ExplainerPlayer*>(screen);
     if (!player || !player->play_button()) return;
     player->seed_random(seed);
@@ -19,6 +21,11 @@ inline void show(QWidget* screen, std::optional<double> t, bool quiz, quint32 se
             if (qFuzzyCompare(1.0 + checkpoints[i].t, 1.0 + *t)) player->_show_checkpoint(checkpoints[i], i);
     }
     if (quiz) player->_on_quiz_pressed();
+    if (search && player->browser() && player->search_field()) {
+        player->browser()->show();
+        player->search_field()->setText(*search);
+    }
+    if (fullscreen) player->_on_fullscreen();
 }
 
 }  // namespace ClassicPlayerShot

@@ -118,6 +118,7 @@ int usage() {
                  "       qalamiro-snap --screen games/function_coaster/FunctionCoasterGame [--seed N] [--answer solve]... ...\n"
                  "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--explainer-step N [--idea]] [--no-profile]\n"
                  "                     [--explainer-t T] [--quiz] ... (the classic player at T, its checkpoint or quiz open)\n"
+                 "                     [--explainer-search TEXT] [--explainer-fullscreen] ... (its browser open with a search, full screen)\n"
                  "       qalamiro-snap --screen games/escape_classroom/EscapeGame --escape lobby|room|restart|inspect:T|brief:T|\n"
                  "                     puzzle:T|clue:T|review:T|extension:T|notebook|door|door-ready ... (T a station 0..3)\n"
                  "       qalamiro-snap --screen games/graph_calculator/GraphCalculatorGame [--graph-f TEXT] [--graph-g TEXT]\n"
@@ -205,6 +206,8 @@ int main(int argc, char** argv) {
     GraphShot::Request graph;  // what is typed and opened on the graph calculator
     int explainer_step = -1;  // the guided lab's step shown
     std::optional<double> explainer_t;  // the classic player's position shown
+    std::optional<QString> explainer_search;  // the classic player's browser open with this search
+    bool explainer_fullscreen = false;
     bool idea = false;        // and its workspace's idea panel
     bool no_profile = false;  // the screen as it is without a profile service
     bool argand = false;
@@ -274,6 +277,8 @@ int main(int argc, char** argv) {
         else if (a == "--page-zoom") graph.page_zoom = value().toDouble();
         else if (a == "--explainer-step") explainer_step = value().toInt();
         else if (a == "--explainer-t") explainer_t = value().toDouble();
+        else if (a == "--explainer-search") explainer_search = value();
+        else if (a == "--explainer-fullscreen") explainer_fullscreen = true;
         else if (a == "--idea") idea = true;
         else if (a == "--no-profile") no_profile = true;
         else if (a == "--lesson-mode") lesson_mode = value();
@@ -629,7 +634,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qalamiro-snap: the escape room cannot show %s\n", qPrintable(escape_view));
             return 1;
         }
-        if (i == 1 && screen == ExplainerPlayer::PATH) ClassicPlayerShot::show(stage->current_screen(), explainer_t, quiz, random_seed);
+        if (i == 1 && screen == ExplainerPlayer::PATH) ClassicPlayerShot::show(stage->current_screen(), explainer_t, quiz, random_seed, explainer_search, explainer_fullscreen);
         if (idea && i == 4) ExplainerShot::open_idea(stage->current_screen());
         if (login_state == QLatin1String("confirm") && i == 2)
             if (auto* start = stage->findChild<QPushButton*>(QStringLiteral("StartButton"))) start->click();

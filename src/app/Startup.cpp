@@ -265,6 +265,12 @@ void register_screens() {
     HubLinks::links().explainer_topic_levels = [] { return ExplainerPlayer::topic_levels_map(); };
     HubLinks::links().request_explainer_topic = [](const QString& id) { ExplainerPlayer::requested_topic = id; };
     HubLinks::links().restrict_explainer_topics = [](const QStringList& ids) { ExplainerPlayer::lesson_topics = ids; };
+    ExplainerPlayer::swap_share_fields = [](const QString& line, const QString& scene) {
+        std::pair<QString, QString> before{ShareScreen::custom_line, ShareScreen::return_scene};
+        ShareScreen::custom_line = line;
+        ShareScreen::return_scene = scene;
+        return before;
+    };
     screens.add(StudyPlanScreen::PATH, [](QWidget* parent) { return new StudyPlanScreen(parent); });
     screens.add(ProgressMapScreen::PATH, [](QWidget* parent) { return new ProgressMapScreen(parent); });
     screens.add(WeeklyRevisionScreen::PATH, [](QWidget* parent) { return new WeeklyRevisionScreen(parent); });

@@ -48,11 +48,12 @@ Canvas::ExplainerCanvas(QWidget* parent) : QWidget(parent) {
 QColor Canvas::background() { return pick(QColor::fromRgbF(0.07f, 0.08f, 0.16f), QColor::fromRgbF(0.992f, 0.984f, 0.957f)); }
 
 const QHash<QString, Canvas::Drawing>& Canvas::drawings() {
-    // Each topic's drawing joins here as it is built.
+    // Each chapter's drawings join here from their own file.
     static const QHash<QString, Drawing> table = [] {
         QHash<QString, Drawing> all;
         add_analysis_drawings(all);
         add_algebra_drawings(all);
+        register_geometry(all);
         return all;
     }();
     return table;

@@ -109,4 +109,20 @@ protected:
     void _draw_prob_tree(double W, double H);
 
     QPainter* _p = nullptr;
+
+private:
+    // --- the geometry and trigonometry drawings (ExplainerDrawGeometry.cpp) ---------------------
+    static void register_geometry(QHash<QString, Drawing>& table);
+    void _draw_pythagore(double W, double H);
+    void _draw_thales(double W, double H);
+    void _draw_vectors(double W, double H);
+    void _draw_scalar_product(double W, double H);
+    void _draw_homothety(double W, double H);
+    void _draw_barycenter(double W, double H);
+    void _draw_inscribed_angle(double W, double H);
+    void _draw_central_symmetry(double W, double H);
+    void _draw_space_geo(double W, double H);
+    void _draw_trig_right(double W, double H);
+    void _draw_trig_circle(double W, double H);
+    void _draw_oriented_angles(double W, double H);
 };

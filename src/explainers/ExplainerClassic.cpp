@@ -1,6 +1,7 @@
 // The classic player: its layout, the per-frame timeline, the stages, the play controls and the
 // captions.
 #include "explainers/ExplainerCanvas.h"
+#include "explainers/ExplainerControls.h"
 #include "explainers/ExplainerPlayer.h"
 
 #include "engine/Containers.h"
@@ -24,6 +25,9 @@
 #include <cmath>
 
 namespace {
+using ExplainerControls::control;
+using ExplainerControls::WrapRow;
+
 const Palette* look() { return Services::get<Palette>(QStringLiteral("Palette")); }
 
 QColor pick(const QColor& dark, const QColor& light) { return look() ? look()->pick(dark, light) : light; }
@@ -31,120 +35,6 @@ QColor pick(const QColor& dark, const QColor& light) { return look() ? look()->p
 void vibrate(const char* name) {
     if (QObject* audio = Services::find(QStringLiteral("Audio")); audio && MetaCall::has_method(audio, name))
         MetaCall::call(audio, name);
-}
-
-// A row that wraps its controls onto as many lines as its width needs; on each line the
-// expanding controls share what is left. Right to left, the first control stands at the right.
-class WrapRow : public QWidget {
-public:
-    WrapRow(int across, int down, QWidget* parent) : QWidget(parent), _across(across), _down(down) {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-        setLayoutDirection(Qt::RightToLeft);
-    }
-    void add(QWidget* w, bool expands = false) {
-        w->setParent(this);
-        _items.push_back({w, expands});
-        w->installEventFilter(this);
-        updateGeometry();
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override { return arrange(w, false); }
-    QSize sizeHint() const override { return {width() > 0 ? width() : 360, heightForWidth(width() > 0 ? width() : 360)}; }
-    // Its lines at the width it has, not at the narrowest: a page that asks the minimum first
-    // would keep the height of nine lines.
-    QSize minimumSizeHint() const override { return {120, heightForWidth(width() > 0 ? width() : 360)}; }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        arrange(width(), true);
-        if (e->oldSize().width() != width()) updateGeometry();
-    }
-    bool event(QEvent* e) override {
-        // A control's size hint changed (its text, or its font once the page's theme reached it).
-        if (e->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            arrange(width(), true);
-        }
-        return QWidget::event(e);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        // A control shown or hidden changes the lines.
-        if (e->type() == QEvent::Show || e->type() == QEvent::Hide) {
-            updateGeometry();
-            arrange(width(), true);
-        }
-        return false;
-    }
-
-private:
-    struct Item {
-        QWidget* w;
-        bool expands;
-    };
-    // A little room beyond the hint: symbols drawn from a fallback font measure narrower than
-    // they draw, and a wrapped two-word control reads worse than a wider one.
-    static int wanted(const QWidget* w, int room) {
-        const int hint = std::max(w->sizeHint().width(), w->minimumSizeHint().width()) + SLACK;
-        return std::min(room, std::max(w->minimumWidth(), hint));
-    }
-    static constexpr int SLACK = 16;
-    static int tall(const QWidget* w, int width) {
-        const int h = w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
-        return std::max(h, w->minimumHeight());
-    }
-    // Places the controls when asked; returns the height the lines take at width w.
-    int arrange(int w, bool place) const {
-        w = std::max(w, 1);
-        int y = 0;
-        std::vector<std::pair<const Item*, int>> line;
-        int used = 0;
-        auto flush = [&] {
-            if (line.empty()) return;
-            int extra = w - used - _across * int(line.size() - 1);
-            int expanders = 0;
-            for (const auto& [item, width] : line) expanders += item->expands;
-            int x = 0, height = 0;
-            for (auto& [item, width] : line) {
-                if (item->expands && expanders > 0) width += std::max(0, extra) / expanders;
-                height = std::max(height, tall(item->w, width));
-            }
-            for (const auto& [item, width] : line) {
-                if (place) {
-                    const int left = layoutDirection() == Qt::RightToLeft ? w - x - width : x;
-                    item->w->setGeometry(left, y, width, height);
-                }
-                x += width + _across;
-            }
-            y += height + _down;
-            line.clear();
-            used = 0;
-        };
-        for (const Item& item : _items) {
-            if (item.w->testAttribute(Qt::WA_WState_ExplicitShowHide) && item.w->isHidden()) continue;
-            const int width = wanted(item.w, w);
-            if (!line.empty() && used + _across * int(line.size()) + width > w) flush();
-            line.push_back({&item, width});
-            used += width;
-        }
-        flush();
-        return std::max(0, y - _down);
-    }
-
-    int _across, _down;
-    std::vector<Item> _items;
-};
-
-KitButton* control(const QString& text, const QString& name, const QString& tip = {}) {
-    auto* b = new KitButton(text);
-    b->setObjectName(name);
-    b->setLayoutDirection(Qt::RightToLeft);
-    b->setMinimumHeight(48);
-    b->setFocusPolicy(Qt::NoFocus);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    if (const Palette* p = look()) p->apply_ghost(b);
-    return b;
 }
 
 QWidget* margined(QWidget* child, int left, int top, int right, int bottom) {
@@ -214,6 +104,8 @@ void ExplainerPlayer::_build_layout() {
 
     // The head.
     auto* head = margined(nullptr, 14, 14, 14, 0);
+    head->setObjectName(QStringLiteral("ExplainerHead"));
+    _head = head;
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     KitButton* back = control(QStringLiteral("‹ رجوع"), QStringLiteral("ExplainerBack"));
@@ -240,6 +132,7 @@ void ExplainerPlayer::_build_layout() {
     browser->hide();
     head->layout()->addWidget(browser);
     _browser = browser;
+    _build_browser();
     connect(choose, &QAbstractButton::clicked, this, [this] {
         if (!_session || !_session->can_act() || !_browser) return;
         SoundCues::play_sfx(QStringLiteral("click"));
@@ -262,6 +155,7 @@ void ExplainerPlayer::_build_layout() {
     box->addWidget(canvas, 6);
     PanelContainer* panel = rounded_panel(14, 24, 230);  // slightly translucent
     panel->setObjectName(QStringLiteral("ExplainerCaptionPanel"));
+    _caption_panel = panel;
     panel->setMinimumHeight(170);
     panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* scroll = new QScrollArea;
@@ -312,11 +206,24 @@ void ExplainerPlayer::_build_layout() {
                               QStringLiteral("سؤال اختيار من متعدد مرتبط بهذا الموضوع"));
     connect(quiz, &QAbstractButton::clicked, this, [this] { _on_quiz_pressed(); });
     controls->add(quiz);
-    controls->add(control(QStringLiteral("▶▶ مراجعة متواصلة"), QStringLiteral("ExplainerAutoplay"),
-                          QStringLiteral("تشغيل كل الشروحات واحدًا تلو الآخر تلقائيًا")));
-    controls->add(control(QStringLiteral("⛶ ملء الشاشة"), QStringLiteral("ExplainerFullscreenButton"),
-                          QStringLiteral("عرض الرسم بكامل الشاشة أفقياً")));
-    controls->add(control(QStringLiteral("📤 شارك"), QStringLiteral("ExplainerShare"), QStringLiteral("شارك هذا الشرح مع أصدقائك")));
+    KitButton* autoplay = control(AUTOPLAY_OFF_TEXT, QStringLiteral("ExplainerAutoplay"),
+                                  QStringLiteral("تشغيل كل الشروحات واحدًا تلو الآخر تلقائيًا"));
+    _autoplay_button = autoplay;
+    connect(autoplay, &QAbstractButton::clicked, this, [this] {
+        if (!_session || !_session->can_act()) return;
+        SoundCues::play_sfx(QStringLiteral("click"));
+        _set_autoplay(!_autoplay);
+    });
+    controls->add(autoplay);
+    KitButton* fullscreen = control(FULLSCREEN_TEXT, QStringLiteral("ExplainerFullscreenButton"),
+                                    QStringLiteral("عرض الرسم بكامل الشاشة أفقياً"));
+    _fullscreen_button = fullscreen;
+    connect(fullscreen, &QAbstractButton::clicked, this, [this] { _on_fullscreen(); });
+    controls->add(fullscreen);
+    KitButton* share = control(QStringLiteral("📤 شارك"), QStringLiteral("ExplainerShare"), QStringLiteral("شارك هذا الشرح مع أصدقائك"));
+    _share_button = share;
+    connect(share, &QAbstractButton::clicked, this, [this] { _on_share(); });
+    controls->add(share);
     auto* note = new QLabel;
     note->setObjectName(QStringLiteral("ExplainerAutoplayNote"));
     note->setWordWrap(true);
@@ -326,13 +233,12 @@ void ExplainerPlayer::_build_layout() {
     note->hide();
     controls->add(note);
     _autoplay_note = note;
-    column->addWidget(margined(controls, 14, 0, 14, 14));
+    QWidget* controls_box = margined(controls, 14, 0, 14, 14);
+    controls_box->setObjectName(QStringLiteral("ExplainerControlsBox"));
+    _controls = controls_box;
+    column->addWidget(controls_box);
 
-    // The full-screen layer's place, built hidden.
-    auto* fullscreen = new QWidget(this);
-    fullscreen->setObjectName(QStringLiteral("ExplainerFullscreen"));
-    fullscreen->hide();
-    _fullscreen = fullscreen;
+    _build_fullscreen_layer();
 }
 
 void ExplainerPlayer::_relayout() {
@@ -381,6 +287,11 @@ void ExplainerPlayer::_process(double dt) {
     if (_autoplay_left) {
         // The countdown between topics of the autoplay; the position waits.
         *_autoplay_left -= dt;
+        if (*_autoplay_left > 0.0) return _update_auto_note();
+        _autoplay_left.reset();
+        _update_auto_note();
+        if (const QString next = _next_topic_id(); !next.isEmpty()) _on_topic(next);
+        else _set_autoplay(false);
         return;
     }
     if (!_playing) return;
@@ -414,7 +325,9 @@ void ExplainerPlayer::_process(double dt) {
 
 void ExplainerPlayer::_natural_end() {
     vibrate("vibrate_success");
-    if (!_autoplay) _maybe_auto_quiz();
+    if (!_autoplay) return _maybe_auto_quiz();
+    _autoplay_left = AUTOPLAY_DELAY;
+    _update_auto_note();
 }
 
 void ExplainerPlayer::_restart_internal() {
@@ -423,6 +336,7 @@ void ExplainerPlayer::_restart_internal() {
     for (int i = 0; i < CHECKPOINTS().value(_topic).size(); ++i) _cp_fired.remove(QStringLiteral("%1:%2").arg(_topic).arg(i));
     _last_stage_idx = 0;
     _autoplay_left.reset();
+    _update_auto_note();
     _set_play_text(PAUSE_TEXT);
     _show_frame();
 }
@@ -441,6 +355,7 @@ void ExplainerPlayer::_seek(double p) {
     _t = std::isnan(p) ? 0.0 : std::clamp(p, 0.0, 1.0);
     _playing = false;
     _autoplay_left.reset();
+    _update_auto_note();
     _set_play_text(_t >= 1.0 ? REPLAY_TEXT : PLAY_TEXT);
     _show_frame();
     _sync_stage_state();
@@ -449,6 +364,7 @@ void ExplainerPlayer::_seek(double p) {
 void ExplainerPlayer::_on_play() {
     if (!_session || !_session->can_act()) return;
     _autoplay_left.reset();
+    _update_auto_note();
     if (_t >= 1.0) return _restart_internal();
     _playing = !_playing;
     _set_play_text(_playing ? PAUSE_TEXT : PLAY_TEXT);
@@ -469,6 +385,7 @@ void ExplainerPlayer::_on_replay_stage() {
     if (!_session || !_session->can_act()) return;
     SoundCues::play_sfx(QStringLiteral("click"));
     _autoplay_left.reset();
+    _update_auto_note();
     double target = 0.0, previous = 0.0;
     for (double b : _steps) {
         if (!(b <= _t + 0.0005)) break;

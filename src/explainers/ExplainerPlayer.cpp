@@ -125,12 +125,12 @@ void ExplainerPlayer::resizeEvent(QResizeEvent* event) {
     if (_classic) _relayout();
 }
 
-void ExplainerPlayer::_on_topic(const QString& id) {
-    if (_lab) MetaCall::call(_lab, "select_topic", {id});
-}
-
 void ExplainerPlayer::_on_back() {
     SoundCues::play_sfx(QStringLiteral("click"));
+    if (_fullscreen_on) {
+        _fullscreen_on = false;
+        _apply_fullscreen();
+    }
     _save_progress();
     if (auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"))) nav->go_back();
 }

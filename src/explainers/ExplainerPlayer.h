@@ -23,6 +23,7 @@ class PanelContainer;
 class QAbstractButton;
 class QBoxLayout;
 class QLabel;
+class QLineEdit;
 
 // `games/explainers/ExplainerPlayer`: the one entry to the explainers. At start it takes the
 // caller's request from its static fields, reads the device's progress file and decides once, by
@@ -94,6 +95,7 @@ public:
     static QVariantMap topic_levels_map();
 
     explicit ExplainerPlayer(QWidget* parent = nullptr);
+    ~ExplainerPlayer() override;
 
     QList<Topic> _visible_topics() const;
     Q_INVOKABLE void _on_topic(const QString& id);
@@ -150,6 +152,49 @@ public:
     void seed_random(quint32 seed) { _rng.seed(seed); }
     static quint32 visit_seed();
 
+    // --- the topic browser, autoplay, full screen and share --------------------------------------
+    static constexpr int FULLSCREEN_LAYER = 60;
+    static inline const QString SEARCH_PLACEHOLDER = QStringLiteral("🔍 ابحث عن موضوع… (مثال: طالس)");
+    static inline const QString AUTOPLAY_OFF_TEXT = QStringLiteral("▶▶ مراجعة متواصلة");
+    static inline const QString AUTOPLAY_ON_TEXT = QStringLiteral("⏸ إيقاف التتابع");
+    static inline const QString FULLSCREEN_TEXT = QStringLiteral("⛶ ملء الشاشة");
+    static inline const QString FULLSCREEN_CLOSE_TEXT = QStringLiteral("✕ إغلاق الملء");
+    static inline const QString SHARE_SCREEN = QStringLiteral("ui/ShareScreen");
+    // The share card's two hand-off fields belong to another subsystem: Startup fills this with a
+    // swap that sets the line and the return path and gives back the values they had.
+    static inline std::function<std::pair<QString, QString>(const QString& line, const QString& scene)> swap_share_fields;
+
+    // Lower case, bare alefs, teh marbuta as heh, alef maksura as yeh, no marks or tatweel, trimmed.
+    static QString _norm(const QString& text);
+    void _refresh_topic_list();
+    void _toggle_chapter(const QString& id);
+    void _expand_chapter_of(const QString& id);
+    void _set_autoplay(bool on);
+    void _update_auto_note();
+    // The visible topics by chapter in chapter order, then those without a chapter.
+    QStringList _ordered_visible_ids() const;
+    QString _next_topic_id() const;  // empty after the last
+    void _on_fullscreen();
+    void _apply_fullscreen();
+    void _on_share();
+
+    bool autoplay() const { return _autoplay; }
+    std::optional<double> autoplay_left() const { return _autoplay_left; }
+    bool fullscreen() const { return _fullscreen_on; }
+    QWidget* browser() const { return _browser; }
+    QLineEdit* search_field() const;
+    QWidget* chapter_list() const { return _chapter_list; }
+    const QHash<QString, QPointer<QAbstractButton>>& topic_buttons() const { return _topic_buttons; }
+    QAbstractButton* autoplay_button() const;
+    QAbstractButton* fullscreen_button() const;
+    QAbstractButton* share_button() const;
+    QLabel* autoplay_note() const;
+    Layer* fullscreen_layer() const;
+    QAbstractButton* mirror_play_button() const;
+    QWidget* head() const { return _head; }
+    QWidget* caption_panel() const { return _caption_panel; }
+    QWidget* controls() const { return _controls; }
+
     bool playing() const { return _playing; }
     const std::vector<double>& steps() const { return _steps; }
     ExplainerCanvas* canvas() const;
@@ -188,6 +233,10 @@ private:
     void _sync_stage_state();
     void _show_frame();  // canvas at the position, redrawn, and the caption
     void _natural_end();
+    void _build_browser();
+    void _build_listing();
+    void _build_fullscreen_layer();
+    void _fullscreen_layer_gone();
     void _show_quiz(const std::optional<nlohmann::json>& card);
     // A panel in the mode's surface colour at that opacity, with rounded corners and an inner margin.
     static PanelContainer* rounded_panel(int radius, int margin, int alpha);
@@ -217,8 +266,15 @@ private:
     QPointer<MathTeXLabel> _caption;
     QPointer<QAbstractButton> _play, _play_mirror, _speed;
     QPointer<QBoxLayout> _content;
-    QPointer<QWidget> _browser, _fullscreen, _autoplay_note;
-    QHash<QString, QPointer<QAbstractButton>> _topic_buttons;  // the browser's, by topic id
+    QPointer<QWidget> _browser, _chapter_list, _autoplay_note, _head, _caption_panel, _controls;
+    QPointer<QLineEdit> _search;
+    QPointer<QAbstractButton> _autoplay_button, _fullscreen_button, _share_button;
+    QPointer<Layer> _fullscreen_layer;
+    bool _fullscreen_on = false;
+    QHash<QString, bool> _chapter_collapsed;  // a chapter without an entry is collapsed
+    QHash<QString, QPointer<QAbstractButton>> _topic_buttons;  // the browser's listed ones, by topic id
+    QHash<QString, QPointer<QAbstractButton>> _all_topic_buttons, _chapter_headers;
+    QHash<QString, QPointer<QWidget>> _chapter_rows;
 
     QSet<QString> _cp_fired, _cp_rewarded, _quiz_shown, _quiz_rewarded;
     QPointer<Layer> _cp_layer, _quiz_layer;

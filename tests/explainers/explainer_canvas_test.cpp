@@ -46,6 +46,7 @@ class ExplainerCanvasTest : public ExplainerDrawingTest {
 protected:
     QList<Shape> draw(const std::function<void(KitProbe&)>& body, QSize size = {400, 300}) {
         KitProbe probe;
+        probe.topic.clear();  // the kit alone, over the background
         probe.resize(size);
         probe.body = body;
         return PaintedShapes::record(&probe);

@@ -8,6 +8,7 @@
 
 #include "adaptive/PathResourceHost.h"
 #include "app/Startup.h"
+#include "community/ShareScreen.h"
 #include "engine/Files.h"
 #include "engine/JsonFile.h"
 #include "engine/Node.h"
@@ -100,6 +101,31 @@ TEST_F(ExplainerLinksTest, TheHubsTabListsTheYearsTopicsAndOpensThePlayerOnOne) 
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->topic(), QStringLiteral("thales"));
     EXPECT_TRUE(ExplainerPlayer::requested_topic.isEmpty());
+}
+
+// With the app's registrations the share button reaches the share card's own fields, and the
+// share card comes back to the explainer.
+TEST_F(ExplainerLinksTest, ShareHandsTheCardItsLineAndComesBack) {
+    Services::remove(QStringLiteral("Profile"));
+    ShareScreen::custom_line.clear();
+    ShareScreen::return_scene.clear();
+    ExplainerPlayer::requested_topic = QStringLiteral("trig_circle");
+    nav()->change_scene(ExplainerPlayer::PATH);
+    frames(3);
+    auto* player = qobject_cast<ExplainerPlayer*>(stage->current_screen());
+    ASSERT_NE(player, nullptr);
+    player->_seek(0.3);
+    player->share_button()->click();
+    seconds(1.0);
+    EXPECT_EQ(ScreenRegistry::path_of(stage->current_screen()), ShareScreen::PATH);
+    EXPECT_EQ(ShareScreen::custom_line,
+              QStringLiteral("📺 شاهدتُ شرح «○ الدائرة المثلثية» المتحرّك على QalaMiro وفهمته! جرّبه أنت أيضاً."));
+    EXPECT_EQ(ShareScreen::return_scene, ExplainerPlayer::PATH);
+    nav()->go_back();
+    seconds(1.0);
+    EXPECT_EQ(stage->current_screen(), player);
+    EXPECT_TRUE(ShareScreen::custom_line.isEmpty());  // the card clears them as it leaves
+    EXPECT_DOUBLE_EQ(player->position(), 0.3);
 }
 
 TEST_F(ExplainerLinksTest, TheLessonOverlayOffersTheLessonsExplainers) {
