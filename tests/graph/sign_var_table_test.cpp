@@ -175,6 +175,54 @@ TEST_F(SignTable, ColumnsAreEvenlySpaced) {
     }
 }
 
+// Functions not worked above, their cells against dense sampling of f′ and f between the columns:
+// a "+" holds no sample at or below 0, a "−" none at or above 0; every inner pole is a double bar;
+// every "max"/"min" is a local extremum of the samples beside it.
+TEST_F(SignTable, CellsAgreeWithSampling) {
+    const std::vector<std::tuple<const char*, double, double>> corpus{
+        {"x^3-3x", -10, 10},        {"x^4-5x^2+4", -10, 10},    {"(x+1)/(3x+2)", -10, 10}, {"1/(x^2-1)", -10, 10},
+        {"x*ln(x)", 0.1, 5},        {"ln(x)/x", 0.5, 10},       {"exp(x)/(x+1)", -10, 10}, {"(x-1)*exp(-x)", -10, 10},
+        {"sqrt(x^2-1)", 1.5, 10},   {"tan(x)", -3, 3},          {"abs(x-1)", -10, 10},     {"x^3", -2, 2},
+        {"(2x-1)/(x^2+1)", -10, 10}, {"x^2*exp(-x)", -3, 10},   {"x-ln(x)", 0.2, 8},       {"(x^2-4)/(x-1)", -10, 10},
+    };
+    auto sign_ok = [](const QString& cell, double v) {
+        if (!std::isfinite(v)) return true;
+        if (cell == P) return v > 0;
+        if (cell == M) return v < 0;
+        if (cell == Z) return v == 0;
+        return false;
+    };
+    for (const auto& [text, a, b] : corpus) {
+        SCOPED_TRACE(text);
+        auto t = make();
+        const Expr f = tree(text);
+        const Expr fp = ExprParser::simplify(ExprParser::simplify(ExprParser::differentiate(f)));
+        const auto breaks = SignTableShot::breaks_of(f, fp, a, b);
+        t->set_data(f, fp, breaks);
+        const auto got = t->table();
+        ASSERT_EQ(got.intervals.size() + 1, breaks.size());
+        for (size_t i = 0; i + 1 < breaks.size(); ++i) {
+            // The pole finder places a pole within a 64th of its grid step, about 4e-5 here.
+            const double lo = breaks[i].x + 1e-4, hi = breaks[i + 1].x - 1e-4;
+            int fp_bad = 0, f_bad = 0;
+            for (int k = 0; k <= 2000; ++k) {
+                const double x = lo + (hi - lo) * k / 2000;
+                fp_bad += !sign_ok(got.intervals[i].fp, ExprParser::eval(fp, x));
+                f_bad += !sign_ok(got.intervals[i].sign, ExprParser::eval(f, x));
+            }
+            EXPECT_EQ(fp_bad, 0) << "f′ on interval " << i;
+            EXPECT_EQ(f_bad, 0) << "f on interval " << i;
+        }
+        for (size_t i = 1; i + 1 < breaks.size(); ++i) {
+            const double x = breaks[i].x;
+            if (!std::isfinite(ExprParser::eval(f, x))) EXPECT_TRUE(got.columns[i].double_bar) << x;
+            const double here = ExprParser::eval(f, x), before = ExprParser::eval(f, x - 1e-3), after = ExprParser::eval(f, x + 1e-3);
+            if (got.columns[i].ext == E::Max) EXPECT_TRUE(here >= before && here >= after) << x;
+            if (got.columns[i].ext == E::Min) EXPECT_TRUE(here <= before && here <= after) << x;
+        }
+    }
+}
+
 bool near(const QColor& a, const QColor& b, int tol = 40) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= tol;
 }
