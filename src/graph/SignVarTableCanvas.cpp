@@ -171,7 +171,7 @@ void SignVarTableCanvas::paintEvent(QPaintEvent*) {
         p.setFont(face);
         p.setPen(_colours->muted);
         p.setLayoutDirection(Qt::RightToLeft);
-        p.drawText(QRectF(14, 30 - m.ascent(), width() - 28, height() - 30), Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap, PLACEHOLDER);
+        p.drawText(QRectF(14, 30 - m.ascent(), width() - 28, height() - 30), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextWordWrap, PLACEHOLDER);
         return;
     }
     const double left = PAD, right = width() - PAD, col0 = PAD + HEADER_W;

@@ -293,4 +293,33 @@ TEST_F(SignTable, DrawsAsOnPaperInBothModes) {
     }
 }
 
+// Nothing is drawn past the frame on a narrow phone: the end labels are held inside the value
+// columns, and the placeholder wraps from the right inside its margins.
+TEST_F(SignTable, TextStaysInsideOnNarrowPhones) {
+    for (const int w : {360, 412}) {
+        SCOPED_TRACE(w);
+        auto t = make(w);
+        const QColor bg = QColor::fromRgbF(1.0f, 0.996f, 0.976f);
+        t->set_data(tree("x+1"), tree("1"), {{-20}, {-1, true}, {20}}, true, true);
+        t->show();
+        QImage img = t->grab().toImage();
+        // Right of the frame's right edge, the page only; inside the last column, the "+∞".
+        EXPECT_FALSE(has_ink(img, QRect(w - 6, 0, 6, int(Table::Y4)), t->ink(I::Text)));
+        EXPECT_TRUE(has_ink(img, QRect(w - 40, 10, 30, 30), t->ink(I::Text)));
+        // The "−∞" starts right of the header line, not over "x".
+        EXPECT_FALSE(has_ink(img, QRect(int(Table::PAD + 30), 12, int(Table::HEADER_W - 32), 30), t->ink(I::Text)));
+
+        t->set_data(nullptr, nullptr, {});
+        img = t->grab().toImage();
+        int lo = w, hi = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < w; ++x)
+                if (!near(img.pixelColor(x, y), bg, 24)) lo = std::min(lo, x), hi = std::max(hi, x);
+        ASSERT_GE(hi, 0);
+        EXPECT_GE(lo, 14);
+        EXPECT_LE(hi, w - 14);
+        EXPECT_GE(hi, w - 24);  // Arabic starts at the right
+    }
+}
+
 }  // namespace
