@@ -2,7 +2,8 @@
 // (2 x 1,081 samples, the grid, the numbers and the anti-aliased strokes) at most 8 ms; a redraw
 // from the cache at most 3 ms; a pan frame sampling every fourth column at most 4 ms; fit_view at
 // most 0.3 ms; a function-coaster step (two parses of the cache, reset_view, the redraw) at most
-// 8 ms. "evaluations" gives the curve samples per redraw.
+// 8 ms; a redraw of a function study's sign and variation table 1080 wide at most 3 ms.
+// "evaluations" gives the curve samples per redraw.
 #include "support/bench_main.h"
 
 #include "app/Startup.h"
@@ -13,12 +14,14 @@
 #include "graph/ExprParser.h"
 #include "graph/FunctionCoasterGame.h"
 #include "graph/GraphCanvas.h"
+#include "graph/SignVarTableCanvas.h"
 #include "learner/progress/PlayerProfileManager.h"
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <cmath>
 
 namespace {
 
@@ -113,6 +116,22 @@ void BM_CoasterStep(benchmark::State& state) {
     app.reset();
 }
 BENCHMARK(BM_CoasterStep)->Unit(benchmark::kMillisecond);
+
+void BM_SignTableRedraw(benchmark::State& state) {
+    // A rational function with a pole between two extrema: every kind of cell and mark.
+    SignVarTableCanvas table;
+    table.resize(1080, SignVarTableCanvas::MIN_HEIGHT);
+    const Expr f = tree("(x^2+1)/(x-1)");
+    const Expr fp = ExprParser::simplify(ExprParser::simplify(ExprParser::differentiate(f)));
+    const double s2 = std::sqrt(2.0);
+    table.set_data(f, fp, {{-20}, {1 - s2, false, false, true}, {1, false, true}, {1 + s2, false, false, true}, {20}}, true, true);
+    QImage frame(table.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        table.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_SignTableRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

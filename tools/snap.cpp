@@ -34,6 +34,7 @@
 #include "ArcadeShot.h"
 #include "ComplexLessonShot.h"
 #include "PlotShot.h"
+#include "SignTableShot.h"
 #include "GraphShot.h"
 #include "StudyBoxShot.h"
 #include "BoardShot.h"
@@ -108,6 +109,7 @@ int usage() {
                  "       qalamiro-snap --plot fit-trace|reciprocal|integral|solutions|asymptotes ...\n"
                  "       qalamiro-snap --screen games/graph_calculator/GraphCalculatorGame --graph-f TEXT\n"
                  "                     --study-box limits|asymptotes|continuity|tangent[:X0] ... (one section of the study)\n"
+                 "       qalamiro-snap --sign-table FUNCTION ...\n"
                  "       qalamiro-snap --board thales|pythagore|repere|vecteurs|trig|line|dot|cosinus|midseg|circum|complex\n"
                  "                     [--hold POINT] ... (the geometry board's canvas alone, a point held)\n"
                  "       qalamiro-snap --guided-canvas unit_circle[:DEGREES]|graphical_discussion[:M]|TOPIC[:PHASE] ...\n"
@@ -194,6 +196,7 @@ int main(int argc, char** argv) {
     QString path_goal;      // the progression path's saved goal
     QString skill_shot;     // a skill session, "skill[:question id]"
     QString plot;           // a scene of the plot canvas alone
+    QString sign_table;     // the sign and variation table of a function on [-10, 10]
     QString scroll_to;      // a place of the page to scroll to before the shot
     QString board, hold;    // a mode of the geometry board's canvas alone, and the point held
     QString guided_canvas;  // a guided lab's figure alone (GuidedCanvasShot)
@@ -255,6 +258,7 @@ int main(int argc, char** argv) {
         else if (a == "--overlay") overlay = value();
         else if (a == "--lesson") lesson = value();
         else if (a == "--plot") plot = value();
+        else if (a == "--sign-table") sign_table = value();
         else if (a == "--scroll") scroll_to = value();
         else if (a == "--board") board = value();
         else if (a == "--hold") hold = value();
@@ -322,7 +326,7 @@ int main(int argc, char** argv) {
     // Exactly one thing to shoot; on the explainer screen --quiz is its own quiz.
     const bool explainer_quiz = quiz && screen == ExplainerPlayer::PATH;
     if (out.isEmpty() || frames < 0 ||
-        int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz && !explainer_quiz) + int(!plot.isEmpty()) +
+        int(whole_app) + int(kit) + int(widgets) + int(!screen.isEmpty()) + int(has_tex) + int(quiz && !explainer_quiz) + int(!plot.isEmpty()) + int(!sign_table.isEmpty()) +
             int(!board.isEmpty()) + int(!guided_canvas.isEmpty()) + int(art) + int(!runner_world.isEmpty()) != 1)
         return usage();
     // How a quiz is answered: for --quiz, or for a round-quiz screen answered in one of its ways.
@@ -384,6 +388,16 @@ int main(int argc, char** argv) {
         clock.step();
         QCoreApplication::processEvents();
         page->shown();
+    } else if (!sign_table.isEmpty()) {
+        auto* page = new SignTableShot::TablePage(sign_table);
+        stage->add_screen(page);
+        stage->set_current_screen(page);
+        clock.step();
+        QCoreApplication::processEvents();
+        if (!page->shown()) {
+            std::fprintf(stderr, "qalamiro-snap: %s does not parse\n", qPrintable(sign_table));
+            return 1;
+        }
     } else if (!board.isEmpty()) {
         auto* page = new BoardShot::BoardPage(board, hold);
         stage->add_screen(page);
