@@ -7,6 +7,7 @@
 #include "engine/Services.h"
 #include "engine/StyleBox.h"
 #include "engine/Theme.h"
+#include "escape/EscapeKit.h"
 #include "escape/EscapeLook.h"
 #include "escape/EscapeModel.h"
 #include "escape/RescueJourney.h"
@@ -33,33 +34,12 @@
 
 using json = nlohmann::json;
 using namespace EscapeLook;
+using EscapeKit::box;
+using EscapeKit::empty_column;
 
 namespace {
 
 const QColor SELECTED(0x2b, 0x4a, 0x5e);
-
-StyleBox box(const QColor& fill, const QColor& line, int border, int radius, double margin) {
-    StyleBox b;
-    b.bg_color = fill;
-    b.border_color = line;
-    b.set_border_width_all(border);
-    b.set_corner_radius_all(radius);
-    b.set_content_margin_all(margin);
-    return b;
-}
-
-// Removes every control of a column; they go at the end of the frame, so a press still being
-// delivered to one of them finds it hidden rather than freed.
-void empty_column(QVBoxLayout* column) {
-    if (!column) return;
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            Node::queue_free(w);
-        }
-        delete item;
-    }
-}
 
 }  // namespace
 
@@ -75,10 +55,7 @@ RouteLabGame::RouteLabGame(QWidget* parent) : Screen(parent) {
 // --- start ----------------------------------------------------------------------------------------
 
 void RouteLabGame::ready() {
-    const QWidget* host = parentWidget() ? parentWidget() : this;
-    const double visible = host->width() > 0 ? host->width() : 390.0;
-    const double window_width = window() && window()->width() > 0 ? window()->width() : visible;
-    _u = std::max(1.0, visible / std::clamp(window_width, 280.0, 390.0));
+    _u = EscapeKit::ui_unit(this);
     Node::add_to_group(this, ZoomController::NO_ZOOM_GROUP);
     if (auto* lifecycle = Services::get<AppLifecycle>(QStringLiteral("AppLifecycle"))) {
         _suspended = lifecycle->is_backgrounded();
@@ -204,16 +181,8 @@ QWidget* RouteLabGame::_panel(QVBoxLayout** column) {
 }
 
 QWidget* RouteLabGame::_bar(int maximum, int value) {
-    auto* bar = new QProgressBar;
+    QProgressBar* bar = EscapeKit::progress(maximum, value, _px(8));
     bar->setObjectName(QStringLiteral("RouteLabProgress"));
-    bar->setRange(0, std::max(1, maximum));
-    bar->setValue(std::clamp(value, 0, std::max(1, maximum)));
-    bar->setTextVisible(false);
-    bar->setFixedHeight(_px(8));
-    bar->setStyleSheet(QStringLiteral("QProgressBar{background:%1;border:none;border-radius:%3px;}"
-                                      "QProgressBar::chunk{background:%2;border-radius:%3px;}")
-                           .arg(PANEL_LINE.name(), GOLD.name())
-                           .arg(_px(4)));
     return bar;
 }
 
@@ -418,22 +387,10 @@ void RouteLabGame::_lobby() {
     _settings_column = column;
     column->addWidget(_label(QStringLiteral("على راحتك"), 20));
     const bool reduced = RouteLabModel::reduced_motion();
-    auto* toggle = new QCheckBox(reduced ? QStringLiteral("تقليل الحركة: نعم") : QStringLiteral("تقليل الحركة: لا"));
+    QCheckBox* toggle = EscapeKit::toggle(reduced ? QStringLiteral("تقليل الحركة: نعم") : QStringLiteral("تقليل الحركة: لا"),
+                                          _px(16), _px(48), _px(10), _px(40), _px(22));
     toggle->setObjectName(QStringLiteral("RouteLabReducedMotion"));
-    toggle->setLayoutDirection(Qt::RightToLeft);
-    toggle->setMinimumHeight(_px(48));
-    toggle->setFont(PageKit::font(_px(16)));
     toggle->setChecked(reduced);
-    toggle->setStyleSheet(QStringLiteral("QCheckBox{color:%1;spacing:%2px;}"
-                                         "QCheckBox::indicator{width:%3px;height:%4px;border-radius:%5px;"
-                                         "background:%6;border:1px solid %7;}"
-                                         "QCheckBox::indicator:checked{background:%8;border-color:%8;}")
-                              .arg(INK.name())
-                              .arg(_px(10))
-                              .arg(_px(40))
-                              .arg(_px(22))
-                              .arg(_px(11))
-                              .arg(SECONDARY.name(), SECONDARY_LINE.name(), GOLD.name()));
     QPointer<QCheckBox> self(toggle);
     connect(toggle, &QAbstractButton::clicked, this, [this, token, self](bool on) {
         if (!self) return;
