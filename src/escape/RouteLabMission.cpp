@@ -484,7 +484,8 @@ void RouteLabGame::_show_result(const RouteEvaluation& e) {
         text = QStringLiteral("المسار يحقّق الهدف، لكن توقّعك يحتاج مراجعة. افهم السبب قبل إعادة التشغيل. ");
     else if (e.prediction_ok) text = QStringLiteral("توقّعك صحيح؛ نعدّل المسار ليحقّق الهدف. ");
     else text = QStringLiteral("قارن توقّعك بما يظهر على الرسم، ثم جرّب من جديد. ");
-    text += QStringLiteral("\n") + RouteLabModel::evidence(_level, _design);
+    // The note's closing space goes: before a line break Qt draws it, shifting an Arabic line.
+    text = text.trimmed() + QStringLiteral("\n") + RouteLabModel::evidence(_level, _design);
     for (const RouteCondition& c : RouteLabModel::conditions(_level, RouteLabModel::design(_design)))
         text += QStringLiteral("\n") + (c.ok ? QStringLiteral("✓ ") : QStringLiteral("○ ")) + c.label;
     if (e.ok) {
