@@ -1,5 +1,6 @@
 #include "escape/RouteLabGame.h"
 #include "escape/RouteLabBoard.h"
+#include "escape/EscapeRoomView.h"
 #include "escape/RescueBurst.h"
 #include "support/LayoutCheck.h"
 #include "EscapeGameFixture.h"
@@ -448,6 +449,37 @@ TEST_F(RouteLabTest, ScriptedPupilCompletesTheSixMissionsWithTheSliders) {
     ASSERT_TRUE(tap(game, "RouteLabMapButton"));
     EXPECT_EQ(game->view(), "lobby");
     EXPECT_EQ(game->body()->findChild<RouteLabMap*>()->completed, done);
+
+    // The lobby's rescue-story button leaves for the escape room, whose room counts six stations.
+    ASSERT_TRUE(tap(game, "JourneyToEscape"));
+    seconds(1.0);
+    auto* room = qobject_cast<EscapeGame*>(stage->current_screen());
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->view(), "brief");
+    room->_room();
+    ASSERT_NE(room->room_view(), nullptr);
+    EXPECT_EQ(room->room_view()->rescue_power, 6);
+}
+
+TEST_F(RouteLabTest, ChallengeScoreHoldsAtItsFloorAfterManyRuns) {
+    ASSERT_TRUE(RouteLabModel::set_reduced_motion(true));
+    RouteLabGame* game = solved(0, true);
+    const int right = game->prediction();
+    for (int run = 0; run < 1000; ++run) {
+        ASSERT_TRUE(tap(game, QStringLiteral("RouteLabChoice%1").arg((right + 1 + run % 2) % 3)));
+        game->launch_button()->click();
+        frames(1);
+    }
+    EXPECT_EQ(game->runs(), 999);
+    EXPECT_FALSE(game->recorded());
+    ASSERT_TRUE(tap(game, QStringLiteral("RouteLabChoice%1").arg(right)));
+    game->launch_button()->click();
+    frames(1);
+    EXPECT_EQ(game->runs(), 999);
+    ASSERT_TRUE(game->recorded());
+    EXPECT_EQ(game->earned(), 400);
+    EXPECT_EQ(RouteLabModel::completed().value(RouteLabModel::LEVELS[0].id).best_score, 400);
+    ASSERT_TRUE(RouteLabModel::set_reduced_motion(false));
 }
 
 class RouteLabLayoutTest : public RouteLabTest, public ::testing::WithParamInterface<QSize> {};
