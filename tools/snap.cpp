@@ -56,6 +56,7 @@
 #include "TeacherShot.h"
 #include "WidgetsPage.h"
 #include "EscapeShot.h"
+#include "RouteLabShot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,6 +122,8 @@ int usage() {
                  "       qalamiro-snap --screen games/explainers/ExplainerPlayer [--explainer-topic ID] [--explainer-step N [--idea]] [--no-profile]\n"
                  "                     [--explainer-t T] [--quiz] ... (the classic player at T, its checkpoint or quiz open)\n"
                  "                     [--explainer-search TEXT] [--explainer-fullscreen] ... (its browser open with a search, full screen)\n"
+                 "       qalamiro-snap --screen games/route_engineer/RouteLabGame --route lobby|brief:N|mission:N|result:N|fail:N|\n"
+                 "                     alternative:N [--year 3AS --stream STREAM] --out FILE.png [--dark]\n"
                  "       qalamiro-snap --screen games/escape_classroom/EscapeGame --escape lobby|room|restart|inspect:T|brief:T|\n"
                  "                     puzzle:T|clue:T|review:T|extension:T|notebook|door|door-ready ... (T a station 0..3)\n"
                  "       qalamiro-snap --screen games/graph_calculator/GraphCalculatorGame [--graph-f TEXT] [--graph-g TEXT]\n"
@@ -218,6 +221,7 @@ int main(int argc, char** argv) {
     quint32 random_seed = 7;
     bool art = false;  // the packaged pictures' contact sheet
     QString escape_view;  // the escape room's view, its session prepared (EscapeShot)
+    QString route_view;   // the route lab's view (RouteLabShot)
     QString runner_world;  // the runner's 3D world alone
     double runner_distance = 0.0;
     QString runner_view;  // a view of the runner screen (RunnerShot)
@@ -237,6 +241,7 @@ int main(int argc, char** argv) {
         else if (a == "--kit") kit = true;
         else if (a == "--art") art = true;
         else if (a == "--escape") escape_view = value();
+        else if (a == "--route") route_view = value();
         else if (a == "--runner-world") runner_world = value();
         else if (a == "--runner-distance") runner_distance = value().toDouble();
         else if (a == "--runner") runner_view = value();
@@ -341,6 +346,7 @@ int main(int argc, char** argv) {
     if ((!board.isEmpty() && !BoardShot::MODES.contains(board)) || (!hold.isEmpty() && board.isEmpty())) return usage();
     if (!login_state.isEmpty() && !LoginStates::NAMES.contains(login_state)) return usage();
     if (!escape_view.isEmpty() && !EscapeShot::known(escape_view)) return usage();
+    if (!route_view.isEmpty() && !RouteLabShot::known(route_view)) return usage();
     QString guided_name;
     double guided_value = 0;
     if (!guided_canvas.isEmpty() && !GuidedCanvasShot::parse(guided_canvas, &guided_name, &guided_value)) return usage();
@@ -434,6 +440,10 @@ int main(int argc, char** argv) {
                 profile->set_identity(name, year, stream);
         if (!escape_view.isEmpty() && !EscapeShot::prepare(escape_view)) {
             std::fprintf(stderr, "qalamiro-snap: no escape room for this learner\n");
+            return 1;
+        }
+        if (!route_view.isEmpty() && !RouteLabShot::prepare(route_view)) {
+            std::fprintf(stderr, "qalamiro-snap: the route lab's setting cannot be stored\n");
             return 1;
         }
         for (const QString& spec : focus_data)
@@ -646,6 +656,10 @@ int main(int argc, char** argv) {
         if (i == 1) ExplainerShot::show_step(stage->current_screen(), explainer_step);
         if (!escape_view.isEmpty() && i == 1 && !EscapeShot::show(stage->current_screen(), escape_view)) {
             std::fprintf(stderr, "qalamiro-snap: the escape room cannot show %s\n", qPrintable(escape_view));
+            return 1;
+        }
+        if (!route_view.isEmpty() && i == 1 && !RouteLabShot::show(stage->current_screen(), route_view)) {
+            std::fprintf(stderr, "qalamiro-snap: the route lab cannot show %s\n", qPrintable(route_view));
             return 1;
         }
         if (i == 1 && screen == ExplainerPlayer::PATH) ClassicPlayerShot::show(stage->current_screen(), explainer_t, quiz, random_seed, explainer_search, explainer_fullscreen);

@@ -124,7 +124,9 @@
 #include "arcade/sqrt_ninja/SqrtNinjaGame.h"
 #include "escape/EscapeGame.h"
 #include "escape/EscapeService.h"
+#include "escape/RouteLabGame.h"
 #include "escape/RouteLabModel.h"
+#include "escape/RouteLabService.h"
 #include "explainers/ExplainerPlayer.h"
 #include "explainers/GuidedExplainer3AS.h"
 #include "explainers/GuidedExplainerSchool.h"
@@ -276,6 +278,7 @@ void register_screens() {
     screens.add(WeeklyRevisionScreen::PATH, [](QWidget* parent) { return new WeeklyRevisionScreen(parent); });
     screens.add(ComplexNumbersLesson::PATH, [](QWidget* parent) { return new ComplexNumbersLesson(parent); });
     EscapeGame::register_screen();
+    RouteLabGame::register_screen();
 }
 
 namespace {
@@ -346,6 +349,7 @@ void start_services(Stage* stage) {
     start(QStringLiteral("PathLearningResources"), new PathResourcesService);
     start(QStringLiteral("MathRunnerModel"), new MathRunnerService);
     start(QStringLiteral("EscapeModel"), new EscapeService);
+    start(QStringLiteral("RouteLabModel"), new RouteLabService);
     // The app-wide reduced-motion switch is kept in the route lab's save.
     GameSessionGuard::reduced_motion_source = RouteLabModel::reduced_motion;
 }

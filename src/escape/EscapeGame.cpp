@@ -8,6 +8,7 @@
 #include "engine/StyleBox.h"
 #include "engine/Theme.h"
 #include "escape/EscapeFields.h"
+#include "escape/EscapeKit.h"
 #include "escape/EscapeLook.h"
 #include "escape/EscapeModel.h"
 #include "escape/EscapeRoomView.h"
@@ -34,6 +35,8 @@
 
 using json = nlohmann::json;
 using namespace EscapeLook;
+using EscapeKit::box;
+using EscapeKit::empty_column;
 using EscapeFields::flag_of;
 using EscapeFields::int_of;
 using EscapeFields::steps_of;
@@ -47,29 +50,6 @@ bool all_steps_zero(const json& session) {
 }
 
 qint64 random_seed() { return qint64(QRandomGenerator::global()->bounded(1, EscapeModel::MAX_SEED + 1)); }
-
-StyleBox box(const QColor& fill, const QColor& line, int border, int radius, double margin) {
-    StyleBox b;
-    b.bg_color = fill;
-    b.border_color = line;
-    b.set_border_width_all(border);
-    b.set_corner_radius_all(radius);
-    b.set_content_margin_all(margin);
-    return b;
-}
-
-// Removes every control of a column; they go at the end of the frame, so a press still being
-// delivered to one of them finds it hidden rather than freed.
-void empty_column(QVBoxLayout* column) {
-    if (!column) return;
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            Node::queue_free(w);
-        }
-        delete item;
-    }
-}
 
 }  // namespace
 
@@ -86,10 +66,7 @@ EscapeGame::EscapeGame(QWidget* parent) : Screen(parent) {
 
 void EscapeGame::ready() {
     // 1. The unit: the width against the window's, held to a phone's 280..390.
-    const QWidget* host = parentWidget() ? parentWidget() : this;
-    const double visible = host->width() > 0 ? host->width() : 390.0;
-    const double window_width = window() && window()->width() > 0 ? window()->width() : visible;
-    _u = std::max(1.0, visible / std::clamp(window_width, 280.0, 390.0));
+    _u = EscapeKit::ui_unit(this);
     Node::add_to_group(this, ZoomController::NO_ZOOM_GROUP);
 
     // 2. Pause and resume.
@@ -234,36 +211,16 @@ MathTeXLabel* EscapeGame::_maths(const QString& tex, int size) {
 }
 
 QWidget* EscapeGame::_progress(int maximum, int value) {
-    auto* bar = new QProgressBar;
+    QProgressBar* bar = EscapeKit::progress(maximum, value, _px(6));
     bar->setObjectName(QStringLiteral("EscapeProgress"));
-    bar->setRange(0, std::max(1, maximum));
-    bar->setValue(std::clamp(value, 0, std::max(1, maximum)));
-    bar->setTextVisible(false);
-    bar->setFixedHeight(_px(6));
-    bar->setStyleSheet(QStringLiteral("QProgressBar{background:%1;border:none;border-radius:%3px;}"
-                                      "QProgressBar::chunk{background:%2;border-radius:%3px;}")
-                           .arg(PANEL_LINE.name(), GOLD.name())
-                           .arg(_px(3)));
     return bar;
 }
 
 QCheckBox* EscapeGame::_reduced_switch() {
-    auto* toggle = new QCheckBox(QStringLiteral("تقليل الحركة والمؤثرات"));
+    QCheckBox* toggle = EscapeKit::toggle(QStringLiteral("تقليل الحركة والمؤثرات"), _px(16), _px(48), _px(10), _px(40),
+                                          _px(22));
     toggle->setObjectName(QStringLiteral("EscapeReducedMotion"));
-    toggle->setLayoutDirection(Qt::RightToLeft);
-    toggle->setMinimumHeight(_px(48));
-    toggle->setFont(PageKit::font(_px(16)));
     toggle->setChecked(_reduced_motion);
-    toggle->setStyleSheet(QStringLiteral("QCheckBox{color:%1;spacing:%2px;}"
-                                         "QCheckBox::indicator{width:%3px;height:%4px;border-radius:%5px;"
-                                         "background:%6;border:1px solid %7;}"
-                                         "QCheckBox::indicator:checked{background:%8;border-color:%8;}")
-                              .arg(INK.name())
-                              .arg(_px(10))
-                              .arg(_px(40))
-                              .arg(_px(22))
-                              .arg(_px(11))
-                              .arg(SECONDARY.name(), SECONDARY_LINE.name(), GOLD.name()));
     const int token = _nonce;
     QPointer<QCheckBox> self(toggle);
     connect(toggle, &QAbstractButton::clicked, this, [this, token, self](bool on) {
