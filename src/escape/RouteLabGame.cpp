@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -126,6 +127,9 @@ void RouteLabGame::_build_shell() {
 QLabel* RouteLabGame::_label(const QString& text, int size, bool muted) {
     QLabel* label = PageKit::label(text, _px(size), size >= 20, muted ? MUTED : INK);
     label->setObjectName(QStringLiteral("RouteLabText"));
+    // Qt lays a wrapped right-to-left line's trailing blank at its right end, pushing the line one
+    // blank past the label's left edge; a blank of room there keeps its last letter visible.
+    label->setContentsMargins(QFontMetrics(label->font()).horizontalAdvance(QLatin1Char(' ')), 0, 0, 0);
     return label;
 }
 
