@@ -1,7 +1,7 @@
 // The route lab's screen on a phone. Goals: the lobby (with its map) and the mission view each
 // built and laid out at most 30 ms at 412 x 915; a parameter change (route, board, probe readings,
-// value text) at most 4 ms; a run frame (robot and button text) at most 1 ms of work; finishing a
-// run with its recording at most 10 ms.
+// value text) at most 4 ms; a run frame (robot and button text) at most 1 ms of work and at most
+// 8 ms at 1080 x 2400 with the board's repaint; finishing a run with its recording at most 10 ms.
 #include "support/bench_learner.h"
 #include "support/bench_main.h"
 #include "support/screen_build.h"
@@ -13,6 +13,8 @@
 #include "escape/RouteLabModel.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QLayout>
 
 namespace {
 
@@ -86,6 +88,31 @@ void BM_RunFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame on a large phone, the board repainted as the window would.
+void BM_RunFrameRepaint(benchmark::State& state) {
+    LearnerApp app;
+    app.stage()->resize(1080, 2400);
+    RouteLabGame* game = open_lab(app);
+    RouteLabModel::set_reduced_motion(false);
+    game->_mission(3, false);
+    settle();
+    game->layout()->activate();
+    QWidget* board = game->board();
+    QImage picture(board->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!game->running()) {
+            game->_predict(game->prediction() == 0 ? 1 : 0);
+            game->_launch();
+        }
+        state.ResumeTiming();
+        FrameClock::instance().step();
+        board->render(&picture);
+    }
+    state.counters["board_width"] = board->width();
+}
+BENCHMARK(BM_RunFrameRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_FinishWithRecording(benchmark::State& state) {
     LearnerApp app;
