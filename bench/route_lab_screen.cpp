@@ -32,6 +32,13 @@ void settle() {
     QCoreApplication::sendPostedEvents();
 }
 
+// A new run as soon as the last one ended, so every timed frame moves the robot.
+void keep_running(RouteLabGame* game) {
+    if (game->running()) return;
+    game->_predict(game->prediction() == 0 ? 1 : 0);
+    game->_launch();
+}
+
 void BM_BuildLobby(benchmark::State& state) {
     LearnerApp app;
     RouteLabGame* game = open_lab(app);
@@ -79,10 +86,7 @@ void BM_RunFrame(benchmark::State& state) {
     settle();
     for (auto _ : state) {
         state.PauseTiming();
-        if (!game->running()) {
-            game->_predict(game->prediction() == 0 ? 1 : 0);
-            game->_launch();
-        }
+        keep_running(game);
         state.ResumeTiming();
         FrameClock::instance().step();
     }
@@ -102,10 +106,7 @@ void BM_RunFrameRepaint(benchmark::State& state) {
     QImage picture(board->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
-        if (!game->running()) {
-            game->_predict(game->prediction() == 0 ? 1 : 0);
-            game->_launch();
-        }
+        keep_running(game);
         state.ResumeTiming();
         FrameClock::instance().step();
         board->render(&picture);
