@@ -213,7 +213,7 @@ void ExplainerPlayer::_show_checkpoint(const Checkpoint& cp, int index) {
         column->addWidget(option);
         _cp_options << option;
     }
-    QLabel* feedback = plain_label(QString(), 16, Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* feedback = plain_label(QString(), 16, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     feedback->setObjectName(QStringLiteral("CheckpointFeedback"));
     column->addWidget(feedback);
     _cp_feedback = feedback;
@@ -323,7 +323,7 @@ void ExplainerPlayer::_show_quiz(const std::optional<json>& card) {
         layer->show();
     };
     if (!card) {
-        QLabel* empty = plain_label(NO_CARD_TEXT, 16, Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* empty = plain_label(NO_CARD_TEXT, 16, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         empty->setObjectName(QStringLiteral("QuizEmpty"));
         column->addWidget(empty);
         return add_close();
