@@ -105,6 +105,10 @@ public:
     };
     // A frame on a new overlay layer of the screen; the caller registers it with its close action.
     Modal _make_modal(int layer_num);
+    // A modal replacing the one held in `slot`: named, held there, and its back key bound to
+    // `closer` for this opening only (one replaced by a second opening closes nothing).
+    Modal _open_modal(int layer_num, QPointer<Layer> GraphCalculatorGame::*slot, const QString& name,
+                      void (GraphCalculatorGame::*closer)(), std::function<void()>* close_out);
     void _modal_header(QWidget* box, const QString& title, std::function<void()> close_cb);
     KitButton* _add_wide_btn(QWidget* parent, const QString& label, std::function<void()> cb);
     // A label showing our bracket tags (set_tags below); its text is never read as markup.

@@ -15,7 +15,6 @@
 #include "look/kit/KitButton.h"
 #include "look/kit/PremiumUI.h"
 #include "math/MathTeXLabel.h"
-#include "shell/BackButtonManager.h"
 #include "shell/SoundCues.h"
 
 #include <QBoxLayout>
@@ -246,16 +245,9 @@ void GraphCalculatorGame::_open_integral(QLineEdit* src, const QString& fname) {
     }
     _integral_name = fname;
     _integral_tree = parsed.tree;
-    GraphUi::free_layer(_integral_layer);
-    const Modal modal = _make_modal(INTEGRAL_LAYER);
-    modal.layer->setObjectName(QStringLiteral("GraphIntegralModal"));
-    _integral_layer = modal.layer;
+    std::function<void()> close;
+    const Modal modal = _open_modal(INTEGRAL_LAYER, &GraphCalculatorGame::_integral_layer, QStringLiteral("GraphIntegralModal"), &GraphCalculatorGame::_close_integral, &close);
     QPointer<GraphCalculatorGame> self(this);
-    QPointer<Layer> guard(modal.layer);
-    auto close = [self, guard] {
-        if (self && guard && self->_integral_layer == guard) self->_close_integral();
-    };
-    if (auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"))) nav->register_overlay(modal.layer, close);
     _int_pinch = new PinchPanZoom(modal.layer, modal.stage);
     QWidget* box = modal.box;
     auto add = [box](QWidget* w) { box->layout()->addWidget(w); };

@@ -13,7 +13,6 @@
 #include "look/PageKit.h"
 #include "look/kit/KitButton.h"
 #include "math/MathTeXLabel.h"
-#include "shell/BackButtonManager.h"
 #include "shell/SoundCues.h"
 
 #include <QFrame>
@@ -113,17 +112,9 @@ void GraphCalculatorGame::_open_solve() {
     _canvas->set_solutions(s.f_roots, s.points, true);
     _sync_fs_canvas();
 
-    GraphUi::free_layer(_solve_layer);
-    const Modal modal = _make_modal(SOLVE_LAYER);
-    modal.layer->setObjectName(QStringLiteral("GraphSolveModal"));
-    _solve_layer = modal.layer;
+    std::function<void()> close;
+    const Modal modal = _open_modal(SOLVE_LAYER, &GraphCalculatorGame::_solve_layer, QStringLiteral("GraphSolveModal"), &GraphCalculatorGame::_close_solve, &close);
     QPointer<GraphCalculatorGame> self(this);
-    QPointer<Layer> guard(modal.layer);
-    auto close = [self, guard] {
-        // Only the layer open now: one replaced by a second opening closes nothing.
-        if (self && guard && self->_solve_layer == guard) self->_close_solve();
-    };
-    if (auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"))) nav->register_overlay(modal.layer, close);
     _modal_header(modal.box, QStringLiteral("حلّ f(x)=0 ونقاط التقاطع"), close);
     _solve_out = _make_rich(modal.box);
     _solve_out->setObjectName(QStringLiteral("SolveText"));
@@ -235,16 +226,9 @@ void GraphCalculatorGame::_open_area_between() {
         _set_status(QStringLiteral("⚠ أدخِل الدالتين f(x) و g(x) لحساب المساحة بينهما"), C_ERR);
         return;
     }
-    GraphUi::free_layer(_area_layer);
-    const Modal modal = _make_modal(AREA_LAYER);
-    modal.layer->setObjectName(QStringLiteral("GraphAreaModal"));
-    _area_layer = modal.layer;
+    std::function<void()> close;
+    const Modal modal = _open_modal(AREA_LAYER, &GraphCalculatorGame::_area_layer, QStringLiteral("GraphAreaModal"), &GraphCalculatorGame::_close_area, &close);
     QPointer<GraphCalculatorGame> self(this);
-    QPointer<Layer> guard(modal.layer);
-    auto close = [self, guard] {
-        if (self && guard && self->_area_layer == guard) self->_close_area();
-    };
-    if (auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"))) nav->register_overlay(modal.layer, close);
     _modal_header(modal.box, QStringLiteral("المساحة بين f و g"), close);
     auto refresh = [self] {
         if (self) self->_refresh_area();

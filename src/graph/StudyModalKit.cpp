@@ -8,12 +8,14 @@
 #include "engine/Services.h"
 #include "engine/Theme.h"
 #include "graph/GraphAnalysis.h"
+#include "graph/GraphUi.h"
 #include "look/PageKit.h"
 #include "look/Palette.h"
 #include "look/kit/KitButton.h"
 #include "look/kit/PremiumUI.h"
 #include "math/MathTeXLabel.h"
 #include "math/RichText.h"
+#include "shell/BackButtonManager.h"
 #include "shell/SoundCues.h"
 #include "engine/Containers.h"
 
@@ -104,6 +106,23 @@ QString readable_inks(const QString& tagged) {
 // --- frame -----------------------------------------------------------------------------------
 
 QWidget* GraphCalculatorGame::_input_stop(QWidget* parent, const QColor& fill) { return new InputStop(parent, fill); }
+
+GraphCalculatorGame::Modal GraphCalculatorGame::_open_modal(int layer_num, QPointer<Layer> GraphCalculatorGame::*slot,
+                                                           const QString& name, void (GraphCalculatorGame::*closer)(),
+                                                           std::function<void()>* close_out) {
+    GraphUi::free_layer(this->*slot);
+    const Modal modal = _make_modal(layer_num);
+    modal.layer->setObjectName(name);
+    this->*slot = modal.layer;
+    QPointer<GraphCalculatorGame> self(this);
+    QPointer<Layer> guard(modal.layer);
+    auto close = [self, guard, slot, closer] {
+        if (self && guard && (*self).*slot == guard) ((*self).*closer)();
+    };
+    if (auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"))) nav->register_overlay(modal.layer, close);
+    *close_out = close;
+    return modal;
+}
 
 GraphCalculatorGame::Modal GraphCalculatorGame::_make_modal(int layer_num) {
     Modal modal;

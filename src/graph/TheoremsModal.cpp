@@ -202,16 +202,9 @@ void GraphCalculatorGame::_open_theorems() {
         return;
     }
     _th_f = f.tree;
-    GraphUi::free_layer(_th_layer);
-    const Modal modal = _make_modal(THEOREMS_LAYER);
-    modal.layer->setObjectName(QStringLiteral("GraphTheoremsModal"));
-    _th_layer = modal.layer;
+    std::function<void()> close;
+    const Modal modal = _open_modal(THEOREMS_LAYER, &GraphCalculatorGame::_th_layer, QStringLiteral("GraphTheoremsModal"), &GraphCalculatorGame::_close_theorems, &close);
     QPointer<GraphCalculatorGame> self(this);
-    QPointer<Layer> guard(modal.layer);
-    auto close = [self, guard] {
-        if (self && guard && self->_th_layer == guard) self->_close_theorems();
-    };
-    if (auto* nav = Services::get<BackButtonManager>(QStringLiteral("BackButton"))) nav->register_overlay(modal.layer, close);
     _modal_header(modal.box, QStringLiteral("📐 مبرهنتا القيمة المتوسطة"), close);
     _math_line(modal.box, QStringLiteral("$f(x) = ") + ExprParser::expr_to_latex(_th_f) + QLatin1Char('$'), 22, C_POS);
     QLabel* hint = PageKit::label(
