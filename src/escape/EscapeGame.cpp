@@ -18,7 +18,6 @@
 #include "math/MathTeXLabel.h"
 #include "shell/AppLifecycle.h"
 #include "shell/BackButtonManager.h"
-#include "shell/SafeArea.h"
 #include "shell/ZoomController.h"
 
 #include <QCheckBox>
@@ -95,19 +94,7 @@ void EscapeGame::ready() {
 int EscapeGame::_px(double size) const { return std::max(1, int(std::lround(size * _u))); }
 
 void EscapeGame::_build_shell() {
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, BACKGROUND);
-    setPalette(colours);
-
-    auto* column = new QVBoxLayout(this);
-    int top = _px(12), bottom = _px(12);
-    if (auto* safe = Services::get<SafeArea>(QStringLiteral("SafeArea"))) {
-        top += int(std::lround(safe->top_inset()));
-        bottom += int(std::lround(safe->bottom_inset()));
-    }
-    column->setContentsMargins(_px(16), top, _px(16), bottom);
-    column->setSpacing(_px(10));
+    QVBoxLayout* column = EscapeKit::shell_column(this, BACKGROUND, _px(16), _px(12), _px(10));
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("EscapeHeader"));

@@ -1,6 +1,8 @@
 #include "escape/EscapeKit.h"
 
 #include "engine/Node.h"
+#include "engine/Services.h"
+#include "shell/SafeArea.h"
 #include "escape/EscapeLook.h"
 #include "look/PageKit.h"
 
@@ -9,6 +11,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 using namespace EscapeLook;
 
@@ -72,6 +75,22 @@ QCheckBox* toggle(const QString& text, int font_px, int min_height, int spacing,
                               .arg(std::max(1, pill_height / 2))
                               .arg(SECONDARY.name(), SECONDARY_LINE.name(), GOLD.name()));
     return toggle;
+}
+
+QVBoxLayout* shell_column(QWidget* screen, const QColor& background, int side, int vertical, int spacing) {
+    screen->setAutoFillBackground(true);
+    QPalette colours = screen->palette();
+    colours.setColor(QPalette::Window, background);
+    screen->setPalette(colours);
+    auto* column = new QVBoxLayout(screen);
+    int top = vertical, bottom = vertical;
+    if (auto* safe = Services::get<SafeArea>(QStringLiteral("SafeArea"))) {
+        top += int(std::lround(safe->top_inset()));
+        bottom += int(std::lround(safe->bottom_inset()));
+    }
+    column->setContentsMargins(side, top, side, bottom);
+    column->setSpacing(spacing);
+    return column;
 }
 
 }  // namespace EscapeKit

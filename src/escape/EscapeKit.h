@@ -19,6 +19,8 @@ StyleBox box(const QColor& fill, const QColor& line, int border, int radius, dou
 void empty_column(QVBoxLayout* column);
 // A thin gold bar of value out of maximum, without a percentage.
 QProgressBar* progress(int maximum, int value, int height);
+// The screen's dark background and its column, the safe area's insets added above and below.
+QVBoxLayout* shell_column(QWidget* screen, const QColor& background, int side, int vertical, int spacing);
 // A switch of at least min_height with a gold pill when on.
 QCheckBox* toggle(const QString& text, int font_px, int min_height, int spacing, int pill_width, int pill_height);
 }  // namespace EscapeKit

@@ -17,7 +17,6 @@
 #include "math/MathTeXLabel.h"
 #include "shell/AppLifecycle.h"
 #include "shell/BackButtonManager.h"
-#include "shell/SafeArea.h"
 #include "shell/ZoomController.h"
 
 #include <QCheckBox>
@@ -75,19 +74,7 @@ void RouteLabGame::ready() {
 int RouteLabGame::_px(double size) const { return std::max(1, int(std::lround(size * _u))); }
 
 void RouteLabGame::_build_shell() {
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, BACKGROUND);
-    setPalette(colours);
-
-    auto* column = new QVBoxLayout(this);
-    int top = _px(16), bottom = _px(16);
-    if (auto* safe = Services::get<SafeArea>(QStringLiteral("SafeArea"))) {
-        top += int(std::lround(safe->top_inset()));
-        bottom += int(std::lround(safe->bottom_inset()));
-    }
-    column->setContentsMargins(_px(16), top, _px(16), bottom);
-    column->setSpacing(_px(12));
+    QVBoxLayout* column = EscapeKit::shell_column(this, BACKGROUND, _px(16), _px(16), _px(12));
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("RouteLabHeader"));
