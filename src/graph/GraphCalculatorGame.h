@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/Screen.h"
 #include "graph/ExprNode.h"
+#include "graph/GraphAnalysis.h"
 #include "graph/GraphLimits.h"
+#include "graph/SignVarTableCanvas.h"
 
 #include <QColor>
 #include <QPointF>
@@ -303,6 +305,37 @@ public:
     static bool _obl_eq(const std::vector<double>& a, const std::vector<double>& b);
     void _recompute_asym_geometry(const Expr& f, const std::vector<double>& excluded);
     void _toggle_asymptotes();
+
+    // --- the full function study ---------------------------------------------------------------
+    static constexpr int STUDY_LAYER = 120;
+    static constexpr double STUDY_OPEN_LO = -20.0;  // a side open to infinity, for the plots
+    static constexpr double STUDY_OPEN_HI = 20.0;
+    static constexpr int STUDY_MAX_EXCLUDED = 12;
+    static constexpr int STUDY_MAX_BREAKS = 24;
+    static constexpr double STUDY_INSIDE = 0.001;  // how far inside the bounds an inner point lies
+    static constexpr double STUDY_MERGE = 0.03;    // closer points are one column
+    // The table's columns on [a, b]: the bounds, then roots of f, excluded points and critical points
+    // inside, merged in that order.
+    static std::vector<StudyBreak> _study_breaks(const Expr& f, const Expr& fp, double a, double b,
+                                                 const std::vector<double>& excluded, bool neg_inf = false,
+                                                 bool pos_inf = false);
+    // What one refresh studies on [a, b] (a side open to infinity at STUDY_OPEN_LO/HI): the
+    // domain clipped to it, its excluded points (at most STUDY_MAX_EXCLUDED, nearest 0, ascending),
+    // the points the asymptote writers test, and the table's columns. `empty` when the interval
+    // misses the domain.
+    struct StudyPlan {
+        bool empty = true;
+        Domain pieces;
+        std::vector<double> excluded;
+        std::vector<double> asymptote_points;
+        std::vector<StudyBreak> breaks;
+    };
+    static StudyPlan _study_plan(const Expr& f, const Expr& fp, const Domain& domain, double a, double b,
+                                 bool neg_inf, bool pos_inf);
+    // Flags the first entry within STUDY_MERGE of x, else appends a new one.
+    static void _merge_break(std::vector<StudyBreak>& list, double x, bool StudyBreak::*flag);
+    // The coloured lines under the table (our tags).
+    static QString _study_sign_summary(const std::vector<StudyBreak>& breaks);
 
     // The asymptotes of the last refreshed study: they stay on the plots until the next refresh.
     std::vector<double> _asym_v_cache, _asym_h_cache;
