@@ -259,10 +259,13 @@ void PgServer::start_watchdog() const {
     const QString pg_ctl =
         (_run_as.isEmpty() ? QString() : QStringLiteral("runuser -u ") + _run_as + QStringLiteral(" -- ")) + PG_BIN +
         QStringLiteral("/pg_ctl");
-    // A kept folder is only stopped, never removed.
+    // A kept folder is only stopped, never removed, and only while it is still this process's
+    // server: a backend started on the folder right after this one ended runs a server of its own.
     const QString script =
-        _persistent ? QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
-                                     "%3 -D '%2' -m fast status >/dev/null 2>&1 && %3 -D '%2' -m fast stop >/dev/null 2>&1")
+        _persistent ? QStringLiteral("own=$(head -n 1 '%2/postmaster.pid' 2>/dev/null); "
+                                     "while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                                     "[ -n \"$own\" ] && [ \"$(head -n 1 '%2/postmaster.pid' 2>/dev/null)\" = \"$own\" ] && "
+                                     "%3 -D '%2' -m fast stop >/dev/null 2>&1")
                           .arg(QCoreApplication::applicationPid())
                           .arg(_data, pg_ctl)
                     : QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "

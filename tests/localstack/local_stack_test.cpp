@@ -53,6 +53,22 @@ QStringList listening_addresses(qint64 pid) {
     return out;
 }
 
+// The database server serving the folder, from its pid file (0 without one).
+qint64 database_pid(const BackendProgram& p) {
+    QFile pid_file(QDir(p.folder).filePath(QStringLiteral("pgdata/postmaster.pid")));
+    return pid_file.open(QIODevice::ReadOnly) ? pid_file.readLine().trimmed().toLongLong() : 0;
+}
+
+// Whether a clean-up shell still waits on the process pid, or is stopping what it left.
+bool watched(qint64 pid) {
+    const QByteArray waits = "kill -0 " + QByteArray::number(pid) + " ";
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile cmdline(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline"));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(waits)) return true;
+    }
+    return false;
+}
+
 class LocalStackTest : public LocalStackFixture {
 protected:
     void TearDown() override {
@@ -100,10 +116,9 @@ protected:
 
 TEST_F(LocalStackTest, TheProgramListensOnLoopbackOnlyAndRefusesASecondInstanceOnItsFolder) {
     BackendProgram* p = program();
-    QFile pid_file(QDir(p->folder).filePath(QStringLiteral("pgdata/postmaster.pid")));
-    ASSERT_TRUE(pid_file.open(QIODevice::ReadOnly));
-    const qint64 database_pid = pid_file.readLine().trimmed().toLongLong();
-    for (const qint64 pid : {p->pid(), database_pid}) {
+    const qint64 database = database_pid(*p);
+    ASSERT_NE(database, 0);
+    for (const qint64 pid : {p->pid(), database}) {
         SCOPED_TRACE(pid);
         const QStringList addresses = listening_addresses(pid);
         ASSERT_FALSE(addresses.isEmpty());
@@ -118,6 +133,19 @@ TEST_F(LocalStackTest, TheProgramListensOnLoopbackOnlyAndRefusesASecondInstanceO
     const QString said = QString::fromUtf8(second.readAllStandardError());
     EXPECT_TRUE(said.contains(QStringLiteral("already serves ") + p->folder)) << said.toStdString();
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty()) << "it never says it is ready";
+}
+
+// Started again at once, as scripts/run may be: the clean-up left behind by the first run must not
+// stop the database the second one started on the same folder.
+TEST_F(LocalStackTest, ARestartAtOnceKeepsTheNewDatabaseWhenTheOldRunsCleanUpEnds) {
+    BackendProgram* p = program();
+    const qint64 first = p->pid();
+    restart_program();
+    const qint64 database = database_pid(*p);
+    ASSERT_NE(database, 0);
+    ASSERT_TRUE(wait_until([&] { return !watched(first); })) << "the first run's clean-up never ended";
+    EXPECT_EQ(database_pid(*p), database);
+    EXPECT_TRUE(QFile::exists(QStringLiteral("/proc/%1").arg(database))) << "the new database was stopped";
 }
 
 // Google's button opens the provider's page; a name typed there signs in, the form opens, 4AM is
