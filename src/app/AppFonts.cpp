@@ -19,6 +19,7 @@ const std::initializer_list<const char*> DRAWN_FAMILIES = {
     "Noto Sans Arabic",
     "DejaVu Sans",
     "Noto Color Emoji",
+    "Noto Sans Symbols",  // ⛶ and a few more that Symbols2 lacks
     "Noto Sans Symbols2",
 };
 

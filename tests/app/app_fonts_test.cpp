@@ -2,6 +2,10 @@
 // left alone, and a family that is not installed leaves the full set. Each case runs in a forked
 // child, since the set is fontconfig's process-wide configuration.
 #include "app/AppFonts.h"
+#include "support/AppFixture.h"
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -106,8 +110,8 @@ std::string resolved(FcConfig* config, const char* family, double pixel_size, co
 }
 
 void expect_same_resolution(FcConfig* own, FcConfig* reference) {
-    const char* families[] = {"Noto Sans Arabic", "DejaVu Sans", "Noto Color Emoji", "Noto Sans Symbols2",
-                              "Noto Sans", "Noto Sans Math", "Noto Sans Tifinagh", "sans-serif", "serif",
+    const char* families[] = {"Noto Sans Arabic", "DejaVu Sans", "Noto Color Emoji", "Noto Sans Symbols",
+                              "Noto Sans Symbols2", "Noto Sans", "Noto Sans Math", "Noto Sans Tifinagh", "sans-serif", "serif",
                               "monospace", "Sans Serif", "Arial"};
     const double sizes[] = {6, 9, 13.5, 44};
     const char* langs[] = {"ar", "en", "fr", "und-zmth", "und-zsye", "zgh", "el", "ru"};
@@ -139,10 +143,11 @@ TEST(AppFontsTest, LoadsTheSameRulesAsFontconfig) {
 // changes nothing either.
 TEST(AppFontsTest, TheKeptFamiliesResolveAlikeWithoutTheForeignRules) {
     if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH") || !installed("Noto Sans Arabic") ||
-        !installed("DejaVu Sans") || !installed("Noto Color Emoji") || !installed("Noto Sans Symbols2"))
+        !installed("DejaVu Sans") || !installed("Noto Color Emoji") || !installed("Noto Sans Symbols") ||
+        !installed("Noto Sans Symbols2"))
         GTEST_SKIP() << "the fonts scripts/setup installs are not all here";
     const std::initializer_list<const char*> drawn = {"Noto Sans Arabic", "DejaVu Sans", "Noto Color Emoji",
-                                                      "Noto Sans Symbols2"};
+                                                      "Noto Sans Symbols", "Noto Sans Symbols2"};
     const std::initializer_list<const char*> coverage = {"Noto Sans", "Noto Sans Math", "Noto Sans Tifinagh"};
     FcConfig* own = AppFonts::load_system_rules(true);
     FcConfig* reference = FcInitLoadConfig();
@@ -237,4 +242,67 @@ TEST(AppFontsTest, LeavesOutOnlyTheForeignFilesOfAStandardRuleFolder) {
         rmdir((root + "/conf.d").c_str());
         rmdir(folder);
     }
+}
+
+namespace {
+
+// Every character of the app's own texts: the sources' literals and the packaged files.
+std::set<char32_t> app_characters() {
+    std::set<char32_t> chars;
+    struct Sources : AppFixture {
+        using AppFixture::source_path;
+    };
+    for (const char* folder : {"src", "data"}) {
+        QDirIterator it(Sources::source_path(QString::fromLatin1(folder)), {QStringLiteral("*.cpp"), QStringLiteral("*.h"),
+                        QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            for (const char32_t c : QString::fromUtf8(file.readAll()).toUcs4())
+                if (c > 0x7F && c != 0xFFFD) chars.insert(c);
+        }
+    }
+    return chars;
+}
+
+// The characters some font of config can draw.
+std::set<char32_t> drawable(FcConfig* config, const std::set<char32_t>& wanted) {
+    FcPattern* all = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+    FcFontSet* fonts = FcFontList(config, all, objects);
+    std::set<char32_t> out;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch) continue;
+        for (const char32_t c : wanted)
+            if (FcCharSetHasChar(charset, c)) out.insert(c);
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(all);
+    return out;
+}
+
+}  // namespace
+
+// The start-up set draws every character of the app's texts that the installed fonts can draw: a
+// symbol only a left-out family has would show as a box.
+TEST(AppFontsTest, TheStartUpSetDrawsEveryCharacterOfTheAppsTexts) {
+    if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) GTEST_SKIP() << "a configuration of the user's own";
+    const std::set<char32_t> chars = app_characters();
+    ASSERT_TRUE(chars.count(U'\u0645')) << "the app's texts were not found";
+    FcConfig* full = FcInitLoadConfigAndFonts();
+    const std::set<char32_t> installed_draw = drawable(full, chars);
+    FcConfigDestroy(full);
+    EXPECT_EXIT(
+        {
+            if (!AppFonts::use_drawn_families()) std::exit(0);  // the full set: nothing left out
+            const std::set<char32_t> kept = drawable(nullptr, installed_draw);
+            std::string lost;
+            for (const char32_t c : installed_draw)
+                if (!kept.count(c)) lost += QString::number(uint(c), 16).toStdString() + " ";
+            if (!lost.empty()) std::fprintf(stderr, "boxes for U+ %s\n", lost.c_str());
+            std::exit(lost.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
