@@ -232,12 +232,14 @@ void GraphCalculatorGame::_open_study(QLineEdit* input, const QString& letter) {
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setFont(PageKit::font(17));
+        button->setLayoutDirection(Qt::RightToLeft);
         connect(button, &QAbstractButton::toggled, this, [this, handler](bool on) { (this->*handler)(on); });
         flow->addWidget(button);
         return button;
     };
-    _st_neg_btn = toggle(QStringLiteral("−∞ يساراً"), "StudyNegInf", &GraphCalculatorGame::_on_st_neg_inf);
-    _st_pos_btn = toggle(QStringLiteral("+∞ يميناً"), "StudyPosInf", &GraphCalculatorGame::_on_st_pos_inf);
+    // "−∞" held as one run at the start of the Arabic label, on its right.
+    _st_neg_btn = toggle(GraphUi::ltr_run(NEG_INF_TEXT) + QStringLiteral(" يساراً"), "StudyNegInf", &GraphCalculatorGame::_on_st_neg_inf);
+    _st_pos_btn = toggle(GraphUi::ltr_run(POS_INF_TEXT) + QStringLiteral(" يميناً"), "StudyPosInf", &GraphCalculatorGame::_on_st_pos_inf);
     add(toggles);
     _st_interval_line = math_label(box, 20, light ? DOMAIN_LIGHT : DOMAIN_DARK, "StudyInterval");
     _st_interval_line->hide();
@@ -364,7 +366,7 @@ void GraphCalculatorGame::_refresh_study2() {
     const QString fp_tex = ExprParser::expr_to_latex(_st_fp);
     const QString prime_formula = QStringLiteral("$") + name + QStringLiteral("^{\\prime}(x) = ") + fp_tex + QStringLiteral("$");
     if (_st_func_line)
-        _st_func_line->set_source(QStringLiteral("$") + name + QStringLiteral("(x) = ") + f_tex + QStringLiteral("$      ") +
+        _st_func_line->set_source(QStringLiteral("$") + name + QStringLiteral("(x) = ") + f_tex + QStringLiteral("$") + QString(6, QChar(0x00A0)) +
                                   prime_formula);
 
     double a = STUDY_OPEN_LO, b = STUDY_OPEN_HI;
@@ -412,7 +414,7 @@ void GraphCalculatorGame::_refresh_study2() {
     }
     _st_table->set_data(_st_f, _st_fp, plan.breaks, _st_neg_inf, _st_pos_inf);
     if (_st_prime_line)
-        _st_prime_line->set_source(prime_formula + QStringLiteral("    $") + name + QStringLiteral("^{\\prime\\prime}(x) = ") +
+        _st_prime_line->set_source(prime_formula + QString(4, QChar(0x00A0)) + QStringLiteral("$") + name + QStringLiteral("^{\\prime\\prime}(x) = ") +
                                    ExprParser::expr_to_latex(_st_fpp) + QStringLiteral("$"));
 
     _clear_box(_st_steps);
@@ -422,7 +424,8 @@ void GraphCalculatorGame::_refresh_study2() {
             _math_line(_st_steps, QString::number(++number) + QStringLiteral(") ") + step, 20, STEP_INK);
         _math_line(_st_steps, QStringLiteral("⇒ ") + prime_formula, 21, RESULT_INK);
     }
-    set_tags(_st_summary, _study_sign_summary(plan.breaks));
+    // Spaces ending a right-to-left line push it past the label's right edge: none end a line.
+    set_tags(_st_summary, _study_sign_summary(plan.breaks).replace(QStringLiteral("   [/color]"), QStringLiteral("[/color]")));
 
     _fill_limits_full(_st_limits, _st_f, a, b, plan.excluded, _st_neg_inf, _st_pos_inf);
     _fill_asymptotes_full(_st_asym, _st_f, plan.asymptote_points, _st_neg_inf, _st_pos_inf);
