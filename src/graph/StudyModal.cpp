@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -61,6 +62,22 @@ MathTeXLabel* math_label(QWidget* box, int size, const QColor& ink, const char* 
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     box->layout()->addWidget(label);
     return label;
+}
+
+// The summary as shown: each "x=value" held left to right (a long value gets places to wrap), and
+// no line ending in spaces, which push a right-to-left line past the label's edge.
+QString summary_lines(QString tagged) {
+    static const QRegularExpression point(QStringLiteral("x=[^\\s\\[]+"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = point.globalMatch(tagged); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += tagged.mid(from, m.capturedStart() - from) + GraphUi::ltr_run(m.captured());
+        from = m.capturedEnd();
+    }
+    out += tagged.mid(from);
+    static const QRegularExpression trailing(QStringLiteral(" +(\\[/color\\])"));
+    return out.replace(trailing, QStringLiteral("\\1"));
 }
 
 }  // namespace
@@ -424,8 +441,7 @@ void GraphCalculatorGame::_refresh_study2() {
             _math_line(_st_steps, QString::number(++number) + QStringLiteral(") ") + step, 20, STEP_INK);
         _math_line(_st_steps, QStringLiteral("⇒ ") + prime_formula, 21, RESULT_INK);
     }
-    // Spaces ending a right-to-left line push it past the label's right edge: none end a line.
-    set_tags(_st_summary, _study_sign_summary(plan.breaks).replace(QStringLiteral("   [/color]"), QStringLiteral("[/color]")));
+    set_tags(_st_summary, summary_lines(_study_sign_summary(plan.breaks)));
 
     _fill_limits_full(_st_limits, _st_f, a, b, plan.excluded, _st_neg_inf, _st_pos_inf);
     _fill_asymptotes_full(_st_asym, _st_f, plan.asymptote_points, _st_neg_inf, _st_pos_inf);

@@ -240,6 +240,31 @@ TEST_F(StudyModalTest, BoundsAreReadAsAPupilTypesThemAndBNeverFallsBelowA) {
     EXPECT_EQ(columns().back(), 1.0);
 }
 
+TEST_F(StudyModalTest, HugeBoundsGiveAPageThatStaysInItsWidth) {
+    study("1/x");
+    const struct {
+        const char* a;
+        const char* b;
+    } rows[] = {{"1e300", "5"}, {"-1e300", "1e300"}, {"-1e-300", "1e-300"}, {"0", "1e-12"}, {"-1e6", "-999999.5"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.a);
+        calc->_st_in_a->setText(QString::fromUtf8(row.a));
+        calc->_st_in_b->setText(QString::fromUtf8(row.b));
+        calc->_refresh_study2();
+        frames(4);
+        // 1e300 + 1 is 1e300: an interval of no width meets no domain and gets the warning.
+        if (calc->_st_warn->isHidden()) {
+            ASSERT_GE(columns().size(), 2u);
+            EXPECT_LT(columns().front(), columns().back());
+            for (const double x : columns()) EXPECT_TRUE(std::isfinite(x));
+        } else {
+            EXPECT_TRUE(calc->_st_table->table().placeholder);
+        }
+        EXPECT_TRUE(std::isfinite(calc->canvas()->cx));
+        EXPECT_EQ(LayoutCheck::cut_off(calc->_st_layer), QStringList());
+    }
+}
+
 TEST_F(StudyModalTest, MinusInfinityMakesAReadOnlyBoundKeepsFarExcludedPointsAndComesBackToTheLastA) {
     // An excluded point at −30, beyond the plots' −20.
     study("1/(x+30)", "-4", "6");
