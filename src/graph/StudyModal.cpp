@@ -389,6 +389,13 @@ void GraphCalculatorGame::_refresh_study2() {
     double a = STUDY_OPEN_LO, b = STUDY_OPEN_HI;
     if (!_st_neg_inf) _st_a = a = _read_float(_st_in_a, STUDY_DEFAULT_A);
     if (!_st_pos_inf) _st_b = b = _read_float(_st_in_b, STUDY_DEFAULT_B);
+    // ]−∞ ; −30] is an interval: the open side's stand-in moves beyond the typed bound rather than
+    // the bound moving to the stand-in.
+    const double open_span = (STUDY_OPEN_HI - STUDY_OPEN_LO) / 2;
+    if (b <= a && _st_neg_inf != _st_pos_inf) {
+        if (_st_neg_inf) a = b - open_span;
+        else b = a + open_span;
+    }
     if (b <= a) {
         b = a + 1.0;
         if (!_st_pos_inf) {

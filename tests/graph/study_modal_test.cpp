@@ -294,6 +294,35 @@ TEST_F(StudyModalTest, MinusInfinityMakesAReadOnlyBoundKeepsFarExcludedPointsAnd
     EXPECT_TRUE(calc->_st_table->pos_inf);
 }
 
+TEST_F(StudyModalTest, ABoundBeyondTheOpenSidesStandInKeepsItsValue) {
+    study("x + 30");
+    const struct {
+        bool neg, pos;
+        const char* a;
+        const char* b;
+        double first, last;  // the table's end columns
+    } rows[] = {
+        {true, false, "", "-30", -50, -30},  // ]−∞ ; −30]
+        {false, true, "25", "", 25, 45},     // [25 ; +∞[
+        {true, false, "", "5", -20, 5},      // within the stand-ins: as before
+        {true, true, "", "", -20, 20},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.b);
+        calc->_on_st_neg_inf(false);
+        calc->_on_st_pos_inf(false);
+        calc->_st_in_a->setText(QString::fromUtf8(row.a));
+        calc->_st_in_b->setText(QString::fromUtf8(row.b));
+        calc->_on_st_neg_inf(row.neg);
+        calc->_on_st_pos_inf(row.pos);
+        ASSERT_GE(columns().size(), 2u);
+        EXPECT_DOUBLE_EQ(columns().front(), row.first);
+        EXPECT_DOUBLE_EQ(columns().back(), row.last);
+        if (!row.neg) EXPECT_EQ(calc->_st_in_a->text(), QString::fromUtf8(row.a));
+        if (!row.pos) EXPECT_EQ(calc->_st_in_b->text(), QString::fromUtf8(row.b));
+    }
+}
+
 TEST_F(StudyModalTest, ReopeningKeepsTheIntervalAndTheToggles) {
     study("x^2", "-3", "4");
     calc->_st_pos_btn->click();
