@@ -551,7 +551,8 @@ int main(int argc, char** argv) {
         if (graph.any()) {
             for (int i = 0; i < 2; ++i) clock.step(), QCoreApplication::processEvents();
             if (!GraphShot::play(root, graph)) {
-                std::fprintf(stderr, "qalamiro-snap: the graph options need the graph calculator's screen (and --graph-modal solve, area or integral)\n");
+                std::fprintf(stderr, "qalamiro-snap: the graph options need the graph calculator's screen (and --graph-modal solve, area, integral,\n"
+                             "theorems, lab or study; --study-inf left, right or both)\n");
                 return 1;
             }
         }
