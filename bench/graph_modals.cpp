@@ -3,7 +3,8 @@
 // refresh (goal: 5 ms); an integral refresh with Simpson, the antiderivative and its check, the
 // fit and both shadings (goal: 10 ms); the integral modal opened and drawn at 412x915 (goal:
 // 30 ms); a frame of the page zoom moving at 1080x2400 (goal: 8 ms); the text-size pass over the
-// integral modal (goal: 2 ms).
+// integral modal (goal: 2 ms); the full study opened to its first frame at 412x915 beside its
+// computation (goal: 30 ms) and its refresh for a new interval (goal: 20 ms).
 #include "support/bench_main.h"
 #include "support/calculator_app.h"
 
@@ -120,6 +121,41 @@ void BM_TextSizePass(benchmark::State& state) {
     delete calc;
 }
 BENCHMARK(BM_TextSizePass)->Unit(benchmark::kMillisecond);
+
+void BM_StudyModalOpened(benchmark::State& state) {
+    CalculatorApp app;
+    GraphCalculatorGame* calc = typed(app, "(x^2 + 1)/(x - 1)");
+    for (auto _ : state) {
+        calc->_open_study(calc->f_input(), QStringLiteral("f"));
+        QCoreApplication::sendPostedEvents();
+        draw(calc->_st_layer);
+        state.PauseTiming();
+        calc->_close_study();
+        app.settle();
+        state.ResumeTiming();
+    }
+    delete calc;
+}
+BENCHMARK(BM_StudyModalOpened)->Unit(benchmark::kMillisecond);
+
+void BM_StudyRefresh(benchmark::State& state) {
+    CalculatorApp app;
+    GraphCalculatorGame* calc = typed(app, "x^3 - 3x + 1/x");
+    calc->_open_study(calc->f_input(), QStringLiteral("f"));
+    app.settle();
+    int turn = 0;
+    for (auto _ : state) {
+        // A new interval each time, as a pupil edits the bounds; the tree and its caches stay.
+        calc->_st_in_b->setText(turn++ % 2 ? QStringLiteral("5") : QStringLiteral("8"));
+        calc->_refresh_study2();
+        // The sections' old lines are freed at the end of the frame, as in the app.
+        state.PauseTiming();
+        app.settle();
+        state.ResumeTiming();
+    }
+    delete calc;
+}
+BENCHMARK(BM_StudyRefresh)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 QALAMIRO_BENCH_MAIN()

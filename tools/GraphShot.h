@@ -16,10 +16,12 @@ namespace GraphShot {
 struct Request {
     QString f, g;
     bool has_f = false, has_g = false, keypad = false, fullscreen = false;
-    QString modal;   // "solve", "area", "integral", "lab" or "theorems"
+    QString modal;   // "solve", "area", "integral", "lab", "theorems" or "study"
     int lab_mode = 0, lab_task = 1;  // the lab's mode and challenge (1 to 8)
     QString bounds;  // "A,B" typed into the modal's two bound fields
     double page_zoom = 1.0;
+    QString study_interval;  // "A,B" typed as the study's interval
+    QString study_inf;       // "left", "right" or "both": the study's sides open to infinity
     bool any() const { return has_f || has_g || keypad || fullscreen || !modal.isEmpty(); }
 };
 
@@ -36,6 +38,21 @@ inline bool play(QWidget* root, const Request& request) {
     else if (request.modal == QLatin1String("area")) calculator->_open_area_between();
     else if (request.modal == QLatin1String("integral")) calculator->_open_integral(calculator->f_input(), QStringLiteral("f"));
     else if (request.modal == QLatin1String("theorems")) calculator->_open_theorems();
+    else if (request.modal == QLatin1String("study")) {
+        calculator->_open_study(calculator->f_input(), QStringLiteral("f"));
+        if (!calculator->_st_layer) return false;
+        const int comma = int(request.study_interval.indexOf(QLatin1Char(',')));
+        if (comma > 0 && calculator->_st_in_a && calculator->_st_in_b) {
+            calculator->_st_in_a->setText(request.study_interval.left(comma));
+            calculator->_st_in_b->setText(request.study_interval.mid(comma + 1));
+            calculator->_refresh_study2();
+        }
+        const QString& inf = request.study_inf;
+        if (inf == QLatin1String("left") || inf == QLatin1String("both")) calculator->_on_st_neg_inf(true);
+        if (inf == QLatin1String("right") || inf == QLatin1String("both")) calculator->_on_st_pos_inf(true);
+        if (!inf.isEmpty() && inf != QLatin1String("left") && inf != QLatin1String("right") && inf != QLatin1String("both"))
+            return false;
+    }
     else if (request.modal == QLatin1String("lab")) {
         calculator->_open_integral_lab();
         Layer* layer = calculator->_integral_lab_layer;

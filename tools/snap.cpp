@@ -128,7 +128,8 @@ int usage() {
                  "                     puzzle:T|clue:T|review:T|extension:T|notebook|door|door-ready ... (T a station 0..3)\n"
                  "       qalamiro-snap --screen games/graph_calculator/GraphCalculatorGame [--graph-f TEXT] [--graph-g TEXT]\n"
                  "                     [--keypad] [--graph-fullscreen] [--graph-modal solve|area|integral|theorems [--bounds A,B]\n"
-                 "                     [--page-zoom S]] [--graph-modal lab [--lab-mode 0|1] [--lab-task N]] ...\n");
+                 "                     [--page-zoom S]] [--graph-modal lab [--lab-mode 0|1] [--lab-task N]]\n"
+                 "                     [--graph-modal study [--study-interval A,B] [--study-inf left|right|both] [--page-zoom S]] ...\n");
     return 2;
 }
 
@@ -284,6 +285,8 @@ int main(int argc, char** argv) {
         else if (a == "--lab-mode") graph.lab_mode = value().toInt();
         else if (a == "--lab-task") graph.lab_task = value().toInt();
         else if (a == "--page-zoom") graph.page_zoom = value().toDouble();
+        else if (a == "--study-interval") graph.study_interval = value();
+        else if (a == "--study-inf") graph.study_inf = value();
         else if (a == "--explainer-step") explainer_step = value().toInt();
         else if (a == "--explainer-t") explainer_t = value().toDouble();
         else if (a == "--explainer-search") explainer_search = value();
@@ -548,7 +551,8 @@ int main(int argc, char** argv) {
         if (graph.any()) {
             for (int i = 0; i < 2; ++i) clock.step(), QCoreApplication::processEvents();
             if (!GraphShot::play(root, graph)) {
-                std::fprintf(stderr, "qalamiro-snap: the graph options need the graph calculator's screen (and --graph-modal solve, area or integral)\n");
+                std::fprintf(stderr, "qalamiro-snap: the graph options need the graph calculator's screen (and --graph-modal solve, area, integral,\n"
+                             "theorems, lab or study; --study-inf left, right or both)\n");
                 return 1;
             }
         }

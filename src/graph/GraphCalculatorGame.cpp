@@ -212,14 +212,23 @@ void GraphCalculatorGame::_build_layout() {
     plot_panel->add(_canvas);
     column->addWidget(plot_panel);
 
-    // The modals' buttons.
-    auto* integrals = new QWidget;
-    auto* integral_column = new QVBoxLayout(integrals);
-    integral_column->setContentsMargins(0, 0, 0, 0);
-    integral_column->setSpacing(6);
-    _add_integral_btn(integrals, QStringLiteral("∫  حساب تكامل f(x)"), _f_input, QStringLiteral("f"));
-    _add_integral_btn(integrals, QStringLiteral("∫  حساب تكامل g(x)"), _g_input, QStringLiteral("g"));
-    column->addWidget(integrals);
+    // The modals' buttons, the study and integral pairs each in a column of their own.
+    auto pair_column = [column](const std::function<void(QWidget*)>& fill) {
+        auto* holder = new QWidget;
+        auto* pair = new QVBoxLayout(holder);
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->setSpacing(6);
+        fill(holder);
+        column->addWidget(holder);
+    };
+    pair_column([this](QWidget* holder) {
+        _add_study_btn(holder, QStringLiteral("📈  دراسة تغيّرات f(x)"), _f_input, QStringLiteral("f"));
+        _add_study_btn(holder, QStringLiteral("📈  دراسة تغيّرات g(x)"), _g_input, QStringLiteral("g"));
+    });
+    pair_column([this](QWidget* holder) {
+        _add_integral_btn(holder, QStringLiteral("∫  حساب تكامل f(x)"), _f_input, QStringLiteral("f"));
+        _add_integral_btn(holder, QStringLiteral("∫  حساب تكامل g(x)"), _g_input, QStringLiteral("g"));
+    });
     // The lab is for the year 3AS as the screen is built; the studio checks the year again.
     if (const QObject* profile = Services::find(QStringLiteral("Profile"));
         profile && profile->property("selected_year").toString() == QLatin1String("3AS"))
@@ -411,6 +420,15 @@ void GraphCalculatorGame::_plot() {
     _canvas->fit_view();
     _set_status(PLOTTED, C_INFO);
     _sync_fs_canvas();
+}
+
+Expr GraphCalculatorGame::_modal_function(const QLineEdit* input, const QString& letter) {
+    SoundCues::play_sfx(QStringLiteral("click"));
+    if (!input) return {};
+    Parsed parsed = _parse(input->text(), letter);
+    if (parsed.failed) return {};
+    if (!parsed.tree) _set_status(QStringLiteral("⚠ أدخِل دالة ") + letter + QStringLiteral("(x) أولاً"), C_ERR);
+    return std::move(parsed.tree);
 }
 
 void GraphCalculatorGame::_live_plot() {

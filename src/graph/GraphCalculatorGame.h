@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <utility>
@@ -74,6 +75,9 @@ public:
         bool failed = false;
     };
     Parsed _parse(const QString& text, const QString& label);
+    // A modal's function: clicks, then the tree of the input, or none after the parse error or
+    // "⚠ أدخِل دالة …(x) أولاً" on the status line.
+    Expr _modal_function(const QLineEdit* input, const QString& letter);
     void _plot();
     void _live_plot();
     void _sync_fs_canvas();
@@ -343,6 +347,40 @@ public:
     bool _asym_visible = false;
     QString _st_name = QStringLiteral("f");  // the studied function's letter
     QPointer<GraphCanvas> _st_canvas;        // the study's own plot while it is open
+
+    // The study modal over the whole screen: one scrolling page recomputed for each interval.
+    static constexpr double STUDY_DEFAULT_A = -10.0;
+    static constexpr double STUDY_DEFAULT_B = 10.0;
+    void _add_study_btn(QWidget* parent, const QString& label, QLineEdit* input, const QString& letter);
+    void _open_study(QLineEdit* input, const QString& letter);
+    void _refresh_study2();
+    void _on_st_neg_inf(bool on);
+    void _on_st_pos_inf(bool on);
+    void _apply_study_inf_ui();
+    void _eval_study_point();
+    void _study_put_prime_in_g();
+    void _close_study();
+    QColor _study_text_color(bool secondary = false) const;
+    void _style_study_typography(QWidget* box);
+    void _prepare_study_controls(QWidget* tree);
+    void _study_heading(QLabel* label);
+
+    // What outlives the modal: the trees, the interval, the toggles and the caches of one tree.
+    QPointer<Layer> _st_layer;
+    Expr _st_f, _st_fp, _st_fpp;
+    double _st_a = STUDY_DEFAULT_A, _st_b = STUDY_DEFAULT_B;
+    bool _st_neg_inf = false, _st_pos_inf = false;
+    Expr _st_dom_for;  // the tree the two caches belong to, by identity
+    Domain _st_dom_cache;
+    QStringList _st_dsteps_cache;
+    QPointer<PinchPanZoom> _st_pinch;
+    // The open modal's parts, none while it is closed.
+    QPointer<MathTeXLabel> _st_func_line, _st_domain_line, _st_interval_line, _st_prime_line;
+    QPointer<QLabel> _st_warn, _st_summary;
+    QPointer<QLineEdit> _st_in_a, _st_in_b, _st_x0;
+    QPointer<QAbstractButton> _st_neg_btn, _st_pos_btn;
+    QPointer<SignVarTableCanvas> _st_table;
+    QPointer<QWidget> _st_steps, _st_tangent, _st_limits, _st_asym, _st_cont;
 
 protected:
     void ready() override;

@@ -235,16 +235,10 @@ void GraphCalculatorGame::_add_integral_btn(QWidget* parent, const QString& labe
 }
 
 void GraphCalculatorGame::_open_integral(QLineEdit* src, const QString& fname) {
-    SoundCues::play_sfx(QStringLiteral("click"));
-    if (!src) return;
-    const Parsed parsed = _parse(src->text(), fname);
-    if (parsed.failed) return;
-    if (!parsed.tree) {
-        _set_status(QStringLiteral("⚠ أدخِل دالة ") + fname + QStringLiteral("(x) أولاً"), C_ERR);
-        return;
-    }
+    Expr tree = _modal_function(src, fname);
+    if (!tree) return;
     _integral_name = fname;
-    _integral_tree = parsed.tree;
+    _integral_tree = std::move(tree);
     std::function<void()> close;
     const Modal modal = _open_modal(INTEGRAL_LAYER, &GraphCalculatorGame::_integral_layer, QStringLiteral("GraphIntegralModal"), &GraphCalculatorGame::_close_integral, &close);
     QPointer<GraphCalculatorGame> self(this);

@@ -373,11 +373,11 @@ void GraphCalculatorGame::_apply_font_scale_tree(QWidget* root) {
 }
 
 void GraphCalculatorGame::_apply_font_scale_live() {
-    // The full study's layer joins here once it exists.
+    if (_st_layer) _apply_font_scale_tree(_st_layer);
     if (_integral_layer) _apply_font_scale_tree(_integral_layer);
 }
 
-PinchPanZoom* GraphCalculatorGame::page_zoom() const { return _int_pinch; }
+PinchPanZoom* GraphCalculatorGame::page_zoom() const { return _st_layer && _st_pinch ? _st_pinch.data() : _int_pinch.data(); }
 
 void GraphCalculatorGame::_page_zoom_step(double factor) {
     if (PinchPanZoom* zoom = page_zoom()) zoom->zoom_step(factor);

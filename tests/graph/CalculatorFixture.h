@@ -48,6 +48,13 @@ protected:
         ASSERT_NE(calc, nullptr);
         audio.log.clear();
     }
+    // The screen at another window size and mode, as the app shows it after the change.
+    void show_at(bool light, QSize size) {
+        stage->resize(size);
+        palette->set_light(light);
+        frames(3);
+        calc = qobject_cast<GraphCalculatorGame*>(stage->current_screen());
+    }
     static BackButtonManager* nav() { return Services::get<BackButtonManager>(QStringLiteral("BackButton")); }
 
     Palette* palette = nullptr;

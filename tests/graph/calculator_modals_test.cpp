@@ -449,10 +449,7 @@ class ModalsLayoutTest : public ModalsTest, public ::testing::WithParamInterface
 
 TEST_P(ModalsLayoutTest, EachModalFitsAndReadsFromTheRight) {
     const auto [light, size] = GetParam();
-    stage->resize(size);
-    palette->set_light(light);
-    frames(3);
-    calc = qobject_cast<Calc*>(stage->current_screen());
+    show_at(light, size);
     ASSERT_NE(calc, nullptr);
     type("x^2-4", "x");
     const std::function<void()> openers[] = {

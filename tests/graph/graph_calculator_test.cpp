@@ -403,10 +403,7 @@ class CalculatorLayoutTest : public CalculatorTest, public ::testing::WithParamI
 
 TEST_P(CalculatorLayoutTest, FitsWithTheKeypadAndChipsOpen) {
     const auto [light, size] = GetParam();
-    stage->resize(size);
-    palette->set_light(light);
-    frames(3);
-    calc = qobject_cast<Calc*>(stage->current_screen());
+    show_at(light, size);
     ASSERT_NE(calc, nullptr);
     // As it starts: g's Arabic placeholder reads from the right.
     EXPECT_EQ(LayoutCheck::reading_faults(calc), QStringList());
