@@ -17,6 +17,12 @@ TEST_P(ParsesLike, Tree) {
 INSTANTIATE_TEST_SUITE_P(Table, ParsesLike, ::testing::Values(
     Case{"sup", u"x^2", u"script(\"x\", ^\"2\")"},
     Case{"script_on_empty_base", u"^2", u"script(\"\", ^\"2\")"},
+    // A prime is printed raised already: f^{\prime} is the letter and the glyph, not a script.
+    Case{"prime_after_letter", u"f^{\\prime}(x)", u"[\"f\" \"′\" \"(\" \"x\" \")\"]"},
+    Case{"two_primes_one_glyph", u"f^{\\prime\\prime}", u"[\"f\" \"″\"]"},
+    Case{"bare_prime_command", u"g^\\prime", u"[\"g\" \"′\"]"},
+    Case{"prime_and_more_stays_script", u"x^{\\prime 2}", u"script(\"x\", ^[\"′\" \" \" \"2\"])"},
+    Case{"prime_on_empty_base_stays_script", u"^{\\prime}", u"script(\"\", ^\"′\")"},
     Case{"sub_then_sup_one_node", u"x_1^2", u"script(\"x\", ^\"2\", _\"1\")"},
     Case{"second_sup_replaces", u"x^2^3", u"script(\"x\", ^\"3\")"},
     Case{"caret_takes_one_digit", u"x^12", u"[script(\"x\", ^\"1\") \"2\"]"},

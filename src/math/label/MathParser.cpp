@@ -1,5 +1,7 @@
 #include "math/label/MathParser.h"
 
+#include <functional>
+
 #include "math/TeXEngine.h"
 #include "math/label/MathSymbols.h"
 
@@ -61,6 +63,29 @@ QString trimmed(const QString& s) {
     return s.mid(a, b - a);
 }
 
+// The primes a script holds, as one text ("″" for two), or empty when it holds anything else.
+QString primes_of(const MathNodePtr& node) {
+    int count = 0;
+    std::function<bool(const MathNodePtr&)> walk = [&](const MathNodePtr& n) {
+        if (!n) return false;
+        if (n->t == MathKind::Row) {
+            for (const auto& item : n->items)
+                if (!walk(item)) return false;
+            return !n->items.empty();
+        }
+        if (n->t != MathKind::Text || n->s.isEmpty()) return false;
+        for (const QChar ch : n->s) {
+            if (ch == QChar(0x2032) || ch == QLatin1Char('\'')) ++count;
+            else if (ch == QChar(0x2033)) count += 2;
+            else return false;
+        }
+        return true;
+    };
+    if (!walk(node) || count == 0) return {};
+    static const QChar marks[] = {QChar(0x2032), QChar(0x2033), QChar(0x2034)};
+    return count <= 3 ? QString(marks[count - 1]) : QString(count, QChar(0x2032));
+}
+
 class Parser {
 public:
     Parser(const QString& s, int depth) : _s(s), _depth(depth) {}
@@ -86,13 +111,22 @@ private:
                 items.push_back(group(depth));
             } else if (c == '^' || c == '_') {
                 ++_pos;
+                MathNodePtr arg = _parse_arg(depth);
+                if (c == '^' && !items.empty() && items.back()->t != MathKind::Script) {
+                    // f^{\prime} is f′ as printed: the prime glyph is already raised, and a
+                    // superscript of it would be a speck above the letter.
+                    if (QString primes = primes_of(arg); !primes.isEmpty()) {
+                        items.push_back(MathNode::text(std::move(primes)));
+                        continue;
+                    }
+                }
                 MathNodePtr base = items.empty() ? MathNode::text({}) : items.back();
                 MathNodePtr script = base;
                 if (base->t != MathKind::Script) {
                     script = MathNode::make(MathKind::Script);
                     script->base = base;
                 }
-                (c == '^' ? script->sup : script->sub) = _parse_arg(depth);
+                (c == '^' ? script->sup : script->sub) = std::move(arg);
                 if (items.empty()) items.push_back(script);
                 else items.back() = script;
             } else if (c == '\\') {
