@@ -13,6 +13,7 @@ constexpr int SCAN_STEPS = 2000;
 // The domain's scan places an excluded point to a few thousandths (and snaps it for print): the
 // columns are searched again this far around it.
 constexpr double EXCLUDED_REACH = 0.02;
+constexpr double EDGE_REACH = 0.5;
 
 double at(const Expr& tree, double x) { return ExprParser::eval(tree, x); }
 bool opposite(double p, double q) { return (p < 0.0 && q > 0.0) || (p > 0.0 && q < 0.0); }
@@ -117,6 +118,11 @@ std::vector<StudyBreak> GraphCalculatorGame::_study_breaks(const Expr& f, const 
             for (double x : find(GraphAnalysis::DOMAIN_LO, a)) out.push_back(x);
         if (pos_inf)
             for (double x : find(b, GraphAnalysis::DOMAIN_HI)) out.push_back(x);
+        // The far scans' steps are a quarter wide: a root that close to where the domain stops,
+        // where a step ends undefined, is looked for again beside it.
+        for (const StudyBreak& e : edges)
+            if (e.x < a || e.x > b)
+                for (double x : find(e.x - EDGE_REACH, e.x + EDGE_REACH)) out.push_back(x);
         std::erase_if(out, [&](double x) { return !inside(x); });
         return out;
     };

@@ -147,7 +147,23 @@ TEST_F(StudyHeldOut, FiniteIntervals) {
         {"sin(x)", -3, 3},
         {"abs(x-1)"},
         {"abs(x^2-4)-3"},
+        {"abs(x)+1"},
         {"5"},
+        {"(x^2-4)/(x-2)", -10, 10, false, false, {2}},
+        {"(x-3)/(x^2-9)", -10, 10, false, false, {-3, 3}},
+        {"1/x^2-1", -10, 10, false, false, {0}},
+        {"x-ln(x)"},
+        {"ln(x)^2"},
+        {"1/ln(x)", -10, 10, false, false, {1}},
+        {"ln(x^2-4)"},
+        {"ln(abs(x))", -10, 10, false, false, {0}},
+        {"x*exp(-x^2)"},
+        {"(x^2-1)*exp(x)"},
+        {"exp(x)-2"},
+        {"cos(x)", -3, 3},
+        {"(x-0.37)^2*(x+2)", -10.3, 9.9},
+        {"x^3-x", -1.5, 1.5},
+        {"sqrt(x^2+1)-x"},
     };
     for (const Case& c : cases) check(c);
 }
@@ -165,6 +181,13 @@ TEST_F(StudyHeldOut, OpenSides) {
         {"(x+1)/(3x+2)", 0, 0, true, true, {-2.0 / 3}},
         {"x*exp(x)", 0, 10, true, false},
         {"ln(x)/x", -10, 0, false, true},
+        {"exp(x)-2", 0, 0, true, true},
+        {"1/(x^2-900)", 0, 0, true, true, {-30, 30}},
+        {"ln(x^2/100-9)", 0, 0, true, true},
+        // A root a few hundredths from where the domain begins, far out.
+        {"ln(x+30)+2", 0, 10, true, false},
+        {"sqrt(x-25)-0.3", -10, 0, false, true},
+        {"(x+25)^2", 0, 10, true, false},
     };
     for (const Case& c : cases) check(c);
 }
