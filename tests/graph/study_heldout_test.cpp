@@ -87,6 +87,14 @@ protected:
             EXPECT_EQ(fault, "") << "between " << br[i].x << " and " << br[i + 1].x;
         }
 
+        // A "0" in the f′ row or the sign row is a zero of it, not a corner or a jump beside one.
+        for (size_t i = 1; i + 1 < br.size(); ++i) {
+            const double x = br[i].x;
+            if (t.columns[i].fp_zero)
+                for (const double d : {0.0, -AWAY, AWAY}) EXPECT_LT(std::fabs(eval(fp, x + d)), 1e-3) << "f'=0 at " << x;
+            if (t.columns[i].f_zero) EXPECT_LT(std::fabs(eval(f, x)), 1e-6) << "f=0 at " << x;
+        }
+
         for (size_t i = 1; i + 1 < br.size(); ++i) {
             const auto ext = t.columns[i].ext;
             if (ext != Table::Extremum::Max && ext != Table::Extremum::Min) continue;
