@@ -13,7 +13,8 @@ namespace {
 
 using Game = GraphCalculatorGame;
 
-const char* const FUNCTIONS[] = {"x^3-3x", "(x^2+1)/(x-1)", "x*exp(x)", "ln(x)/x"};
+// Four school functions, then two whose poles and domain ends repeat out to ±500.
+const char* const FUNCTIONS[] = {"x^3-3x", "(x^2+1)/(x-1)", "x*exp(x)", "ln(x)/x", "tan(x)", "sqrt(sin(x))"};
 
 Expr twice_simplified(const Expr& tree) {
     return ExprParser::simplify(ExprParser::simplify(ExprParser::differentiate(tree)));
@@ -56,7 +57,7 @@ void BM_FullStudyOfASchoolFunction(benchmark::State& state) { full_study(state, 
 BENCHMARK(BM_FullStudyOfASchoolFunction)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_FullStudyOpenOnBothSides(benchmark::State& state) { full_study(state, true); }
-BENCHMARK(BM_FullStudyOpenOnBothSides)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullStudyOpenOnBothSides)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 QALAMIRO_BENCH_MAIN()

@@ -88,6 +88,17 @@ bool vanishes_smoothly(const Expr& fp, double r) {
     return true;
 }
 
+// At most `cap` of the items, those nearest 0 (the first of equals), in ascending order.
+template <class T, class X>
+void keep_nearest_zero(std::vector<T>& items, int cap, X x_of) {
+    if (items.size() > size_t(cap)) {
+        std::stable_sort(items.begin(), items.end(),
+                         [&](const T& l, const T& r) { return std::abs(x_of(l)) < std::abs(x_of(r)); });
+        items.resize(size_t(cap));
+    }
+    std::sort(items.begin(), items.end(), [&](const T& l, const T& r) { return x_of(l) < x_of(r); });
+}
+
 }  // namespace
 
 void GraphCalculatorGame::_merge_break(std::vector<StudyBreak>& list, double x, bool StudyBreak::*flag) {
@@ -162,12 +173,7 @@ std::vector<StudyBreak> GraphCalculatorGame::_study_breaks(const Expr& f, const 
     if (f_varies)
         for (double x : flips_of(f)) add_plain(list, x);
 
-    if (list.size() > size_t(STUDY_MAX_BREAKS)) {
-        std::stable_sort(list.begin(), list.end(),
-                         [](const StudyBreak& l, const StudyBreak& r) { return std::abs(l.x) < std::abs(r.x); });
-        list.resize(STUDY_MAX_BREAKS);
-    }
-    std::sort(list.begin(), list.end(), [](const StudyBreak& l, const StudyBreak& r) { return l.x < r.x; });
+    keep_nearest_zero(list, STUDY_MAX_BREAKS, [](const StudyBreak& e) { return e.x; });
     // An open end stands beyond the last column on its side; the table labels it with ∞.
     StudyBreak lo, hi;
     lo.x = neg_inf && !list.empty() ? std::min(a, list.front().x - 1.0) : a;
@@ -183,40 +189,47 @@ GraphCalculatorGame::StudyPlan GraphCalculatorGame::_study_plan(const Expr& f, c
     plan.pieces = GraphAnalysis::clip_to_domain(domain, a, b, neg_inf, pos_inf);
     if (plan.pieces.empty()) return plan;
     plan.empty = false;
+    // Capped before they are placed again: a periodic f has hundreds out to ±500.
     const std::vector<double> forbidden = GraphAnalysis::forbidden_points_of(plan.pieces);
-    for (double p : forbidden) plan.excluded.push_back(refine_excluded(f, p));
-    if (plan.excluded.size() > size_t(STUDY_MAX_EXCLUDED)) {
-        std::stable_sort(plan.excluded.begin(), plan.excluded.end(),
-                         [](double l, double r) { return std::abs(l) < std::abs(r); });
-        plan.excluded.resize(STUDY_MAX_EXCLUDED);
-    }
+    std::vector<double> kept = forbidden;
+    keep_nearest_zero(kept, STUDY_MAX_EXCLUDED, [](double x) { return x; });
+    for (double p : kept) plan.excluded.push_back(refine_excluded(f, p));
     std::sort(plan.excluded.begin(), plan.excluded.end());
 
     // The pieces' own finite ends that are no excluded point: where the domain begins or stops.
     // Open there, f is undefined at the end (a bar); closed, the end belongs to the domain.
-    std::vector<StudyBreak> edges;
-    const auto is_forbidden = [&](double x) {
-        return std::any_of(forbidden.begin(), forbidden.end(), [&](double p) { return std::fabs(p - x) < 0.01; });
+    struct End {
+        double x;
+        bool open;
+        int side;  // +1 when the domain lies to its right
     };
-    const auto add_edge = [&](double x, bool open, int side) {
-        if (is_forbidden(x)) return;
-        StudyBreak e;
-        e.x = refine_edge(f, x, side);
-        e.pole = open;
-        edges.push_back(e);
-    };
+    std::vector<End> ends;
     for (const DomainPiece& piece : plan.pieces) {
-        if (!piece.lo_inf) add_edge(piece.lo, piece.lo_open, 1);
-        if (!piece.hi_inf) add_edge(piece.hi, piece.hi_open, -1);
+        if (!piece.lo_inf) ends.push_back({piece.lo, piece.lo_open, 1});
+        if (!piece.hi_inf) ends.push_back({piece.hi, piece.hi_open, -1});
+    }
+    std::erase_if(ends, [&](const End& e) {
+        const bool bound = (!neg_inf && e.x == a) || (!pos_inf && e.x == b);
+        return (bound && !e.open) ||
+               std::any_of(forbidden.begin(), forbidden.end(), [&](double p) { return std::fabs(p - e.x) < 0.01; });
+    });
+    keep_nearest_zero(ends, STUDY_MAX_BREAKS, [](const End& e) { return e.x; });
+    std::vector<StudyBreak> edges;
+    for (const End& e : ends) {
+        StudyBreak entry;
+        entry.x = refine_edge(f, e.x, e.side);
+        entry.pole = e.open;
+        edges.push_back(entry);
     }
 
     plan.asymptote_points = plan.excluded;
     for (const StudyBreak& e : edges)
         if (e.pole && _is_vertical_asymptote(f, e.x)) plan.asymptote_points.push_back(e.x);
-    std::sort(plan.asymptote_points.begin(), plan.asymptote_points.end());
+    keep_nearest_zero(plan.asymptote_points, STUDY_MAX_EXCLUDED, [](double x) { return x; });
     plan.breaks = _study_breaks(f, fp, a, b, plan.excluded, neg_inf, pos_inf, edges);
     return plan;
 }
+
 namespace {
 
 QString tagged_line(const char* colour, const QString& text) {
