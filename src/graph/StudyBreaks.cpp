@@ -14,6 +14,7 @@ constexpr int SCAN_STEPS = 2000;
 // columns are searched again this far around it.
 constexpr double EXCLUDED_REACH = 0.02;
 constexpr double EDGE_REACH = 0.5;
+constexpr double ZERO_REACH = 0.005;
 
 double at(const Expr& tree, double x) { return ExprParser::eval(tree, x); }
 bool opposite(double p, double q) { return (p < 0.0 && q > 0.0) || (p > 0.0 && q < 0.0); }
@@ -137,8 +138,12 @@ std::vector<StudyBreak> GraphCalculatorGame::_study_breaks(const Expr& f, const 
         std::erase_if(out, [&](double x) { return !inside(x); });
         return out;
     };
+    // Where the tree is 0 on a whole stretch (|x| − x right of 0) every sample there is a root:
+    // only the stretch's ends are columns.
     const auto roots_of = [&](const Expr& tree) {
-        return scan([&](double lo, double hi) { return GraphAnalysis::find_roots(tree, lo, hi); });
+        std::vector<double> out = scan([&](double lo, double hi) { return GraphAnalysis::find_roots(tree, lo, hi); });
+        std::erase_if(out, [&](double x) { return at(tree, x - ZERO_REACH) == 0.0 && at(tree, x + ZERO_REACH) == 0.0; });
+        return out;
     };
     const auto flips_of = [&](const Expr& tree) {
         return scan([&](double lo, double hi) { return sign_flips(tree, lo, hi); });

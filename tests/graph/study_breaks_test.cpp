@@ -54,6 +54,8 @@ TEST(StudyBreaks, ColumnsCarryTheirKinds) {
         {"abs(x-1)+1", -10, 10, {{-10, 0, 0, 0}, {1, 0, 0, 0}, {10, 0, 0, 0}}},
         // A constant's derivative vanishes everywhere: no critical points.
         {"5", -10, 10, {{-10, 0, 0, 0}, {10, 0, 0, 0}}},
+        // f and f′ are 0 all along the right: one column where that begins.
+        {"abs(x)-x", -10, 10, {{-10, 0, 0, 0}, {0, 1, 0, 0}, {10, 0, 0, 0}}},
     };
     for (const auto& c : cases) {
         const auto s = study(c.f, c.a, c.b);

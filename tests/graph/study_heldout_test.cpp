@@ -156,6 +156,8 @@ TEST_F(StudyHeldOut, FiniteIntervals) {
         {"abs(x-1)"},
         {"abs(x^2-4)-3"},
         {"abs(x)+1"},
+        // 0 on a whole stretch: one column where the stretch begins.
+        {"abs(x)-x"},
         {"5"},
         {"(x^2-4)/(x-2)", -10, 10, false, false, {2}},
         {"(x-3)/(x^2-9)", -10, 10, false, false, {-3, 3}},
