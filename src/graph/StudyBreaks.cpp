@@ -124,7 +124,7 @@ std::vector<StudyBreak> GraphCalculatorGame::_study_breaks(const Expr& f, const 
     };
     // [a, b], then what lies beyond it on an open side: one scan each, so opening a side loses no
     // detail of the interval itself.
-    const auto scan = [&](auto find) {
+    const auto scan = [&](auto find, bool near_edges) {
         std::vector<double> out = find(a, b);
         if (neg_inf)
             for (double x : find(GraphAnalysis::DOMAIN_LO, a)) out.push_back(x);
@@ -133,7 +133,7 @@ std::vector<StudyBreak> GraphCalculatorGame::_study_breaks(const Expr& f, const 
         // The far scans' steps are a quarter wide: a root that close to where the domain stops,
         // where a step ends undefined, is looked for again beside it.
         for (const StudyBreak& e : edges)
-            if (e.x < a || e.x > b)
+            if (near_edges && (e.x < a || e.x > b))
                 for (double x : find(e.x - EDGE_REACH, e.x + EDGE_REACH)) out.push_back(x);
         std::erase_if(out, [&](double x) { return !inside(x); });
         return out;
@@ -141,12 +141,12 @@ std::vector<StudyBreak> GraphCalculatorGame::_study_breaks(const Expr& f, const 
     // Where the tree is 0 on a whole stretch (|x| − x right of 0) every sample there is a root:
     // only the stretch's ends are columns.
     const auto roots_of = [&](const Expr& tree) {
-        std::vector<double> out = scan([&](double lo, double hi) { return GraphAnalysis::find_roots(tree, lo, hi); });
+        std::vector<double> out = scan([&](double lo, double hi) { return GraphAnalysis::find_roots(tree, lo, hi); }, true);
         std::erase_if(out, [&](double x) { return at(tree, x - ZERO_REACH) == 0.0 && at(tree, x + ZERO_REACH) == 0.0; });
         return out;
     };
     const auto flips_of = [&](const Expr& tree) {
-        return scan([&](double lo, double hi) { return sign_flips(tree, lo, hi); });
+        return scan([&](double lo, double hi) { return sign_flips(tree, lo, hi); }, false);
     };
     const auto add_plain = [](std::vector<StudyBreak>& list, double x) {
         if (std::none_of(list.begin(), list.end(), [&](const StudyBreak& e) { return std::abs(e.x - x) < STUDY_MERGE; }))
