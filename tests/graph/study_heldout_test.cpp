@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -90,8 +91,10 @@ protected:
         // A "0" in the f′ row or the sign row is a zero of it, not a corner or a jump beside one.
         for (size_t i = 1; i + 1 < br.size(); ++i) {
             const double x = br[i].x;
+            // Beside a zero |f′| shrinks with the distance; beside a corner it stays.
             if (t.columns[i].fp_zero)
-                for (const double d : {0.0, -AWAY, AWAY}) EXPECT_LT(std::fabs(eval(fp, x + d)), 1e-3) << "f'=0 at " << x;
+                for (const double d : {-AWAY, AWAY})
+                    EXPECT_LE(std::fabs(eval(fp, x + d)), 0.01 * std::fabs(eval(fp, x + 1000 * d)) + 1e-9) << "f'=0 at " << x;
             if (t.columns[i].f_zero) EXPECT_LT(std::fabs(eval(f, x)), 1e-6) << "f=0 at " << x;
         }
 
@@ -200,6 +203,37 @@ TEST_F(StudyHeldOut, OpenSides) {
         {"(x+25)^2", 0, 10, true, false},
     };
     for (const Case& c : cases) check(c);
+}
+
+// Seeded roots and poles off every grid, at least 0.1 apart and from the bounds: products up to
+// degree 4 and quotients with two poles, each on [-10, 10] and open on both sides.
+TEST_F(StudyHeldOut, SeededPolynomialsAndQuotients) {
+    std::mt19937 random(8221);
+    std::uniform_real_distribution<double> place(-9.5, 9.5);
+    const auto points = [&](int n) {
+        std::vector<double> out;
+        while (int(out.size()) < n) {
+            const double x = std::round(place(random) * 10000) / 10000;
+            if (std::all_of(out.begin(), out.end(), [&](double y) { return std::fabs(x - y) > 0.1; })) out.push_back(x);
+        }
+        return out;
+    };
+    const auto factor = [](double r) { return QStringLiteral("(x-(%1))").arg(r, 0, 'g', 10); };
+    for (int round = 0; round < 12; ++round) {
+        const int degree = 2 + round % 3;
+        const std::vector<double> at = points(degree + 2);
+        QString product, poles;
+        for (int i = 0; i < degree; ++i) product += (i ? QStringLiteral("*") : QString()) + factor(at[size_t(i)]);
+        poles = factor(at[size_t(degree)]) + QStringLiteral("*") + factor(at[size_t(degree) + 1]);
+        const QString quotient = QStringLiteral("(") + product + QStringLiteral(")/(") + poles + QStringLiteral(")");
+        const std::vector<double> excluded{std::min(at[size_t(degree)], at[size_t(degree) + 1]),
+                                           std::max(at[size_t(degree)], at[size_t(degree) + 1])};
+        const QByteArray p = product.toUtf8(), q = quotient.toUtf8();
+        check({p.constData()});
+        check({p.constData(), 0, 0, true, true});
+        check({q.constData(), -10, 10, false, false, excluded});
+        check({q.constData(), 0, 0, true, true, excluded});
+    }
 }
 
 }  // namespace
