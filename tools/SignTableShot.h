@@ -1,40 +1,24 @@
 // The sign and variation table alone on a page, for a function typed on the command line, with the
-// columns its roots, poles and critical points on [-10, 10] give. Used by the snapshot tool and the
+// columns the function study gives it on [-10, 10]. Used by the snapshot tool and the
 // table's tests.
 #pragma once
 #include "ToolPage.h"
 #include "engine/Screen.h"
 #include "graph/ExprParser.h"
 #include "graph/GraphAnalysis.h"
+#include "graph/GraphCalculatorGame.h"
 #include "graph/SignVarTableCanvas.h"
 
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 
 namespace SignTableShot {
 
-// The ends, then the roots of f, its poles and the roots of f′ strictly inside, one break per place.
+// The columns the function study gives on [a, b]; outside the domain only the two ends, so the
+// page still shows how the table reads an undefined f.
 inline std::vector<StudyBreak> breaks_of(const Expr& f, const Expr& fp, double a, double b) {
-    std::vector<StudyBreak> out{{a}, {b}};
-    auto add = [&](double x, bool StudyBreak::*flag) {
-        if (!(x > a + 1e-3 && x < b - 1e-3)) return;
-        for (StudyBreak& e : out)
-            if (std::fabs(e.x - x) < 0.03) {
-                e.*flag = true;
-                return;
-            }
-        StudyBreak e{x};
-        e.*flag = true;
-        out.push_back(e);
-    };
-    for (const double x : GraphAnalysis::find_roots(f, a, b)) add(x, &StudyBreak::root);
-    for (const double x : GraphAnalysis::find_poles(f, a, b)) add(x, &StudyBreak::pole);
-    // A constant f′ has no critical points to list, even when it is 0.
-    if (GraphAnalysis::node_has_var(fp))
-        for (const double x : GraphAnalysis::find_roots(fp, a, b)) add(x, &StudyBreak::crit);
-    std::sort(out.begin(), out.end(), [](const StudyBreak& l, const StudyBreak& r) { return l.x < r.x; });
-    return out;
+    const auto plan = GraphCalculatorGame::_study_plan(f, fp, GraphAnalysis::compute_domain(f), a, b, false, false);
+    if (plan.empty) return {{a}, {b}};
+    return plan.breaks;
 }
 
 // Fills the table for the typed function; false when it does not parse.

@@ -318,15 +318,19 @@ public:
     static constexpr int STUDY_MAX_BREAKS = 24;
     static constexpr double STUDY_INSIDE = 0.001;  // how far inside the bounds an inner point lies
     static constexpr double STUDY_MERGE = 0.03;    // closer points are one column
-    // The table's columns on [a, b]: the bounds, then roots of f, excluded points and critical points
-    // inside, merged in that order.
+    // The table's columns on [a, b]: the bounds, then roots of f, excluded points, the domain's open
+    // ends (`edges` with `pole`), critical points, then unmarked columns where the domain stops at a
+    // point of it (`edges` without a flag) or a sign turns without a zero, merged in that order. An
+    // open side is searched out to GraphAnalysis::DOMAIN_LO/HI and its end placed beyond the last
+    // column there.
     static std::vector<StudyBreak> _study_breaks(const Expr& f, const Expr& fp, double a, double b,
                                                  const std::vector<double>& excluded, bool neg_inf = false,
-                                                 bool pos_inf = false);
+                                                 bool pos_inf = false, const std::vector<StudyBreak>& edges = {});
     // What one refresh studies on [a, b] (a side open to infinity at STUDY_OPEN_LO/HI): the
-    // domain clipped to it, its excluded points (at most STUDY_MAX_EXCLUDED, nearest 0, ascending),
-    // the points the asymptote writers test, and the table's columns. `empty` when the interval
-    // misses the domain.
+    // domain clipped to it, its excluded points placed again where f blows up (at most
+    // STUDY_MAX_EXCLUDED, nearest 0, ascending), the points the asymptote writers test (those and
+    // the open ends of the pieces where |f| grows without bound) and the table's columns. `empty`
+    // when the interval misses the domain.
     struct StudyPlan {
         bool empty = true;
         Domain pieces;
