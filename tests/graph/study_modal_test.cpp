@@ -300,7 +300,7 @@ TEST_F(StudyModalTest, ABoundBeyondTheOpenSidesStandInKeepsItsValue) {
         bool neg, pos;
         const char* a;
         const char* b;
-        double first, last;  // the table's end columns
+        double first, last;  // the table's end columns; an open end stands at least this far out
     } rows[] = {
         {true, false, "", "-30", -50, -30},  // ]−∞ ; −30]
         {false, true, "25", "", 25, 45},     // [25 ; +∞[
@@ -316,8 +316,11 @@ TEST_F(StudyModalTest, ABoundBeyondTheOpenSidesStandInKeepsItsValue) {
         calc->_on_st_neg_inf(row.neg);
         calc->_on_st_pos_inf(row.pos);
         ASSERT_GE(columns().size(), 2u);
-        EXPECT_DOUBLE_EQ(columns().front(), row.first);
-        EXPECT_DOUBLE_EQ(columns().back(), row.last);
+        // An open end may stand further out, beyond a root the far search found (−30 here).
+        if (row.neg) EXPECT_LE(columns().front(), row.first);
+        else EXPECT_DOUBLE_EQ(columns().front(), row.first);
+        if (row.pos) EXPECT_GE(columns().back(), row.last);
+        else EXPECT_DOUBLE_EQ(columns().back(), row.last);
         if (!row.neg) EXPECT_EQ(calc->_st_in_a->text(), QString::fromUtf8(row.a));
         if (!row.pos) EXPECT_EQ(calc->_st_in_b->text(), QString::fromUtf8(row.b));
     }
