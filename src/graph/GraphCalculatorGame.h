@@ -368,6 +368,7 @@ public:
     void _style_study_typography(QWidget* box);
     void _prepare_study_controls(QWidget* tree);
     void _study_heading(QLabel* label);
+    static QString _step_line_source(const QString& step);
 
     // What outlives the modal: the trees, the interval, the toggles and the caches of one tree.
     QPointer<Layer> _st_layer;

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,6 +45,52 @@ bool light_mode() {
     const auto* look = Services::get<Palette>(QStringLiteral("Palette"));
     return look ? look->is_light() : true;
 }
+
+bool arabic_letter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x0600 && u <= 0x06FF) || (u >= 0x0750 && u <= 0x077F) || (u >= 0xFB50 && u <= 0xFDFF) ||
+           (u >= 0xFE70 && u <= 0xFEFF);
+}
+
+}  // namespace
+
+// A derivative step as a formula line: each stretch between Arabic words that holds a formula,
+// typed out or already between "$", becomes one formula, so a right-to-left line keeps it whole
+// and in its own order ("(u - v)′ = u′ - v′" was reordered around its primes and brackets).
+QString GraphCalculatorGame::_step_line_source(const QString& step) {
+    static const QString edge = QStringLiteral(" \t\u00A0—:،؛.");
+    QString out;
+    qsizetype i = 0;
+    const qsizetype n = step.size();
+    while (i < n) {
+        if (arabic_letter(step[i])) {
+            out += step[i++];
+            continue;
+        }
+        // A stretch without Arabic letters; "$" spans inside it count as part of it.
+        const qsizetype from = i;
+        bool in_math = false;
+        while (i < n && (in_math || !arabic_letter(step[i]))) {
+            if (step[i] == QLatin1Char('$')) in_math = !in_math;
+            ++i;
+        }
+        qsizetype a = from, b = i;
+        while (a < b && edge.contains(step[a]) && step[a] != QLatin1Char('$')) ++a;
+        while (b > a && edge.contains(step[b - 1]) && step[b - 1] != QLatin1Char('$')) --b;
+        QString core = step.mid(a, b - a);
+        const bool formula = std::any_of(core.cbegin(), core.cend(), [](QChar c) {
+            return c == QLatin1Char('$') || (c.unicode() < 0x80 && c.isLetterOrNumber());
+        });
+        if (formula && !in_math) core = QLatin1Char('$') + core.remove(QLatin1Char('$')) + QLatin1Char('$');
+        out += step.mid(from, a - from) + core + step.mid(b, i - b);
+    }
+    // A line of formulas alone would be laid out left to right, its number at the left among
+    // lines numbered at the right; the invisible Arabic letter mark keeps it with them.
+    if (!std::any_of(out.cbegin(), out.cend(), arabic_letter)) out.prepend(QChar(0x061C));
+    return out;
+}
+
+namespace {
 
 QWidget* row_of(QWidget* box, int spacing) {
     auto* row = new QWidget;
@@ -445,7 +492,7 @@ void GraphCalculatorGame::_refresh_study2() {
     if (_st_steps) {
         int number = 0;
         for (const QString& step : _st_dsteps_cache)
-            _math_line(_st_steps, QString::number(++number) + QStringLiteral(") ") + step, 20, STEP_INK);
+            _math_line(_st_steps, QString::number(++number) + QStringLiteral(") ") + _step_line_source(step), 20, STEP_INK);
         _math_line(_st_steps, QStringLiteral("⇒ ") + prime_formula, 21, RESULT_INK);
     }
     set_tags(_st_summary, summary_lines(_study_sign_summary(plan.breaks)));

@@ -551,3 +551,29 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StudyLayoutTest,
                                             ::testing::Values(QSize(360, 800), QSize(412, 915), QSize(1080, 2400))));
 
 }  // namespace
+
+namespace {
+
+// Each formula of a derivative step, typed out or between "$", becomes one formula span, so a
+// right-to-left line cannot reorder its brackets and primes.
+TEST(StudyStepLine, FormulasBetweenArabicWordsBecomeOneSpanEach) {
+    const struct {
+        const char16_t* step;
+        const char16_t* source;
+    } cases[] = {
+        {u"(u - v)′ = u′ - v′ — نشتقّ كلّ حدّ على حدة", u"$(u - v)′ = u′ - v′$ — نشتقّ كلّ حدّ على حدة"},
+        {u"قاعدة الجداء: (u·v)′ = u′·v + u·v′", u"قاعدة الجداء: $(u·v)′ = u′·v + u·v′$"},
+        {u"قاعدة القوة: (uⁿ)′ = n·uⁿ⁻¹·u′ ، هنا n = 3", u"قاعدة القوة: $(uⁿ)′ = n·uⁿ⁻¹·u′$ ، هنا $n = 3$"},
+        // Spans already written join the text around them; a line without Arabic is marked as
+        // right to left, as the lines around it.
+        {u"   u = $x^{3}$ ⇒ u′ = $3 x^{2}$", u"\u061C   $u = x^{3} ⇒ u′ = 3 x^{2}$"},
+        {u"خطوة", u"خطوة"},
+        {u"— ، ", u"— ، "},
+        {u"خطوة $b", u"خطوة $b"},  // an unclosed span is left as typed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GraphCalculatorGame::_step_line_source(QString::fromUtf16(c.step)), QString::fromUtf16(c.source))
+            << QString::fromUtf16(c.step).toStdString();
+}
+
+}  // namespace
