@@ -19,6 +19,7 @@
 #include "look/kit/KitButton.h"
 #include "look/kit/PremiumUI.h"
 #include "math/MathTeXLabel.h"
+#include "math/label/MathParser.h"
 #include "shell/SoundCues.h"
 
 #include <QBoxLayout>
@@ -46,11 +47,8 @@ bool light_mode() {
     return look ? look->is_light() : true;
 }
 
-bool arabic_letter(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x0600 && u <= 0x06FF) || (u >= 0x0750 && u <= 0x077F) || (u >= 0xFB50 && u <= 0xFDFF) ||
-           (u >= 0xFE70 && u <= 0xFEFF);
-}
+// The math label's own test, so a line counts as Arabic exactly when the label lays it out so.
+bool arabic_letter(QChar c) { return MathParser::is_arabic_char(c.unicode()); }
 
 }  // namespace
 
