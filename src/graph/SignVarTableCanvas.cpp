@@ -203,7 +203,7 @@ void SignVarTableCanvas::lay_out(Table& t) const {
     const double f_mid = (Y2 + Y3) / 2, s_mid = (Y3 + Y4) / 2;
     const size_t n = t.columns.size();
     const double dx = (right - col0) / double(n - 1);
-    constexpr double GAP = 2.5;
+    constexpr double GAP = 4.5;
     auto add = [&](Text text, Ink ink, Role role, int at) {
         text.ink = ink, text.role = role, text.at = at;
         t.texts.push_back(std::move(text));
@@ -226,8 +226,9 @@ void SignVarTableCanvas::lay_out(Table& t) const {
     // alone; the end labels held inside the value columns.
     {
         const double band = Y1 - Y0 - 6;
-        struct Try { int lanes, from, to; };
-        const Try tries[] = {{1, 18, 13}, {2, 18, 11}, {3, 15, 9}, {4, 12, int(MIN_PX)}};
+        struct Try { int lanes, from, to; double gap; };
+        // Numbers on one line need a wide gap or two of them read as one; the last resort narrows it.
+        const Try tries[] = {{1, 18, 13, 0.6}, {2, 18, 11, 0.6}, {3, 15, 9, 0.6}, {4, 12, int(MIN_PX), 0.6}, {4, 10, int(MIN_PX), 0.35}};
         std::vector<int> lane;
         std::vector<double> cx(n);
         int px = int(MIN_PX), lanes = 1;
@@ -242,8 +243,7 @@ void SignVarTableCanvas::lay_out(Table& t) const {
                     cx[i] = std::clamp(t.columns[i].sx, col0 + 2 + w / 2, std::max(col0 + 2 + w / 2, right - 2 - w / 2));
                     spans.push_back({cx[i] - w / 2, cx[i] + w / 2});
                 }
-                // Numbers on one line need a wide gap or two of them read as one.
-                lane = first_fit(spans, tr.lanes, std::max(4.0, 0.45 * size));
+                lane = first_fit(spans, tr.lanes, std::max(3.0, tr.gap * size));
                 if (!lane.empty()) px = size, lanes = tr.lanes, pitch = dh + gv;
             }
             if (!lane.empty()) break;
@@ -287,8 +287,9 @@ void SignVarTableCanvas::lay_out(Table& t) const {
         int sp = r.sign_px, zp = r.zero_px;
         bool one_line = false;
         for (double k = 1.0; k > 0.3 && !one_line; k -= 0.05) {
-            sp = int(std::lround(r.sign_px * k)), zp = std::max(int(MIN_PX), int(std::lround(r.zero_px * k)));
-            if (sp < 14) break;
+            // The signs give way first; past these sizes the zeros move to their own line instead.
+            sp = int(std::lround(r.sign_px * k)), zp = std::min(r.zero_px, std::max(14, int(std::lround(r.zero_px * k * 1.2))));
+            if (sp < 20) break;
             one_line = 2 * half_zero(zp) + GAP <= dx || !any_zero;
             for (size_t i = 0; i + 1 < n && one_line; ++i)
                 one_line = sign_w(i, sp) / 2 + std::max(need(i, zp), need(i + 1, zp)) <= dx / 2;
