@@ -282,15 +282,18 @@ void SignVarTableCanvas::lay_out(Table& t) const {
             const QString s = symbol(i);
             return s == UNDEFINED ? 0.0 : m.box(s, sp).width();
         };
+        // The zeros need room only from one another, often every other column.
         bool any_zero = false;
-        for (size_t i = 0; i < n; ++i) any_zero = any_zero || zero_at(i);
+        double zero_room = right - col0, last = -1e300;
+        for (size_t i = 0; i < n; ++i)
+            if (zero_at(i)) any_zero = true, zero_room = std::min(zero_room, t.columns[i].sx - last), last = t.columns[i].sx;
         int sp = r.sign_px, zp = r.zero_px;
         bool one_line = false;
         for (double k = 1.0; k > 0.3 && !one_line; k -= 0.05) {
             // The signs give way first; past these sizes the zeros move to their own line instead.
             sp = int(std::lround(r.sign_px * k)), zp = std::min(r.zero_px, std::max(14, int(std::lround(r.zero_px * k * 1.2))));
             if (sp < 20) break;
-            one_line = 2 * half_zero(zp) + GAP <= dx || !any_zero;
+            one_line = 2 * half_zero(zp) + GAP <= zero_room || !any_zero;
             for (size_t i = 0; i + 1 < n && one_line; ++i)
                 one_line = sign_w(i, sp) / 2 + std::max(need(i, zp), need(i + 1, zp)) <= dx / 2;
         }
@@ -306,7 +309,7 @@ void SignVarTableCanvas::lay_out(Table& t) const {
                 if (fits) break;
             }
             for (zp = r.zero_px; zp > MIN_PX; --zp)
-                if (digit(zp).height() <= (r.dot ? 16 : zero_band - 2) && 2 * half_zero(zp) + GAP <= dx) break;
+                if (digit(zp).height() <= (r.dot ? 16 : zero_band - 2) && 2 * half_zero(zp) + GAP <= zero_room) break;
         }
         for (size_t i = 0; i + 1 < n; ++i) {
             const QString s = symbol(i);
@@ -461,8 +464,10 @@ void SignVarTableCanvas::paintEvent(QPaintEvent*) {
         const double len = std::hypot(d.x(), d.y());
         if (len > 0) {
             const QPointF u = d / len, nrm(-u.y(), u.x());
-            p.drawLine(tip, tip - 9 * u + 5 * nrm);
-            p.drawLine(tip, tip - 9 * u - 5 * nrm);
+            // A short arrow keeps a head in proportion, clear of its neighbours'.
+            const double back = std::min(9.0, len * 0.35), side = std::min(5.0, len * 0.2);
+            p.drawLine(tip, tip - back * u + side * nrm);
+            p.drawLine(tip, tip - back * u - side * nrm);
         }
     }
     p.setPen(Qt::NoPen);
