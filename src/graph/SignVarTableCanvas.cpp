@@ -233,11 +233,21 @@ void SignVarTableCanvas::lay_out(Table& t) const {
         std::vector<double> cx(n);
         int px = int(MIN_PX), lanes = 1;
         double pitch = 0;
+        // Widths scale with the size: a size that plainly fails by its scaled widths is not measured.
+        std::vector<double> w18(n);
+        for (size_t i = 0; i < n; ++i) w18[i] = m.box(t.columns[i].label, 18).width();
         for (const Try& tr : tries) {
             for (int size = tr.from; size >= tr.to && lane.empty(); --size) {
                 const double dh = digit(size).height(), gv = std::max(3.0, 0.3 * dh);
                 if (tr.lanes * dh + (tr.lanes - 1) * gv > band) continue;
                 std::vector<std::pair<double, double>> spans;
+                for (size_t i = 0; i < n; ++i) {
+                    const double w = 0.85 * w18[i] * size / 18;
+                    const double c = std::clamp(t.columns[i].sx, col0 + 2 + w / 2, std::max(col0 + 2 + w / 2, right - 2 - w / 2));
+                    spans.push_back({c - w / 2, c + w / 2});
+                }
+                if (first_fit(spans, tr.lanes, std::max(3.0, tr.gap * size)).empty()) continue;
+                spans.clear();
                 for (size_t i = 0; i < n; ++i) {
                     const double w = m.box(t.columns[i].label, size).width();
                     cx[i] = std::clamp(t.columns[i].sx, col0 + 2 + w / 2, std::max(col0 + 2 + w / 2, right - 2 - w / 2));
@@ -297,12 +307,12 @@ void SignVarTableCanvas::lay_out(Table& t) const {
             for (size_t i = 0; i + 1 < n && one_line; ++i)
                 one_line = sign_w(i, sp) / 2 + std::max(need(i, zp), need(i + 1, zp)) <= dx / 2;
         }
-        // Bands of the two lines: the zeros above, the signs below.
-        const double zero_band = r.dot ? 28 : 20;
+        // Bands of the two lines: the zeros above, the signs below; without zeros the signs keep the row.
+        const double zero_band = !any_zero ? 0 : r.dot ? 28 : 20;
         const double sign_cy = one_line ? r.top + r.h / 2 : r.top + zero_band + (r.h - zero_band) / 2;
         const double zero_cy = one_line ? (r.dot ? r.top + r.h / 2 - 12 : r.top + r.h / 2) : r.top + (r.dot ? 12 : zero_band / 2 + 1);
         if (!one_line) {
-            const double sign_h = r.h - zero_band - 4;
+            const double sign_h = r.h - zero_band - 8;
             for (sp = std::min(r.sign_px, 28); sp > MIN_PX; --sp) {
                 bool fits = m.box(plus, sp).height() <= sign_h;
                 for (size_t i = 0; i + 1 < n && fits; ++i) fits = sign_w(i, sp) + 2 * GAP <= dx;
@@ -399,6 +409,7 @@ void SignVarTableCanvas::lay_out(Table& t) const {
     auto end_x = [&](size_t col, double dir) {
         double off = inset;
         if (!plain_boxes[col].isNull()) off = std::max(off, plain_boxes[col].width() / 2 + 3);
+        if (t.columns[col].double_bar) off = std::max(off, 6.0);
         return t.columns[col].sx + dir * std::min(off, dx / 2 - 1);
     };
     for (size_t i = 0; i + 1 < n; ++i) {
