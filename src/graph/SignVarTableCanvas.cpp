@@ -405,11 +405,12 @@ void SignVarTableCanvas::lay_out(Table& t) const {
     const double reach = std::min(f_mid - arrow_top, arrow_bottom - f_mid);
     arrow_top = f_mid - reach, arrow_bottom = f_mid + reach;
     // Arrows from short of one column to short of the next; a middle label keeps them off.
-    const double inset = std::min(12.0, dx * 0.2);
+    // A steep arrow's head reaches about 5 to either side: it keeps clear of the lines.
+    const double inset = std::min(12.0, std::max(7.0, dx * 0.2));
     auto end_x = [&](size_t col, double dir) {
         double off = inset;
         if (!plain_boxes[col].isNull()) off = std::max(off, plain_boxes[col].width() / 2 + 3);
-        if (t.columns[col].double_bar) off = std::max(off, 6.0);
+        if (t.columns[col].double_bar) off = std::max(off, 10.0);
         return t.columns[col].sx + dir * std::min(off, dx / 2 - 1);
     };
     for (size_t i = 0; i + 1 < n; ++i) {
