@@ -257,6 +257,10 @@ TEST_F(SignTable, TextsNeverCollide) {
         {"(x^2+1)/(x-1)", -10, 10, true, true},
         {"x*exp(x)", -10, 10, true, false},
         {"sqrt(x^2-1)", -10, 10},
+        {"ln(x)", -5, -1},
+        // Critical points that are no extremum keep their value in the middle of the row.
+        {"x^3", -2, 2},
+        {"x^4-4x^3", -10, 10, true, true},
         {"sin(x)", -1e6, 1e6, false, false, crowded},
     };
     for (const int w : {360, 412, 1080}) {
@@ -268,8 +272,7 @@ TEST_F(SignTable, TextsNeverCollide) {
             std::vector<StudyBreak> b = sc.breaks;
             if (b.empty()) {
                 const auto plan = GraphCalculatorGame::_study_plan(f, fp, GraphAnalysis::compute_domain(f), sc.a, sc.b, sc.neg_inf, sc.pos_inf);
-                ASSERT_FALSE(plan.empty);
-                b = plan.breaks;
+                b = plan.empty ? std::vector<StudyBreak>{{sc.a}, {sc.b}} : plan.breaks;
             }
             t->set_data(f, fp, b, sc.neg_inf, sc.pos_inf);
             const auto got = t->table();
@@ -314,8 +317,14 @@ TEST_F(SignTable, TextsNeverCollide) {
                     if (cell.arrow != A::None) EXPECT_FALSE(crosses(cell.arrow_line, a.rect.adjusted(-1.5, -1.5, 1.5, 1.5)));
             }
             EXPECT_EQ(labels, cols.size());
-            for (const auto& cell : got.intervals)
-                if (cell.arrow != A::None) EXPECT_GT(cell.arrow_line.dx(), 0);
+            // Each arrow runs left to right between its own column lines, clear of them.
+            for (size_t i = 0; i < got.intervals.size(); ++i) {
+                const QLineF& line = got.intervals[i].arrow_line;
+                if (got.intervals[i].arrow == A::None) continue;
+                EXPECT_GT(line.dx(), 0) << i;
+                EXPECT_GT(std::min(line.x1(), line.x2()), cols[i].sx + 2) << i;
+                EXPECT_LT(std::max(line.x1(), line.x2()), cols[i + 1].sx - 2) << i;
+            }
         }
     }
 }
