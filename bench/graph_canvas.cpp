@@ -118,20 +118,28 @@ void BM_CoasterStep(benchmark::State& state) {
 BENCHMARK(BM_CoasterStep)->Unit(benchmark::kMillisecond);
 
 void BM_SignTableRedraw(benchmark::State& state) {
-    // A rational function with a pole between two extrema: every kind of cell and mark.
+    // A rational function with a pole between two extrema: every kind of cell and mark; or the
+    // study's most columns, where every text has to find its room.
     SignVarTableCanvas table;
     table.resize(1080, SignVarTableCanvas::MIN_HEIGHT);
-    const Expr f = tree("(x^2+1)/(x-1)");
+    const bool crowded = state.range(0) == 1;
+    const Expr f = tree(crowded ? "sin(3x)" : "(x^2+1)/(x-1)");
     const Expr fp = ExprParser::simplify(ExprParser::simplify(ExprParser::differentiate(f)));
     const double s2 = std::sqrt(2.0);
-    table.set_data(f, fp, {{-20}, {1 - s2, false, false, true}, {1, false, true}, {1 + s2, false, false, true}, {20}}, true, true);
+    std::vector<StudyBreak> breaks{{-20}, {1 - s2, false, false, true}, {1, false, true}, {1 + s2, false, false, true}, {20}};
+    if (crowded) {
+        breaks = {{-20}};
+        for (int i = -12; i < 12; ++i) breaks.push_back({i * M_PI / 6, i % 2 == 0, false, i % 2 != 0});
+        breaks.push_back({20});
+    }
+    table.set_data(f, fp, breaks, true, true);
     QImage frame(table.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         table.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
 }
-BENCHMARK(BM_SignTableRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SignTableRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

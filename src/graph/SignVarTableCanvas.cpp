@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 struct SignVarTableCanvas::Colours {
     QColor background, frame, text, muted;
@@ -38,19 +40,57 @@ QFont font_of(const QFont& base, int px) {
     return f;
 }
 
-// Text whose baseline starts at `at`; Arabic is laid out right to left so a Latin letter inside it
-// stands where a reader expects it.
-void text_at(QPainter& p, const QString& s, QPointF at, int px, const QColor& ink, bool centred = false) {
-    const QFont font = font_of(p.font(), px);
-    const QFontMetricsF m(font);
-    const double w = m.horizontalAdvance(s);
-    const double left = centred ? at.x() - w / 2 : at.x();
-    p.save();
-    p.setFont(font);
-    p.setPen(ink);
-    p.setLayoutDirection(s.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    p.drawText(QRectF(left, at.y() - m.ascent(), w + 1, m.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s);
-    p.restore();
+// Ink boxes of texts at pixel sizes, relative to the left end of the baseline. An Arabic text's
+// box is its advance and full line height, as shaping may reach past its glyphs' own boxes.
+class Measure {
+public:
+    explicit Measure(QFont base) : _base(std::move(base)) {}
+    const QFontMetricsF& at(int px) {
+        auto it = _metrics.find(px);
+        if (it == _metrics.end()) it = _metrics.emplace(px, QFontMetricsF(font_of(_base, px))).first;
+        return it->second;
+    }
+    QRectF box(const QString& s, int px) {
+        auto key = std::make_pair(px, s);
+        auto it = _boxes.find(key);
+        if (it != _boxes.end()) return it->second;
+        const QFontMetricsF& m = at(px);
+        const QRectF b = s.isRightToLeft() ? QRectF(0, -m.ascent(), m.horizontalAdvance(s), m.ascent() + m.descent()) : m.tightBoundingRect(s);
+        _boxes.emplace(std::move(key), b);
+        return b;
+    }
+
+private:
+    QFont _base;
+    std::map<int, QFontMetricsF> _metrics;
+    std::map<std::pair<int, QString>, QRectF> _boxes;
+};
+
+// The text with its ink centred on cx and the baseline at by.
+SignVarTableCanvas::Text placed(Measure& m, const QString& s, int px, double cx, double by) {
+    SignVarTableCanvas::Text t;
+    t.s = s;
+    t.px = px;
+    const QRectF box = m.box(s, px);
+    const double x = cx - box.center().x();
+    t.baseline = {x, by};
+    t.rect = box.translated(x, by);
+    return t;
+}
+
+// Lanes, first fit from the left, for spans [lo, hi] that must stay `gap` apart in a lane; empty
+// when more than `lanes` would be needed.
+std::vector<int> first_fit(const std::vector<std::pair<double, double>>& spans, int lanes, double gap) {
+    std::vector<double> end(size_t(lanes), -1e300);
+    std::vector<int> lane;
+    for (const auto& [lo, hi] : spans) {
+        int k = 0;
+        while (k < lanes && lo < end[size_t(k)] + gap) ++k;
+        if (k == lanes) return {};
+        end[size_t(k)] = hi;
+        lane.push_back(k);
+    }
+    return lane;
 }
 
 QPen pen_of(const QColor& ink, double width) {
@@ -153,7 +193,243 @@ SignVarTableCanvas::Table SignVarTableCanvas::table() const {
         }
         t.columns.push_back(col);
     }
+    lay_out(t);
     return t;
+}
+
+void SignVarTableCanvas::lay_out(Table& t) const {
+    Measure m(font());
+    const double left = PAD, right = width() - PAD, col0 = PAD + HEADER_W;
+    const double f_mid = (Y2 + Y3) / 2, s_mid = (Y3 + Y4) / 2;
+    const size_t n = t.columns.size();
+    const double dx = (right - col0) / double(n - 1);
+    constexpr double GAP = 4.5;
+    auto add = [&](Text text, Ink ink, Role role, int at) {
+        text.ink = ink, text.role = role, text.at = at;
+        t.texts.push_back(std::move(text));
+    };
+    // The height of a digit, by which texts of one line share a baseline.
+    auto digit = [&](int px) { return m.box(QStringLiteral("0"), px); };
+
+    auto header = [&](const QString& s, int px, double x, double y, Ink ink) {
+        const QRectF box = m.box(s, px);
+        Text h;
+        h.s = s, h.px = px, h.baseline = {x, y}, h.rect = box.translated(x, y);
+        add(h, ink, Role::Header, -1);
+    };
+    header(QStringLiteral("x"), 22, left + 8, Y0 + 28, Ink::Text);
+    header(QStringLiteral("f′(x)"), 19, left + 6, Y1 + 31, Ink::Crit);
+    header(QStringLiteral("f(x)"), 20, left + 8, f_mid + 6, Ink::Pos);
+    header(QStringLiteral("إشارة f"), 17, left + 3, s_mid + 6, Ink::Text);
+
+    // The x row: the largest size on one line, then on two staggered lines and more, each number
+    // alone; the end labels held inside the value columns.
+    {
+        const double band = Y1 - Y0 - 6;
+        struct Try { int lanes, from, to; double gap; };
+        // Numbers on one line need a wide gap or two of them read as one; the last resort narrows it.
+        const Try tries[] = {{1, 18, 13, 0.6}, {2, 18, 11, 0.6}, {3, 15, 9, 0.6}, {4, 12, int(MIN_PX), 0.6}, {4, 10, int(MIN_PX), 0.35}};
+        std::vector<int> lane;
+        std::vector<double> cx(n);
+        int px = int(MIN_PX), lanes = 1;
+        double pitch = 0;
+        // Widths scale with the size: a size that plainly fails by its scaled widths is not measured.
+        std::vector<double> w18(n);
+        for (size_t i = 0; i < n; ++i) w18[i] = m.box(t.columns[i].label, 18).width();
+        for (const Try& tr : tries) {
+            for (int size = tr.from; size >= tr.to && lane.empty(); --size) {
+                const double dh = digit(size).height(), gv = std::max(3.0, 0.3 * dh);
+                if (tr.lanes * dh + (tr.lanes - 1) * gv > band) continue;
+                std::vector<std::pair<double, double>> spans;
+                for (size_t i = 0; i < n; ++i) {
+                    const double w = 0.85 * w18[i] * size / 18;
+                    const double c = std::clamp(t.columns[i].sx, col0 + 2 + w / 2, std::max(col0 + 2 + w / 2, right - 2 - w / 2));
+                    spans.push_back({c - w / 2, c + w / 2});
+                }
+                if (first_fit(spans, tr.lanes, std::max(3.0, tr.gap * size)).empty()) continue;
+                spans.clear();
+                for (size_t i = 0; i < n; ++i) {
+                    const double w = m.box(t.columns[i].label, size).width();
+                    cx[i] = std::clamp(t.columns[i].sx, col0 + 2 + w / 2, std::max(col0 + 2 + w / 2, right - 2 - w / 2));
+                    spans.push_back({cx[i] - w / 2, cx[i] + w / 2});
+                }
+                lane = first_fit(spans, tr.lanes, std::max(3.0, tr.gap * size));
+                if (!lane.empty()) px = size, lanes = tr.lanes, pitch = dh + gv;
+            }
+            if (!lane.empty()) break;
+        }
+        if (lane.empty()) {
+            // Too crowded for any size: the smallest, alternating over the most lines.
+            const double dh = digit(px).height();
+            lanes = std::max(1, int((band + 3) / (dh + 3)));
+            pitch = dh + 3;
+            for (size_t i = 0; i < n; ++i) {
+                const double w = m.box(t.columns[i].label, px).width();
+                cx[i] = std::clamp(t.columns[i].sx, col0 + 2 + w / 2, std::max(col0 + 2 + w / 2, right - 2 - w / 2));
+                lane.push_back(int(i) % lanes);
+            }
+        }
+        const double dh = digit(px).height();
+        for (size_t i = 0; i < n; ++i) {
+            const double centre = (Y0 + Y1) / 2 + (lane[i] - (lanes - 1) / 2.0) * pitch;
+            add(placed(m, t.columns[i].label, px, cx[i], centre + dh / 2), t.columns[i].ink, Role::Label, int(i));
+        }
+    }
+
+    // The f′ row and the sign row: each sign centred in its interval and each "0" on its column
+    // line, on one line while both fit beside each other, else the zeros on their own line.
+    struct Row {
+        double top, h;
+        int sign_px, zero_px;
+        bool dot;  // the amber dot under the sign row's zeros
+        Role sign_role, zero_role;
+    };
+    auto lay_row = [&](const Row& r, auto symbol, auto symbol_ink, auto zero_at, Ink zero_ink) {
+        const QString plus = PLUS;
+        auto half_zero = [&](int zp) { return std::max(digit(zp).width() / 2, r.dot ? 4.0 : 0.0); };
+        auto need = [&](size_t col, int zp) { return zero_at(col) ? half_zero(zp) + GAP : GAP; };
+        auto sign_w = [&](size_t i, int sp) {
+            const QString s = symbol(i);
+            return s == UNDEFINED ? 0.0 : m.box(s, sp).width();
+        };
+        // The zeros need room only from one another, often every other column.
+        bool any_zero = false;
+        double zero_room = right - col0, last = -1e300;
+        for (size_t i = 0; i < n; ++i)
+            if (zero_at(i)) any_zero = true, zero_room = std::min(zero_room, t.columns[i].sx - last), last = t.columns[i].sx;
+        int sp = r.sign_px, zp = r.zero_px;
+        bool one_line = false;
+        for (double k = 1.0; k > 0.3 && !one_line; k -= 0.05) {
+            // The signs give way first; past these sizes the zeros move to their own line instead.
+            sp = int(std::lround(r.sign_px * k)), zp = std::min(r.zero_px, std::max(14, int(std::lround(r.zero_px * k * 1.2))));
+            if (sp < 20) break;
+            one_line = 2 * half_zero(zp) + GAP <= zero_room || !any_zero;
+            for (size_t i = 0; i + 1 < n && one_line; ++i)
+                one_line = sign_w(i, sp) / 2 + std::max(need(i, zp), need(i + 1, zp)) <= dx / 2;
+        }
+        // Bands of the two lines: the zeros above, the signs below; without zeros the signs keep the row.
+        const double zero_band = !any_zero ? 0 : r.dot ? 28 : 20;
+        const double sign_cy = one_line ? r.top + r.h / 2 : r.top + zero_band + (r.h - zero_band) / 2;
+        const double zero_cy = one_line ? (r.dot ? r.top + r.h / 2 - 12 : r.top + r.h / 2) : r.top + (r.dot ? 12 : zero_band / 2 + 1);
+        if (!one_line) {
+            const double sign_h = r.h - zero_band - 8;
+            for (sp = std::min(r.sign_px, 28); sp > MIN_PX; --sp) {
+                bool fits = m.box(plus, sp).height() <= sign_h;
+                for (size_t i = 0; i + 1 < n && fits; ++i) fits = sign_w(i, sp) + 2 * GAP <= dx;
+                if (fits) break;
+            }
+            for (zp = r.zero_px; zp > MIN_PX; --zp)
+                if (digit(zp).height() <= (r.dot ? 16 : zero_band - 2) && 2 * half_zero(zp) + GAP <= zero_room) break;
+        }
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const QString s = symbol(i);
+            const double c = t.intervals[i].c;
+            if (s == UNDEFINED) {
+                // The words shrink to their room.
+                const double room = dx - (one_line ? need(i, zp) + need(i + 1, zp) : 2 * GAP);
+                int up = 16;
+                while (up > MIN_PX && m.box(s, up).width() > room) --up;
+                const QRectF box = m.box(s, up);
+                add(placed(m, s, up, c, sign_cy - box.center().y()), symbol_ink(i), r.sign_role, int(i));
+            } else {
+                add(placed(m, s, sp, c, sign_cy - m.box(plus, sp).center().y()), symbol_ink(i), r.sign_role, int(i));
+            }
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (zero_at(i)) add(placed(m, QStringLiteral("0"), zp, t.columns[i].sx, zero_cy - digit(zp).center().y()), zero_ink, r.zero_role, int(i));
+        return zero_cy + (r.dot ? digit(zp).height() / 2 + 6 : 0);
+    };
+    lay_row({Y1, Y2 - Y1, 30, 20, false, Role::FpSign, Role::FpZero}, [&](size_t i) { return t.intervals[i].fp; },
+            [&](size_t i) { return t.intervals[i].fp_ink; }, [&](size_t i) { return t.columns[i].fp_zero; }, Ink::Crit);
+    const double dot_y = lay_row({Y3, Y4 - Y3, 32, 19, true, Role::Sign, Role::SignZero}, [&](size_t i) { return t.intervals[i].sign; },
+                     [&](size_t i) { return t.intervals[i].sign_ink; }, [&](size_t i) { return t.columns[i].f_zero; }, Ink::Root);
+
+    // The f row: each maximum's value and tag above it at the top, each minimum's below it at the
+    // bottom, the arrows ending short of them; a critical point that is neither in the middle.
+    double arrow_top = Y2 + 16, arrow_bottom = Y3 - 16;
+    std::vector<QRectF> plain_boxes(n);
+    for (const Extremum kind : {Extremum::Max, Extremum::Min, Extremum::Plain}) {
+        std::vector<size_t> at;
+        for (size_t i = 0; i < n; ++i)
+            if (t.columns[i].ext == kind) at.push_back(i);
+        if (at.empty()) continue;
+        const bool tagged = kind != Extremum::Plain;
+        const QString tag = kind == Extremum::Max ? QStringLiteral("max") : QStringLiteral("min");
+        const double band = tagged ? 44 : 36;
+        // The block's lines by their ink: the tallest value, then the tag 3 below it.
+        auto value_h = [&](int size) {
+            double h = 0;
+            for (const size_t i : at) h = std::max(h, m.box(t.columns[i].value, size).height());
+            return h;
+        };
+        auto block_h = [&](int size) { return value_h(size) + (tagged ? 3 + m.box(tag, size - 1).height() : 0); };
+        auto centre_of = [&](size_t i, int size) {
+            double w = m.box(t.columns[i].value, size).width();
+            if (tagged) w = std::max(w, m.box(tag, size - 1).width());
+            return std::pair(std::clamp(t.columns[i].sx, col0 + 2 + w / 2, std::max(col0 + 2 + w / 2, right - 2 - w / 2)), w);
+        };
+        int px = int(MIN_PX) + 1, lanes = 3;
+        std::vector<int> lane;
+        for (const int tries : {1, 2, 3}) {
+            for (int size = 16; size >= (tries == 1 ? 12 : int(MIN_PX) + 1) && lane.empty(); --size) {
+                if (tries * block_h(size) + (tries - 1) * 3 > band) continue;
+                std::vector<std::pair<double, double>> spans;
+                for (const size_t i : at) {
+                    const auto [cx, w] = centre_of(i, size);
+                    spans.push_back({cx - w / 2, cx + w / 2});
+                }
+                lane = first_fit(spans, tries, 3.0);
+                if (!lane.empty()) px = size, lanes = tries;
+            }
+            if (!lane.empty()) break;
+        }
+        if (lane.empty())
+            for (size_t k = 0; k < at.size(); ++k) lane.push_back(int(k % size_t(lanes)));
+        const double block = block_h(px), vh = value_h(px);
+        const double used = lanes * block + (lanes - 1) * 3;
+        const double top0 = kind == Extremum::Max ? Y2 + 5 : kind == Extremum::Min ? Y3 - 5 - used : f_mid - 4 - used;
+        for (size_t k = 0; k < at.size(); ++k) {
+            const size_t i = at[k];
+            const double top = top0 + lane[k] * (block + 3);
+            const auto [cx, w] = centre_of(i, px);
+            const QString& value = t.columns[i].value;
+            add(placed(m, value, px, cx, top - m.box(value, px).top()), Ink::Crit, Role::Value, int(i));
+            if (tagged) add(placed(m, tag, px - 1, cx, top + vh + 3 - m.box(tag, px - 1).top()), Ink::Muted, Role::Tag, int(i));
+            else plain_boxes[i] = QRectF(cx - w / 2, top, w, vh);
+        }
+        if (kind == Extremum::Max) arrow_top = std::max(arrow_top, top0 + used + 6);
+        if (kind == Extremum::Min) arrow_bottom = std::min(arrow_bottom, top0 - 6);
+    }
+
+    // The arrows keep the row's middle, as tall above it as below.
+    const double reach = std::min(f_mid - arrow_top, arrow_bottom - f_mid);
+    arrow_top = f_mid - reach, arrow_bottom = f_mid + reach;
+    // Arrows from short of one column to short of the next; a middle label keeps them off.
+    // A steep arrow's head reaches about 5 to either side: it keeps clear of the lines.
+    const double inset = std::min(12.0, std::max(7.0, dx * 0.2));
+    auto end_x = [&](size_t col, double dir) {
+        double off = inset;
+        if (!plain_boxes[col].isNull()) off = std::max(off, plain_boxes[col].width() / 2 + 3);
+        if (t.columns[col].double_bar) off = std::max(off, 10.0);
+        return t.columns[col].sx + dir * std::min(off, dx / 2 - 1);
+    };
+    for (size_t i = 0; i + 1 < n; ++i) {
+        Interval& cell = t.intervals[i];
+        const double from = end_x(i, 1), to = end_x(i + 1, -1);
+        switch (cell.arrow) {
+        case Arrow::Up: cell.arrow_line = QLineF(from, arrow_bottom, to, arrow_top); break;
+        case Arrow::Down: cell.arrow_line = QLineF(from, arrow_top, to, arrow_bottom); break;
+        case Arrow::Level: cell.arrow_line = QLineF(from, f_mid, to, f_mid); break;
+        case Arrow::None: break;
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Column& col = t.columns[i];
+        if (col.ext == Extremum::Max) col.ext_dot = {col.sx, arrow_top};
+        else if (col.ext == Extremum::Min) col.ext_dot = {col.sx, arrow_bottom};
+        else if (col.ext == Extremum::Plain) col.ext_dot = {col.sx, f_mid + 4};
+        if (col.f_zero) col.zero_dot = {col.sx, dot_y};
+    }
 }
 
 void SignVarTableCanvas::resizeEvent(QResizeEvent*) { update(); }
@@ -175,7 +451,6 @@ void SignVarTableCanvas::paintEvent(QPaintEvent*) {
         return;
     }
     const double left = PAD, right = width() - PAD, col0 = PAD + HEADER_W;
-    const double f_mid = (Y2 + Y3) / 2, s_mid = (Y3 + Y4) / 2;
 
     p.setPen(pen_of(_colours->frame, 1.6));
     p.setBrush(Qt::NoBrush);
@@ -183,16 +458,7 @@ void SignVarTableCanvas::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(col0, Y0), QPointF(col0, Y4));
     for (const double y : {Y1, Y2, Y3}) p.drawLine(QPointF(left, y), QPointF(right, y));
 
-    text_at(p, QStringLiteral("x"), {left + 8, Y0 + 28}, 22, _colours->text);
-    text_at(p, QStringLiteral("f′(x)"), {left + 6, Y1 + 31}, 19, Colours::CRIT);
-    text_at(p, QStringLiteral("f(x)"), {left + 8, f_mid + 6}, 20, Colours::POS);
-    text_at(p, QStringLiteral("إشارة f"), {left + 3, s_mid + 6}, 17, _colours->text);
-
     for (const Column& col : t.columns) {
-        // The end labels stay inside the value columns rather than spill over the frame.
-        const double w = QFontMetricsF(font_of(font(), 18)).horizontalAdvance(col.label);
-        const double cx = std::clamp(col.sx, col0 + 2 + w / 2, std::max(col0 + 2 + w / 2, right - 2 - w / 2));
-        text_at(p, col.label, {cx, Y0 + 28}, 18, ink(col.ink), true);
         if (col.double_bar) {
             p.setPen(pen_of(Colours::POLE, 2));
             for (const double dx : {-2.5, 2.5}) p.drawLine(QPointF(col.sx + dx, Y1), QPointF(col.sx + dx, Y4));
@@ -201,49 +467,45 @@ void SignVarTableCanvas::paintEvent(QPaintEvent*) {
             p.drawLine(QPointF(col.sx, Y1), QPointF(col.sx, Y4));
         }
     }
-
-    for (size_t i = 0; i < t.intervals.size(); ++i) {
-        const Interval& cell = t.intervals[i];
-        text_at(p, cell.fp, {cell.c - 7, Y1 + 36}, 30, ink(cell.fp_ink));
-        const double x_from = t.columns[i].sx + 12, x_to = t.columns[i + 1].sx - 12;
-        QPointF tail, tip;
-        QColor arrow_ink;
-        switch (cell.arrow) {
-        case Arrow::Up: tail = {x_from, Y3 - 16}, tip = {x_to, Y2 + 16}, arrow_ink = Colours::POS; break;
-        case Arrow::Down: tail = {x_from, Y2 + 16}, tip = {x_to, Y3 - 16}, arrow_ink = Colours::NEG; break;
-        case Arrow::Level: tail = {x_from, f_mid}, tip = {x_to, f_mid}, arrow_ink = _colours->muted; break;
-        case Arrow::None: break;
+    for (const Interval& cell : t.intervals) {
+        if (cell.arrow == Arrow::None) continue;
+        const QColor arrow_ink = cell.arrow == Arrow::Up ? Colours::POS : cell.arrow == Arrow::Down ? Colours::NEG : _colours->muted;
+        p.setPen(pen_of(arrow_ink, 2.5));
+        p.drawLine(cell.arrow_line);
+        const QPointF tail = cell.arrow_line.p1(), tip = cell.arrow_line.p2(), d = tip - tail;
+        const double len = std::hypot(d.x(), d.y());
+        if (len > 0) {
+            const QPointF u = d / len, nrm(-u.y(), u.x());
+            // A short arrow keeps a head in proportion, clear of its neighbours'.
+            const double back = std::min(9.0, len * 0.35), side = std::min(5.0, len * 0.2);
+            p.drawLine(tip, tip - back * u + side * nrm);
+            p.drawLine(tip, tip - back * u - side * nrm);
         }
-        if (cell.arrow != Arrow::None) {
-            p.setPen(pen_of(arrow_ink, 2.5));
-            p.drawLine(tail, tip);
-            const QPointF d = tip - tail;
-            const double len = std::hypot(d.x(), d.y());
-            if (len > 0) {
-                const QPointF u = d / len, nrm(-u.y(), u.x());
-                p.drawLine(tip, tip - 9 * u + 5 * nrm);
-                p.drawLine(tip, tip - 9 * u - 5 * nrm);
-            }
-        }
-        if (cell.sign == UNDEFINED) text_at(p, cell.sign, {cell.c, s_mid + 6}, 16, ink(cell.sign_ink), true);
-        else text_at(p, cell.sign, {cell.c - 7, s_mid + 11}, 32, ink(cell.sign_ink));
     }
-
+    p.setPen(Qt::NoPen);
     for (const Column& col : t.columns) {
-        if (col.fp_zero) text_at(p, QStringLiteral("0"), {col.sx - 5, Y1 + 33}, 20, Colours::CRIT);
         if (col.f_zero) {
-            p.setPen(Qt::NoPen);
             p.setBrush(Colours::ROOT);
-            p.drawEllipse(QPointF(col.sx, s_mid), 4, 4);
-            text_at(p, QStringLiteral("0"), {col.sx - 5, s_mid - 9}, 19, Colours::ROOT);
+            p.drawEllipse(col.zero_dot, 4, 4);
         }
-        if (col.ext == Extremum::None) continue;
-        const double yy = col.ext == Extremum::Max ? Y2 + 20 : col.ext == Extremum::Min ? Y3 - 26 : f_mid;
-        p.setPen(Qt::NoPen);
-        p.setBrush(Colours::CRIT);
-        p.drawEllipse(QPointF(col.sx, yy + 4), 3.5, 3.5);
-        text_at(p, col.value, {col.sx, yy}, 16, Colours::CRIT, true);
-        if (col.ext != Extremum::Plain)
-            text_at(p, col.ext == Extremum::Max ? QStringLiteral("max") : QStringLiteral("min"), {col.sx, yy + 17}, 15, _colours->muted, true);
+        if (col.ext != Extremum::None) {
+            p.setBrush(Colours::CRIT);
+            p.drawEllipse(col.ext_dot, 3.5, 3.5);
+        }
+    }
+    for (const Text& text : t.texts) {
+        const QFont face = font_of(font(), int(text.px));
+        p.setFont(face);
+        p.setPen(ink(text.ink));
+        if (text.s.isRightToLeft()) {
+            // Arabic is laid out right to left so a Latin letter inside it stands where a reader expects it.
+            const QFontMetricsF m(face);
+            p.setLayoutDirection(Qt::RightToLeft);
+            p.drawText(QRectF(text.baseline.x(), text.baseline.y() - m.ascent(), m.horizontalAdvance(text.s) + 1, m.height()),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text.s);
+            p.setLayoutDirection(Qt::LeftToRight);
+        } else {
+            p.drawText(text.baseline, text.s);
+        }
     }
 }

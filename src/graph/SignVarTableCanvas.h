@@ -2,6 +2,8 @@
 #include "graph/ExprNode.h"
 
 #include <QColor>
+#include <QLineF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -34,6 +36,20 @@ public:
     enum class Arrow { None, Up, Down, Level };
     enum class Extremum { None, Plain, Max, Min };
 
+    // Every text of the table with where its ink stands, so none collides with another.
+    enum class Role { Header, Label, FpSign, FpZero, Sign, SignZero, Value, Tag };
+    struct Text {
+        QString s;
+        QRectF rect;      // the ink's box
+        QPointF baseline;  // left end of the baseline
+        double px = 0;
+        Ink ink = Ink::Text;
+        Role role = Role::Header;
+        int at = -1;  // the column or interval it belongs to, -1 for a row header
+    };
+    // The smallest size any text shrinks to on a crowded table.
+    static constexpr double MIN_PX = 8;
+
     // What one column shows.
     struct Column {
         double sx = 0;
@@ -45,6 +61,8 @@ public:
         bool f_zero = false;      // the amber dot and "0" in the sign row
         Extremum ext = Extremum::None;
         QString value;  // "f=…" when ext is not None
+        QPointF ext_dot;   // the extremum's dot, where the arrows meet
+        QPointF zero_dot;  // the amber dot of a root in the sign row
     };
     // What one interval between two columns shows.
     struct Interval {
@@ -54,11 +72,13 @@ public:
         Arrow arrow = Arrow::None;
         QString sign;  // "+", "−", "0" or UNDEFINED
         Ink sign_ink = Ink::Muted;
+        QLineF arrow_line;  // tail to tip, when there is an arrow
     };
     struct Table {
         bool placeholder = true;
         std::vector<Column> columns;
         std::vector<Interval> intervals;
+        std::vector<Text> texts;
     };
 
     explicit SignVarTableCanvas(QWidget* parent = nullptr);
@@ -69,7 +89,7 @@ public:
     bool neg_inf = false, pos_inf = false;
 
     void set_data(Expr f, Expr fp, std::vector<StudyBreak> breaks, bool neg_inf = false, bool pos_inf = false);
-    // The cells as drawn at the current width.
+    // The cells and every text as drawn at the current width.
     Table table() const;
     QColor ink(Ink which) const;
 
@@ -81,6 +101,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    void lay_out(Table& t) const;
     struct Colours;
     std::unique_ptr<Colours> _colours;
 };

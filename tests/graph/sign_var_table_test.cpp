@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using Table = SignVarTableCanvas;
@@ -223,6 +225,134 @@ TEST_F(SignTable, CellsAgreeWithSampling) {
     }
 }
 
+// Whether the segment passes through the box, sampled finely along its length.
+bool crosses(const QLineF& line, const QRectF& box) {
+    for (int k = 0; k <= 400; ++k)
+        if (box.contains(line.pointAt(k / 400.0))) return true;
+    return false;
+}
+
+// Every text of a crowded or roomy table stands alone, inside the frame and its own row; signs
+// and the zeros keep apart and off the column lines; the arrows pass no extremum's text.
+TEST_F(SignTable, TextsNeverCollide) {
+    // A dense sine gives the study's most columns; a slower one, 24 of its roots and extrema far
+    // out between huge bounds, gives the longest numbers beside them.
+    std::vector<StudyBreak> crowded{{-1e6}};
+    for (int k = -12; k < 12; ++k) crowded.push_back({k * M_PI / 2, k % 2 == 0, false, k % 2 != 0});
+    crowded.push_back({1e6});
+    struct Scene {
+        const char* f;
+        double a, b;
+        bool neg_inf = false, pos_inf = false;
+        std::vector<StudyBreak> breaks = {};
+    };
+    const std::vector<Scene> scenes{
+        {"x^3-3x", -10, 10},
+        {"x^2-4", -10, 10},
+        {"(x^2+1)/(x-1)", -10, 10},
+        {"tan(x)", -3, 3},
+        {"sin(3x)", -10, 10},
+        {"sin(3x)", -10, 10, true, true},
+        {"x^3-3x", -1e6, 1e6},
+        {"(x^2+1)/(x-1)", -10, 10, true, true},
+        {"x*exp(x)", -10, 10, true, false},
+        {"sqrt(x^2-1)", -10, 10},
+        {"ln(x)", -5, -1},
+        // Critical points that are no extremum keep their value in the middle of the row.
+        {"x^3", -2, 2},
+        {"x^4-4x^3", -10, 10, true, true},
+        {"sin(x)", -1e6, 1e6, false, false, crowded},
+    };
+    for (const int w : {360, 412, 1080}) {
+        for (const Scene& sc : scenes) {
+            SCOPED_TRACE(std::string(sc.f) + " at " + std::to_string(w) + (sc.neg_inf || sc.pos_inf ? " open" : ""));
+            auto t = make(w);
+            const Expr f = tree(sc.f);
+            const Expr fp = ExprParser::simplify(ExprParser::simplify(ExprParser::differentiate(f)));
+            std::vector<StudyBreak> b = sc.breaks;
+            if (b.empty()) {
+                const auto plan = GraphCalculatorGame::_study_plan(f, fp, GraphAnalysis::compute_domain(f), sc.a, sc.b, sc.neg_inf, sc.pos_inf);
+                b = plan.empty ? std::vector<StudyBreak>{{sc.a}, {sc.b}} : plan.breaks;
+            }
+            t->set_data(f, fp, b, sc.neg_inf, sc.pos_inf);
+            const auto got = t->table();
+            ASSERT_FALSE(got.placeholder);
+            const QRectF frame(Table::PAD, Table::Y0, w - 2 * Table::PAD, Table::Y4 - Table::Y0);
+            const auto& cols = got.columns;
+            size_t labels = 0;
+            for (size_t i = 0; i < got.texts.size(); ++i) {
+                const auto& a = got.texts[i];
+                SCOPED_TRACE(a.s.toStdString());
+                EXPECT_GE(a.px, Table::MIN_PX);
+                EXPECT_TRUE(frame.contains(a.rect)) << a.rect.left() << " " << a.rect.top();
+                for (size_t j = i + 1; j < got.texts.size(); ++j)
+                    EXPECT_FALSE(a.rect.adjusted(-0.5, -0.5, 0.5, 0.5).intersects(got.texts[j].rect))
+                        << "beside " << got.texts[j].s.toStdString() << " at " << a.rect.left();
+                using R = Table::Role;
+                const double top = a.role == R::Label ? Table::Y0
+                                   : a.role == R::FpSign || a.role == R::FpZero ? Table::Y1
+                                   : a.role == R::Value || a.role == R::Tag     ? Table::Y2
+                                   : a.role == R::Sign || a.role == R::SignZero ? Table::Y3
+                                                                                : Table::Y0;
+                const double bottom = a.role == R::Label ? Table::Y1
+                                      : a.role == R::FpSign || a.role == R::FpZero ? Table::Y2
+                                      : a.role == R::Value || a.role == R::Tag     ? Table::Y3
+                                                                                   : Table::Y4;
+                EXPECT_GT(a.rect.top(), top);
+                EXPECT_LT(a.rect.bottom(), bottom);
+                if (a.role == R::Header) EXPECT_LT(a.rect.right(), Table::PAD + Table::HEADER_W);
+                else EXPECT_GT(a.rect.left(), Table::PAD + Table::HEADER_W);
+                labels += a.role == R::Label;
+                // A sign stays between its column lines; a zero stands on its own.
+                if (a.role == R::FpSign || a.role == R::Sign) {
+                    EXPECT_GT(a.rect.left(), cols[size_t(a.at)].sx + 1);
+                    EXPECT_LT(a.rect.right(), cols[size_t(a.at) + 1].sx - 1);
+                }
+                if (a.role == R::FpZero || a.role == R::SignZero)
+                    EXPECT_TRUE(a.rect.left() < cols[size_t(a.at)].sx && cols[size_t(a.at)].sx < a.rect.right());
+                for (const auto& col : cols)
+                    if (col.f_zero) EXPECT_FALSE(a.rect.intersects(QRectF(col.zero_dot - QPointF(4, 4), QSizeF(8, 8))));
+                if (a.role != R::Value && a.role != R::Tag) continue;
+                for (const auto& cell : got.intervals)
+                    if (cell.arrow != A::None) EXPECT_FALSE(crosses(cell.arrow_line, a.rect.adjusted(-1.5, -1.5, 1.5, 1.5)));
+            }
+            EXPECT_EQ(labels, cols.size());
+            // Each arrow runs left to right between its own column lines, clear of them.
+            for (size_t i = 0; i < got.intervals.size(); ++i) {
+                const QLineF& line = got.intervals[i].arrow_line;
+                if (got.intervals[i].arrow == A::None) continue;
+                EXPECT_GT(line.dx(), 0) << i;
+                EXPECT_GT(std::min(line.x1(), line.x2()), cols[i].sx + 2) << i;
+                EXPECT_LT(std::max(line.x1(), line.x2()), cols[i + 1].sx - 2) << i;
+            }
+        }
+    }
+}
+
+// Room is used as it is: a roomy table keeps the full sizes on one line, a crowded one staggers its
+// x labels rather than let them run together.
+TEST_F(SignTable, ShrinksOnlyWhenCrowded) {
+    const std::vector<std::tuple<const char*, int, double, bool>> cases{
+        {"x^2-4", 1080, 18, false}, {"x^2-4", 412, 18, false}, {"x^3-3x", 1080, 18, false}, {"sin(3x)", 360, 0, true},
+    };
+    for (const auto& [text, w, label_px, staggered] : cases) {
+        SCOPED_TRACE(std::string(text) + " at " + std::to_string(w));
+        auto t = make(w);
+        ASSERT_TRUE(SignTableShot::show(t.get(), QString::fromUtf8(text)));
+        const auto got = t->table();
+        std::set<double> baselines;
+        for (const auto& a : got.texts) {
+            if (a.role != Table::Role::Label) continue;
+            if (label_px > 0) EXPECT_EQ(a.px, label_px);
+            baselines.insert(a.baseline.y());
+        }
+        EXPECT_EQ(baselines.size() > 1, staggered);
+        if (!staggered)
+            for (const auto& a : got.texts)
+                if (a.role == Table::Role::FpSign) EXPECT_EQ(a.px, 30);
+    }
+}
+
 bool near(const QColor& a, const QColor& b, int tol = 40) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= tol;
 }
@@ -274,7 +404,7 @@ TEST_F(SignTable, DrawsAsOnPaperInBothModes) {
                     EXPECT_TRUE(near(img.pixelColor(x, y4 - 10), bg, 30));
                 }
                 if (col.f_zero) EXPECT_TRUE(near(img.pixelColor(x, (y3 + y4) / 2), t->ink(I::Root), 30));
-                if (col.ext == E::Min) EXPECT_TRUE(has_ink(img, QRect(x - 2, y3 - 26 + 2, 5, 5), t->ink(I::Crit)));
+                if (col.ext == E::Min) EXPECT_TRUE(has_ink(img, QRect(x - 2, int(col.ext_dot.y()) - 2, 5, 5), t->ink(I::Crit)));
             }
 
             // On an Arabic page the table still reads left to right, pixel for pixel.
