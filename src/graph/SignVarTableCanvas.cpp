@@ -162,6 +162,9 @@ SignVarTableCanvas::Table SignVarTableCanvas::table() const {
         // f constant on the interval: its derivative vanishes and f neither rises nor falls.
         else cell.fp = QStringLiteral("0"), cell.fp_ink = Ink::Crit, cell.arrow = Arrow::Level;
         const double w = eval(f_tree, m);
+        // Where f does not exist it neither rises nor falls, whatever the formula of f′ gives there
+        // (1/x left of 0 for ln x): no sign of f′ and no arrow.
+        if (!std::isfinite(w)) cell.fp.clear(), cell.fp_ink = Ink::Muted, cell.arrow = Arrow::None;
         if (!std::isfinite(w)) cell.sign = UNDEFINED, cell.sign_ink = Ink::Muted;
         else if (w > 0) cell.sign = PLUS, cell.sign_ink = Ink::Pos;
         else if (w < 0) cell.sign = MINUS, cell.sign_ink = Ink::Neg;
@@ -205,6 +208,7 @@ void SignVarTableCanvas::lay_out(Table& t) const {
     const double dx = (right - col0) / double(n - 1);
     constexpr double GAP = 4.5;
     auto add = [&](Text text, Ink ink, Role role, int at) {
+        if (text.s.isEmpty()) return;  // a blank cell (f′ where f does not exist)
         text.ink = ink, text.role = role, text.at = at;
         t.texts.push_back(std::move(text));
     };

@@ -69,8 +69,9 @@ TEST_F(SignTable, CellsOfSchoolFunctions) {
         {"x*exp(x)", -10, 10, {"-10", "-1", "0", "10"}, {I::Text, I::Crit, I::Root, I::Text}, {M, P, P},
          {A::Down, A::Up, A::Up}, {M, M, P}, {{1, E::Min, "f=-0.37"}}, {2}, {}, {1}},
         {"ln(x)", 0.5, 10, {"0.50", "1", "10"}, {I::Text, I::Root, I::Text}, {P, P}, {A::Up, A::Up}, {M, P}, {}, {1}, {}, {}},
-        // Outside the domain of ln f′ = 1/x is still defined: the sign cell says f is not.
-        {"ln(x)", -5, -1, {"-5", "-1"}, {I::Text, I::Text}, {M}, {A::Down}, {U}, {}, {}, {}, {}},
+        // Outside the domain of ln the formula 1/x of f′ is still defined, but f neither rises nor
+        // falls where it does not exist: no sign of f′, no arrow, and the sign cell says so.
+        {"ln(x)", -5, -1, {"-5", "-1"}, {I::Text, I::Text}, {QString()}, {A::None}, {U}, {}, {}, {}, {}},
         // A constant: f′ ≡ 0 is no list of critical points; it shows "0" and a level arrow.
         {"3", -1, 1, {"-1", "1"}, {I::Text, I::Text}, {Z}, {A::Level}, {P}, {}, {}, {}, {}},
     };

@@ -78,10 +78,13 @@ protected:
             const double lo = i == 0 && c.neg_inf ? GraphAnalysis::DOMAIN_LO : br[i].x + AWAY;
             const double hi = i + 2 == br.size() && c.pos_inf ? GraphAnalysis::DOMAIN_HI : br[i + 1].x - AWAY;
             const auto& cell = t.intervals[i];
+            // Where f does not exist the f′ row is blank and no arrow is drawn.
+            const bool absent = cell.sign == Table::UNDEFINED;
+            if (absent) EXPECT_TRUE(cell.fp.isEmpty() && cell.arrow == Table::Arrow::None) << "f' beside no f";
             std::string fault;
             for (int k = 0; k <= SAMPLES && fault.empty(); ++k) {
                 const double x = lo + (hi - lo) * k / SAMPLES;
-                fault = disagrees(cell.fp, eval(fp, x), "f'");
+                if (!absent) fault = disagrees(cell.fp, eval(fp, x), "f'");
                 if (fault.empty()) fault = disagrees(cell.sign, eval(f, x), "sign");
                 if (!fault.empty()) fault += " at x=" + std::to_string(x);
             }
