@@ -150,18 +150,29 @@ SignVarTableCanvas::Table SignVarTableCanvas::table() const {
     const double right = width() - PAD, col0 = PAD + HEADER_W;
     auto column_x = [&](size_t i) { return col0 + (right - col0) * double(i) / double(n - 1); };
 
+    // The value at an interval's middle; an exact 0 is asked again across the interval, since a
+    // tiny value underflows there (e^(x³) at −10) and only f ≡ 0 is 0 everywhere.
+    auto middle_value = [](const Expr& tree, double lo, double hi) {
+        const double v = eval(tree, (lo + hi) / 2);
+        if (v != 0) return v;
+        for (const double t : {0.25, 0.75, 0.1, 0.9, 0.01, 0.99}) {
+            const double u = eval(tree, lo + (hi - lo) * t);
+            if (std::isfinite(u) && u != 0) return u;
+        }
+        return v;
+    };
     std::vector<double> fp_mid(n - 1);
     for (size_t i = 0; i + 1 < n; ++i) {
-        const double m = (breaks[i].x + breaks[i + 1].x) / 2;
+        const double lo = breaks[i].x, hi = breaks[i + 1].x;
         Interval cell;
         cell.c = (column_x(i) + column_x(i + 1)) / 2;
-        const double v = fp_mid[i] = eval(fp_tree, m);
+        const double v = fp_mid[i] = middle_value(fp_tree, lo, hi);
         if (!std::isfinite(v)) cell.fp = QStringLiteral("?"), cell.fp_ink = Ink::Muted, cell.arrow = Arrow::None;
         else if (v > 0) cell.fp = PLUS, cell.fp_ink = Ink::Pos, cell.arrow = Arrow::Up;
         else if (v < 0) cell.fp = MINUS, cell.fp_ink = Ink::Neg, cell.arrow = Arrow::Down;
         // f constant on the interval: its derivative vanishes and f neither rises nor falls.
         else cell.fp = QStringLiteral("0"), cell.fp_ink = Ink::Crit, cell.arrow = Arrow::Level;
-        const double w = eval(f_tree, m);
+        const double w = middle_value(f_tree, lo, hi);
         // Where f does not exist it neither rises nor falls, whatever the formula of f′ gives there
         // (1/x left of 0 for ln x): no sign of f′ and no arrow.
         if (!std::isfinite(w)) cell.fp.clear(), cell.fp_ink = Ink::Muted, cell.arrow = Arrow::None;

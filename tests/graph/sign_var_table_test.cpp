@@ -159,6 +159,15 @@ TEST_F(SignTable, EndsPlaceholderAndUndefinedSides) {
     // f ≡ 0 is neither positive nor negative.
     t->set_data(tree("0"), tree("0"), {{-1}, {1}});
     EXPECT_EQ(t->table().intervals[0].sign, Z);
+    // e^(x³) and its derivative underflow to 0 at −10, the middle of ]−∞ ; 0[, but are positive.
+    t->set_data(tree("exp(x^3)"), tree("3x^2*exp(x^3)"), {{-20}, {0, false, false, true}, {10}}, true, false);
+    got = t->table();
+    ASSERT_EQ(got.intervals.size(), 2u);
+    for (const auto& cell : got.intervals) {
+        EXPECT_EQ(cell.sign, P);
+        EXPECT_EQ(cell.fp, P);
+        EXPECT_EQ(cell.arrow, A::Up);
+    }
 }
 
 // Columns stand evenly from the header line to the right edge whatever the values, however many.
