@@ -280,7 +280,7 @@ void Geometry3ASStudio::build_missing() {
     connect(back, &QAbstractButton::clicked, this, [this] {
         if (_host) MetaCall::call(_host, "_on_back");
     });
-    column->addWidget(back, 0, Qt::AlignRight);
+    column->addWidget(back, 0, Qt::AlignLeading);  // the page's start: its right, as every header's back
     column->addWidget(text(NO_DATA, 18, this));
     column->addStretch(1);
 }

@@ -419,7 +419,10 @@ TEST_F(Studio, MissingLabDataShowsTheLineAndBack) {
         for (const QLabel* l : studio->findChildren<QLabel*>()) texts << l->text();
         EXPECT_EQ(texts, QStringList{Geometry3ASStudio::NO_DATA});
         EXPECT_FALSE(studio->consume_system_back());
-        studio->findChild<QAbstractButton*>()->click();
+        // Back stands at the start of the right-to-left page, as in the studio's own header.
+        QAbstractButton* back = studio->findChild<QAbstractButton*>();
+        EXPECT_GT(back->mapTo(studio, back->rect().center()).x(), studio->width() / 2);
+        back->click();
         frames(30);
         EXPECT_EQ(current_path(), "test/Menu");
         Paths::set_packaged_override({});
