@@ -37,6 +37,20 @@ bool DragPointer::touch(QEvent* e) {
     return true;
 }
 
+bool DragPointer::take(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: return touch(e);
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: return mouse(e);
+    default: return false;
+    }
+}
+
 bool DragPointer::mouse(QEvent* e) {
     e->accept();
     if (Clock::instance().monotonic_ms() < _ignore_mouse_until) return true;

@@ -30,6 +30,8 @@ public:
     // The owner's own touch and mouse events, all taken.
     bool touch(QEvent* e);
     bool mouse(QEvent* e);
+    // Takes e when it is one of those; false for any other event, which the owner handles.
+    bool take(QEvent* e);
     void elsewhere(QObject* watched, QEvent* e);
 
 private:

@@ -233,17 +233,7 @@ void Geometry3ASCanvas::move_drag(QPointF at) {
 }
 
 bool Geometry3ASCanvas::event(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel: return _input.touch(e);
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove: return _input.mouse(e);
-    default: return QWidget::event(e);
-    }
+    return _input.take(e) || QWidget::event(e);
 }
 
 bool Geometry3ASCanvas::eventFilter(QObject* watched, QEvent* e) {

@@ -212,17 +212,7 @@ void GeometryCanvas::end_drag() {
 }
 
 bool GeometryCanvas::event(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel: return _input.touch(e);
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove: return _input.mouse(e);
-    default: return QWidget::event(e);
-    }
+    return _input.take(e) || QWidget::event(e);
 }
 
 bool GeometryCanvas::eventFilter(QObject* watched, QEvent* e) {
